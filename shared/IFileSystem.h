@@ -1,0 +1,40 @@
+#pragma once
+// The kernel's file-system table: the one way modules reach files.
+#include "shared/Types.h"
+
+struct IArchiver;
+struct FileHandle;  // Opaque; owned by the file system until Close.
+
+struct IFileSystem {
+  NVX_TABLE_HEAD;
+  const char* (*GetCurrentDir)();
+  NvxFlag (*ChangeDir)(const char* path);
+  const char* (*GetDrive)(int index);
+  const char* (*FindNextDir)(NvxFlag continueSearch);
+  const char* (*FindNextFile)(NvxFlag continueSearch);
+  NvxFlag (*IsDirectory)(const char* path);
+  NvxFlag (*IsFile)(const char* path);
+  NvxFlag (*MakeDir)(const char* path);
+  NvxFlag (*CreateFile)(const char* path);
+  NvxFlag (*RemoveDir)(const char* path);
+  NvxFlag (*DeleteFile)(const char* path);
+  NvxFlag (*Unsupported1)();
+  NvxFlag (*Rename)(const char* oldPath, const char* newPath);
+  FileHandle* (*OpenRead)(const char* path);
+  FileHandle* (*OpenWrite)(const char* path);
+  FileHandle* (*OpenReadWrite)(const char* path);
+  NvxFlag (*Close)(FileHandle* file);
+  int (*GetFileSize)(const char* path);
+  int (*Tell)(FileHandle* file);
+  NvxFlag (*Seek)(FileHandle* file, int position);
+  int (*Read)(FileHandle* file, void* buffer, int count);
+  int (*Write)(FileHandle* file, const void* buffer, int count);
+  const char* (*ReadLine)(FileHandle* file);
+  NvxFlag (*WriteLine)(FileHandle* file, const char* text);
+  NvxFlag (*Unsupported2)();
+  IArchiver* (*GetArchiverForFile)(const char* fileName);
+  IArchiver* (*GetArchiver)(int index);
+  NvxFlag (*SeekRelative)(FileHandle* file, int distance);
+  const char* (*ReadString)(FileHandle* file);
+};
+static_assert(NVX_SLOT_COUNT(IFileSystem) == 33);
