@@ -7,7 +7,10 @@
 void ItemList::Init(IKernel* kernelTable, int poolSize) {
   std::memset(static_cast<void*>(this), 0, sizeof(*this));
   kernel = kernelTable;
-  if (poolSize <= 0) return;
+  if (poolSize <= 0 || !kernel) return;
+  // A node keeps its pool index in 16 bits; a larger request is cut so no
+  // index can wrap to -1 and be mistaken for a heap node.
+  if (poolSize > kMaxPoolSize) poolSize = kMaxPoolSize;
   pool = static_cast<ItemNode*>(kernel->Alloc(static_cast<int>(sizeof(ItemNode)) * poolSize));
   if (!pool) return;  // Without a pool every node comes from the heap.
   poolCapacity = poolSize;
@@ -37,10 +40,14 @@ void ItemList::Clear() {
   first = last = cursor = nullptr;
 }
 
+void ItemList::AdvanceFreeSlot() {
+  if (++nextFreeSlot == poolCapacity) nextFreeSlot = 0;
+}
+
 ItemNode* ItemList::TakePoolNode() {
   ItemNode* node = &pool[nextFreeSlot];
   node->id = 0;
-  nextFreeSlot = (nextFreeSlot + 1) % poolCapacity;
+  AdvanceFreeSlot();
   return node;
 }
 
@@ -49,10 +56,11 @@ ItemNode* ItemList::NewNode() {
     if (pool[nextFreeSlot].id == -1) return TakePoolNode();
     for (int i = 0; i < searchLength; ++i) {
       if (pool[nextFreeSlot].id == -1) break;
-      nextFreeSlot = (nextFreeSlot + 1) % poolCapacity;
+      AdvanceFreeSlot();
     }
     if (pool[nextFreeSlot].id == -1) return TakePoolNode();
   }
+  if (!kernel) return nullptr;
   auto* node = static_cast<ItemNode*>(kernel->Alloc(static_cast<int>(sizeof(ItemNode))));
   if (node) node->poolIndex = -1;
   return node;
@@ -71,6 +79,9 @@ int ItemList::Link(ItemNode* node, void* item, bool before) {
   node->id = ++lastId;
   node->item = item;
   node->next = node->previous = nullptr;
+  // A cursor cleared with SetCursor on a filled list would leave no place to
+  // link at; such an Add appends and such an InsertBefore prepends.
+  if (first && !cursor) cursor = before ? first : last;
   if (!first) {
     first = last = node;
   } else if (before) {

@@ -16,6 +16,8 @@ struct ItemNode {
 };
 
 struct ItemList {
+  static constexpr int kMaxPoolSize = INT16_MAX;
+
   IKernel* kernel;
   int poolCapacity;
   ItemNode* pool;
@@ -46,6 +48,7 @@ struct ItemList {
  private:
   ItemNode* NewNode();
   ItemNode* TakePoolNode();
+  void AdvanceFreeSlot();
   void ReleaseNode(ItemNode* node);
   int Link(ItemNode* node, void* item, bool before);
 };
