@@ -1,0 +1,82 @@
+#pragma once
+// The contract between the window system and a display back-end.
+//
+// The window system calls a DisplayBackend for its top-level windows, from
+// whatever thread owns the window (several at once: an implementation guards
+// its own state). A back-end reports user input and user actions back with
+// the Display* functions below; those only post messages and never block on
+// a window procedure, so they may be called from a display thread.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/canvas/Bitmap.h"
+#include "platform/canvas/Rect.h"
+#include "platform/ui/WindowTypes.h"
+
+namespace nvx::platform {
+
+struct TopLevelInfo {
+  WindowHandle window = kNoWindow;
+  WindowHandle owner = kNoWindow;
+  std::string title;
+  Rect windowRect;  // desktop coordinates, frame included
+  Rect clientRect;  // desktop coordinates of the client area
+  uint32_t styles = 0;
+  uint32_t exStyles = 0;
+  bool visible = false;
+};
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+  virtual const char* Name() const = 0;
+  // The usable desktop area in desktop coordinates.
+  virtual Rect DesktopRect() = 0;
+
+  virtual void WindowCreated(const TopLevelInfo& info) = 0;
+  virtual void WindowDestroyed(WindowHandle window) = 0;
+  virtual void WindowShown(WindowHandle window, bool visible) = 0;
+  // Moved or resized by the program (not reported back as a user move).
+  virtual void WindowMoved(WindowHandle window, const Rect& windowRect, const Rect& clientRect) = 0;
+  virtual void WindowTitleChanged(WindowHandle window, const std::string& title) = 0;
+  virtual void WindowEnabled(WindowHandle window, bool enabled) {}
+  // A finished frame: the client-area surface after painting. dirty is the
+  // part that changed (surface coordinates). The surface is only valid
+  // during the call: copy what is needed.
+  virtual void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) = 0;
+  virtual void RaiseWindow(WindowHandle window) = 0;
+};
+
+// ---- Selection --------------------------------------------------------
+// A factory returns null when its display cannot be used (no X server, ...).
+using DisplayFactory = std::unique_ptr<DisplayBackend> (*)();
+// Called by each back-end, typically from a static registrar in its .cpp.
+void RegisterDisplayBackend(const char* name, DisplayFactory factory);
+// The back-end in use, chosen on first call: NVX_DISPLAY=sdl|headless, else
+// "sdl" when DISPLAY or WAYLAND_DISPLAY is set, else "headless"; falls back
+// to "headless" and then to a back-end that shows nothing.
+DisplayBackend& Display();
+// The name Display() would choose, from the environment.
+std::string ChosenDisplayName();
+
+// ---- Input from the back-end ------------------------------------------
+enum class MouseAction { Move, Down, Up, DoubleClick, Wheel };
+enum class MouseButton { None, Left, Right, Middle };
+
+// Positions are client coordinates of the top-level window; modifiers are
+// keymod:: bits. wheelDelta is +120 per notch away from the user.
+void DisplayMouse(WindowHandle topLevel, MouseAction action, MouseButton button, int x, int y, int modifiers,
+                  int wheelDelta = 0);
+// key is a key:: code; a back-end sends characters separately with DisplayChar.
+void DisplayKey(WindowHandle topLevel, bool down, int keyCode, int modifiers);
+void DisplayChar(WindowHandle topLevel, uint32_t codepoint, int modifiers);
+// The user moved or resized the window (desktop coordinates, frame included).
+void DisplayUserMoveSize(WindowHandle topLevel, const Rect& windowRect);
+void DisplayCloseRequest(WindowHandle topLevel);
+void DisplayActivate(WindowHandle topLevel, bool active);
+void DisplayDropFiles(WindowHandle topLevel, const std::vector<std::string>& paths, int x, int y);
+// Asks for the whole window to be painted and presented again (exposed).
+void DisplayRepaint(WindowHandle topLevel);
+
+}  // namespace nvx::platform
