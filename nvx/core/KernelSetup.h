@@ -1,0 +1,10 @@
+#pragma once
+// The kernel's own setup entries and its ISetup table.
+#include "shared/ISetup.h"
+
+struct IKernel;
+
+namespace nvx::kernel {
+void CreateKernelSetup(IKernel* kernel);
+ISetup* GetKernelSetup();
+}  // namespace nvx::kernel

@@ -1,0 +1,114 @@
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "nvx/core/KernelClock.h"
+#include "nvx/core/KernelServices.h"
+#include "nvx/core/KernelSetup.h"
+#include "nvx/core/ModuleLoader.h"
+#include "platform/Os.h"
+
+namespace nvx::kernel {
+namespace {
+
+constexpr int kRingSize = 10;
+
+IKernel gMaster;
+IKernel gRing[kRingSize];
+std::atomic<int> gRingIndex{0};
+std::atomic<bool> gShutdownRequested{false};
+char gRootDir[1024];
+char gConfigDir[1024];
+
+const char* Name() { return "Nurvex Operating System"; }
+const char* Version() { return "1.1mt"; }
+const char* Author() { return "The NVX developers"; }
+void Reserved() {}
+
+void* Alloc(int size) {
+  if (size < 0) return nullptr;
+  return std::malloc(size > 0 ? static_cast<size_t>(size) : 1);
+}
+
+void Free(void* block) { std::free(block); }
+
+uint32_t StartThread(ThreadRoutine routine, void* argument) {
+  return platform::StartThread(routine, argument);
+}
+
+void Shutdown() { gShutdownRequested.store(true); }
+const char* GetRootDir() { return gRootDir; }
+const char* GetConfigDir() { return gConfigDir; }
+void Sleep(uint32_t milliseconds) { platform::SleepMilliseconds(milliseconds); }
+
+void CopyDir(char (&target)[1024], const char* source) {
+  if (source) {
+    std::snprintf(target, sizeof target, "%s", source);
+  } else if (!platform::GetCurrentDirectory(target, sizeof target)) {
+    target[0] = '\0';
+  }
+}
+
+void FillStartSlots(IKernel& table) {
+  table.GetName = Name;
+  table.GetVersion = Version;
+  table.GetAuthor = Author;
+  table.Reserved = Reserved;
+  table.Alloc = Alloc;
+  table.Free = Free;
+  table.StartThread = StartThread;
+  table.LoadModule = LoadModule;
+  table.GetModuleProc = GetModuleProc;
+  table.UnloadModule = UnloadModule;
+  table.Shutdown = Shutdown;
+  table.GetRootDir = GetRootDir;
+  table.GetConfigDir = GetConfigDir;
+  table.Sleep = Sleep;
+  table.GetTime = GetTime;
+  table.SetTimeBase = SetTimeBase;
+  table.ResetTime = ResetTime;
+  table.TickCountToTime = TickCountToTime;
+  table.GetKernelSetup = GetKernelSetup;
+}
+
+}  // namespace
+
+void InitKernelTable(const char* rootDir, const char* configDir) {
+  std::memset(&gMaster, 0, sizeof gMaster);
+  gShutdownRequested.store(false);
+  CopyDir(gRootDir, rootDir);
+  CopyDir(gConfigDir, configDir);
+  SetTimeBase(500);
+  ResetTime();
+  FillStartSlots(gMaster);
+  RefreshRing();
+  CreateModuleList(NextTableCopy());
+  CreateKernelSetup(NextTableCopy());
+}
+
+IKernel* MasterTable() { return &gMaster; }
+
+IKernel* NextTableCopy() {
+  int index = gRingIndex.load(std::memory_order_relaxed);
+  while (!gRingIndex.compare_exchange_weak(index, (index + 1) % kRingSize, std::memory_order_relaxed)) {
+  }
+  return &gRing[index];
+}
+
+void RefreshRing() {
+  for (IKernel& copy : gRing) copy = gMaster;
+}
+
+void SetRootDir(const char* rootDir) { CopyDir(gRootDir, rootDir); }
+void SetConfigDir(const char* configDir) { CopyDir(gConfigDir, configDir); }
+
+void SetPrintService(void (*print)(const char*)) {
+  gMaster.Print = print;
+  RefreshRing();
+}
+
+bool ShutdownRequested() { return gShutdownRequested.load(); }
+void ClearShutdown() { gShutdownRequested.store(false); }
+
+}  // namespace nvx::kernel

@@ -1,0 +1,17 @@
+#include "nvx/core/ResultBuffer.h"
+
+#include <cstdio>
+
+namespace nvx::kernel {
+namespace {
+thread_local char tResult[kResultBufferSize];
+}
+
+char* ResultBuffer() { return tResult; }
+
+const char* ReturnText(const char* text) {
+  std::snprintf(tResult, sizeof tResult, "%s", text);
+  return tResult;
+}
+
+}  // namespace nvx::kernel

@@ -1,0 +1,85 @@
+#include "platform/Directory.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace nvx::platform {
+namespace {
+
+// A path turned native on the stack; ok is false for null or over-long ones.
+struct NativePath {
+  explicit NativePath(const char* path) : ok(path && ToNativePath(path, text, sizeof text)) {}
+  char text[PATH_MAX];
+  bool ok;
+};
+
+}  // namespace
+
+bool ToNativePath(const char* path, char* out, size_t capacity) {
+  if (!path || !out || capacity == 0) return false;
+  size_t length = std::strlen(path);
+  if (length >= capacity) return false;
+  for (size_t i = 0; i <= length; ++i) out[i] = path[i] == '\\' ? '/' : path[i];
+  return true;
+}
+
+bool GetCurrentDirectory(char* buffer, size_t capacity) {
+  if (!buffer || capacity == 0) return false;
+  return getcwd(buffer, capacity) != nullptr;
+}
+
+bool ChangeDirectory(const char* path) {
+  NativePath native(path);
+  return native.ok && native.text[0] && chdir(native.text) == 0;
+}
+
+PathInfo LookupPath(const char* path) {
+  NativePath native(path);
+  struct stat info;
+  if (!native.ok || !native.text[0] || stat(native.text, &info) != 0) return PathInfo{false, false, 0};
+  return PathInfo{true, S_ISDIR(info.st_mode), S_ISDIR(info.st_mode) ? 0 : static_cast<uint64_t>(info.st_size)};
+}
+
+bool MakeDirectory(const char* path) {
+  NativePath native(path);
+  return native.ok && mkdir(native.text, 0777) == 0;
+}
+
+bool RemoveDirectory(const char* path) {
+  NativePath native(path);
+  return native.ok && rmdir(native.text) == 0;
+}
+
+bool DeleteFile(const char* path) {
+  NativePath native(path);
+  return native.ok && unlink(native.text) == 0;
+}
+
+bool RenamePath(const char* oldPath, const char* newPath) {
+  NativePath from(oldPath), to(newPath);
+  if (!from.ok || !to.ok) return false;
+  if (renameat2(AT_FDCWD, from.text, AT_FDCWD, to.text, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system cannot refuse to replace by itself.
+  struct stat info;
+  if (lstat(to.text, &info) == 0) return false;
+  return rename(from.text, to.text) == 0;
+}
+
+const char* DriveRoot(int index) { return index == 0 ? "/" : nullptr; }
+
+bool ExecutablePath(char* buffer, size_t capacity) {
+  if (!buffer || capacity == 0) return false;
+  ssize_t length = readlink("/proc/self/exe", buffer, capacity - 1);
+  if (length <= 0 || static_cast<size_t>(length) >= capacity - 1) return false;
+  buffer[length] = '\0';
+  return true;
+}
+
+}  // namespace nvx::platform
