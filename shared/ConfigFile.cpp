@@ -77,8 +77,8 @@ void ConfigFile::ReadLines(FileHandle* file) {
     CopyCut(line, sizeof line, text);
     parsed.Parse(line, current != nullptr);
     if (parsed.kind == ConfigLine::kFolder) {
-      ConfigFolder* folder = NewFolder(parsed.name, lineNumber, 0);
-      if (folder) current = folder;
+      // Without memory for the folder its entries stay plain lines.
+      current = NewFolder(parsed.name, lineNumber, 0);
     } else if (parsed.kind == ConfigLine::kEntry) {
       ConfigEntry* entry = NewEntry(parsed.name, parsed.value, lineNumber);
       if (entry && !current->entries.Add(entry)) kernel->Free(entry);
