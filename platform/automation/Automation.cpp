@@ -1,0 +1,316 @@
+#include "platform/automation/Automation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "platform/automation/DialogAnswers.h"
+#include "platform/automation/KeyNames.h"
+#include "platform/canvas/Font.h"
+#include "platform/canvas/Png.h"
+#include "platform/display/DisplayBackend.h"
+#include "platform/display/FrameStore.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace nvx::platform::automation {
+namespace {
+
+std::atomic<WindowHandle> gLastAddressed{kNoWindow};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// Calls probe every few milliseconds until it gives a window or the time is up.
+WindowHandle Poll(int timeoutMs, const std::function<WindowHandle()>& probe) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    WindowHandle found = probe();
+    if (found != kNoWindow || std::chrono::steady_clock::now() >= deadline) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void Descendants(WindowHandle window, std::vector<WindowHandle>& out) {
+  for (WindowHandle child : GetChildWindows(window)) {
+    out.push_back(child);
+    Descendants(child, out);
+  }
+}
+
+bool IsClass(WindowHandle window, const char* name) { return SameIgnoringCase(GetClassName(window), name); }
+
+// The texts of a list box's or combo box's items.
+std::vector<std::string> ItemTexts(WindowHandle control) {
+  bool list = IsClass(control, kListBoxClass) || IsClass(control, kComboListClass);
+  bool combo = IsClass(control, kComboBoxClass);
+  std::vector<std::string> items;
+  if (!list && !combo) return items;
+  LResult count = SendMessage(control, list ? lb::kGetCount : cb::kGetCount);
+  for (LResult i = 0; i < count; ++i) {
+    LResult length = SendMessage(control, list ? lb::kGetTextLen : cb::kGetLbTextLen, WParam(i));
+    if (length < 0) continue;
+    std::string text(size_t(length) + 1, '\0');
+    SendMessage(control, list ? lb::kGetText : cb::kGetLbText, WParam(i), LParam(text.data()));
+    text.resize(size_t(length));
+    items.push_back(std::move(text));
+  }
+  return items;
+}
+
+bool Fail(std::string* error, std::string reason) {
+  if (error) *error = std::move(reason);
+  return false;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+WindowHandle FindOrFail(std::string_view title, int timeoutMs, std::string* error) {
+  WindowHandle window = Automation::FindWindow(title, timeoutMs);
+  if (window == kNoWindow) Fail(error, "window " + Quoted(title) + " not found");
+  else gLastAddressed = window;
+  return window;
+}
+
+// Centre of the control in its top-level window's client coordinates.
+Point CentreInTopLevel(WindowHandle control) {
+  Rect r = GetClientRect(control);
+  Point screen = ClientToScreen(control, Point{r.Width() / 2, r.Height() / 2});
+  return ScreenToClient(GetTopLevel(control), screen);
+}
+
+void UpdateTree(WindowHandle window) {
+  UpdateWindow(window);
+  std::vector<WindowHandle> all;
+  Descendants(window, all);
+  for (WindowHandle w : all) UpdateWindow(w);
+}
+
+}  // namespace
+
+std::string StripMnemonic(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      out += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == '&') {
+      out += '&';
+      ++i;
+    }
+  }
+  return out;
+}
+
+WindowHandle Automation::FindWindow(std::string_view title, int timeoutMs) {
+  return Poll(timeoutMs, [title] {
+    WindowHandle exact = kNoWindow, loose = kNoWindow;
+    for (WindowHandle w : GetTopLevelWindows()) {
+      if (!IsWindowVisible(w)) continue;
+      std::string text = GetWindowText(w);
+      if (text == title) exact = std::max(exact, w);
+      else if (SameIgnoringCase(text, title)) loose = std::max(loose, w);
+    }
+    return exact != kNoWindow ? exact : loose;
+  });
+}
+
+WindowHandle Automation::FindControl(WindowHandle window, std::string_view control, int timeoutMs) {
+  return Poll(timeoutMs, [window, control] {
+    std::vector<WindowHandle> all;
+    Descendants(window, all);
+    bool byId = control.size() > 1 && control[0] == '#';
+    int id = byId ? std::atoi(std::string(control.substr(1)).c_str()) : 0;
+    std::string wanted = StripMnemonic(control);
+    WindowHandle loose = kNoWindow;
+    for (WindowHandle w : all) {
+      if (byId) {
+        if (GetControlId(w) == id) return w;
+        continue;
+      }
+      std::string text = GetWindowText(w);
+      if (text == control || StripMnemonic(text) == wanted) return w;
+      if (loose == kNoWindow && SameIgnoringCase(StripMnemonic(text), wanted)) loose = w;
+    }
+    return loose;
+  });
+}
+
+bool Automation::HasText(WindowHandle window, std::string_view text) {
+  if (GetWindowText(window).find(text) != std::string::npos) return true;
+  std::vector<WindowHandle> all;
+  Descendants(window, all);
+  for (WindowHandle w : all) {
+    if (GetWindowText(w).find(text) != std::string::npos) return true;
+    for (const std::string& item : ItemTexts(w)) {
+      if (item.find(text) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+bool Automation::WaitText(std::string_view title, std::string_view text, int timeoutMs, std::string* error) {
+  auto start = std::chrono::steady_clock::now();
+  WindowHandle window = FindOrFail(title, timeoutMs, error);
+  if (window == kNoWindow) return false;
+  int left = timeoutMs - int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - start).count());
+  WindowHandle found = Poll(std::max(left, 0), [&] { return HasText(window, text) ? window : kNoWindow; });
+  return found != kNoWindow || Fail(error, "text " + Quoted(text) + " not found in " + Quoted(title));
+}
+
+bool Automation::ClickWindow(WindowHandle control, std::string* error) {
+  if (!IsWindowVisible(control)) return Fail(error, "control is hidden");
+  if (!IsWindowEnabled(control)) return Fail(error, "control is disabled");
+  WindowHandle top = GetTopLevel(control);
+  Point p = CentreInTopLevel(control);
+  DisplayMouse(top, MouseAction::Move, MouseButton::None, p.x, p.y, 0);
+  DisplayMouse(top, MouseAction::Down, MouseButton::Left, p.x, p.y, 0);
+  DisplayMouse(top, MouseAction::Up, MouseButton::Left, p.x, p.y, 0);
+  return true;
+}
+
+bool Automation::Click(std::string_view title, std::string_view control, std::string* error, int timeoutMs) {
+  WindowHandle window = FindOrFail(title, timeoutMs, error);
+  if (window == kNoWindow) return false;
+  WindowHandle target = FindControl(window, control, timeoutMs);
+  if (target == kNoWindow) return Fail(error, "control " + Quoted(control) + " not found in " + Quoted(title));
+  // A control that is being enabled by the program gets a moment for it.
+  Poll(timeoutMs, [target] { return IsWindowEnabled(target) ? target : kNoWindow; });
+  return ClickWindow(target, error);
+}
+
+bool Automation::Select(std::string_view title, std::string_view control, std::string_view item,
+                        std::string* error, int timeoutMs) {
+  WindowHandle window = FindOrFail(title, timeoutMs, error);
+  if (window == kNoWindow) return false;
+  WindowHandle target = FindControl(window, control, timeoutMs);
+  if (target == kNoWindow) return Fail(error, "control " + Quoted(control) + " not found in " + Quoted(title));
+  std::vector<std::string> items = ItemTexts(target);
+  auto it = std::find(items.begin(), items.end(), std::string(item));
+  if (it == items.end()) return Fail(error, "item " + Quoted(item) + " not found in " + Quoted(control));
+  WParam index = WParam(it - items.begin());
+  int id = GetControlId(target);
+  if (IsClass(target, kComboBoxClass)) {
+    SendMessage(target, cb::kSetCurSel, index);
+    PostMessage(GetParent(target), msg::kCommand, WParam(MakeParam(id, notify::kComboSelectionChange)), LParam(target));
+    return true;
+  }
+  uint32_t styles = GetWindowStyle(target);
+  if (styles & (lbs::kMultipleSel | lbs::kExtendedSel)) {
+    SendMessage(target, lb::kSetSel, 0, -1);
+    SendMessage(target, lb::kSetSel, 1, LParam(index));
+    SendMessage(target, lb::kSetCaretIndex, index);
+  } else {
+    SendMessage(target, lb::kSetCurSel, index);
+  }
+  if (styles & lbs::kNotify) {
+    PostMessage(GetParent(target), msg::kCommand, WParam(MakeParam(id, notify::kListSelectionChange)), LParam(target));
+  }
+  return true;
+}
+
+WindowHandle Automation::KeyboardTarget() {
+  WindowHandle last = gLastAddressed;
+  if (last != kNoWindow && IsWindow(last) && IsWindowVisible(last) && IsWindowEnabled(last)) return last;
+  WindowHandle newest = kNoWindow;
+  for (WindowHandle w : GetTopLevelWindows()) {
+    if (IsWindowVisible(w) && IsWindowEnabled(w)) newest = std::max(newest, w);
+  }
+  return newest;
+}
+
+bool Automation::Type(std::string_view text, std::string* error) {
+  WindowHandle target = KeyboardTarget();
+  if (target == kNoWindow) return Fail(error, "no window to type into");
+  size_t pos = 0;
+  while (pos < text.size()) DisplayChar(target, NextCodepoint(text, &pos), 0);
+  return true;
+}
+
+bool Automation::Key(std::string_view name, std::string* error) {
+  KeyStroke stroke;
+  if (!ParseKeyName(name, stroke)) return Fail(error, "unknown key " + Quoted(name));
+  WindowHandle target = KeyboardTarget();
+  if (target == kNoWindow) return Fail(error, "no window for the key");
+  DisplayKey(target, true, stroke.code, stroke.modifiers);
+  DisplayKey(target, false, stroke.code, stroke.modifiers);
+  return true;
+}
+
+bool Automation::Drop(std::string_view title, const std::vector<std::string>& paths, std::string* error,
+                      int timeoutMs) {
+  WindowHandle window = FindOrFail(title, timeoutMs, error);
+  if (window == kNoWindow) return false;
+  std::vector<std::string> absolute;
+  for (const std::string& p : paths) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(p, ec);
+    absolute.push_back(ec ? p : full.lexically_normal().string());
+  }
+  Rect client = GetClientRect(window);
+  DisplayDropFiles(window, absolute, client.Width() / 2, client.Height() / 2);
+  return true;
+}
+
+bool Automation::Snapshot(std::string_view title, const std::string& path, std::string* error, int timeoutMs) {
+  WindowHandle window = FindOrFail(title, timeoutMs, error);
+  if (window == kNoWindow) return false;
+  UpdateTree(window);
+  Bitmap frame;
+  if (!FrameStore::Instance().Copy(window, frame)) return Fail(error, "window " + Quoted(title) + " was never drawn");
+  std::string why;
+  if (!WritePng(frame, path, &why)) return Fail(error, "cannot write " + path + ": " + why);
+  return true;
+}
+
+bool Automation::Close(std::string_view title, std::string* error, int timeoutMs) {
+  WindowHandle window = FindOrFail(title, timeoutMs, error);
+  if (window == kNoWindow) return false;
+  DisplayCloseRequest(window);
+  return true;
+}
+
+void Automation::AnswerMessageBox(std::string_view button) {
+  DialogAnswer answer;
+  answer.kind = DialogKind::MessageBox;
+  answer.button = std::string(button);
+  DialogAnswers::Give(std::move(answer));
+}
+
+void Automation::AnswerOpenFile(const std::vector<std::string>& paths) {
+  DialogAnswer answer;
+  answer.kind = DialogKind::OpenFile;
+  answer.paths = paths;
+  DialogAnswers::Give(std::move(answer));
+}
+
+void Automation::AnswerSaveFile(const std::string& path) {
+  DialogAnswer answer;
+  answer.kind = DialogKind::SaveFile;
+  answer.paths = {path};
+  DialogAnswers::Give(std::move(answer));
+}
+
+void Automation::AnswerFolder(const std::string& path) {
+  DialogAnswer answer;
+  answer.kind = DialogKind::Folder;
+  answer.paths = {path};
+  DialogAnswers::Give(std::move(answer));
+}
+
+void Automation::AnswerCancel() {
+  DialogAnswer answer;
+  answer.cancel = true;
+  DialogAnswers::Give(std::move(answer));
+}
+
+}  // namespace nvx::platform::automation

@@ -1,0 +1,65 @@
+#pragma once
+// Driving windows from code, as a user would: every input goes through the
+// same routes as input from the display (posted to the thread that owns
+// the window), so these functions may be called from any thread. Functions
+// that find a window or control wait up to timeoutMs for it to appear.
+// Failures return false and say why in *error.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/WindowTypes.h"
+
+namespace nvx::platform::automation {
+
+constexpr int kFindTimeoutMs = 5000;
+
+class Automation {
+ public:
+  // A visible top-level window whose title is `title` (exactly, else
+  // ignoring case); the newest one when several match.
+  static WindowHandle FindWindow(std::string_view title, int timeoutMs = 0);
+  // A descendant control by its text, with or without '&' mnemonics and
+  // ignoring case, or by "#id".
+  static WindowHandle FindControl(WindowHandle window, std::string_view control, int timeoutMs = 0);
+  // True when the text is the window's title or the text (or an item) of
+  // one of its descendants, as part of it.
+  static bool HasText(WindowHandle window, std::string_view text);
+  static bool WaitText(std::string_view title, std::string_view text, int timeoutMs, std::string* error);
+
+  // Left click on the middle of a visible, enabled control.
+  static bool Click(std::string_view title, std::string_view control, std::string* error,
+                    int timeoutMs = kFindTimeoutMs);
+  static bool ClickWindow(WindowHandle control, std::string* error);
+  // Selects a list box or combo box item by its text, with the notification
+  // a user's choice sends.
+  static bool Select(std::string_view title, std::string_view control, std::string_view item,
+                     std::string* error, int timeoutMs = kFindTimeoutMs);
+  // Characters and keys go to the window that would have the keyboard: the
+  // one addressed last, or the newest enabled top-level window when that
+  // one is disabled (a modal dialog is open) or gone.
+  static bool Type(std::string_view text, std::string* error);
+  static bool Key(std::string_view name, std::string* error);
+  static bool Drop(std::string_view title, const std::vector<std::string>& paths, std::string* error,
+                   int timeoutMs = kFindTimeoutMs);
+  // Writes the window's client area, as last presented, to a PNG file.
+  static bool Snapshot(std::string_view title, const std::string& path, std::string* error,
+                       int timeoutMs = kFindTimeoutMs);
+  // The window's close request, as from its close box.
+  static bool Close(std::string_view title, std::string* error, int timeoutMs = kFindTimeoutMs);
+
+  // Answers for the next dialog of a kind.
+  static void AnswerMessageBox(std::string_view button);  // "OK", "CANCEL", "YES", "NO"
+  static void AnswerOpenFile(const std::vector<std::string>& paths);
+  static void AnswerSaveFile(const std::string& path);
+  static void AnswerFolder(const std::string& path);
+  static void AnswerCancel();
+
+  // The window that keyboard input from automation goes to.
+  static WindowHandle KeyboardTarget();
+};
+
+// Removes mnemonic marks: "&&" becomes "&", a single "&" goes.
+std::string StripMnemonic(std::string_view text);
+
+}  // namespace nvx::platform::automation

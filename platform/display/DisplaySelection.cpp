@@ -1,0 +1,77 @@
+// Chooses the display back-end once, on first use, from the environment.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/automation/ScriptRunner.h"
+#include "platform/display/DisplayBackend.h"
+#include "platform/display/HeadlessDisplay.h"
+
+namespace nvx::platform {
+namespace {
+
+// Factories register from static constructors; the lock guards the map
+// against a registration racing the first Display() call.
+std::mutex& RegistryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<std::string, DisplayFactory>& Registry() {
+  static std::map<std::string, DisplayFactory> factories;
+  return factories;
+}
+
+DisplayFactory FindFactory(const std::string& name) {
+  std::lock_guard<std::mutex> guard(RegistryLock());
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+std::unique_ptr<DisplayBackend> Choose() {
+  std::string name = ChosenDisplayName();
+  DisplayFactory factory = FindFactory(name);
+  std::unique_ptr<DisplayBackend> backend = factory ? factory() : nullptr;
+  if (backend) return backend;
+  if (name != "headless") std::fprintf(stderr, "display: cannot use \"%s\", running headless\n", name.c_str());
+  factory = FindFactory("headless");
+  if (factory) backend = factory();
+  return backend ? std::move(backend) : std::make_unique<HeadlessDisplay>();
+}
+
+}  // namespace
+
+void RegisterDisplayBackend(const char* name, DisplayFactory factory) {
+  std::lock_guard<std::mutex> guard(RegistryLock());
+  Registry()[name] = factory;
+}
+
+std::string ChosenDisplayName() {
+  const char* chosen = std::getenv("NVX_DISPLAY");
+  if (chosen && *chosen) return chosen;
+  return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") ? "sdl" : "headless";
+}
+
+DisplayBackend& Display() {
+  static std::once_flag once;
+  // Never deleted: threads may still draw while the process exits.
+  static DisplayBackend* backend = nullptr;
+  bool first = false;
+  std::call_once(once, [&] {
+    backend = Choose().release();
+    first = true;
+  });
+  // The first use of the display is the first use of the window system:
+  // the place where a script named in the environment starts.
+  if (first) automation::StartScriptFromEnvironment();
+  return *backend;
+}
+
+}  // namespace nvx::platform

@@ -1,0 +1,35 @@
+#pragma once
+// The last presented client-area frame of every top-level window, kept by
+// the display back-ends so that a window can be shown again after an
+// expose and written to a picture file.
+#include <map>
+#include <mutex>
+
+#include "platform/canvas/Bitmap.h"
+#include "platform/canvas/Rect.h"
+#include "platform/ui/WindowTypes.h"
+
+namespace nvx::platform {
+
+class FrameStore {
+ public:
+  static FrameStore& Instance();
+
+  // Copies the dirty part of the surface (all of it when the size changed).
+  void Store(WindowHandle window, const Bitmap& surface, const Rect& dirty);
+  // False when the window never presented a frame.
+  bool Copy(WindowHandle window, Bitmap& out) const;
+  void Forget(WindowHandle window);
+  // Serial number of the window's last presented frame (0: none).
+  unsigned Serial(WindowHandle window) const;
+
+ private:
+  struct Frame {
+    Bitmap pixels;
+    unsigned serial = 0;
+  };
+  mutable std::mutex lock_;  // protects frames_
+  std::map<WindowHandle, Frame> frames_;
+};
+
+}  // namespace nvx::platform
