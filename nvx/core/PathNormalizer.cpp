@@ -55,7 +55,7 @@ bool Resolve(const char* work, char* base) {
 }  // namespace
 
 bool NormalizePath(char* path, size_t capacity) {
-  if (!path || capacity == 0) return false;
+  if (!path || capacity == 0 || strnlen(path, capacity) >= capacity) return false;
   char work[kWork];
   char base[kWork];
   if (!platform::ToNativePath(path, work, sizeof work)) return false;

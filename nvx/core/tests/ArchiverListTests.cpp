@@ -1,0 +1,85 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "nvx/core/ArchiverRecord.h"
+#include "nvx/core/tests/TestKernel.h"
+#include "platform/Thread.h"
+
+namespace nvx::kernel::test {
+namespace {
+
+std::vector<std::string> gAsked;
+IArchiver gFirstTable = {};
+IArchiver gSecondTable = {};
+
+NvxFlag FirstSupports(const char* extension) {
+  gAsked.emplace_back(std::string("first:") + extension);
+  return strcasecmp(extension, "wad") == 0;
+}
+
+NvxFlag SecondSupports(const char* extension) {
+  gAsked.emplace_back(std::string("second:") + extension);
+  return strcasecmp(extension, "pak") == 0 || strcasecmp(extension, "wad") == 0;
+}
+
+IArchiver* FirstTable() { return &gFirstTable; }
+IArchiver* SecondTable() { return &gSecondTable; }
+
+class ArchiverListTest : public KernelFixture {
+ protected:
+  void SetUp() override {
+    KernelFixture::SetUp();
+    gAsked.clear();
+    Append(first_, FirstSupports, FirstTable);
+    Append(second_, SecondSupports, SecondTable);
+  }
+  void TearDown() override {
+    {
+      platform::LockGuard guard(FileSystemArchiverLock());
+      FileSystemArchiverList().Clear();
+    }
+    KernelFixture::TearDown();
+  }
+  void Append(ArchiverRecord& record, SupportsExtensionProc supports, GetArchiverIProc table) {
+    record = ArchiverRecord{};
+    record.supportsExtension = supports;
+    record.getArchiverI = table;
+    platform::LockGuard guard(FileSystemArchiverLock());
+    ItemList& list = FileSystemArchiverList();
+    list.Last();
+    record.listId = list.Add(&record);
+  }
+  ArchiverRecord first_{}, second_{};
+};
+
+TEST_F(ArchiverListTest, ExtensionPicksTheFirstArchiverThatSupportsIt) {
+  IFileSystem* fs = kernel->GetFileSystem();
+  EXPECT_EQ(fs->GetArchiverForFile("Data/Main.WAD"), &gFirstTable);
+  EXPECT_EQ(gAsked, (std::vector<std::string>{"first:WAD"}));
+  gAsked.clear();
+  EXPECT_EQ(fs->GetArchiverForFile("x.tar.pak"), &gSecondTable);
+  EXPECT_EQ(gAsked, (std::vector<std::string>{"first:pak", "second:pak"}));
+  EXPECT_EQ(fs->GetArchiverForFile("x.zip"), nullptr);
+}
+
+TEST_F(ArchiverListTest, NamesWithoutAnExtensionAskNoArchiver) {
+  IFileSystem* fs = kernel->GetFileSystem();
+  for (const char* name : {"plain", "trailing.", "", "a.b."}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(fs->GetArchiverForFile(name), nullptr);
+  }
+  EXPECT_EQ(fs->GetArchiverForFile(nullptr), nullptr);
+  EXPECT_TRUE(gAsked.empty());
+}
+
+TEST_F(ArchiverListTest, ArchiversByIndexInLoadOrder) {
+  IFileSystem* fs = kernel->GetFileSystem();
+  EXPECT_EQ(fs->GetArchiver(0), &gFirstTable);
+  EXPECT_EQ(fs->GetArchiver(1), &gSecondTable);
+  EXPECT_EQ(fs->GetArchiver(2), nullptr);
+  EXPECT_EQ(fs->GetArchiver(-1), nullptr);
+}
+
+}  // namespace
+}  // namespace nvx::kernel::test

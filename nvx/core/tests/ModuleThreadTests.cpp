@@ -1,0 +1,77 @@
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "nvx/core/ModuleLoader.h"
+#include "nvx/core/tests/TestKernel.h"
+
+namespace nvx::kernel::test {
+namespace {
+
+const char* kCounting = "tests/modules/CountingModule.so";
+
+std::atomic<int> gLive{0};
+std::atomic<int> gInits{0};
+std::atomic<int> gCloses{0};
+std::atomic<bool> gDoubleInit{false};
+
+void LifePrint(const char* text) {
+  if (std::strcmp(text, "counting: init\n") == 0) {
+    ++gInits;
+    if (++gLive > 1) gDoubleInit = true;
+  } else if (std::strcmp(text, "counting: close\n") == 0) {
+    ++gCloses;
+    --gLive;
+  }
+}
+
+class ModuleThreadTest : public KernelFixture {
+ protected:
+  void SetUp() override {
+    KernelFixture::SetUp();
+    SetPrintService(LifePrint);
+    gLive = gInits = gCloses = 0;
+    gDoubleInit = false;
+  }
+
+  // Each thread loads, uses and unloads the module again and again.
+  void Hammer(int threads, int rounds) {
+    std::atomic<int> failures{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+      workers.emplace_back([&] {
+        for (int i = 0; i < rounds; ++i) {
+          ModuleHandle module = kernel->LoadModule(kCounting);
+          auto work = reinterpret_cast<int (*)()>(kernel->GetModuleProc(module, "Work"));
+          if (!module || !work || work() != 7) ++failures;
+          if (kernel->UnloadModule(module) != 1) ++failures;
+        }
+      });
+    }
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_EQ(failures.load(), 0);
+  }
+};
+
+TEST_F(ModuleThreadTest, ConcurrentLoadsAndUnloadsNeverInitTwiceOrLoseAReference) {
+  Hammer(8, 150);
+  EXPECT_FALSE(gDoubleInit.load());
+  EXPECT_GE(gInits.load(), 1);
+  EXPECT_EQ(gInits.load(), gCloses.load());
+  EXPECT_EQ(gLive.load(), 0);
+}
+
+TEST_F(ModuleThreadTest, AHeldReferenceKeepsOneInitThroughTheStorm) {
+  ModuleHandle held = kernel->LoadModule(kCounting);
+  ASSERT_NE(held, nullptr);
+  Hammer(8, 150);
+  EXPECT_EQ(gInits.load(), 1);
+  EXPECT_EQ(gCloses.load(), 0);
+  EXPECT_EQ(ModuleReferenceCount(held), 1);
+  EXPECT_EQ(kernel->UnloadModule(held), 1);
+  EXPECT_EQ(gCloses.load(), 1);
+}
+
+}  // namespace
+}  // namespace nvx::kernel::test

@@ -1,0 +1,40 @@
+#pragma once
+// Test support: a started kernel table with a recording Print, and a
+// scratch folder that is the current directory while a test runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nvx/core/KernelServices.h"
+
+namespace nvx::kernel::test {
+
+// Lines printed through the kernel's Print since the last ClearPrinted.
+std::vector<std::string> Printed();
+int CountPrinted(const std::string& line);
+void ClearPrinted();
+void RecordPrint(const char* text);
+
+class KernelFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  IKernel* kernel = nullptr;
+};
+
+// Makes a fresh folder under /tmp the current directory; removes it after.
+class ScratchFolderFixture : public KernelFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void WriteFile(const std::string& name, const std::string& bytes);
+  std::string ReadFile(const std::string& name);
+  std::string folder;
+  IFileSystem* fs = nullptr;
+
+ private:
+  std::string previous_;
+};
+
+}  // namespace nvx::kernel::test

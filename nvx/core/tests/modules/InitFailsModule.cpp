@@ -1,0 +1,16 @@
+#include "nvx/core/tests/modules/ModuleExport.h"
+#include "shared/IKernel.h"
+
+namespace {
+IKernel* gKernel = nullptr;
+}
+
+TEST_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
+  gKernel = kernel;
+  if (kernel->Print) kernel->Print("initfails: init\n");
+  return 0;
+}
+
+TEST_EXPORT void DLLClose() {
+  if (gKernel && gKernel->Print) gKernel->Print("initfails: close\n");
+}

@@ -1,0 +1,4 @@
+#include "nvx/core/tests/modules/ModuleExport.h"
+#include "shared/IKernel.h"
+
+TEST_EXPORT void DLLClose() {}
