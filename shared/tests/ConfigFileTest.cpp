@@ -1,0 +1,384 @@
+#include "shared/ConfigFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nvx/core/KernelServices.h"
+#include "shared/IFileSystem.h"
+#include "shared/tests/ConfigWriteBackModel.h"
+#include "shared/tests/CountingKernel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nvx::kernel::NextTableCopy;
+
+std::vector<std::string> g_printed;
+void CapturePrint(const char* text) { g_printed.push_back(text); }
+
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    nvx::kernel::InitKernelTable(fs::temp_directory_path().c_str(), fs::temp_directory_path().c_str());
+    nvx::kernel::SetPrintService(&CapturePrint);
+    ASSERT_TRUE(nvx::kernel::StartFileSystem());
+  }
+  static void TearDownTestSuite() { nvx::kernel::StopFileSystem(); }
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "nvx-config-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    path = (dir / "Test.ini").string();
+    g_printed.clear();
+    kernel = NextTableCopy();
+    fileSystem = kernel->GetFileSystem();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void Write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  std::string Read() {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path dir;
+  std::string path;
+  IKernel* kernel = nullptr;
+  IFileSystem* fileSystem = nullptr;
+};
+
+// Every kind of line the format knows, both line ends, and a last line
+// without one. The expected bytes follow the write-back steps by hand:
+// entries in place and normalised, added entries under their header with
+// the newest first, the new folder at the end after the appended empty line.
+TEST_F(ConfigFileTest, RoundTripKeepsForeignLinesAndRewritesEntries) {
+  Write(
+      "; settings of the test\r\n"              // 1: before the first folder
+      "Orphan=before any folder\n"               // 2: an entry outside a folder
+      "\r\n"                                     // 3
+      "[General] trailing text\r\n"              // 4
+      "Speed=3\n"                                // 5
+      "  Name   =   \"NVX Kernel\"  \r\n"        // 6
+      "// Hidden = \"x\"\n"                      // 7
+      "speed = \"9\"\r\n"                        // 8: duplicate key
+      "Quote = \"say \"hi\"\"\n"                 // 9
+      "Empty = \"\"\r\n"                         // 10
+      "\t  indented note\n"                      // 11: the tab goes, blanks stay
+      "\n"                                       // 12
+      "[Display]\r\n"                            // 13
+      "Width = 640\n"                            // 14
+      "\tHeight=480");                           // 15: no line end
+  ConfigFile config;
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  EXPECT_EQ(config.IsOpen(), 1);
+  EXPECT_EQ(config.GetInt("general", "SPEED", 1), 3) << "the first of two keys";
+  EXPECT_STREQ(config.GetString("General", "Name", "x"), "NVX Kernel");
+  EXPECT_STREQ(config.Get("General", "Quote"), "say \"hi\"");
+  EXPECT_STREQ(config.Get("General", "Empty"), "");
+  EXPECT_EQ(config.Get("General", "Hidden"), nullptr);
+  EXPECT_EQ(config.Get("General", "Orphan"), nullptr);
+  EXPECT_EQ(config.GetInt("Display", "Height", 0), 480);
+  EXPECT_EQ(config.GetInt("General", "ProgTimeOut", 2500), 2500);
+  EXPECT_EQ(config.GetBool("General", "Fullscreen", 1), 1);
+  EXPECT_EQ(config.Set("Display", "Width", "800"), 1);
+  EXPECT_EQ(config.Set("Display", "Depth", "32"), 1);
+  EXPECT_FLOAT_EQ(config.GetFloat("Sound", "Volume", 100.0f), 100.0f);
+  EXPECT_EQ(config.Add("Sound", "Tune", "intro.wav"), 1);
+  EXPECT_EQ(config.Set("General", "Speed", "5"), 1);
+  EXPECT_EQ(config.GetInt("General", "ProgTimeOut", 1), 2500) << "added keys are found";
+  config.Close();
+  EXPECT_EQ(config.IsOpen(), 0);
+  EXPECT_TRUE(g_printed.empty());
+  EXPECT_EQ(Read(),
+            "; settings of the test\r\n"
+            "Orphan=before any folder\r\n"
+            "\r\n"
+            "[General] trailing text\r\n"
+            "Fullscreen = \"YES\"\r\n"
+            "ProgTimeOut = \"2500\"\r\n"
+            "Speed = \"5\"\r\n"
+            "Name = \"NVX Kernel\"\r\n"
+            "// Hidden = \"x\"\r\n"
+            "speed = \"9\"\r\n"
+            "Quote = \"say \"hi\"\"\r\n"
+            "Empty = \"\"\r\n"
+            "  indented note\r\n"
+            "\r\n"
+            "[Display]\r\n"
+            "Depth = \"32\"\r\n"
+            "Width = \"800\"\r\n"
+            "Height = \"480\"\r\n"
+            "\r\n"
+            "[Sound]\r\n"
+            "Tune = \"intro.wav\"\r\n"
+            "Volume = \"100.0000\"\r\n"
+            "\r\n");
+}
+
+TEST_F(ConfigFileTest, TypedGettersReadAndAddTheirDefaults) {
+  Write("[T]\nYes1=yes\nYes2=Yes\nYes3=YES\nNo1=yess\nNo2=1\nNum=12abc\nNone=abc\nNeg=-7\nF=2.5x\n");
+  ConfigFile config;
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  for (const char* key : {"Yes1", "Yes2", "Yes3"}) EXPECT_EQ(config.GetBool("T", key, 0), 1) << key;
+  for (const char* key : {"No1", "No2"}) EXPECT_EQ(config.GetBool("T", key, 1), 0) << key;
+  EXPECT_EQ(config.GetInt("T", "Num", 0), 12);
+  EXPECT_EQ(config.GetInt("T", "None", 5), 0);
+  EXPECT_EQ(config.GetInt("T", "Neg", 0), -7);
+  EXPECT_FLOAT_EQ(config.GetFloat("T", "F", 0), 2.5f);
+  EXPECT_EQ(config.GetBool("T", "NewTrue", 1), 1);
+  EXPECT_EQ(config.GetBool("T", "NewFalse", 0), 0);
+  EXPECT_EQ(config.GetInt("T", "NewInt", -12), -12);
+  EXPECT_FLOAT_EQ(config.GetFloat("T", "NewFloat", 3.25f), 3.25f);
+  EXPECT_STREQ(config.GetString("T", "NewText", "hello"), "hello");
+  EXPECT_STREQ(config.Get("T", "NewTrue"), "YES");
+  EXPECT_STREQ(config.Get("T", "NewFalse"), "NO");
+  EXPECT_STREQ(config.Get("T", "NewInt"), "-12");
+  EXPECT_STREQ(config.Get("T", "NewFloat"), "3.2500");
+  char* value = config.Get("T", "NewText");
+  std::strcpy(value, "changed");  // Get hands out the writable value.
+  EXPECT_STREQ(config.GetString("T", "NewText", "x"), "changed");
+  ASSERT_NE(config.GetFolder("t"), nullptr);
+  EXPECT_EQ(config.GetFolder("t")->Count(), 14);
+  EXPECT_EQ(config.GetFolder("Nope"), nullptr);
+  EXPECT_EQ(config.GetFolders()->Count(), 1);
+  config.Close();
+  std::string bytes = Read();
+  EXPECT_EQ(bytes.substr(0, bytes.find("Yes1")),
+            "[T]\r\nNewText = \"changed\"\r\nNewFloat = \"3.2500\"\r\nNewInt = \"-12\"\r\n"
+            "NewFalse = \"NO\"\r\nNewTrue = \"YES\"\r\n");
+}
+
+// Random files of every line kind, changed at random, must come out exactly
+// as the step-by-step rendering of the write-back gives.
+TEST_F(ConfigFileTest, WriteBackMatchesTheStepByStepRendering) {
+  std::mt19937 random(20240521);
+  auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  const std::vector<std::string> folders = {"General", "general", "Display", "Sound", "Misc"};
+  const std::vector<std::string> keys = {"Speed", "speed", "Name", "Width", "X"};
+  const std::vector<std::string> added = {"General", "Fresh", "fresh", "Other", "Display"};
+  for (int round = 0; round < 150; ++round) {
+    std::string bytes;
+    int lines = random() % 40;
+    for (int i = 0; i < lines; ++i) {
+      switch (random() % 9) {
+        case 0: bytes += "[" + pick(folders) + "]"; break;
+        case 1: bytes += " \t[" + pick(folders) + "] rest"; break;
+        case 2: bytes += pick(keys) + "=" + std::to_string(random() % 100); break;
+        case 3: bytes += "\t" + pick(keys) + " = \"v " + std::to_string(i) + "\" "; break;
+        case 4: bytes += "// " + pick(keys) + " = 1"; break;
+        case 5: bytes += "plain text " + std::to_string(i); break;
+        case 6: break;
+        case 7: bytes += "= no key"; break;
+        default: bytes += "[unclosed " + pick(keys) + "=1"; break;
+      }
+      if (i + 1 < lines || random() % 2) bytes += random() % 2 ? "\r\n" : "\n";
+    }
+    Write(bytes);
+    ConfigFile config;
+    ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+    int changes = random() % 12;
+    for (int i = 0; i < changes; ++i) {
+      std::string folder = random() % 2 ? pick(folders) : pick(added);
+      std::string key = random() % 2 ? pick(keys) : "New" + std::to_string(random() % 4);
+      std::string value = "c" + std::to_string(i);
+      switch (random() % 4) {
+        case 0: config.Set(folder.c_str(), key.c_str(), value.c_str()); break;
+        case 1: config.Add(folder.c_str(), key.c_str(), value.c_str()); break;
+        case 2: config.GetInt(folder.c_str(), key.c_str(), i); break;
+        default: config.GetBool(folder.c_str(), key.c_str(), i % 2); break;
+      }
+    }
+    std::string expected = ExpectedWriteBack(fileSystem, path.c_str(), SnapshotFolders(config));
+    config.Close();
+    ASSERT_EQ(Read(), expected) << "input:\n" << bytes;
+  }
+}
+
+TEST_F(ConfigFileTest, MissingFileIsReportedAndLeftAlone) {
+  ConfigFile config;
+  EXPECT_EQ(config.Open(kernel, path.c_str()), 0);
+  ASSERT_EQ(g_printed.size(), 1u);
+  EXPECT_EQ(g_printed[0], "Could not open INI-File '" + path + "'!\n");
+  EXPECT_EQ(config.IsOpen(), 0);
+  EXPECT_EQ(config.GetInt("General", "X", 7), 7) << "defaults still answer";
+  config.Close();
+  config.Close();
+  EXPECT_FALSE(fs::exists(path)) << "a file that was not read is not written";
+  EXPECT_EQ(g_printed.size(), 1u);
+
+  ConfigFile never;
+  never.Close();  // Closing a record that was never opened is harmless.
+}
+
+TEST_F(ConfigFileTest, UnreadableFileIsReported) {
+  if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
+  Write("[A]\nB=1\n");
+  fs::permissions(path, fs::perms::none);
+  ConfigFile config;
+  EXPECT_EQ(config.Open(kernel, path.c_str()), 0);
+  ASSERT_EQ(g_printed.size(), 1u);
+  EXPECT_EQ(g_printed[0], "Could not open INI-File '" + path + "'!\n");
+  config.Close();
+}
+
+TEST_F(ConfigFileTest, FileGoneAtCloseIsReportedAndNotRecreated) {
+  Write("[A]\nB=1\n");
+  ConfigFile config;
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  config.Set("A", "B", "2");
+  fs::remove(path);
+  config.Close();
+  ASSERT_EQ(g_printed.size(), 1u);
+  EXPECT_EQ(g_printed[0], "Can't open INI-file '" + path + "' for reading! The file will not be updated!\n");
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(ConfigFileTest, FileThatCannotBeWrittenIsReported) {
+  Write("[A]\nB=1\n");
+  ConfigFile config;
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  // A folder in the file's place can be opened for reading (it gives no
+  // lines) but never for writing.
+  fs::remove(path);
+  fs::create_directory(path);
+  config.Close();
+  ASSERT_EQ(g_printed.size(), 1u);
+  EXPECT_EQ(g_printed[0], "Can't open INI-file '" + path + "' for writing!\nThe file will not be updated!\n");
+  EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST_F(ConfigFileTest, OverlongNamesKeysValuesAndLinesAreCut) {
+  std::string longName(100, 'F'), longKey(100, 'K'), longValue(1000, 'v'), hugeLine(5000, 'x');
+  Write("[" + longName + "]\n" + longKey + " = \"" + longValue + "\"\nShort = \"" + hugeLine + "\"\n" +
+        hugeLine + "\nAfter = 1\n");
+  ConfigFile config;
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  std::string name(63, 'F'), key(63, 'K');
+  ASSERT_NE(config.GetFolder(name.c_str()), nullptr);
+  ASSERT_NE(config.Get(name.c_str(), key.c_str()), nullptr);
+  EXPECT_EQ(std::string(config.Get(name.c_str(), key.c_str())), std::string(255, 'v'));
+  EXPECT_EQ(std::string(config.Get(name.c_str(), "Short")), std::string(255, 'x'));
+  EXPECT_EQ(config.GetInt(name.c_str(), "After", 0), 1) << "lines after a long one are still counted right";
+  std::string tooLong(400, 'z');
+  config.Set(name.c_str(), key.c_str(), tooLong.c_str());
+  EXPECT_EQ(std::string(config.Get(name.c_str(), key.c_str())), std::string(255, 'z'));
+  std::string expected = ExpectedWriteBack(fileSystem, path.c_str(), SnapshotFolders(config));
+  config.Close();
+  EXPECT_EQ(Read(), expected);
+  EXPECT_NE(Read().find(key + " = \"" + std::string(255, 'z') + "\"\r\n"), std::string::npos);
+  EXPECT_NE(Read().find("After = \"1\"\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigFileTest, BinaryAndHugeFilesNeitherCrashNorOverflow) {
+  std::mt19937 random(7);
+  std::string binary;
+  for (int i = 0; i < 200000; ++i) {
+    int roll = random() % 16;
+    binary += roll == 0 ? '[' : roll == 1 ? ']' : roll == 2 ? '=' : roll == 3 ? '\n' : static_cast<char>(random());
+  }
+  std::string huge = "[Big]\n";
+  for (int i = 0; i < 20000; ++i) huge += "Key" + std::to_string(i) + " = " + std::string(300, 'h') + "\n";
+  huge += std::string(3 << 20, 'y');  // A single line of 3 MB without a line end.
+  for (const std::string& bytes : {binary, huge}) {
+    Write(bytes);
+    ConfigFile config;
+    ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+    ItemList* folders = config.GetFolders();
+    for (ItemNode* node = folders->first; node; node = node->next) {
+      auto* folder = static_cast<ConfigFolder*>(node->item);
+      ASSERT_LT(std::strlen(folder->name), sizeof folder->name);
+      for (ItemNode* at = folder->entries.first; at; at = at->next) {
+        auto* entry = static_cast<ConfigEntry*>(at->item);
+        ASSERT_LT(std::strlen(entry->key), sizeof entry->key);
+        ASSERT_LT(std::strlen(entry->value), sizeof entry->value);
+      }
+    }
+    config.Set("Big", "Key7", "seven");
+    config.Close();
+    EXPECT_TRUE(g_printed.empty());
+  }
+  EXPECT_NE(Read().find("Key7 = \"seven\"\r\nKey8 = \"" + std::string(255, 'h') + "\"\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigFileTest, PathLongerThanItsFieldIsRefused) {
+  std::string longPath = dir.string() + "/" + std::string(1100, 'p');
+  ConfigFile config;
+  EXPECT_EQ(config.Open(kernel, longPath.c_str()), 0);
+  ASSERT_EQ(g_printed.size(), 1u);
+  EXPECT_EQ(g_printed[0].rfind("Could not open INI-File '", 0), 0u);
+  config.Close();
+}
+
+// The file lost lines while it was open: entries and folders whose lines
+// are gone are written as added ones instead of over the remaining lines.
+TEST_F(ConfigFileTest, FileThatShrankWhileOpenLosesNoLine) {
+  Write("keep 1\n[A]\nX=1\nkeep 2\n[B]\nY=2\n");
+  ConfigFile config;
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  Write("keep 1\n[A]\nX=1\nkeep 2\n");
+  config.Set("B", "Y", "3");
+  config.Close();
+  EXPECT_EQ(Read(), "keep 1\r\n[A]\r\nX = \"1\"\r\nkeep 2\r\n\r\n[B]\r\nY = \"3\"\r\n\r\n");
+}
+
+// Whatever allocation fails, nothing crashes or leaks, and the file is
+// either left as it was or written completely.
+TEST_F(ConfigFileTest, FailingAllocationsNeverCorruptTheFile) {
+  const std::string original = "; head\n[A]\nX=1\n[B]\nY=2\n";
+  const std::string expected = "; head\r\n[A]\r\nX = \"9\"\r\n[B]\r\nY = \"2\"\r\n\r\n[C]\r\nZ = \"3\"\r\n\r\n";
+  std::string bytes;
+  for (int budget = 0; budget < 1000 && bytes != expected; ++budget) {
+    Write(original);
+    CountingKernel counting(kernel);
+    ConfigFile config;
+    ASSERT_EQ(config.Open(counting.Table(), path.c_str()), 1);
+    config.Set("A", "X", "9");
+    config.Add("C", "Z", "3");
+    CountingKernel::failAfter = budget;  // Only the write-back runs short.
+    config.Close();
+    EXPECT_EQ(CountingKernel::allocs, CountingKernel::frees) << "budget " << budget;
+    bytes = Read();
+    ASSERT_TRUE(bytes == original || bytes == expected) << "budget " << budget << ":\n" << bytes;
+  }
+  EXPECT_EQ(bytes, expected);
+
+  // Short of memory while reading, lines that could not be kept as entries
+  // stay in the file as they were.
+  for (int budget = 0; budget < 40; ++budget) {
+    Write(original);
+    CountingKernel counting(kernel);
+    CountingKernel::failAfter = budget;
+    ConfigFile config;
+    config.Open(counting.Table(), path.c_str());
+    config.Set("B", "Y", "5");
+    config.Close();
+    EXPECT_EQ(CountingKernel::allocs, CountingKernel::frees) << "budget " << budget;
+    bytes = Read();
+    for (const char* kept : {"; head", "[A]", "[B]"}) EXPECT_NE(bytes.find(kept), std::string::npos) << bytes;
+    EXPECT_TRUE(bytes.find("X=1") != std::string::npos || bytes.find("X = \"1\"") != std::string::npos) << bytes;
+  }
+}
+
+TEST_F(ConfigFileTest, SecondOpenWritesTheFirstBack) {
+  Write("[A]\nX=1\n");
+  ConfigFile config;
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  config.Set("A", "X", "2");
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  EXPECT_STREQ(config.Get("A", "X"), "2");
+  config.Close();
+  EXPECT_EQ(Read(), "[A]\r\nX = \"2\"\r\n\r\n");
+}
+
+}  // namespace

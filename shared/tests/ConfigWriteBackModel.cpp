@@ -1,0 +1,75 @@
+#include "shared/tests/ConfigWriteBackModel.h"
+
+#include <iterator>
+#include <list>
+#include <map>
+
+#include "shared/ConfigFile.h"
+#include "shared/IFileSystem.h"
+
+std::vector<ModelFolder> SnapshotFolders(ConfigFile& config) {
+  std::vector<ModelFolder> folders;
+  ItemList* list = config.GetFolders();
+  for (ItemNode* node = list->first; node; node = node->next) {
+    auto* folder = static_cast<ConfigFolder*>(node->item);
+    ModelFolder copy{folder->name, folder->lineNumber, {}};
+    for (ItemNode* at = folder->entries.first; at; at = at->next) {
+      auto* entry = static_cast<ConfigEntry*>(at->item);
+      copy.entries.push_back({entry->key, entry->value, entry->lineNumber});
+    }
+    folders.push_back(copy);
+  }
+  return folders;
+}
+
+namespace {
+
+using Lines = std::list<std::string>;
+
+std::string Format(const ModelEntry& entry) { return entry.key + " = \"" + entry.value + "\""; }
+
+// First, then Next (line - 1) times; Next at the end stays on the last line.
+Lines::iterator MoveTo(Lines& lines, int line) {
+  auto cursor = lines.begin();
+  for (int i = 1; i < line && std::next(cursor) != lines.end(); ++i) ++cursor;
+  return cursor;
+}
+
+}  // namespace
+
+std::string ExpectedWriteBack(IFileSystem* fs, const char* path, std::vector<ModelFolder> folders) {
+  Lines lines;
+  FileHandle* file = fs->OpenRead(path);
+  if (!file) return "<unreadable>";
+  while (const char* text = fs->ReadLine(file)) lines.push_back(text);
+  fs->Close(file);
+  int n = static_cast<int>(lines.size());
+  if (n > 0 && !lines.back().empty()) {
+    lines.push_back("");
+    ++n;
+  }
+  for (ModelFolder& folder : folders) {
+    for (ModelEntry& entry : folder.entries) {
+      if (entry.lineNumber == -1) continue;
+      auto cursor = lines.erase(MoveTo(lines, entry.lineNumber));  // Now on the following line.
+      lines.insert(cursor, Format(entry));
+    }
+  }
+  for (ModelFolder& folder : folders) {
+    if (folder.lineNumber != -1) continue;
+    lines.push_back("[" + folder.name + "]");
+    lines.push_back("");
+    folder.lineNumber = n + 1;
+    n += 2;
+  }
+  std::map<const ModelFolder*, Lines::iterator> headers;
+  for (ModelFolder& folder : folders) headers[&folder] = MoveTo(lines, folder.lineNumber);
+  for (ModelFolder& folder : folders) {
+    for (ModelEntry& entry : folder.entries) {
+      if (entry.lineNumber == -1) lines.insert(std::next(headers[&folder]), Format(entry));
+    }
+  }
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A direct rendering of the write-back steps on a list of lines, with the
+// cursor walks they describe, used to check the linear write-back of
+// ConfigFile against. It assumes the file did not change while open.
+#include <string>
+#include <vector>
+
+class ConfigFile;
+struct IFileSystem;
+
+struct ModelEntry {
+  std::string key, value;
+  int lineNumber;
+};
+
+struct ModelFolder {
+  std::string name;
+  int lineNumber;
+  std::vector<ModelEntry> entries;
+};
+
+// The folders and entries of an open file, as Close will see them.
+std::vector<ModelFolder> SnapshotFolders(ConfigFile& config);
+
+// The bytes the write-back gives for the file at path (read line by line
+// through fileSystem) and the given folders.
+std::string ExpectedWriteBack(IFileSystem* fileSystem, const char* path, std::vector<ModelFolder> folders);
