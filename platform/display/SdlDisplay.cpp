@@ -1,0 +1,131 @@
+#include "platform/display/SdlDisplay.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/display/FrameStore.h"
+#include "platform/display/SdlWindowMap.h"
+
+namespace nvx::platform {
+namespace {
+
+struct Registrar {
+  Registrar() { RegisterDisplayBackend("sdl", &SdlDisplay::Create); }
+} gRegistrar;
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> SdlDisplay::Create() {
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+  if (!display->StartThread()) return nullptr;
+  return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    stopping_ = true;
+  }
+  Post([](SdlWindowMap&) {});
+  thread_.join();
+}
+
+bool SdlDisplay::StartThread() {
+  thread_ = std::thread([this] { ThreadMain(); });
+  std::unique_lock<std::mutex> guard(lock_);
+  started_.wait(guard, [this] { return ready_ || failed_; });
+  if (!failed_) return true;
+  guard.unlock();
+  thread_.join();
+  return false;
+}
+
+void SdlDisplay::ThreadMain() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (ok) {
+    wakeEvent_ = SDL_RegisterEvents(1);
+    ok = wakeEvent_ != Uint32(-1);
+  }
+  if (ok) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      desktop_ = Rect::FromSize(usable.x, usable.y, usable.w, usable.h);
+    }
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_StartTextInput();
+  }
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    (ok ? ready_ : failed_) = true;
+  }
+  started_.notify_all();
+  if (!ok) {
+    SDL_Quit();
+    return;
+  }
+  {
+    SdlWindowMap windows;
+    SDL_Event event;
+    for (;;) {
+      if (!SDL_WaitEvent(&event)) continue;
+      if (event.type == wakeEvent_) RunCommands(windows);
+      else windows.Handle(event);
+      std::lock_guard<std::mutex> guard(lock_);
+      if (stopping_) break;
+    }
+  }
+  SDL_Quit();
+}
+
+void SdlDisplay::Post(Command command) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    commands_.push_back(std::move(command));
+  }
+  SDL_Event wake{};
+  wake.type = wakeEvent_;
+  SDL_PushEvent(&wake);
+}
+
+void SdlDisplay::RunCommands(SdlWindowMap& windows) {
+  std::deque<Command> batch;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    batch.swap(commands_);
+  }
+  for (Command& command : batch) command(windows);
+}
+
+void SdlDisplay::WindowCreated(const TopLevelInfo& info) {
+  Post([info](SdlWindowMap& w) { w.Create(info); });
+}
+
+void SdlDisplay::WindowDestroyed(WindowHandle window) {
+  FrameStore::Instance().Forget(window);
+  Post([window](SdlWindowMap& w) { w.Destroy(window); });
+}
+
+void SdlDisplay::WindowShown(WindowHandle window, bool visible) {
+  Post([window, visible](SdlWindowMap& w) { w.Show(window, visible); });
+}
+
+void SdlDisplay::WindowMoved(WindowHandle window, const Rect& windowRect, const Rect& clientRect) {
+  Post([=](SdlWindowMap& w) { w.Move(window, windowRect, clientRect); });
+}
+
+void SdlDisplay::WindowTitleChanged(WindowHandle window, const std::string& title) {
+  Post([window, title](SdlWindowMap& w) { w.SetTitle(window, title); });
+}
+
+void SdlDisplay::Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) {
+  FrameStore::Instance().Store(window, surface, dirty);
+  Post([window](SdlWindowMap& w) { w.Draw(window); });
+}
+
+void SdlDisplay::RaiseWindow(WindowHandle window) {
+  Post([window](SdlWindowMap& w) { w.Raise(window); });
+}
+
+}  // namespace nvx::platform

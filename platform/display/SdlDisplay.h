@@ -1,0 +1,57 @@
+#pragma once
+// Top-level windows as native windows through SDL2. One display thread owns
+// every SDL call: the window system's requests are queued as commands and
+// the thread is woken with an SDL user event; SDL's input events are turned
+// into Display* calls, which post to the owning threads' queues.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/display/DisplayBackend.h"
+
+namespace nvx::platform {
+
+class SdlWindowMap;
+
+class SdlDisplay final : public DisplayBackend {
+ public:
+  // Null when SDL's video could not start.
+  static std::unique_ptr<DisplayBackend> Create();
+  ~SdlDisplay() override;
+
+  const char* Name() const override { return "sdl"; }
+  Rect DesktopRect() override { return desktop_; }
+  void WindowCreated(const TopLevelInfo& info) override;
+  void WindowDestroyed(WindowHandle window) override;
+  void WindowShown(WindowHandle window, bool visible) override;
+  void WindowMoved(WindowHandle window, const Rect& windowRect, const Rect& clientRect) override;
+  void WindowTitleChanged(WindowHandle window, const std::string& title) override;
+  void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) override;
+  void RaiseWindow(WindowHandle window) override;
+
+ private:
+  using Command = std::function<void(SdlWindowMap&)>;
+
+  SdlDisplay() = default;
+  bool StartThread();
+  void ThreadMain();
+  void Post(Command command);
+  void RunCommands(SdlWindowMap& windows);
+
+  std::thread thread_;
+  Rect desktop_{0, 0, 1024, 768};
+  uint32_t wakeEvent_ = 0;
+  // The lock protects the command queue and the start-up handshake.
+  std::mutex lock_;
+  std::condition_variable started_;
+  bool ready_ = false;
+  bool failed_ = false;
+  bool stopping_ = false;
+  std::deque<Command> commands_;
+};
+
+}  // namespace nvx::platform

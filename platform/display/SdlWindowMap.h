@@ -1,0 +1,46 @@
+#pragma once
+// The native windows of the SDL back-end and the translation of SDL's
+// events. Used only on the display thread.
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayBackend.h"
+
+namespace nvx::platform {
+
+class SdlWindowMap {
+ public:
+  ~SdlWindowMap();
+
+  void Create(const TopLevelInfo& info);
+  void Destroy(WindowHandle window);
+  void Show(WindowHandle window, bool visible);
+  void Move(WindowHandle window, const Rect& windowRect, const Rect& clientRect);
+  void SetTitle(WindowHandle window, const std::string& title);
+  void Draw(WindowHandle window);  // the window's frame from the FrameStore
+  void Raise(WindowHandle window);
+  void Handle(const SDL_Event& event);
+
+ private:
+  struct Native {
+    SDL_Window* sdl = nullptr;
+    Rect client;          // desktop coordinates as last requested or reported
+    Rect insets;          // window rect minus client rect: left, top, right, bottom
+    std::vector<std::string> drops;
+  };
+
+  Native* Find(WindowHandle window);
+  WindowHandle FromSdl(Uint32 windowId) const;
+  void HandleWindowEvent(WindowHandle window, Native& native, const SDL_WindowEvent& e);
+  void HandleMouse(const SDL_Event& event);
+  void HandleKey(const SDL_Event& event);
+  void ReportMoveSize(WindowHandle window, Native& native, const Rect& client);
+
+  std::map<WindowHandle, Native> windows_;
+  std::map<Uint32, WindowHandle> bySdlId_;
+};
+
+}  // namespace nvx::platform
