@@ -26,9 +26,18 @@ inline uint8_t GreenOf(uint32_t c) { return uint8_t(c >> 8); }
 inline uint8_t BlueOf(uint32_t c) { return uint8_t(c); }
 inline uint32_t MakeColor(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }
 
-// Decodes a BMP file image (1, 4, 8, 24, 32 bits per pixel; bottom-up or
-// top-down; RLE4 and RLE8). On failure returns false and says why in *error.
+// Largest picture the BMP loader accepts: each side at most 16384 pixels and
+// at most 64 Mi pixels in all (256 MiB of pixels).
+constexpr int kMaxBmpSide = 16384;
+constexpr size_t kMaxBmpPixels = size_t(1) << 26;
+
+// Decodes a BMP file image (1, 4, 8, 16, 24, 32 bits per pixel; bottom-up or
+// top-down; RLE4 and RLE8; bit-field masks; core, info, v4 and v5 headers).
+// Pixels an RLE image skips are black. On failure returns false, leaves out
+// empty and says why in *error (which may be null).
 bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string* error);
+// As above with a smaller pixel limit of the caller's choice.
+bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string* error, size_t maxPixels);
 bool LoadBmpFile(const char* path, Bitmap& out, std::string* error);
 
 }  // namespace nvx::platform

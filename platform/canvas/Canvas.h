@@ -160,7 +160,7 @@ class Canvas {
   void BlendGlyph(const Glyph& g, int penX, int baseline, uint32_t color);
   void DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int width, bool includeEnd);
   void BlitRaw(int x, int y, const Bitmap& src, Rect srcRect);
-  void TextLine(int x, int y, std::string_view text, bool mnemonic);
+  void TextLine(int x, int y, std::string_view text, bool expandTabs);
 
   std::unique_ptr<Bitmap> owned_;
   Bitmap* target_;
