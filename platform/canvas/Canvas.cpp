@@ -136,6 +136,12 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int width,
   }
 }
 
+void Canvas::InvertRect(const Rect& r) {
+  Rect s = r.Offset(origin_.x, origin_.y).Intersect(clip_);
+  for (int y = s.top; y < s.bottom; ++y)
+    for (uint32_t* p = target_->Row(y) + s.left; p < target_->Row(y) + s.right; ++p) *p ^= 0xFFFFFF;
+}
+
 void Canvas::DrawFocusRect(const Rect& r) {
   auto invert = [this](int x, int y) {
     uint32_t c = GetPixel(x, y);

@@ -124,7 +124,8 @@ class Canvas {
   void Line(int x1, int y1, int x2, int y2, uint32_t color);
   void HLine(int x1, int x2, int y, uint32_t color);
   void VLine(int x, int y1, int y2, uint32_t color);
-  void DrawFocusRect(const Rect& r);  // dotted outline
+  void DrawFocusRect(const Rect& r);  // dotted outline, inverted: drawing it twice removes it
+  void InvertRect(const Rect& r);     // a caret or a selection shown by inversion
   // Draws a two-pixel (one for the thin kinds) 3-D border inside r and
   // returns the area left inside it.
   Rect DrawEdge(const Rect& r, Edge edge);

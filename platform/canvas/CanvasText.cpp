@@ -22,9 +22,9 @@ void Canvas::BlendGlyph(const Glyph& g, int penX, int baseline, uint32_t color) 
         continue;
       }
       const uint32_t d = *dst;
-      const int dr = RedOf(d), dg = GreenOf(d), db = BlueOf(d);
-      *dst = MakeColor(uint8_t(dr + ((cr - dr) * a + 127) / 255), uint8_t(dg + ((cg - dg) * a + 127) / 255),
-                       uint8_t(db + ((cb - db) * a + 127) / 255));
+      const int k = 255 - a;
+      *dst = MakeColor(uint8_t((cr * a + RedOf(d) * k + 127) / 255), uint8_t((cg * a + GreenOf(d) * k + 127) / 255),
+                       uint8_t((cb * a + BlueOf(d) * k + 127) / 255));
     }
   }
 }

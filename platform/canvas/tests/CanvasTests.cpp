@@ -164,6 +164,9 @@ TEST(Canvas, FocusRectInvertsAndDrawingTwiceRemovesIt) {
   EXPECT_EQ(c.GetPixel(2, 1), kWhite);
   c.DrawFocusRect({1, 1, 7, 5});
   EXPECT_TRUE(InkBox(c.Target(), kWhite).IsEmpty());
+  c.InvertRect({2, 2, 4, 3});
+  EXPECT_EQ(InkBox(c.Target(), kWhite), (Rect{2, 2, 4, 3}));
+  EXPECT_EQ(c.GetPixel(3, 2), 0u);
 }
 
 TEST(Canvas, OwnedSurfaceResizes) {
