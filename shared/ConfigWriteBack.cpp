@@ -47,8 +47,24 @@ bool ConfigWriteBack::AppendLine(char* text) {
   return true;
 }
 
+bool ConfigWriteBack::HoldsZeroByte() {
+  if (!fileSystem_->Read) return false;
+  FileHandle* file = fileSystem_->OpenRead(path_);
+  if (!file) return false;
+  char block[4096];
+  bool found = false;
+  for (int got; !found && (got = fileSystem_->Read(file, block, sizeof block)) > 0;) {
+    found = std::memchr(block, 0, static_cast<size_t>(got)) != nullptr;
+  }
+  if (fileSystem_->Close) fileSystem_->Close(file);
+  return found;
+}
+
 bool ConfigWriteBack::ReadFile() {
   if (!fileSystem_->OpenRead || !fileSystem_->ReadLine) return false;
+  // Lines end at a zero byte, so such a file (not a text at all) would lose
+  // what follows each one: it is left as it is.
+  if (HoldsZeroByte()) return false;
   FileHandle* file = fileSystem_->OpenRead(path_);
   if (!file) return false;
   bool complete = true;

@@ -20,6 +20,7 @@ class ConfigWriteBack {
 
  private:
   bool ReadFile();
+  bool HoldsZeroByte();
   struct Line {
     char* text;            // Null stands for an empty line.
     ConfigEntry* entry;    // The entry written in place of the text, if any.

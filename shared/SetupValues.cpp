@@ -72,6 +72,8 @@ char* SetupValues::ChoiceText(const char* value, char* text, size_t capacity) {
 
 NvxFlag SetupValues::SelectChoice(char* value, size_t capacity, const char* text) {
   if (!value || !text || capacity == 0) return 0;
+  // A '|' in the text would split it into two options.
+  if (std::strchr(text, '|')) return 0;
   const char* bar = std::strchr(value, '|');
   size_t headLength = bar ? static_cast<size_t>(bar - value) : std::strlen(value);
   size_t restLength = std::strlen(value + headLength);

@@ -23,8 +23,8 @@ class SetupValues {
 
   // Makes the option equal to text (ignoring case) the selected one,
   // appending it when missing. value is a buffer of capacity bytes; when the
-  // new value would not fit, it is left unchanged and 0 is returned. text
-  // must not lie inside value.
+  // new value would not fit, or text holds a '|', it is left unchanged and 0
+  // is returned. text must not lie inside value.
   static NvxFlag SelectChoice(char* value, size_t capacity, const char* text);
 
   // The four fields of an SE_NUMBER value ("value|minimum|step|maximum").

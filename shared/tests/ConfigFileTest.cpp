@@ -290,7 +290,8 @@ TEST_F(ConfigFileTest, BinaryAndHugeFilesNeitherCrashNorOverflow) {
   std::string huge = "[Big]\n";
   for (int i = 0; i < 20000; ++i) huge += "Key" + std::to_string(i) + " = " + std::string(300, 'h') + "\n";
   huge += std::string(3 << 20, 'y');  // A single line of 3 MB without a line end.
-  for (const std::string& bytes : {binary, huge}) {
+  for (const std::string* which : {&binary, &huge}) {
+    const std::string& bytes = *which;
     Write(bytes);
     ConfigFile config;
     ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
@@ -305,8 +306,15 @@ TEST_F(ConfigFileTest, BinaryAndHugeFilesNeitherCrashNorOverflow) {
       }
     }
     config.Set("Big", "Key7", "seven");
+    g_printed.clear();
     config.Close();
-    EXPECT_TRUE(g_printed.empty());
+    if (which == &binary) {
+      EXPECT_EQ(Read(), binary) << "a file with zero bytes is not rewritten";
+      ASSERT_EQ(g_printed.size(), 1u);
+      EXPECT_EQ(g_printed[0], "Can't open INI-file '" + path + "' for reading! The file will not be updated!\n");
+    } else {
+      EXPECT_TRUE(g_printed.empty());
+    }
   }
   EXPECT_NE(Read().find("Key7 = \"seven\"\r\nKey8 = \"" + std::string(255, 'h') + "\"\r\n"), std::string::npos);
 }

@@ -74,6 +74,9 @@ TEST(SetupValuesTest, SelectChoiceNeverWritesPastTheBuffer) {
   EXPECT_EQ(SetupValues::SelectChoice(small, sizeof small, "Longer"), 0);
   EXPECT_STREQ(small, "0|A|");
   EXPECT_EQ(SetupValues::SelectChoice(nullptr, 8, "A"), 0);
+  char bar[16] = "0|A|";
+  EXPECT_EQ(SetupValues::SelectChoice(bar, sizeof bar, "B|C"), 0) << "a '|' would make two options";
+  EXPECT_STREQ(bar, "0|A|");
 }
 
 TEST(SetupValuesTest, NumberFieldsNeedTheirBars) {
