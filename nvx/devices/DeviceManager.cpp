@@ -1,0 +1,348 @@
+#include "nvx/devices/DeviceManager.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "nvx/core/KernelServices.h"
+#include "nvx/kernel/Say.h"
+#include "platform/Os.h"
+#include "shared/IFileSystem.h"
+
+namespace nvx {
+namespace {
+
+DeviceManager& Manager() { return DeviceManager::Instance(); }
+const char* SlotName() { return "Device Controller"; }
+const char* SlotVersion() { return "1.0c MT"; }
+const char* SlotAuthor() { return "The NVX developers"; }
+void SlotReserved() {}
+void SlotRelease(IComponent* device) { Manager().ReleaseDevice(device); }
+const char* SlotDeviceName(int index) { return Manager().GetDeviceName(index); }
+int SlotDeviceKind(int index) { return Manager().GetDeviceKind(index); }
+IComponent* SlotOpen(int index) { return Manager().OpenDevice(index); }
+IComponent* SlotPeek(int index) { return Manager().PeekDevice(index); }
+int SlotFind(const char* name) { return Manager().FindDevice(name); }
+int SlotFindByKind(int kind, int* indexes) { return Manager().FindDevicesByKind(kind, indexes); }
+int SlotFindRunning(const char* name) { return Manager().FindRunningDevice(name); }
+int SlotFindRunningByKind(int kind, int* indexes) { return Manager().FindRunningDevicesByKind(kind, indexes); }
+int SlotListRunning(int* indexes) { return Manager().ListRunningDevices(indexes); }
+
+IDeviceComponent* AsDevice(IComponent* component) { return reinterpret_cast<IDeviceComponent*>(component); }
+
+bool IsAbsolute(const char* path) { return path[0] == '/' || path[0] == '\\' || std::strchr(path, ':'); }
+
+std::string FolderOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  const char* back = std::strrchr(path, '\\');
+  if (back > slash) slash = back;
+  if (!slash) return std::string();
+  if (slash == path) return std::string("/");
+  return std::string(path, slash - path);
+}
+
+}  // namespace
+
+DeviceManager& DeviceManager::Instance() {
+  static DeviceManager* manager = new DeviceManager();  // Program threads may outlive the kernel.
+  return *manager;
+}
+
+void DeviceManager::FillTables() {
+  master_ = IDeviceManager{SlotName,   SlotVersion,     SlotAuthor,       SlotReserved,    SlotRelease,
+                           SlotDeviceName, SlotDeviceKind, SlotOpen,      SlotPeek,        SlotFind,
+                           SlotFindByKind, SlotFindRunning, SlotFindRunningByKind, SlotListRunning};
+  for (IDeviceManager& copy : ring_) copy = master_;
+}
+
+IDeviceManager* DeviceManager::NextTableCopy() {
+  platform::LockGuard guard(lock_);
+  IDeviceManager* copy = &ring_[ringIndex_];
+  ringIndex_ = (ringIndex_ + 1) % 10;
+  return copy;
+}
+
+bool DeviceManager::StartLevelZero(IKernel* kernel) {
+  kernel_ = kernel;
+  devices_.Init(kernel, 50);
+  listReady_ = true;
+  FillTables();
+  config_ = new ConfigFile();
+  std::string path = std::string(kernel->GetConfigDir()) + platform::kPathSeparator + "Devices.ini";
+  if (!config_->Open(kernel, path.c_str())) {
+    config_->Close();
+    delete config_;
+    config_ = nullptr;
+    devices_.Destroy();
+    listReady_ = false;
+    return false;
+  }
+  CheckAll();
+  return true;
+}
+
+bool DeviceManager::StartLevel(int level, IKernel* kernel) {
+  platform::LockGuard guard(lock_);
+  if (level == 0 && !StartLevelZero(kernel)) return false;
+  if (!listReady_) return false;
+  for (int index = 0; DeviceRecord* device = At(index); index++) {
+    if (device->level != level || device->loadMode != DEVICE_LOAD_STARTUP) continue;
+    // A device another one opened on demand is already running: only count the level's use.
+    if (device->module || StartDevice(device)) device->useCount++;
+  }
+  Say(kernel_, "<kernel> Level-%i-Devices loaded!\n", level);
+  return true;
+}
+
+void DeviceManager::CheckAll() {
+  Say(kernel_, "<kernel> Checking devices...\n");
+  ItemList* folders = config_->GetFolders();
+  for (void* item = folders->First(); item; item = folders->Next()) {
+    ItemNode* cursor = folders->GetCursor();
+    CheckOne(static_cast<ConfigFolder*>(item));
+    folders->SetCursor(cursor);
+  }
+}
+
+void DeviceManager::CheckOne(ConfigFolder* folder) {
+  auto* device = static_cast<DeviceRecord*>(kernel_->Alloc(sizeof(DeviceRecord)));
+  if (!device) return;
+  std::memset(device, 0, sizeof *device);
+  const char* configured = config_->Get(folder->name, "Path");
+  if (configured) {
+    std::snprintf(device->path, sizeof device->path, "%s", configured);
+  } else {
+    std::snprintf(device->path, sizeof device->path, "System%cDevices%c%s%s", platform::kPathSeparator,
+                  platform::kPathSeparator, folder->name, platform::kModuleSuffix);
+  }
+  kernel::NormalizePath(device->path, sizeof device->path);
+  if (!LoadDll(device)) {
+    Say(kernel_, "<kernel> Device check for %s failed! Device can't be used!\n", device->path);
+    kernel_->Free(device);
+    return;
+  }
+  IDeviceComponent* component = AsDevice(device->GetInterface());
+  device->kind = component->GetKind ? component->GetKind() : -1;
+  device->level = component->GetLevel ? component->GetLevel() : -1;
+  const char* name = component->GetName ? component->GetName() : nullptr;
+  std::snprintf(device->name, sizeof device->name, "%s", name ? name : "");
+  UnloadDll(device);
+  Say(kernel_, "<kernel> %s ... OK\n", device->name);
+  devices_.Last();
+  device->listId = devices_.Add(device);
+  const char* load = config_->Get(folder->name, "Load");
+  device->loadMode = load && strcasecmp(load, "Startup") == 0 ? DEVICE_LOAD_STARTUP : DEVICE_LOAD_ON_DEMAND;
+}
+
+bool DeviceManager::TryLoadIn(DeviceRecord* device, const char* folder) {
+  IFileSystem* fs = kernel_->GetFileSystem ? kernel_->GetFileSystem() : nullptr;
+  std::string saved = fs && fs->GetCurrentDir() ? fs->GetCurrentDir() : "";
+  if (fs && folder[0]) fs->ChangeDir(folder);
+  device->module = kernel_->LoadModule(device->path);
+  if (fs && !saved.empty()) fs->ChangeDir(saved.c_str());
+  return device->module != nullptr;
+}
+
+bool DeviceManager::LoadDll(DeviceRecord* device) {
+  if (device->useCount > 0) return true;
+  std::string folder = FolderOf(device->path);
+  bool loaded = TryLoadIn(device, folder.c_str());
+  if (!loaded && !IsAbsolute(device->path)) {
+    std::string retry = std::string(kernel_->GetRootDir()) + platform::kPathSeparator + folder;
+    loaded = TryLoadIn(device, retry.c_str());
+  }
+  if (!loaded) {
+    Say(kernel_, "<kernel> Can't init device from '%s'!\n", device->path);
+    return false;
+  }
+  device->GetInterface = reinterpret_cast<GetInterfaceProc>(kernel_->GetModuleProc(device->module, "GetInterface"));
+  device->Init = reinterpret_cast<DeviceInitProc>(kernel_->GetModuleProc(device->module, "Init"));
+  device->Done = reinterpret_cast<DeviceDoneProc>(kernel_->GetModuleProc(device->module, "Done"));
+  if (!device->GetInterface || !device->Init || !device->Done) {
+    Say(kernel_, "<kernel> The DLL '%s' is no NVX-device-DLL!\n", device->path);
+    kernel_->UnloadModule(device->module);
+    device->module = nullptr;
+    device->GetInterface = nullptr;
+    return false;
+  }
+  if (!device->GetInterface()) {
+    Say(kernel_, "<kernel> The device DLL '%s' is corrupt! It does not return any functionality!\n", device->path);
+    kernel_->UnloadModule(device->module);
+    device->module = nullptr;
+    device->GetInterface = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void DeviceManager::UnloadDll(DeviceRecord* device) {
+  if (device->useCount > 0) return;
+  if (device->module) kernel_->UnloadModule(device->module);
+  device->module = nullptr;
+  device->GetInterface = nullptr;
+  device->Init = nullptr;
+  device->Done = nullptr;
+  device->useCount = 0;
+}
+
+bool DeviceManager::StartDevice(DeviceRecord* device) {
+  if (!LoadDll(device)) return false;
+  if (!device->Init()) {
+    Say(kernel_, "<kernel> Error while initializing device '%s'!\n", device->name);
+    kernel_->UnloadModule(device->module);
+    device->module = nullptr;
+    device->GetInterface = nullptr;
+    return false;
+  }
+  Say(kernel_, "<kernel> Device loaded: '%s'!\n", device->name);
+  return true;
+}
+
+void DeviceManager::Release(DeviceRecord* device) {
+  if (device->useCount <= 0) return;
+  if (--device->useCount > 0) return;
+  NvxFlag clean = device->Done ? device->Done() : 0;
+  IComponent* component = device->GetInterface ? device->GetInterface() : nullptr;
+  const char* name = component && component->GetName ? component->GetName() : device->name;
+  if (clean) {
+    Say(kernel_, "<kernel> Device closed: '%s'!\n", name ? name : "");
+  } else {
+    Say(kernel_, "<kernel> The device '%s' did not close successfully!\n", name ? name : "");
+  }
+  UnloadDll(device);
+}
+
+void DeviceManager::StopLevel(int level) {
+  platform::LockGuard guard(lock_);
+  if (!listReady_) return;
+  // Done may call back and move the list's cursor, so walk by index.
+  for (int index = 0; DeviceRecord* device = At(index); index++)
+    if (device->level == level) Release(device);
+  if (level == 0) ClearAll();
+  Say(kernel_, "<kernel> Level-%i-Devices unloaded!\n", level);
+}
+
+void DeviceManager::ClearAll() {
+  if (config_) {
+    config_->Close();
+    delete config_;
+    config_ = nullptr;
+  }
+  while (auto* device = static_cast<DeviceRecord*>(devices_.First())) {
+    if (device->useCount > 0) {
+      device->useCount = 1;
+      Release(device);
+    }
+    devices_.RemoveById(device->listId);
+    kernel_->Free(device);
+  }
+  devices_.Destroy();
+  listReady_ = false;
+}
+
+DeviceRecord* DeviceManager::At(int index) {
+  if (!listReady_ || index < 0) return nullptr;
+  int position = 0;
+  for (void* item = devices_.First(); item; item = devices_.Next(), position++)
+    if (position == index) return static_cast<DeviceRecord*>(item);
+  return nullptr;
+}
+
+void DeviceManager::ReleaseDevice(IComponent* table) {
+  if (!table) return;
+  platform::LockGuard guard(lock_);
+  for (int index = 0; DeviceRecord* device = At(index); index++) {
+    if (!device->GetInterface) continue;
+    IComponent* own = device->GetInterface();
+    if (!own) continue;
+    if (own == table || std::memcmp(own, table, sizeof(IDeviceComponent)) == 0) {
+      Release(device);
+      return;
+    }
+  }
+}
+
+const char* DeviceManager::GetDeviceName(int index) {
+  platform::LockGuard guard(lock_);
+  DeviceRecord* device = At(index);
+  return device ? device->name : nullptr;
+}
+
+int DeviceManager::GetDeviceKind(int index) {
+  platform::LockGuard guard(lock_);
+  DeviceRecord* device = At(index);
+  return device ? device->kind : -1;
+}
+
+IComponent* DeviceManager::OpenDevice(int index) {
+  platform::LockGuard guard(lock_);
+  DeviceRecord* device = At(index);
+  if (!device) {
+    Say(kernel_, "%i\n", index);
+    return nullptr;
+  }
+  if (!device->module && !StartDevice(device)) {
+    Say(kernel_, "Gefunden1");
+    return nullptr;
+  }
+  device->useCount++;
+  return device->GetInterface();
+}
+
+IComponent* DeviceManager::PeekDevice(int index) {
+  platform::LockGuard guard(lock_);
+  DeviceRecord* device = At(index);
+  if (!device || !device->module || !device->GetInterface) return nullptr;
+  return device->GetInterface();
+}
+
+int DeviceManager::FindDevice(const char* name) {
+  if (!name) return -1;
+  platform::LockGuard guard(lock_);
+  for (int index = 0; DeviceRecord* device = At(index); index++)
+    if (strcasecmp(device->name, name) == 0) return index;
+  return -1;
+}
+
+int DeviceManager::FindDevicesByKind(int kind, int* indexes) {
+  platform::LockGuard guard(lock_);
+  int found = 0;
+  for (int index = 0; DeviceRecord* device = At(index); index++)
+    if (device->kind == kind && indexes) indexes[found++] = index;
+  return found;
+}
+
+int DeviceManager::FindRunningDevice(const char* name) {
+  if (!name) return -1;
+  platform::LockGuard guard(lock_);
+  for (int index = 0; DeviceRecord* device = At(index); index++) {
+    if (!device->module || !device->GetInterface) continue;
+    IComponent* component = device->GetInterface();
+    const char* running = component && component->GetName ? component->GetName() : nullptr;
+    if (running && strcasecmp(running, name) == 0) return index;
+  }
+  return -1;
+}
+
+int DeviceManager::FindRunningDevicesByKind(int kind, int* indexes) {
+  platform::LockGuard guard(lock_);
+  int found = 0;
+  for (int index = 0; DeviceRecord* device = At(index); index++) {
+    if (!device->module || !device->GetInterface) continue;
+    IDeviceComponent* component = AsDevice(device->GetInterface());
+    if (component && component->GetKind && component->GetKind() == kind && indexes) indexes[found++] = index;
+  }
+  return found;
+}
+
+int DeviceManager::ListRunningDevices(int* indexes) {
+  platform::LockGuard guard(lock_);
+  int found = 0;
+  for (int index = 0; DeviceRecord* device = At(index); index++)
+    if (device->module && indexes) indexes[found++] = index;
+  return found;
+}
+
+}  // namespace nvx

@@ -1,0 +1,20 @@
+#pragma once
+// How the main thread waits for the kernel pipe and its message queue, and
+// how other threads wake it and post quit requests to program threads.
+#include <cstdint>
+
+namespace nvx {
+
+enum class WaitOutcome { Handle, Message, Timeout };
+
+class LoopWaiter {
+ public:
+  static void Init();  // on the main thread
+  static WaitOutcome Wait(int fd, int timeoutMs);
+  static void Wake();  // any thread
+  static void DispatchAll();
+  static void DispatchOne();
+  static bool PostQuit(uint32_t threadId);
+};
+
+}  // namespace nvx

@@ -1,0 +1,82 @@
+// The kernel executable: the first start becomes the kernel, a second one
+// hands its argument to the running kernel through the kernel pipe.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "nvx/console/Console.h"
+#include "nvx/console/StdinReader.h"
+#include "nvx/core/KernelServices.h"
+#include "nvx/kernel/Alerts.h"
+#include "nvx/kernel/Kernel.h"
+#include "nvx/pipe/KernelPipe.h"
+#include "nvx/pipe/LocalSocket.h"
+#include "platform/Os.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: nvx [PROGRAM-ENTRY]\n"
+    "Starts the NVX kernel from the folder of this executable. PROGRAM-ENTRY names an\n"
+    "entry of folder Programs of Programs.ini: that program is started, and the kernel\n"
+    "ends when no program is loaded any more. When a kernel is running already, the\n"
+    "entry is handed to it and this process ends.\n"
+    "Lines on standard input are console commands; printed lines go to standard output.\n";
+
+std::string ArgumentText(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; i++) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+// The executable's folder becomes the current directory, and so the root.
+void EnterExecutableFolder(const char* argv0) {
+  char path[4096];
+  if (!nvx::platform::ExecutablePath(path, sizeof path)) std::snprintf(path, sizeof path, "%s", argv0);
+  char* slash = std::strrchr(path, '/');
+  if (!slash) return;
+  *slash = '\0';
+  nvx::platform::ChangeDirectory(path[0] ? path : "/");
+}
+
+int RunKernel(const std::string& argument) {
+  nvx::KernelPipe pipe;
+  if (!pipe.CreateServer()) {
+    nvx::Alerts::Error("FEHLER", "Kann Pipe nicht erstellen!");
+    return 1;
+  }
+  nvx::Console& console = nvx::Console::Instance();
+  console.SetMirror(stdout);
+  console.SetEmergency(nvx::Alerts::Emergency);
+  nvx::Kernel& kernel = nvx::Kernel::Instance();
+  kernel.SetPipe(&pipe);
+  bool started = kernel.StartUp(argument.empty() ? nullptr : argument.c_str());
+  if (started) {
+    nvx::StdinReader::Start(nvx::kernel::MasterTable());
+    kernel.MainLoop();
+  } else {
+    nvx::Alerts::Error("ERROR",
+                       "NVX could not start up!\nLook at the log-window or read the log-file to look for reasons!");
+  }
+  kernel.ShutDown();
+  pipe.Close();
+  console.CloseLog();
+  return started ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  nvx::LocalSocket::IgnoreBrokenPipes();
+  EnterExecutableFolder(argv[0]);
+  std::string argument = ArgumentText(argc, argv);
+  if (nvx::KernelPipe::ForwardToRunningKernel(argument)) return 0;
+  return RunKernel(argument);
+}

@@ -1,0 +1,136 @@
+#include "nvx/pipe/KernelPipe.h"
+
+#include "nvx/kernel/Say.h"
+#include "nvx/pipe/LocalSocket.h"
+
+namespace nvx {
+namespace {
+
+void PutLittleEndian(unsigned char* out, uint32_t value) {
+  for (int i = 0; i < 4; i++) out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::string KernelPipe::SocketPath() {
+  std::string dir = LocalSocket::RuntimeDir();
+  if (dir.empty()) return std::string();
+  return dir + "/NVXKERNELPIPE";
+}
+
+std::string KernelPipe::EncodeRequest(const std::string& text) {
+  size_t length = text.size() > 255 ? 255 : text.size();
+  std::string request(1, static_cast<char>(length));
+  request.append(text, 0, length);
+  return request;
+}
+
+bool KernelPipe::ForwardToRunningKernel(const std::string& text) {
+  std::string path = SocketPath();
+  if (path.empty()) return false;
+  int fd = LocalSocket::Connect(path);
+  if (fd < 0) return false;
+  LocalSocket::SetReceiveTimeout(fd, kReplyTimeoutMs);
+  std::string request = EncodeRequest(text);
+  LocalSocket::SendAll(fd, request.data(), request.size());
+  unsigned char reply[8];
+  LocalSocket::ReadExactly(fd, reply, sizeof reply);  // The running kernel raises its console itself.
+  LocalSocket::Close(fd);
+  return true;
+}
+
+bool KernelPipe::CreateServer() {
+  path_ = SocketPath();
+  if (path_.empty()) return false;
+  listener_ = LocalSocket::Listen(path_);
+  return listener_ >= 0;
+}
+
+void KernelPipe::Close() {
+  DropClient();
+  if (listener_ >= 0) {
+    LocalSocket::Close(listener_);
+    LocalSocket::Remove(path_);
+  }
+  listener_ = -1;
+}
+
+void KernelPipe::DropWaiting() {
+  DropClient();
+  if (listener_ < 0) return;
+  for (int fd; (fd = LocalSocket::Accept(listener_)) >= 0;) LocalSocket::Close(fd);
+}
+
+int KernelPipe::WaitFd() const { return client_ >= 0 ? client_ : listener_; }
+
+int KernelPipe::WaitTimeoutMs() const {
+  if (client_ < 0) return -1;
+  int64_t left = deadline_ - LocalSocket::NowMs();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void KernelPipe::Serve() {
+  if (client_ >= 0) {
+    ReadRequest();
+  } else if (listener_ >= 0) {
+    AcceptClient();
+  }
+}
+
+void KernelPipe::AcceptClient() {
+  int fd = LocalSocket::Accept(listener_);
+  if (fd < 0) return;
+  uint32_t uid = 0;
+  if (!LocalSocket::PeerIsSameUser(fd, &uid)) {
+    Say(kernel_, "<kernel> Kernel pipe: refused a client of user %u!\n", uid);
+    LocalSocket::Close(fd);
+    return;
+  }
+  client_ = fd;
+  request_.clear();
+  deadline_ = LocalSocket::NowMs() + kRequestTimeoutMs;
+  ReadRequest();  // The request is usually there already.
+}
+
+bool KernelPipe::RequestComplete() const {
+  return !request_.empty() && request_.size() >= 1 + static_cast<unsigned char>(request_[0]);
+}
+
+void KernelPipe::ReadRequest() {
+  char buffer[256];
+  for (;;) {
+    size_t room = sizeof buffer - request_.size();
+    long got = room > 0 ? LocalSocket::ReadSome(client_, buffer, room) : 0;
+    if (got > 0) {
+      request_.append(buffer, static_cast<size_t>(got));
+      if (RequestComplete()) return FinishRequest();
+      continue;
+    }
+    if (got == -2 && LocalSocket::NowMs() < deadline_) return;  // Wait for the rest.
+    // Closed, failed, or silent too long before the whole request arrived.
+    Say(kernel_, "<kernel> IO-Error at kernel pipe!\n");
+    return DropClient();
+  }
+}
+
+void KernelPipe::FinishRequest() {
+  unsigned char reply[8];
+  PutLittleEndian(reply, threadId_);
+  PutLittleEndian(reply + 4, window_);
+  LocalSocket::SendAll(client_, reply, sizeof reply);
+  std::string text = request_.substr(1, static_cast<unsigned char>(request_[0]));
+  DropClient();
+  if (bringToFront_) bringToFront_();
+  if (text.empty()) return;
+  text = text.c_str();  // The text ends at a zero byte, as any text does.
+  if (!start_ || !start_(text.c_str()))
+    Say(kernel_, "<kernel> Command '%s' received, but cannot resolve it!\n", text.c_str());
+}
+
+void KernelPipe::DropClient() {
+  if (client_ >= 0) LocalSocket::Close(client_);
+  client_ = -1;
+  request_.clear();
+}
+
+}  // namespace nvx

@@ -1,0 +1,58 @@
+#pragma once
+// The kernel pipe: a second start hands its argument to the running kernel.
+// Request: one length byte L and L bytes of text. Reply: 8 bytes, the main
+// thread id and the console window handle, little-endian.
+#include <cstdint>
+#include <string>
+
+#include "shared/IKernel.h"
+
+namespace nvx {
+
+class KernelPipe {
+ public:
+  static constexpr int kRequestTimeoutMs = 1000;
+  static constexpr int kReplyTimeoutMs = 5000;
+  using StartRoutine = bool (*)(const char* text);
+
+  static std::string SocketPath();
+  // Client side: true when a running kernel was reached and the text sent.
+  static bool ForwardToRunningKernel(const std::string& text);
+  static std::string EncodeRequest(const std::string& text);
+
+  bool CreateServer();
+  void Close();
+  // Drops clients that connected while the kernel was starting.
+  void DropWaiting();
+
+  // What the main loop waits on: this descriptor, for this long (-1: no limit).
+  int WaitFd() const;
+  int WaitTimeoutMs() const;
+  // The descriptor became ready, or the wait timed out.
+  void Serve();
+
+  void SetKernel(IKernel* kernel) { kernel_ = kernel; }
+  void SetReply(uint32_t threadId, uint32_t window) { threadId_ = threadId, window_ = window; }
+  void SetStartRoutine(StartRoutine routine) { start_ = routine; }
+  void SetBringToFront(void (*routine)()) { bringToFront_ = routine; }
+
+ private:
+  void AcceptClient();
+  void ReadRequest();
+  void FinishRequest();
+  void DropClient();
+  bool RequestComplete() const;
+
+  IKernel* kernel_ = nullptr;
+  std::string path_;
+  int listener_ = -1;
+  int client_ = -1;
+  int64_t deadline_ = 0;
+  std::string request_;
+  uint32_t threadId_ = 0;
+  uint32_t window_ = 0;
+  StartRoutine start_ = nullptr;
+  void (*bringToFront_)() = nullptr;
+};
+
+}  // namespace nvx

@@ -1,0 +1,73 @@
+#include "nvx/programs/KernelCommands.h"
+
+#include <strings.h>
+
+#include <atomic>
+
+#include "nvx/kernel/Say.h"
+#include "nvx/programs/ProgramHandler.h"
+#include "shared/IFileSystem.h"
+
+namespace nvx {
+namespace {
+std::atomic<IKernel*> commandKernel{nullptr};
+bool registered = false;
+}  // namespace
+
+void KernelCommands::Register(IKernel* kernel) {
+  commandKernel.store(kernel);
+  if (registered || !kernel->AddCommandHandler) return;
+  kernel->AddCommandHandler(Handle);
+  registered = true;
+}
+
+void KernelCommands::PrintCurrentDir() {
+  IKernel* kernel = commandKernel.load();
+  IFileSystem* fs = kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr;
+  const char* dir = fs ? fs->GetCurrentDir() : nullptr;
+  Say(kernel, "<kernel> Current Dir: %s\n", dir ? dir : "");
+}
+
+void KernelCommands::ChangeDir(const char* rest) {
+  IKernel* kernel = commandKernel.load();
+  while (*rest == ' ') rest++;
+  IFileSystem* fs = kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr;
+  if (!fs || !fs->ChangeDir(rest)) {
+    Say(kernel, "<kernel> Directory %s not found!\n", rest);
+    return;
+  }
+  PrintCurrentDir();
+}
+
+NvxFlag KernelCommands::Handle(const char* command) {
+  IKernel* kernel = commandKernel.load();
+  if (!command || !kernel) return 0;
+  ProgramHandler& handler = ProgramHandler::Instance();
+  if (strcasecmp(command, "shutdown") == 0 || strcasecmp(command, "exit") == 0) {
+    kernel->Shutdown();
+    return 1;
+  }
+  if (strcasecmp(command, "kernel.plist") == 0) {
+    handler.PrintProcessList();
+    return 1;
+  }
+  if (strncasecmp(command, "RUN ", 4) == 0) {
+    handler.StartProgram(command + 4);
+    return 1;
+  }
+  if (strncasecmp(command, "KICK ", 5) == 0) {
+    handler.Kick(command + 5);
+    return 1;
+  }
+  if (strncasecmp(command, "CD", 2) == 0) {
+    if (command[2] == '\0') {
+      PrintCurrentDir();
+    } else {
+      ChangeDir(command + 2);
+    }
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace nvx

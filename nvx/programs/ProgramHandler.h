@@ -1,0 +1,74 @@
+#pragma once
+// Programs from "Programs.ini", each running its Run export in a thread of
+// its own; unloaded when Run returns, by force, or at the shut-down.
+#include <string>
+
+#include "nvx/programs/ProgramRecord.h"
+#include "platform/Thread.h"
+#include "shared/ConfigFile.h"
+#include "shared/IKernel.h"
+#include "shared/IProgramHandler.h"
+#include "shared/ItemList.h"
+
+namespace nvx {
+
+class ProgramHandlerView;
+
+class ProgramHandler {
+ public:
+  using PostQuitRoutine = bool (*)(uint32_t threadId);
+  using DispatchRoutine = void (*)();
+
+  static ProgramHandler& Instance();
+
+  // startCommand may be null; with one there is no window.
+  bool Start(IKernel* kernel, const char* startCommand, ProgramHandlerView* view);
+  void StopAllAndClose();
+  IProgramHandler* NextTableCopy();
+
+  IComponent* StartProgram(const char* name);
+  IComponent* GetRunningProgram(const char* name);
+  bool StartByEntryName(const char* text);
+  bool StartEntry(int entryId);  // a button of the window
+  bool Kick(const char* name);
+  void PrintProcessList();
+  bool AnyLoaded();
+  bool AnyRunning();
+  uint32_t TimeOut() const { return timeOut_; }
+
+  void SetPostQuit(PostQuitRoutine routine) { postQuit_ = routine; }
+  void SetDispatchOne(DispatchRoutine routine) { dispatchOne_ = routine; }
+  platform::RecursiveLock& Lock() { return lock_; }
+
+ private:
+  ProgramHandler() = default;
+  void FillTables();
+  bool LoadEntries();
+  void ClearEntries();
+  void CloseConfig();
+  bool FindProgramPath(const char* name, char* path, size_t capacity);
+  ProgramRecord* Load(const char* name);
+  bool InList(ProgramRecord* record);
+  void ForceUnload(ProgramRecord* record);
+  void AnnounceUnload(ProgramRecord* record);
+  void PostQuitToAll(bool announce);
+  void ReportStragglers();
+  static unsigned ProgramThread(void* record);
+
+  // Re-entrant: guards both lists, the records' states and "Programs.ini".
+  platform::RecursiveLock lock_;
+  IKernel* kernel_ = nullptr;
+  ProgramHandlerView* view_ = nullptr;
+  ItemList programs_{};
+  ItemList entries_{};
+  bool listsReady_ = false;
+  ConfigFile* config_ = nullptr;
+  uint32_t timeOut_ = 2500;
+  IProgramHandler master_{};
+  IProgramHandler ring_[10]{};
+  int ringIndex_ = 0;
+  PostQuitRoutine postQuit_ = nullptr;
+  DispatchRoutine dispatchOne_ = nullptr;
+};
+
+}  // namespace nvx

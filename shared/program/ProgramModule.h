@@ -1,0 +1,52 @@
+#pragma once
+// The frame every program module shares: its exports, its kernel tables and
+// its six-slot IComponent with Terminate in slot 4.
+#include <atomic>
+
+#include "shared/IComponent.h"
+#include "shared/IFileSystem.h"
+#include "shared/IKernel.h"
+
+// An export the kernel binds by name.
+#define NVX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace nvx::program {
+
+// A program's IComponent: slot 3 and slot 5 stay null.
+struct ProgramComponent {
+  NVX_TABLE_HEAD;
+  void (*Terminate)();
+  void (*Unused)();
+};
+static_assert(NVX_SLOT_COUNT(ProgramComponent) == 6);
+
+struct ProgramText {
+  const char* (*name)();
+  const char* (*version)();
+  const char* (*author)();
+  void (*terminate)();  // null: Terminate sets the quit flag
+};
+
+class ProgramModule {
+ public:
+  // DLLInit: keeps both, fetches the file system, fills the IComponent.
+  NvxFlag Init(IKernel* kernel, ModuleHandle self, const ProgramText& text);
+  IComponent* Interface() { return reinterpret_cast<IComponent*>(&component_); }
+  IKernel* Kernel() const { return kernel_; }
+  IFileSystem* FileSystem() const { return fileSystem_; }
+  ModuleHandle Self() const { return self_; }
+  void Print(const char* text) const;
+
+  bool QuitRequested() const { return quit_.load(); }
+  void RequestQuit() { quit_.store(true); }
+  void ClearQuit() { quit_.store(false); }
+
+ private:
+  IKernel* kernel_ = nullptr;
+  IFileSystem* fileSystem_ = nullptr;
+  ModuleHandle self_ = nullptr;
+  ProgramComponent component_{};
+  std::atomic<bool> quit_{false};
+};
+
+}  // namespace nvx::program
