@@ -24,9 +24,11 @@ struct Library {
   }
 };
 
+// Never destroyed, so that threads still drawing while the process ends
+// find the library and the faces in place.
 std::shared_ptr<Library> SharedLibrary() {
-  static std::shared_ptr<Library> library = std::make_shared<Library>();
-  return library;
+  static auto* library = new std::shared_ptr<Library>(std::make_shared<Library>());
+  return *library;
 }
 
 constexpr int kMaxHeight = 512;
@@ -46,10 +48,10 @@ struct FontFace::Impl {
 std::shared_ptr<FontFace> FontFace::Get(const std::string& file, int height, bool bold) {
   // The faces made so far, kept for the life of the process so that glyphs
   // stay cached; `mutex` guards the map.
-  static std::mutex mutex;
-  static std::map<std::tuple<std::string, int, bool>, std::shared_ptr<FontFace>> faces;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto& slot = faces[{file, height, bold}];
+  static auto* mutex = new std::mutex;
+  static auto* faces = new std::map<std::tuple<std::string, int, bool>, std::shared_ptr<FontFace>>;
+  std::lock_guard<std::mutex> lock(*mutex);
+  auto& slot = (*faces)[{file, height, bold}];
   if (!slot) slot = std::make_shared<FontFace>(file, height, bold);
   return slot;
 }
