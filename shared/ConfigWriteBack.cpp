@@ -1,5 +1,6 @@
 #include "shared/ConfigWriteBack.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -34,7 +35,7 @@ void ConfigWriteBack::Run(ItemList& folders) {
 
 bool ConfigWriteBack::AppendLine(char* text) {
   if (count_ == capacity_) {
-    if (capacity_ > (1 << 26)) return false;
+    if (capacity_ > INT_MAX / 2 / static_cast<int>(sizeof(Line))) return false;
     int capacity = capacity_ ? capacity_ * 2 : 256;
     auto* lines = static_cast<Line*>(kernel_->Alloc(capacity * static_cast<int>(sizeof(Line))));
     if (!lines) return false;
