@@ -1,0 +1,214 @@
+#include "platform/ui/Button.h"
+
+#include "platform/ui/ControlProcs.h"
+#include "platform/ui/ControlSupport.h"
+
+namespace nvx::platform {
+namespace {
+
+uint32_t TypeOf(WindowHandle w) { return GetWindowStyle(w) & bs::kTypeMask; }
+bool IsPush(uint32_t type) { return type == bs::kPushButton || type == bs::kDefPushButton; }
+bool IsCheck(uint32_t type) { return type == bs::kCheckBox || type == bs::kAutoCheckBox; }
+
+unsigned HorizontalAlign(uint32_t styles, unsigned fallback) {
+  switch (styles & bs::kCenter) {
+    case bs::kLeft: return kTextLeft;
+    case bs::kRight: return kTextRight;
+    case bs::kCenter: return kTextCenter;
+    default: return fallback;
+  }
+}
+
+void DrawLabel(Canvas& c, const Rect& r, const std::string& text, unsigned flags, bool enabled) {
+  c.SetBackMode(BackMode::Transparent);
+  if (!enabled) {
+    c.SetTextColor(Sys(SystemColor::ButtonHighlight));
+    c.DrawText(r.Offset(1, 1), text, flags);
+    c.SetTextColor(Sys(SystemColor::GrayText));
+  } else {
+    c.SetTextColor(Sys(SystemColor::ButtonText));
+  }
+  c.DrawText(r, text, flags);
+}
+
+}  // namespace
+
+LResult ButtonProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
+  return Button::Proc(w, code, wparam, lparam);
+}
+
+void Button::SetPressed(WindowHandle w, bool pressed) {
+  if (pressed_ == pressed) return;
+  pressed_ = pressed;
+  InvalidateRect(w, nullptr, true);
+}
+
+void Button::Click(WindowHandle w) {
+  uint32_t type = TypeOf(w);
+  if (type == bs::kGroupBox) return;
+  if (type == bs::kAutoCheckBox) {
+    check_ = check_ ? 0 : 1;
+    InvalidateRect(w, nullptr, true);
+  }
+  NotifyParent(w, notify::kButtonClicked);
+}
+
+LResult Button::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
+  Button& b = ControlOf<Button>(w);
+  uint32_t type = TypeOf(w);
+  switch (code) {
+    case msg::kGetDialogCode:
+      if (type == bs::kGroupBox) return dlgcode::kStatic;
+      if (type == bs::kDefPushButton) return dlgcode::kButton | dlgcode::kDefaultButton;
+      if (type == bs::kPushButton) return dlgcode::kButton | dlgcode::kPushButton;
+      return dlgcode::kButton;
+    case msg::kLeftDown:
+    case msg::kLeftDoubleClick:
+      if (type == bs::kGroupBox) return 0;
+      SetFocus(w);
+      SetCapture(w);
+      b.tracking_ = true;
+      b.SetPressed(w, true);
+      return 0;
+    case msg::kMouseMove:
+      if (b.tracking_) b.SetPressed(w, GetClientRect(w).Contains(LowSigned(lparam), HighSigned(lparam)));
+      return 0;
+    case msg::kLeftUp:
+      if (!b.tracking_) return 0;
+      b.tracking_ = false;
+      ReleaseCapture();
+      if (b.pressed_) {
+        b.SetPressed(w, false);
+        b.Click(w);
+      }
+      return 0;
+    case msg::kCaptureChanged:
+      if (b.tracking_ && WindowHandle(lparam) != w) {
+        b.tracking_ = false;
+        b.SetPressed(w, false);
+      }
+      return 0;
+    case msg::kKeyDown:
+      if (int(wparam) == key::kSpace && type != bs::kGroupBox) {
+        b.spaceDown_ = true;
+        b.SetPressed(w, true);
+      }
+      return 0;
+    case msg::kKeyUp:
+      if (int(wparam) == key::kSpace && b.spaceDown_) {
+        b.spaceDown_ = false;
+        b.SetPressed(w, false);
+        b.Click(w);
+      }
+      return 0;
+    case msg::kChar:
+      return 0;
+    case msg::kSetFocus:
+    case msg::kKillFocus:
+      b.focused_ = code == msg::kSetFocus;
+      if (!b.focused_) {
+        b.spaceDown_ = false;
+        b.SetPressed(w, false);
+      }
+      InvalidateRect(w, nullptr, true);
+      return 0;
+    case bm::kClick:
+      if (IsWindowEnabled(w)) b.Click(w);
+      return 0;
+    case bm::kGetCheck:
+      return b.check_;
+    case bm::kSetCheck:
+      b.check_ = int(wparam) ? 1 : 0;
+      InvalidateRect(w, nullptr, true);
+      return 0;
+    case bm::kGetState:
+      return b.check_ | (b.pressed_ ? 4 : 0) | (b.focused_ ? 8 : 0);
+    case bm::kSetState:
+      b.SetPressed(w, wparam != 0);
+      return 0;
+    case bm::kSetStyle:
+      SetWindowStyle(w, (GetWindowStyle(w) & ~bs::kTypeMask) | (uint32_t(wparam) & bs::kTypeMask));
+      return 0;
+    case msg::kPaint:
+      b.Paint(w);
+      return 0;
+    default:
+      return DefWindowProc(w, code, wparam, lparam);
+  }
+}
+
+void Button::Paint(WindowHandle w) {
+  ScopedPaint paint(w);
+  if (!paint.Ok()) return;
+  Canvas& c = paint.canvas();
+  Rect r = paint.Client();
+  bool enabled = IsWindowEnabled(w);
+  uint32_t type = TypeOf(w);
+  if (IsPush(type)) PaintPush(w, c, r, enabled);
+  else if (type == bs::kGroupBox) PaintGroup(w, c, r, enabled);
+  else PaintCheck(w, c, r, enabled);
+}
+
+void Button::PaintPush(WindowHandle w, Canvas& c, const Rect& client, bool enabled) {
+  Rect r = client;
+  c.FillRect(r, Sys(SystemColor::ButtonFace));
+  bool isDefault = TypeOf(w) == bs::kDefPushButton || focused_;
+  if (isDefault) {
+    c.FrameRect(r, Sys(SystemColor::WindowFrame));
+    r = r.Inflate(-1, -1);
+  }
+  if (pressed_) {
+    c.FrameRect(r, Sys(SystemColor::ButtonShadow));
+    r = r.Inflate(-1, -1);
+  } else {
+    r = c.DrawEdge(r, Edge::Raised);
+  }
+  Rect text = pressed_ ? r.Offset(1, 1) : r;
+  unsigned flags = HorizontalAlign(GetWindowStyle(w), kTextCenter) | kTextVCenter | kTextMnemonic;
+  if (!(GetWindowStyle(w) & bs::kMultiLine)) flags |= kTextSingleLine;
+  else flags |= kTextWordBreak;
+  DrawLabel(c, text, GetWindowText(w), flags, enabled);
+  if (focused_) c.DrawFocusRect(client.Inflate(-4, -4));
+}
+
+void Button::PaintCheck(WindowHandle w, Canvas& c, const Rect& r, bool enabled) {
+  c.FillRect(r, Sys(SystemColor::ButtonFace));
+  constexpr int kBox = 13;
+  bool leftText = (GetWindowStyle(w) & bs::kLeftText) != 0;
+  int boxX = leftText ? r.right - kBox : r.left;
+  int boxY = r.top + (r.Height() - kBox) / 2;
+  Rect box = Rect::FromSize(boxX, boxY, kBox, kBox);
+  Rect inner = c.DrawEdge(box, Edge::Sunken);
+  c.FillRect(inner, (pressed_ || !enabled) ? Sys(SystemColor::ButtonFace) : Sys(SystemColor::Window));
+  if (check_) {
+    uint32_t mark = enabled ? Sys(SystemColor::WindowText) : Sys(SystemColor::GrayText);
+    for (int i = 0; i < 3; ++i) {
+      c.Line(inner.left + 1, inner.top + 3 + i, inner.left + 3, inner.top + 5 + i, mark);
+      c.Line(inner.left + 3, inner.top + 5 + i, inner.left + 8, inner.top + i, mark);
+    }
+  }
+  Rect text = leftText ? Rect{r.left, r.top, box.left - 4, r.bottom} : Rect{box.right + 4, r.top, r.right, r.bottom};
+  unsigned flags = HorizontalAlign(GetWindowStyle(w), leftText ? kTextRight : kTextLeft) | kTextVCenter |
+                   kTextSingleLine | kTextMnemonic;
+  DrawLabel(c, text, GetWindowText(w), flags, enabled);
+  if (focused_) {
+    Rect m = c.MeasureTextRect(text, GetWindowText(w), flags | kTextCalcRect);
+    int h = c.CurrentFont().LineHeight();
+    int top = r.top + (r.Height() - h) / 2;
+    int left = leftText ? text.right - m.Width() : text.left;
+    c.DrawFocusRect(Rect{left - 1, top - 1, left + m.Width() + 1, top + h + 1});
+  }
+}
+
+void Button::PaintGroup(WindowHandle w, Canvas& c, const Rect& r, bool enabled) {
+  std::string text = GetWindowText(w);
+  int h = c.CurrentFont().LineHeight();
+  c.DrawEdge(Rect{r.left, r.top + h / 2, r.right, r.bottom}, Edge::Etched);
+  if (text.empty()) return;
+  Rect label{r.left + 8, r.top, r.right - 8, r.top + h};
+  Rect m = c.MeasureTextRect(label, text, kTextSingleLine | kTextMnemonic | kTextCalcRect);
+  c.FillRect(Rect{label.left - 2, label.top, label.left + m.Width() + 2, label.bottom}, Sys(SystemColor::ButtonFace));
+  DrawLabel(c, label, text, kTextSingleLine | kTextMnemonic | kTextLeft, enabled);
+}
+
+}  // namespace nvx::platform

@@ -1,0 +1,58 @@
+#pragma once
+// Helpers shared by the standard controls: their state, notifications to
+// the parent, and a scoped paint.
+#include <memory>
+
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/SystemColors.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowSystem.h"
+#include "platform/ui/WindowTable.h"
+
+namespace nvx::platform {
+
+// The control's state, made on first use. Only the owning thread calls it,
+// and the state lives until the window is destroyed.
+template <typename T>
+T& ControlOf(WindowHandle handle) {
+  std::lock_guard lock(WindowTable::Lock());
+  Window* w = WindowTable::Get(handle);
+  static T orphan;  // for a window already gone; never used for drawing
+  if (!w) return orphan;
+  if (!w->control) w->control = std::make_unique<T>();
+  return static_cast<T&>(*w->control);
+}
+
+inline LResult NotifyParent(WindowHandle control, int code) {
+  WindowHandle parent = GetParent(control);
+  if (!parent) parent = GetOwner(control);
+  if (!parent) return 0;
+  return SendMessage(parent, msg::kCommand, WParam(MakeParam(GetControlId(control), code)), LParam(control));
+}
+
+inline bool HasStyle(WindowHandle w, uint32_t bits) { return (GetWindowStyle(w) & bits) == bits; }
+
+// BeginPaint and EndPaint around a scope.
+class ScopedPaint {
+ public:
+  explicit ScopedPaint(WindowHandle w) : window_(w) { BeginPaint(w, info_); }
+  ~ScopedPaint() { EndPaint(window_, info_); }
+  ScopedPaint(const ScopedPaint&) = delete;
+  ScopedPaint& operator=(const ScopedPaint&) = delete;
+  bool Ok() const { return info_.canvas != nullptr; }
+  Canvas& canvas() { return *info_.canvas; }
+  Rect Client() const { return GetClientRect(window_); }
+
+ private:
+  WindowHandle window_;
+  PaintInfo info_;
+};
+
+inline uint32_t Sys(SystemColor c) { return GetSystemColor(c); }
+
+// Keyboard modifiers of a mouse message's wparam.
+inline bool ShiftHeld(WParam keys) { return (keys & mousekey::kShift) != 0; }
+inline bool ControlHeld(WParam keys) { return (keys & mousekey::kControl) != 0; }
+
+}  // namespace nvx::platform
