@@ -1,0 +1,50 @@
+#include "KVSCreator/logic/SpriteList.h"
+
+#include <algorithm>
+
+namespace nvx::kvs {
+namespace {
+
+unsigned char Fold(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+}  // namespace
+
+int CompareSpriteNames(const std::string& a, const std::string& b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    int diff = int(Fold(a[i])) - int(Fold(b[i]));
+    if (diff != 0) return diff;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+size_t SpriteList::Add(const SpriteEntry& entry) {
+  const std::string name = entry.Name();
+  auto at = std::upper_bound(entries_.begin(), entries_.end(), name, [](const std::string& n, const SpriteEntry& e) {
+    return CompareSpriteNames(n, e.Name()) < 0;
+  });
+  return size_t(entries_.insert(at, entry) - entries_.begin());
+}
+
+void SpriteList::RemoveAt(size_t index) {
+  if (index < entries_.size()) entries_.erase(entries_.begin() + std::ptrdiff_t(index));
+}
+
+size_t SpriteList::Rename(size_t index, const std::string& name) {
+  if (index >= entries_.size()) return index;
+  SpriteEntry entry = entries_[index];
+  entry.SetName(name);
+  RemoveAt(index);
+  return Add(entry);
+}
+
+int SpriteList::Find(const std::string& name) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (CompareSpriteNames(entries_[i].Name(), name) == 0) return int(i);
+  return -1;
+}
+
+}  // namespace nvx::kvs

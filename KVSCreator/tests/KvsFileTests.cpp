@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "KVPICCreator/tests/ContentTestSupport.h"
+#include "KVSCreator/logic/KvsReader.h"
+#include "KVSCreator/logic/KvsWriter.h"
+#include "KVSCreator/logic/SpriteList.h"
+
+namespace nvx::kvs {
+namespace {
+
+using content::test::CapturePrint;
+using content::test::FileSystem;
+using content::test::Le32;
+using content::test::PrintedText;
+using content::test::Put32;
+using content::test::ReadBytes;
+using content::test::ScratchDir;
+using content::test::WriteBytes;
+
+std::vector<uint8_t> Head(uint32_t version, uint32_t count, uint32_t first) {
+  std::vector<uint8_t> b = {'K', 'V', 'S', 'P', 'R', 'I', 'T', 'E'};
+  Put32(b, version);
+  Put32(b, count);
+  Put32(b, first);
+  return b;
+}
+
+void AppendEntry(std::vector<uint8_t>& b, uint32_t next, const std::string& name) {
+  Put32(b, next);
+  std::vector<uint8_t> record(74, 0);
+  std::copy(name.begin(), name.end(), record.begin());
+  b.insert(b.end(), record.begin(), record.end());
+}
+
+TEST(KvsWriter, CreateWritesTheTwentyByteEmptyArchiveThatOpens) {
+  ScratchDir dir;
+  const std::string path = dir.File("new.kvs");
+  PrintedText().clear();
+  ASSERT_TRUE(CreateKvs(FileSystem(), CapturePrint, path.c_str()));
+  EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'K', 'V', 'S', 'P', 'R', 'I', 'T', 'E', 1, 0, 0, 0, 0, 0, 0, 0,
+                                                   18, 0, 0, 0}));
+  std::vector<SpriteEntry> sprites(1);
+  ASSERT_TRUE(ReadKvs(FileSystem(), CapturePrint, path.c_str(), sprites));
+  EXPECT_TRUE(sprites.empty());
+  EXPECT_EQ(PrintedText(), "KVS Creator: Create KVS Archive " + path + "!\n" + "KVS Creator: Opening KVS Archive " +
+                               path + "...\n" + "KVS Creator: File contains 0 sprites\n" +
+                               "KVS Creator: Successfully opened!\n");
+}
+
+TEST(KvsWriter, TwoSpritesGiveOneHundredSeventySixBytesSortedByName) {
+  ScratchDir dir;
+  SpriteList list;
+  SpriteEntry zed;
+  zed.SetName("ZED");
+  zed.SetTexture("T2");
+  zed.SetRect(1, 2, 3, 4);
+  zed.SetAlphaBlending(true);
+  SpriteEntry alpha;
+  alpha.SetName("alpha");
+  list.Add(zed);
+  list.Add(alpha);
+  const std::string path = dir.File("two.kvs");
+  PrintedText().clear();
+  ASSERT_TRUE(SaveKvs(FileSystem(), CapturePrint, path.c_str(), list.Entries()));
+  EXPECT_EQ(PrintedText(),
+            "KVS Creator: Saving data to KVS Archive " + path + "...\nKVS Creator: Successfully saved!\n");
+  const std::vector<uint8_t> b = ReadBytes(path);
+  ASSERT_EQ(b.size(), 176u);
+  EXPECT_EQ(Le32(b, 12), 2u);
+  EXPECT_EQ(Le32(b, 16), 20u);
+  EXPECT_EQ(Le32(b, 20), 98u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[24])), "alpha");
+  EXPECT_EQ(Le32(b, 98), 176u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[102])), "ZED");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[134])), "T2");
+  // X1 X2 Y1 Y2 alpha of the second record.
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 166, b.end()), (std::vector<uint8_t>{1, 0, 3, 0, 2, 0, 4, 0, 1, 0}));
+}
+
+TEST(KvsReader, LoadAndSaveKeepEveryRecordByte) {
+  ScratchDir dir;
+  std::vector<uint8_t> file = Head(1, 1, 20);
+  AppendEntry(file, 98, "ONE");
+  for (size_t i = 28; i < 98; ++i) file[i] = uint8_t(i);  // bytes behind the name's terminator
+  WriteBytes(dir.File("in.kvs"), file);
+  std::vector<SpriteEntry> sprites;
+  ASSERT_TRUE(ReadKvs(FileSystem(), nullptr, dir.File("in.kvs").c_str(), sprites));
+  ASSERT_EQ(sprites.size(), 1u);
+  ASSERT_TRUE(SaveKvs(FileSystem(), nullptr, dir.File("out.kvs").c_str(), sprites));
+  EXPECT_EQ(ReadBytes(dir.File("out.kvs")), file);
+}
+
+TEST(KvsReader, FollowsTheChainNotTheFileOrder) {
+  ScratchDir dir;
+  std::vector<uint8_t> file = Head(2, 2, 98);  // version 2 is read anyway
+  AppendEntry(file, 20, "SECOND");             // at 20
+  AppendEntry(file, 20, "FIRST");              // at 98, points back to 20
+  WriteBytes(dir.File("c.kvs"), file);
+  std::vector<SpriteEntry> sprites;
+  PrintedText().clear();
+  ASSERT_TRUE(ReadKvs(FileSystem(), CapturePrint, dir.File("c.kvs").c_str(), sprites));
+  ASSERT_EQ(sprites.size(), 2u);
+  EXPECT_EQ(sprites[0].Name(), "FIRST");
+  EXPECT_EQ(sprites[1].Name(), "SECOND");
+  EXPECT_NE(PrintedText().find("KVS Creator: File-version is higher then 1.0, but trying to read...\n"
+                               "KVS Creator: File contains 2 sprites\n"),
+            std::string::npos);
+}
+
+// Files that must not open, each with the line that says why.
+TEST(KvsReader, RefusesBrokenFilesWithTheirLine) {
+  std::vector<uint8_t> outside = Head(1, 2, 20);
+  AppendEntry(outside, 1000, "A");
+  std::vector<uint8_t> truncated = Head(1, 1, 20);
+  AppendEntry(truncated, 98, "A");
+  truncated.resize(60);
+  std::vector<uint8_t> notKvs = Head(1, 0, 18);
+  notKvs[0] = 'X';
+  std::vector<uint8_t> shortHead = Head(1, 0, 18);
+  shortHead.resize(14);
+  std::vector<uint8_t> negativeOffset = Head(1, 1, 0x80000000u);
+  struct Case {
+    const char* label;
+    std::vector<uint8_t> bytes;
+    const char* line;
+  } cases[] = {
+      {"chain outside", outside, "KVS Creator: Could not jump to sprite-offset into file!\n"},
+      {"truncated entry", truncated, "KVS Creator: Could not jump to sprite-offset into file!\n"},
+      {"offset past 2 GiB", negativeOffset, "KVS Creator: Could not jump to sprite-offset into file!\n"},
+      {"magic", notKvs, "KVS Creator: The file is no KVS Archive!\n"},
+      {"short head", shortHead, "KVS Creator: The file is no KVS Archive!\n"},
+      {"too many", Head(1, 65536, 20), "KVS Creator: The file holds more than 65535 sprites, can't open it!\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    WriteBytes(dir.File("bad.kvs"), c.bytes);
+    std::vector<SpriteEntry> sprites;
+    PrintedText().clear();
+    EXPECT_FALSE(ReadKvs(FileSystem(), CapturePrint, dir.File("bad.kvs").c_str(), sprites)) << c.label;
+    EXPECT_TRUE(sprites.empty()) << c.label;
+    const std::string& printed = PrintedText();
+    ASSERT_GE(printed.size(), std::strlen(c.line)) << c.label;
+    EXPECT_EQ(printed.substr(printed.size() - std::strlen(c.line)), c.line) << c.label;
+    EXPECT_EQ(printed.find("Successfully"), std::string::npos) << c.label;
+  }
+}
+
+TEST(KvsReader, MissingFileSaysSo) {
+  ScratchDir dir;
+  std::vector<SpriteEntry> sprites;
+  PrintedText().clear();
+  std::string path = dir.File("none.kvs");
+  EXPECT_FALSE(ReadKvs(FileSystem(), CapturePrint, path.c_str(), sprites));
+  EXPECT_EQ(PrintedText(),
+            "KVS Creator: Opening KVS Archive " + path + "...\nKVS Creator: Could not open the file!\n");
+}
+
+FileHandle* FakeOpen(const char*) { return reinterpret_cast<FileHandle*>(0x1); }
+int FailingWrite(FileHandle*, const void*, int) { return 0; }
+NvxFlag FakeClose(FileHandle*) { return 1; }
+
+TEST(KvsWriter, ShortWriteIsReportedNotSuccess) {
+  IFileSystem fs{};
+  fs.OpenWrite = FakeOpen;
+  fs.Write = FailingWrite;
+  fs.Close = FakeClose;
+  PrintedText().clear();
+  EXPECT_FALSE(SaveKvs(fs, CapturePrint, "x.kvs", {SpriteEntry()}));
+  EXPECT_EQ(PrintedText(), "KVS Creator: Saving data to KVS Archive x.kvs...\nKVS Creator: Could not write the file!\n");
+  PrintedText().clear();
+  EXPECT_FALSE(CreateKvs(fs, CapturePrint, "x.kvs"));
+  EXPECT_EQ(PrintedText(), "KVS Creator: Could not write the file!\n");
+}
+
+}  // namespace
+}  // namespace nvx::kvs
