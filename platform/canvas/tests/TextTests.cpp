@@ -172,6 +172,18 @@ TEST(Text, MnemonicAmpersandsAreHiddenAndUnderlineTheirLetter) {
   EXPECT_NE(c.GetPixel(sWidth + f.CharWidth('h') + 1, underline), kBlack);
 }
 
+TEST(Text, TabsExpandToEightAverageCharactersOnlyWhenAsked) {
+  Font f("Arial", 15);
+  Canvas c = TextCanvas(300, 20, f);
+  int tab = 8 * f.AverageCharWidth();
+  EXPECT_EQ(c.MeasureTextRect({0, 0, 300, 20}, "ab\tc", kTextExpandTabs).Width(), tab + f.CharWidth('c'));
+  EXPECT_EQ(c.MeasureTextRect({0, 0, 300, 20}, "ab\tc", 0).Width(), f.TextWidth("abc"));
+  c.DrawText({0, 0, 300, 20}, "ab\tc", kTextExpandTabs);
+  Rect cInk = InkBox(c, {tab - 1, 0, 300, 20}, kWhite);
+  EXPECT_FALSE(cInk.IsEmpty());
+  EXPECT_TRUE(InkBox(c, {f.TextWidth("ab") + 1, 0, tab - 1, 20}, kWhite).IsEmpty());
+}
+
 TEST(Text, ViewDrawsTheSamePixelsAsTheParentAtTheOffset) {
   Font f("Lucida Console", 12);
   Canvas parent = TextCanvas(120, 40, f);
