@@ -63,18 +63,26 @@ TEST(Font, EightBitTextIsReadAsWindows1252) {
 }
 
 TEST(Text, TextOutPutsInkInsideTheMeasuredCell) {
-  Font f("Arial", 15);
-  Canvas c = TextCanvas(200, 40, f);
-  Size size = c.MeasureText("Hello World");
-  c.TextOut(10, 5, "Hello World");
-  Rect ink = InkBox(c);
-  ASSERT_FALSE(ink.IsEmpty());
-  EXPECT_GE(ink.left, 10);
-  EXPECT_LE(ink.right, 10 + size.width + 1);
-  EXPECT_GT(ink.right, 10 + size.width - f.AverageCharWidth());
-  EXPECT_GE(ink.top, 5);
-  EXPECT_LE(ink.bottom, 5 + size.height);
-  EXPECT_EQ(size.height, 15);
+  const Font fonts[] = {Font("Arial", 15), Font("Lucida Console", 12), Font::DefaultGui(), Font("Arial", 15, kFontWeightBold),
+                        Font("Arial", 40)};
+  const char* texts[] = {"Hello World", "iiii", "WWWW", "Quit", "0123456789", "KVPIC Creator: 3 file(s) dropped..."};
+  for (const Font& f : fonts) {
+    for (const char* text : texts) {
+      Canvas c = TextCanvas(600, 60, f);
+      Size size = c.MeasureText(text);
+      EXPECT_EQ(size.width, f.TextWidth(text));
+      EXPECT_EQ(size.height, f.LineHeight());
+      c.TextOut(10, 5, text);
+      Rect ink = InkBox(c);
+      ASSERT_FALSE(ink.IsEmpty()) << text;
+      EXPECT_GE(ink.left, 10) << text << " " << f.Height();
+      EXPECT_LE(ink.left, 10 + f.AverageCharWidth()) << text << " " << f.Height();
+      EXPECT_LE(ink.right, 10 + size.width + 1) << text << " " << f.Height();
+      EXPECT_GT(ink.right, 10 + size.width - f.AverageCharWidth()) << text << " " << f.Height();
+      EXPECT_GE(ink.top, 5) << text << " " << f.Height();
+      EXPECT_LE(ink.bottom, 5 + size.height) << text << " " << f.Height();
+    }
+  }
 }
 
 TEST(Text, AntiAliasedEdgesBlendWithTheBackground) {
