@@ -26,7 +26,7 @@ NvxFlag SecondSupports(const char* extension) {
 IArchiver* FirstTable() { return &gFirstTable; }
 IArchiver* SecondTable() { return &gSecondTable; }
 
-class ArchiverListTest : public KernelFixture {
+class CoreArchiverListTest : public KernelFixture {
  protected:
   void SetUp() override {
     KernelFixture::SetUp();
@@ -53,7 +53,7 @@ class ArchiverListTest : public KernelFixture {
   ArchiverRecord first_{}, second_{};
 };
 
-TEST_F(ArchiverListTest, ExtensionPicksTheFirstArchiverThatSupportsIt) {
+TEST_F(CoreArchiverListTest, ExtensionPicksTheFirstArchiverThatSupportsIt) {
   IFileSystem* fs = kernel->GetFileSystem();
   EXPECT_EQ(fs->GetArchiverForFile("Data/Main.WAD"), &gFirstTable);
   EXPECT_EQ(gAsked, (std::vector<std::string>{"first:WAD"}));
@@ -63,7 +63,7 @@ TEST_F(ArchiverListTest, ExtensionPicksTheFirstArchiverThatSupportsIt) {
   EXPECT_EQ(fs->GetArchiverForFile("x.zip"), nullptr);
 }
 
-TEST_F(ArchiverListTest, NamesWithoutAnExtensionAskNoArchiver) {
+TEST_F(CoreArchiverListTest, NamesWithoutAnExtensionAskNoArchiver) {
   IFileSystem* fs = kernel->GetFileSystem();
   for (const char* name : {"plain", "trailing.", "", "a.b."}) {
     SCOPED_TRACE(name);
@@ -73,7 +73,7 @@ TEST_F(ArchiverListTest, NamesWithoutAnExtensionAskNoArchiver) {
   EXPECT_TRUE(gAsked.empty());
 }
 
-TEST_F(ArchiverListTest, ArchiversByIndexInLoadOrder) {
+TEST_F(CoreArchiverListTest, ArchiversByIndexInLoadOrder) {
   IFileSystem* fs = kernel->GetFileSystem();
   EXPECT_EQ(fs->GetArchiver(0), &gFirstTable);
   EXPECT_EQ(fs->GetArchiver(1), &gSecondTable);

@@ -6,9 +6,9 @@
 namespace nvx::kernel::test {
 namespace {
 
-using FileHandleTest = ScratchFolderFixture;
+using CoreFileHandleTest = ScratchFolderFixture;
 
-TEST_F(FileHandleTest, NullHandlesGiveFailureResults) {
+TEST_F(CoreFileHandleTest, NullHandlesGiveFailureResults) {
   char buffer[4];
   EXPECT_EQ(fs->Close(nullptr), 0);
   EXPECT_EQ(fs->Tell(nullptr), 0);
@@ -21,7 +21,7 @@ TEST_F(FileHandleTest, NullHandlesGiveFailureResults) {
   EXPECT_EQ(fs->ReadString(nullptr), nullptr);
 }
 
-TEST_F(FileHandleTest, OpenModesAndTheirRights) {
+TEST_F(CoreFileHandleTest, OpenModesAndTheirRights) {
   EXPECT_EQ(fs->OpenRead("missing"), nullptr);
   EXPECT_EQ(fs->OpenReadWrite("missing"), nullptr);
   EXPECT_EQ(fs->OpenWrite("no-folder/x"), nullptr);
@@ -58,7 +58,7 @@ TEST_F(FileHandleTest, OpenModesAndTheirRights) {
   EXPECT_EQ(ReadFile("data"), "abXYef");
 }
 
-TEST_F(FileHandleTest, OpenWriteTruncates) {
+TEST_F(CoreFileHandleTest, OpenWriteTruncates) {
   WriteFile("t", "long old content");
   FileHandle* out = fs->OpenWrite("t");
   ASSERT_NE(out, nullptr);
@@ -67,7 +67,7 @@ TEST_F(FileHandleTest, OpenWriteTruncates) {
   EXPECT_EQ(ReadFile("t"), "new");
 }
 
-TEST_F(FileHandleTest, ReadLineStripsLineEndsAndLeadingControlCodes) {
+TEST_F(CoreFileHandleTest, ReadLineStripsLineEndsAndLeadingControlCodes) {
   WriteFile("lines", "first\r\nsecond\n\t\tindented\r\n\x01\x1e\x1f" "kept\n\r\n\nlast");
   FileHandle* in = fs->OpenRead("lines");
   ASSERT_NE(in, nullptr);
@@ -81,7 +81,7 @@ TEST_F(FileHandleTest, ReadLineStripsLineEndsAndLeadingControlCodes) {
   fs->Close(in);
 }
 
-TEST_F(FileHandleTest, ReadLineCutsLongLinesAt2047Bytes) {
+TEST_F(CoreFileHandleTest, ReadLineCutsLongLinesAt2047Bytes) {
   WriteFile("long", std::string(3000, 'L') + "\nnext\n");
   FileHandle* in = fs->OpenRead("long");
   ASSERT_NE(in, nullptr);
@@ -91,7 +91,7 @@ TEST_F(FileHandleTest, ReadLineCutsLongLinesAt2047Bytes) {
   fs->Close(in);
 }
 
-TEST_F(FileHandleTest, ReadStringStopsAtZeroBytesAndTheEnd) {
+TEST_F(CoreFileHandleTest, ReadStringStopsAtZeroBytesAndTheEnd) {
   WriteFile("strings", std::string("AB\0C", 4));
   FileHandle* in = fs->OpenRead("strings");
   ASSERT_NE(in, nullptr);
@@ -108,7 +108,7 @@ TEST_F(FileHandleTest, ReadStringStopsAtZeroBytesAndTheEnd) {
   fs->Close(in);
 }
 
-TEST_F(FileHandleTest, WriteLineEndsWithCrLf) {
+TEST_F(CoreFileHandleTest, WriteLineEndsWithCrLf) {
   FileHandle* out = fs->OpenWrite("w");
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(fs->WriteLine(out, "one"), 1);
@@ -120,7 +120,7 @@ TEST_F(FileHandleTest, WriteLineEndsWithCrLf) {
   fs->Close(in);
 }
 
-TEST_F(FileHandleTest, HandlesComeFromTheKernelsAlloc) {
+TEST_F(CoreFileHandleTest, HandlesComeFromTheKernelsAlloc) {
   static int allocs = 0, frees = 0;
   IKernel* master = MasterTable();
   auto* realAlloc = master->Alloc;

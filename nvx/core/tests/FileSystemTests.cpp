@@ -11,7 +11,7 @@
 namespace nvx::kernel::test {
 namespace {
 
-using FileSystemTest = ScratchFolderFixture;
+using CoreFileSystemTest = ScratchFolderFixture;
 
 std::vector<std::string> Drain(const char* (*next)(NvxFlag)) {
   std::vector<std::string> names;
@@ -19,7 +19,7 @@ std::vector<std::string> Drain(const char* (*next)(NvxFlag)) {
   return names;
 }
 
-TEST_F(FileSystemTest, TableHeadAndUnsupportedSlots) {
+TEST_F(CoreFileSystemTest, TableHeadAndUnsupportedSlots) {
   EXPECT_EQ(fs, FileSystemTable());
   EXPECT_STREQ(fs->GetName(), "NVX Filesystem");
   EXPECT_STREQ(fs->GetVersion(), "1.0");
@@ -27,13 +27,13 @@ TEST_F(FileSystemTest, TableHeadAndUnsupportedSlots) {
   EXPECT_EQ(fs->Unsupported2(), 0);
 }
 
-TEST_F(FileSystemTest, TheOneDriveIsTheRoot) {
+TEST_F(CoreFileSystemTest, TheOneDriveIsTheRoot) {
   EXPECT_STREQ(fs->GetDrive(0), "/");
   EXPECT_EQ(fs->GetDrive(1), nullptr);
   EXPECT_EQ(fs->GetDrive(-1), nullptr);
 }
 
-TEST_F(FileSystemTest, EnumerationGivesDotsThenFoldersAndFilesApart) {
+TEST_F(CoreFileSystemTest, EnumerationGivesDotsThenFoldersAndFilesApart) {
   ASSERT_EQ(fs->MakeDir("a"), 1);
   ASSERT_EQ(fs->MakeDir("b"), 1);
   WriteFile("x", "1");
@@ -49,7 +49,7 @@ TEST_F(FileSystemTest, EnumerationGivesDotsThenFoldersAndFilesApart) {
   EXPECT_EQ(files.size(), 2u);
 }
 
-TEST_F(FileSystemTest, AlternatingCursorsKeepTheirOwnPlace) {
+TEST_F(CoreFileSystemTest, AlternatingCursorsKeepTheirOwnPlace) {
   ASSERT_EQ(fs->MakeDir("a"), 1);
   WriteFile("x", "");
   WriteFile("y", "");
@@ -66,7 +66,7 @@ TEST_F(FileSystemTest, AlternatingCursorsKeepTheirOwnPlace) {
   EXPECT_STREQ(fs->FindNextDir(0), ".");  // Restart from the first entry.
 }
 
-TEST_F(FileSystemTest, ChangeDirRestartsTheEnumerationInTheNewFolder) {
+TEST_F(CoreFileSystemTest, ChangeDirRestartsTheEnumerationInTheNewFolder) {
   ASSERT_EQ(fs->MakeDir("inner"), 1);
   WriteFile("outer.txt", "");
   WriteFile("inner/deep.txt", "");
@@ -82,7 +82,7 @@ TEST_F(FileSystemTest, ChangeDirRestartsTheEnumerationInTheNewFolder) {
   EXPECT_EQ(std::string(fs->GetCurrentDir()), folder);
 }
 
-TEST_F(FileSystemTest, LookupsTellFoldersFromFiles) {
+TEST_F(CoreFileSystemTest, LookupsTellFoldersFromFiles) {
   ASSERT_EQ(fs->MakeDir("d"), 1);
   WriteFile("f", "12345");
   struct Case {
@@ -102,7 +102,7 @@ TEST_F(FileSystemTest, LookupsTellFoldersFromFiles) {
   EXPECT_EQ(fs->GetFileSize(nullptr), 0);
 }
 
-TEST_F(FileSystemTest, LookupsDoNotDisturbTheEnumeration) {
+TEST_F(CoreFileSystemTest, LookupsDoNotDisturbTheEnumeration) {
   WriteFile("a", "");
   WriteFile("b", "");
   const char* first = fs->FindNextFile(0);
@@ -115,7 +115,7 @@ TEST_F(FileSystemTest, LookupsDoNotDisturbTheEnumeration) {
   EXPECT_NE(kept, second);
 }
 
-TEST_F(FileSystemTest, FolderAndFileOperations) {
+TEST_F(CoreFileSystemTest, FolderAndFileOperations) {
   EXPECT_EQ(fs->MakeDir("m"), 1);
   EXPECT_EQ(fs->MakeDir("m"), 0);
   WriteFile("m/inside", "z");
@@ -127,7 +127,7 @@ TEST_F(FileSystemTest, FolderAndFileOperations) {
   EXPECT_EQ(fs->IsDirectory("m"), 0);
 }
 
-TEST_F(FileSystemTest, RenameMovesButNeverReplaces) {
+TEST_F(CoreFileSystemTest, RenameMovesButNeverReplaces) {
   WriteFile("old", "keep me");
   WriteFile("taken", "precious");
   EXPECT_EQ(fs->Rename("old", "taken"), 0);
@@ -138,7 +138,7 @@ TEST_F(FileSystemTest, RenameMovesButNeverReplaces) {
   EXPECT_EQ(fs->Rename("old", "other"), 0);
 }
 
-TEST_F(FileSystemTest, CreateFileLeavesAnEmptyFile) {
+TEST_F(CoreFileSystemTest, CreateFileLeavesAnEmptyFile) {
   WriteFile("c", "old content");
   EXPECT_EQ(fs->CreateFile("c"), 1);
   EXPECT_EQ(fs->IsFile("c"), 1);
@@ -150,7 +150,7 @@ TEST_F(FileSystemTest, CreateFileLeavesAnEmptyFile) {
   EXPECT_EQ(fs->CreateFile("no-folder/x"), 0);
 }
 
-TEST_F(FileSystemTest, ResultTextsAreKeptPerThread) {
+TEST_F(CoreFileSystemTest, ResultTextsAreKeptPerThread) {
   ASSERT_EQ(fs->MakeDir("only"), 1);
   const char* mine = fs->GetCurrentDir();
   std::string before = mine;
@@ -161,7 +161,7 @@ TEST_F(FileSystemTest, ResultTextsAreKeptPerThread) {
   EXPECT_EQ(before, mine);
 }
 
-TEST_F(FileSystemTest, ConcurrentEnumerationsStayWhole) {
+TEST_F(CoreFileSystemTest, ConcurrentEnumerationsStayWhole) {
   for (int i = 0; i < 20; ++i) WriteFile("file" + std::to_string(i), "");
   std::atomic<int> bad{0};
   std::vector<std::thread> threads;
