@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestTree.h"
+#include "nvx/core/KernelServices.h"
+#include "nvx/devices/DeviceManager.h"
+#include "shared/IDeviceManager.h"
+
+namespace nvx::test {
+namespace {
+
+std::mutex printedLock;
+std::string printed;
+
+void Capture(const char* text) {
+  std::lock_guard<std::mutex> guard(printedLock);
+  printed += text;
+}
+
+std::string Printed() {
+  std::lock_guard<std::mutex> guard(printedLock);
+  return printed;
+}
+
+IDeviceManager* DeviceManagerSlot() { return DeviceManager::Instance().NextTableCopy(); }
+
+std::string Device(const std::string& folder, const std::string& module, const std::string& load) {
+  std::string text = "[" + folder + "]\r\n";
+  if (!module.empty()) text += "Path = \"" + TestTree::ModulePath(module) + "\"\r\n";
+  if (!load.empty()) text += "Load = \"" + load + "\"\r\n";
+  return text;
+}
+
+class DeviceManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    {
+      std::lock_guard<std::mutex> guard(printedLock);
+      printed.clear();
+    }
+    kernel::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
+    kernel::SetPrintService(Capture);
+    ASSERT_TRUE(kernel::StartFileSystem());
+    kernel::FileSystemTable()->ChangeDir(tree.Root().c_str());
+    kernel::MasterTable()->GetDeviceManager = DeviceManagerSlot;
+    kernel::RefreshRing();
+  }
+  void TearDown() override {
+    if (started) manager.StopLevel(0);
+    kernel::UnloadAllModules();
+    kernel::StopFileSystem();
+  }
+  bool Start(const std::string& devicesIni) {
+    tree.Write("System/Config/Devices.ini", devicesIni);
+    started = manager.StartLevel(0, kernel::NextTableCopy());
+    return started;
+  }
+  void StartLevels() {
+    for (int level = 1; level <= 4; level++) ASSERT_TRUE(manager.StartLevel(level, kernel::NextTableCopy()));
+  }
+  IDeviceManager* Table() { return manager.NextTableCopy(); }
+
+  TestTree tree;
+  DeviceManager& manager = DeviceManager::Instance();
+  bool started = false;
+};
+
+TEST_F(DeviceManagerTest, LevelsStartInOrderAndAnOpenedDeviceStopsWithItsUser) {
+  ASSERT_TRUE(Start(Device("Zero", "DevZero", "Startup") + Device("Gamma", "DevGamma", "Startup") +
+                    Device("Alpha", "DevAlpha", "") + Device("Beta", "DevBeta", "startup")));
+  StartLevels();
+  std::string missing;
+  EXPECT_TRUE(InOrder(Printed(),
+                      {"<kernel> Checking devices...\n", "<kernel> Zero ... OK\n", "<kernel> Gamma ... OK\n",
+                       "<kernel> Alpha ... OK\n", "<kernel> Beta ... OK\n", "TestDevice Zero: Init\n",
+                       "<kernel> Device loaded: 'Zero'!\n", "<kernel> Level-0-Devices loaded!\n",
+                       "TestDevice Gamma: Init\n", "<kernel> Level-1-Devices loaded!\n",
+                       "<kernel> Level-2-Devices loaded!\n", "TestDevice Beta: Init\n", "TestDevice Alpha: Init\n",
+                       "<kernel> Device loaded: 'Alpha'!\n", "TestDevice Beta: opened Alpha\n",
+                       "<kernel> Device loaded: 'Beta'!\n", "<kernel> Level-3-Devices loaded!\n",
+                       "<kernel> Level-4-Devices loaded!\n"},
+                      &missing))
+      << missing << "\n" << Printed();
+  EXPECT_EQ(Table()->ListRunningDevices(std::vector<int>(8).data()), 4);
+
+  size_t before = Printed().size();
+  for (int level = 4; level >= 1; level--) manager.StopLevel(level);
+  std::string stopping = Printed().substr(before);
+  EXPECT_TRUE(InOrder(stopping,
+                      {"<kernel> Level-4-Devices unloaded!\n", "TestDevice Beta: Done\n", "TestDevice Alpha: Done\n",
+                       "<kernel> Device closed: 'Alpha'!\n", "<kernel> Device closed: 'Beta'!\n",
+                       "<kernel> Level-3-Devices unloaded!\n", "<kernel> Level-2-Devices unloaded!\n",
+                       "TestDevice Gamma: Done\n", "<kernel> Level-1-Devices unloaded!\n"},
+                      &missing))
+      << missing << "\n" << stopping;
+  EXPECT_EQ(stopping.find("TestDevice Alpha: Done", stopping.find("Level-3-Devices unloaded")), std::string::npos);
+  int running[8];
+  ASSERT_EQ(Table()->ListRunningDevices(running), 1);
+  EXPECT_EQ(running[0], 0);
+}
+
+TEST_F(DeviceManagerTest, OpenAndReleaseCountUsesAndInitRunsOnce) {
+  ASSERT_TRUE(Start(Device("Alpha", "DevAlpha", "")));
+  IDeviceManager* devices = Table();
+  EXPECT_EQ(devices->PeekDevice(0), nullptr);
+  IComponent* first = devices->OpenDevice(0);
+  IComponent* second = devices->OpenDevice(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  std::string text = Printed();
+  size_t inits = 0;
+  for (size_t at = text.find("Alpha: Init"); at != std::string::npos; at = text.find("Alpha: Init", at + 1)) inits++;
+  EXPECT_EQ(inits, 1u);
+  devices->ReleaseDevice(first);
+  EXPECT_NE(devices->PeekDevice(0), nullptr);
+  EXPECT_EQ(Printed().find("Alpha: Done"), std::string::npos);
+  devices->ReleaseDevice(second);
+  EXPECT_EQ(devices->PeekDevice(0), nullptr);
+  EXPECT_NE(Printed().find("<kernel> Device closed: 'Alpha'!\n"), std::string::npos);
+  devices->ReleaseDevice(second);  // Nobody holds it: nothing happens.
+  EXPECT_EQ(devices->FindRunningDevice("alpha"), -1);
+}
+
+TEST_F(DeviceManagerTest, LookupsByNameAndKind) {
+  ASSERT_TRUE(Start(Device("Alpha", "DevAlpha", "") + Device("Zero", "DevZero", "") + Device("Gamma", "DevGamma", "")));
+  IDeviceManager* devices = Table();
+  EXPECT_STREQ(devices->GetName(), "Device Controller");
+  EXPECT_STREQ(devices->GetVersion(), "1.0c MT");
+  EXPECT_EQ(devices->FindDevice("gAmMa"), 2);
+  EXPECT_EQ(devices->FindDevice(nullptr), -1);
+  EXPECT_EQ(devices->FindDevice("Nobody"), -1);
+  EXPECT_STREQ(devices->GetDeviceName(1), "Zero");
+  EXPECT_EQ(devices->GetDeviceName(3), nullptr);
+  EXPECT_EQ(devices->GetDeviceKind(0), 2);
+  EXPECT_EQ(devices->GetDeviceKind(-1), -1);
+  int found[3];
+  ASSERT_EQ(devices->FindDevicesByKind(2, found), 2);
+  EXPECT_EQ(found[0], 0);
+  EXPECT_EQ(found[1], 2);
+  EXPECT_EQ(devices->FindRunningDevicesByKind(2, found), 0);
+  IComponent* gamma = devices->OpenDevice(2);
+  ASSERT_NE(gamma, nullptr);
+  ASSERT_EQ(devices->FindRunningDevicesByKind(2, found), 1);
+  EXPECT_EQ(found[0], 2);
+  EXPECT_EQ(devices->FindRunningDevice("GAMMA"), 2);
+  devices->ReleaseDevice(gamma);
+}
+
+TEST_F(DeviceManagerTest, FailingChecksAreReportedAndLeftOut) {
+  tree.Write("System/Devices/Garbage.so", "this is no module");
+  std::string missingPath = tree.Path("System/Devices/Missing.so");
+  ASSERT_TRUE(Start(Device("NoIf", "DevNoInterface", "Startup") + Device("Null", "DevNull", "Startup") +
+                    "[Garbage]\r\n[Missing]\r\n" + Device("Failing", "DevInitFails", "Startup") +
+                    Device("Gamma", "DevGamma", "Startup")));
+  std::string text = Printed();
+  std::string noIf = TestTree::ModulePath("DevNoInterface");
+  std::string null = TestTree::ModulePath("DevNull");
+  EXPECT_NE(text.find("<kernel> The DLL '" + noIf + "' is no NVX-device-DLL!\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("<kernel> Device check for " + noIf + " failed! Device can't be used!\n"), std::string::npos);
+  EXPECT_NE(text.find("<kernel> The device DLL '" + null + "' is corrupt! It does not return any functionality!\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("<kernel> Can't init device from '" + tree.Path("System/Devices/Garbage.so") + "'!\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("<kernel> Can't init device from '" + missingPath + "'!\n"), std::string::npos);
+  IDeviceManager* devices = Table();
+  EXPECT_EQ(devices->FindDevice("NoIf"), -1);
+  EXPECT_EQ(devices->FindDevice("Failing"), 0);
+  EXPECT_EQ(devices->FindDevice("Gamma"), 1);
+
+  StartLevels();
+  EXPECT_NE(Printed().find("<kernel> Error while initializing device 'Failing'!\n"), std::string::npos);
+  EXPECT_EQ(devices->PeekDevice(0), nullptr);
+  EXPECT_NE(devices->PeekDevice(1), nullptr);
+  size_t before = Printed().size();
+  EXPECT_EQ(devices->OpenDevice(0), nullptr);
+  EXPECT_NE(Printed().find("Gefunden1", before), std::string::npos);
+  EXPECT_EQ(devices->OpenDevice(7), nullptr);
+  EXPECT_NE(Printed().find("7\n", before), std::string::npos);
+  for (int level = 4; level >= 1; level--) manager.StopLevel(level);
+}
+
+TEST_F(DeviceManagerTest, DeviceWithoutPathComesFromTheDevicesFolder) {
+  tree.AddModule("DevAlpha", "System/Devices");
+  ASSERT_TRUE(Start("[DevAlpha]\r\nLoad = \"Startup\"\r\n"));
+  EXPECT_NE(Printed().find("<kernel> Alpha ... OK\n"), std::string::npos) << Printed();
+  StartLevels();
+  EXPECT_EQ(Table()->FindRunningDevice("Alpha"), 0);
+  for (int level = 4; level >= 1; level--) manager.StopLevel(level);
+}
+
+TEST_F(DeviceManagerTest, MissingOrBrokenDevicesIni) {
+  tree.Remove("System/Config/Devices.ini");
+  started = manager.StartLevel(0, kernel::NextTableCopy());
+  EXPECT_FALSE(started);
+  EXPECT_NE(Printed().find("Could not open INI-File '" + tree.Config() + "/Devices.ini'!\n"), std::string::npos)
+      << Printed();
+  std::string garbage("[\x01\xff]]]=\0=\"\n[A\n==\n[]\nPath\n", 30);
+  EXPECT_TRUE(Start(garbage));
+}
+
+TEST_F(DeviceManagerTest, ThreadsOpenAndReleaseTogether) {
+  ASSERT_TRUE(Start(Device("Alpha", "DevAlpha", "")));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; t++) {
+    threads.emplace_back([this] {
+      IDeviceManager* devices = Table();
+      for (int i = 0; i < 200; i++) {
+        IComponent* device = devices->OpenDevice(0);
+        ASSERT_NE(device, nullptr);
+        devices->ReleaseDevice(device);
+      }
+    });
+  }
+  IComponent* held = Table()->OpenDevice(0);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_NE(Table()->PeekDevice(0), nullptr);
+  Table()->ReleaseDevice(held);
+  EXPECT_EQ(Table()->PeekDevice(0), nullptr);
+}
+
+}  // namespace
+}  // namespace nvx::test

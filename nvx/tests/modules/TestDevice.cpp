@@ -1,0 +1,72 @@
+// A device for the tests, shaped by compile definitions: DEVICE_NAME,
+// DEVICE_LEVEL, DEVICE_KIND, OPENS (a device name opened in Init and
+// released in Done), NO_GET_INTERFACE, NULL_INTERFACE, INIT_FAILS.
+#include <string>
+
+#include "shared/IComponent.h"
+#include "shared/IDeviceManager.h"
+#include "shared/IKernel.h"
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+IKernel* kernel = nullptr;
+IComponent* opened = nullptr;
+
+void Say(const char* what) {
+  std::string line = std::string("TestDevice ") + DEVICE_NAME + ": " + what + "\n";
+  if (kernel && kernel->Print) kernel->Print(line.c_str());
+}
+
+const char* Name() { return DEVICE_NAME; }
+const char* Version() { return "1.0"; }
+const char* Author() { return "tests"; }
+int Level() { return DEVICE_LEVEL; }
+int Kind() { return DEVICE_KIND; }
+IDeviceComponent component = {Name, Version, Author, nullptr, Level, Kind, nullptr, nullptr};
+
+IDeviceManager* Devices() { return kernel && kernel->GetDeviceManager ? kernel->GetDeviceManager() : nullptr; }
+}  // namespace
+
+EXPORT NvxFlag DLLInit(IKernel* table, ModuleHandle) {
+  kernel = table;
+  Say("DLLInit");
+  return 1;
+}
+
+EXPORT void DLLClose() { Say("DLLClose"); }
+
+#ifndef NO_GET_INTERFACE
+EXPORT IComponent* GetInterface() {
+#ifdef NULL_INTERFACE
+  return nullptr;
+#else
+  return reinterpret_cast<IComponent*>(&component);
+#endif
+}
+#endif
+
+EXPORT NvxFlag Init() {
+  Say("Init");
+#ifdef INIT_FAILS
+  return 0;
+#else
+#ifdef OPENS
+  if (IDeviceManager* devices = Devices()) {
+    int index = devices->FindDevice(OPENS);
+    opened = index >= 0 ? devices->OpenDevice(index) : nullptr;
+    Say(opened ? "opened " OPENS : "could not open " OPENS);
+  }
+#endif
+  return 1;
+#endif
+}
+
+EXPORT NvxFlag Done() {
+  Say("Done");
+  if (opened) {
+    if (IDeviceManager* devices = Devices()) devices->ReleaseDevice(opened);
+    opened = nullptr;
+  }
+  return 1;
+}
