@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/automation/Automation.h"
+#include "platform/automation/AutomationLog.h"
+#include "platform/automation/ScriptParser.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/automation/tests/WindowThread.h"
+#include "platform/canvas/Png.h"
+#include "platform/canvas/SystemColors.h"
+#include "platform/ui/Controls.h"
+
+namespace nvx::platform::automation {
+namespace {
+
+using test::Heard;
+
+constexpr const char* kTitle = "Automation Test";
+constexpr int kButtonId = 101;
+
+bool HeardCommand(const std::vector<Heard>& heard, int id) {
+  for (const Heard& h : heard) {
+    if (h.code == msg::kCommand && LowWord(intptr_t(h.wparam)) == id && HighWord(intptr_t(h.wparam)) == notify::kButtonClicked) return true;
+  }
+  return false;
+}
+
+class AutomationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ForgetHeard();
+    thread_ = std::make_unique<test::WindowThread>([this] {
+      top_ = test::MakeListener(kTitle, 320, 200, exstyle::kAcceptFiles);
+      button_ = CreateWindow(kButtonClass, "&Press me", style::kChild | style::kVisible | style::kTabStop, 0, 10, 10,
+                             90, 26, top_, kButtonId, nullptr, nullptr);
+      off_ = CreateWindow(kButtonClass, "Off", style::kChild | style::kVisible | style::kDisabled, 0, 110, 10, 60, 26,
+                          top_, 102, nullptr, nullptr);
+      CreateWindow(kStaticClass, "A label here", style::kChild | style::kVisible, 0, 10, 50, 150, 20, top_, 103,
+                   nullptr, nullptr);
+    });
+  }
+  void TearDown() override { thread_.reset(); }
+
+  std::unique_ptr<test::WindowThread> thread_;
+  WindowHandle top_ = kNoWindow, button_ = kNoWindow, off_ = kNoWindow;
+};
+
+TEST_F(AutomationTest, FindsWindowsAndControlsByTitleTextMnemonicAndId) {
+  EXPECT_EQ(Automation::FindWindow(kTitle), top_);
+  EXPECT_EQ(Automation::FindWindow("automation test"), top_);
+  EXPECT_EQ(Automation::FindWindow("Automation"), kNoWindow);
+  EXPECT_EQ(Automation::FindControl(top_, "&Press me"), button_);
+  EXPECT_EQ(Automation::FindControl(top_, "Press me"), button_);
+  EXPECT_EQ(Automation::FindControl(top_, "press ME"), button_);
+  EXPECT_EQ(Automation::FindControl(top_, "#102"), off_);
+  EXPECT_EQ(Automation::FindControl(top_, "#999"), kNoWindow);
+  EXPECT_TRUE(Automation::HasText(top_, "label"));
+  EXPECT_FALSE(Automation::HasText(top_, "nowhere"));
+}
+
+TEST_F(AutomationTest, ClickArrivesAsAButtonClickOnTheOwningThread) {
+  std::string error;
+  ASSERT_TRUE(Automation::Click(kTitle, "Press me", &error)) << error;
+  EXPECT_TRUE(test::WaitHeard([](const std::vector<Heard>& h) { return HeardCommand(h, kButtonId); }));
+}
+
+TEST_F(AutomationTest, FailuresSayWhatWasMissing) {
+  std::string error;
+  EXPECT_FALSE(Automation::Click("No such window", "x", &error, 50));
+  EXPECT_EQ(error, "window \"No such window\" not found");
+  EXPECT_FALSE(Automation::Click(kTitle, "Absent", &error, 50));
+  EXPECT_EQ(error, "control \"Absent\" not found in \"Automation Test\"");
+  EXPECT_FALSE(Automation::Click(kTitle, "Off", &error, 50));
+  EXPECT_EQ(error, "control is disabled");
+  EXPECT_FALSE(Automation::Key("NOKEY", &error));
+  EXPECT_EQ(error, "unknown key \"NOKEY\"");
+  EXPECT_FALSE(HeardCommand(test::HeardSoFar(), 102));
+}
+
+TEST_F(AutomationTest, SnapshotWritesTheDrawnClientArea) {
+  std::string path = testing::TempDir() + "automation_snapshot.png";
+  std::string error;
+  ASSERT_TRUE(Automation::Snapshot(kTitle, path, &error)) << error;
+  Bitmap png;
+  ASSERT_TRUE(LoadPngFile(path, png, &error)) << error;
+  Rect client = GetClientRect(top_);
+  EXPECT_EQ(png.width, client.Width());
+  EXPECT_EQ(png.height, client.Height());
+  uint32_t face = GetSystemColor(SystemColor::ButtonFace);
+  EXPECT_EQ(png.GetPixel(300, 150), face);
+  // The button's frame is drawn: its bottom-right corner is darker than the face.
+  uint32_t corner = png.GetPixel(10 + 89, 10 + 25);
+  EXPECT_NE(corner, face);
+  EXPECT_LT(RedOf(corner), RedOf(face));
+  std::filesystem::remove(path);
+}
+
+TEST_F(AutomationTest, CloseDropAndTypeReachTheWindow) {
+  std::string error;
+  ASSERT_TRUE(Automation::Type("hé", &error)) << error;
+  ASSERT_TRUE(Automation::Drop(kTitle, {"a.txt", "/tmp/b.txt"}, &error)) << error;
+  ASSERT_TRUE(Automation::Close(kTitle, &error)) << error;
+  ASSERT_TRUE(test::WaitHeard([](const std::vector<Heard>& h) {
+    return !h.empty() && h.back().code == msg::kClose;
+  }));
+  std::vector<uint32_t> chars;
+  size_t drops = 0;
+  for (const Heard& h : test::HeardSoFar()) {
+    if (h.code == msg::kChar) chars.push_back(uint32_t(h.wparam));
+    if (h.code == msg::kDropFiles) drops = h.wparam;
+  }
+  EXPECT_EQ(chars, (std::vector<uint32_t>{'h', 0xE9}));
+  EXPECT_EQ(drops, 2u);
+}
+
+TEST_F(AutomationTest, ScriptLogsEachStepAndStopsAtTheFirstFailure) {
+  std::string logPath = testing::TempDir() + "automation_steps.log";
+  ASSERT_TRUE(AutomationLog::Open(logPath));
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("wait-window \"Automation Test\" 1000\n"
+                          "click \"Automation Test\" \"&Press me\"\n"
+                          "wait-text \"Automation Test\" \"no such text\" 50\n"
+                          "close \"Automation Test\"\n",
+                          steps, &error))
+      << error;
+  EXPECT_FALSE(ScriptRunner::Run(steps));
+  AutomationLog::Open("");
+  std::ifstream in(logPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "step 1: wait-window \"Automation Test\" 1000: ok\n"
+            "step 2: click \"Automation Test\" \"&Press me\": ok\n"
+            "step 3: wait-text \"Automation Test\" \"no such text\" 50: failed: text \"no such text\" not found in "
+            "\"Automation Test\"\n"
+            "script stopped\n");
+  EXPECT_TRUE(test::WaitHeard([](const std::vector<Heard>& h) { return HeardCommand(h, kButtonId); }));
+  for (const Heard& h : test::HeardSoFar()) EXPECT_NE(h.code, msg::kClose);
+  std::filesystem::remove(logPath);
+}
+
+}  // namespace
+}  // namespace nvx::platform::automation
