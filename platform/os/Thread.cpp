@@ -12,12 +12,18 @@
 namespace nvx::platform {
 namespace {
 
-// Lives on the starter's stack until the new thread has published its id.
+// Shared by the starter and the new thread; the last one to let go frees it,
+// since either may still touch it after the other has gone on.
 struct StartBlock {
   ThreadProc routine;
   void* argument;
   std::atomic<uint32_t> id{0};
+  std::atomic<int> holders{2};
 };
+
+void Release(StartBlock* block) {
+  if (block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+}
 
 void* ThreadMain(void* raw) {
   auto* block = static_cast<StartBlock*>(raw);
@@ -25,6 +31,7 @@ void* ThreadMain(void* raw) {
   void* argument = block->argument;
   block->id.store(CurrentThreadId(), std::memory_order_release);
   block->id.notify_one();
+  Release(block);
   routine(argument);
   return nullptr;
 }
@@ -37,12 +44,18 @@ pthread_mutex_t* Native(unsigned char* storage) {
 
 uint32_t StartThread(ThreadProc routine, void* argument) {
   if (!routine) return 0;
-  StartBlock block{routine, argument};
+  auto* block = new (std::nothrow) StartBlock{routine, argument};
+  if (!block) return 0;
   pthread_t thread;
-  if (pthread_create(&thread, nullptr, ThreadMain, &block) != 0) return 0;
+  if (pthread_create(&thread, nullptr, ThreadMain, block) != 0) {
+    delete block;
+    return 0;
+  }
   pthread_detach(thread);
-  block.id.wait(0, std::memory_order_acquire);
-  return block.id.load(std::memory_order_acquire);
+  block->id.wait(0, std::memory_order_acquire);
+  uint32_t id = block->id.load(std::memory_order_acquire);
+  Release(block);
+  return id;
 }
 
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
