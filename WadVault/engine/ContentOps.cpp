@@ -1,0 +1,146 @@
+#include "WadVault/engine/ContentOps.h"
+
+#include <cstring>
+
+#include "WadVault/engine/FreeSpace.h"
+
+namespace nvx::wad {
+
+WadContent* OpenContent(WadArchive* archive, const char* name) {
+  if (!archive || !name) return nullptr;
+  auto* content = static_cast<WadContent*>(archive->kernel->Alloc(static_cast<int>(sizeof(WadContent))));
+  if (!content) {
+    archive->Say("Out of memory!\n");
+    return nullptr;
+  }
+  FatEntry* entry = archive->fat.Find(name);
+  if (!entry) {
+    archive->kernel->Free(content);
+    return nullptr;
+  }
+  content->position = 0;
+  content->archive = archive;
+  content->entry = entry;
+  ++entry->openCount;
+  archive->contents.Last();
+  content->listId = archive->contents.Add(content);
+  content->node = archive->contents.GetCursor();
+  return content;
+}
+
+void CloseContent(WadContent* content) {
+  if (!content) return;
+  WadArchive* archive = content->archive;
+  archive->contents.SetCursor(content->node);
+  archive->contents.RemoveCurrent();
+  archive->WriteFat(*content->entry);
+  archive->kernel->Free(content);
+}
+
+const char* ContentName(WadArchive* archive, uint32_t index) {
+  if (!archive) return nullptr;
+  FatEntry* entry = archive->fat.At(index);
+  return entry ? entry->name : nullptr;
+}
+
+bool IsContentOpen(WadArchive* archive, const FatEntry* entry) {
+  for (ItemNode* node = archive->contents.first; node; node = node->next) {
+    if (static_cast<WadContent*>(node->item)->entry == entry) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Where the new record goes: the front of the first range that holds it,
+// else the end of the used part.
+uint32_t PlaceRecord(WadArchive* archive) {
+  if (FreeSpaceEntry* range = archive->freeSpace.FirstFit(kFatEntrySize)) {
+    uint32_t offset = range->freeStart;
+    FreeSpace(*archive).Take(range, kFatEntrySize);
+    return offset;
+  }
+  uint32_t offset = archive->info.dataEnd;
+  archive->info.dataEnd += kFatEntrySize;
+  return offset;
+}
+
+}  // namespace
+
+// The record is written first, then the info block (which covers it with
+// DataEnd and counts it), and only then is it linked from the chain's tail.
+WadContent* CreateContent(WadArchive* archive, const char* name) {
+  if (!archive || !name) return nullptr;
+  char cut[kNameBytes] = {};
+  std::strncpy(cut, name, kMaxNameLength);
+  if (archive->fat.Find(cut)) return nullptr;
+  auto* entry = static_cast<FatEntry*>(archive->kernel->Alloc(static_cast<int>(sizeof(FatEntry))));
+  if (!entry) {
+    archive->Say("Out of memory!\n");
+    return nullptr;
+  }
+  std::memset(entry, 0, sizeof *entry);
+  std::memcpy(entry->name, cut, sizeof cut);
+  entry->entryOffset = PlaceRecord(archive);
+  FatEntry* tail = archive->fat.Last();
+  if (tail) {
+    tail->nextFat = entry->entryOffset;
+  } else {
+    archive->info.firstFat = entry->entryOffset;
+  }
+  FreeSpaceEntry* firstRange = archive->freeSpace.First();
+  entry->dataOffset = firstRange ? firstRange->freeStart : archive->info.dataEnd;
+  ++archive->info.fileCount;
+  archive->fat.Append(entry);
+  archive->WriteFat(*entry);
+  archive->WriteInfo();
+  if (tail) archive->WriteFat(*tail);
+  return OpenContent(archive, cut);
+}
+
+// The entry leaves the chain before its regions are released, so a free
+// range never covers a record that a chain still reaches.
+bool RemoveContent(WadArchive* archive, const char* name) {
+  if (!archive || !name) return false;
+  FatEntry* entry = archive->fat.Find(name);
+  if (!entry) return false;
+  if (IsContentOpen(archive, entry)) {
+    archive->Say("The content '", entry->name, "' cannot be removed while it is open!\n");
+    return false;
+  }
+  FatEntry* previous = archive->fat.Predecessor(entry);
+  archive->fat.Remove(entry);
+  --archive->info.fileCount;
+  if (previous) {
+    previous->nextFat = entry->nextFat;
+    archive->WriteFat(*previous);
+  }
+  if (archive->info.firstFat == entry->entryOffset) {
+    archive->info.firstFat = entry->nextFat;
+    archive->WriteInfo();
+  }
+  FreeSpace space(*archive);
+  if (entry->dataOffset == EndOf(entry->entryOffset, kFatEntrySize)) {
+    space.Release(entry->entryOffset, uint64_t{kFatEntrySize} + entry->size);
+  } else {
+    space.Release(entry->dataOffset, entry->size);
+    space.Release(entry->entryOffset, kFatEntrySize);
+  }
+  archive->WriteInfo();
+  archive->kernel->Free(entry);
+  return true;
+}
+
+// A name that another content has already is refused: two contents of one
+// name could no longer be told apart by any lookup.
+bool RenameContent(WadArchive* archive, const char* oldName, const char* newName) {
+  if (!archive || !oldName || !newName || std::strlen(newName) > kMaxNameLength) return false;
+  FatEntry* entry = archive->fat.Find(oldName);
+  if (!entry) return false;
+  FatEntry* holder = archive->fat.Find(newName);
+  if (holder && holder != entry) return false;
+  archive->fat.Rename(entry, newName);
+  return archive->WriteFat(*entry);
+}
+
+}  // namespace nvx::wad

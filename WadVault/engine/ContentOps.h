@@ -1,0 +1,17 @@
+#pragma once
+// Operations on the contents of an open archive by name.
+#include <cstdint>
+
+#include "WadVault/engine/WadArchive.h"
+
+namespace nvx::wad {
+
+WadContent* OpenContent(WadArchive* archive, const char* name);
+WadContent* CreateContent(WadArchive* archive, const char* name);
+bool RemoveContent(WadArchive* archive, const char* name);
+bool RenameContent(WadArchive* archive, const char* oldName, const char* newName);
+void CloseContent(WadContent* content);
+const char* ContentName(WadArchive* archive, uint32_t index);
+bool IsContentOpen(WadArchive* archive, const FatEntry* entry);
+
+}  // namespace nvx::wad

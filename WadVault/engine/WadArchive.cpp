@@ -1,0 +1,232 @@
+#include "WadVault/engine/WadArchive.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_set>
+
+#include "WadVault/engine/ContentOps.h"
+
+namespace nvx::wad {
+
+WadArchive* WadArchive::New(IKernel* kernel, IFileSystem* fs) {
+  void* block = kernel && kernel->Alloc ? kernel->Alloc(static_cast<int>(sizeof(WadArchive))) : nullptr;
+  if (!block) {
+    if (kernel && kernel->Print) kernel->Print("Out of memory!\n");
+    return nullptr;
+  }
+  auto* archive = new (block) WadArchive;
+  archive->kernel = kernel;
+  archive->fs = fs;
+  archive->fat.Init(kernel);
+  archive->freeSpace.Init(kernel);
+  archive->contents.Init(kernel, 0);
+  return archive;
+}
+
+void WadArchive::Delete(WadArchive* archive) {
+  if (!archive) return;
+  archive->Close();
+  IKernel* kernel = archive->kernel;
+  archive->~WadArchive();
+  kernel->Free(archive);
+}
+
+void WadArchive::Say(const char* first, const char* second, const char* third) const {
+  if (!kernel || !kernel->Print) return;
+  std::string text = std::string(first) + second + third;
+  kernel->Print(text.c_str());
+}
+
+void WadArchive::SayReadFailure(const char* operation) const {
+  std::string tail = std::string("' while operation: ") + operation + "!\n";
+  Say("Could not read data from WAD-Archive '", path, tail.c_str());
+}
+
+void WadArchive::SayWriteFailure(const char* operation) const {
+  std::string tail = std::string("' while operation: ") + operation + "!\n";
+  Say("Could not write data to WAD-Archive '", path, tail.c_str());
+}
+
+void WadArchive::SaySeekFailure() const { Say("Error while setting file pointer of WAD-Archive '", path, "'!\n"); }
+
+void WadArchive::SayIncomplete() const {
+  Say("The file '", path, "' is no complete WAD-Archive!\nIt may have been truncated!\n");
+}
+
+bool WadArchive::RawSeek(uint64_t position) {
+  return position <= INT_MAX && fs->Seek(file, static_cast<int>(position)) != 0;
+}
+
+bool WadArchive::SeekTo(uint64_t position) {
+  if (RawSeek(position)) return true;
+  SaySeekFailure();
+  return false;
+}
+
+uint32_t WadArchive::WriteAt(uint64_t position, const void* bytes, uint32_t count, const char* operation) {
+  if (!SeekTo(position)) return 0;
+  if (count > INT_MAX) count = INT_MAX;
+  int written = count ? fs->Write(file, bytes, static_cast<int>(count)) : 0;
+  if (written < 0) written = 0;
+  if (static_cast<uint32_t>(written) < count) SayWriteFailure(operation);
+  return static_cast<uint32_t>(written);
+}
+
+uint32_t WadArchive::ReadAt(uint64_t position, void* bytes, uint32_t count, const char* operation) {
+  if (!SeekTo(position)) return 0;
+  if (count > INT_MAX) count = INT_MAX;
+  int got = count ? fs->Read(file, bytes, static_cast<int>(count)) : 0;
+  if (got < 0) got = 0;
+  if (static_cast<uint32_t>(got) < count) SayReadFailure(operation);
+  return static_cast<uint32_t>(got);
+}
+
+bool WadArchive::WriteInfo() {
+  uint8_t bytes[kInfoSize];
+  EncodeInfo(info, bytes);
+  return WriteAt(kInfoOffset, bytes, kInfoSize, "writing header") == kInfoSize;
+}
+
+bool WadArchive::WriteFat(const FatEntry& entry) {
+  uint8_t bytes[kFatEntrySize];
+  EncodeFat(entry, bytes);
+  return WriteAt(entry.entryOffset, bytes, kFatEntrySize, "updating FAT entry") == kFatEntrySize;
+}
+
+bool WadArchive::WriteFree(const FreeSpaceEntry& entry, const char* operation) {
+  uint8_t bytes[kFreeEntrySize];
+  EncodeFree(entry, bytes);
+  return WriteAt(entry.recordOffset, bytes, kFreeEntrySize, operation) == kFreeEntrySize;
+}
+
+bool WadArchive::Open(const char* completedPath) {
+  std::strncpy(path, completedPath, kPathCapacity - 1);
+  path[kPathCapacity - 1] = '\0';
+  file = fs->OpenReadWrite(path);
+  if (!file) {
+    Say("The WAD-Archive '", path, "' could not be opened!\n");
+    return false;
+  }
+  if (!ReadHead()) return Fail();
+  if (info.fileCount == 0 && info.firstFree == 0) return true;
+  if (!RawSeek(EndOf(kHeaderSize, header.infoSize))) {
+    SayIncomplete();
+    return Fail();
+  }
+  return WalkFat() && WalkFree() ? true : Fail();
+}
+
+bool WadArchive::ReadHead() {
+  uint8_t bytes[kHeaderSize] = {};
+  int got = fs->Read(file, bytes, kHeaderSize);
+  if (got != static_cast<int>(kHeaderSize)) {
+    SayReadFailure("reading header");
+    return false;
+  }
+  DecodeHeader(bytes, header);
+  if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0) {
+    Say("The file '", path, "' is no WAD-Archive!\n");
+    return false;
+  }
+  uint8_t block[kInfoSize] = {};
+  int want = header.infoSize >= kInfoSize ? static_cast<int>(kInfoSize) : static_cast<int>(header.infoSize);
+  if (want > 0 && fs->Read(file, block, want) != want) {
+    SayReadFailure("reading header");
+    return false;
+  }
+  DecodeInfo(block, info);
+  return true;
+}
+
+// Both walks stop at an offset already visited or at a record that cannot
+// be read whole: each visited offset is a distinct readable place in the
+// file, so a walk ends after at most as many steps as the file has bytes.
+bool WadArchive::WalkFat() {
+  std::unordered_set<uint32_t> visited;
+  for (uint32_t offset = info.firstFat; offset != 0;) {
+    uint8_t bytes[kFatEntrySize];
+    if (!visited.insert(offset).second) {
+      SayReadFailure("reading FAT entry");
+      fat.damaged = true;
+      break;
+    }
+    if (!RawSeek(offset)) {
+      SayIncomplete();
+      return false;
+    }
+    if (fs->Read(file, bytes, kFatEntrySize) != static_cast<int>(kFatEntrySize)) {
+      SayReadFailure("reading FAT entry");
+      fat.damaged = true;
+      break;
+    }
+    auto* entry = static_cast<FatEntry*>(kernel->Alloc(static_cast<int>(sizeof(FatEntry))));
+    if (!entry) {
+      Say("Out of memory!\n");
+      return false;
+    }
+    std::memset(entry, 0, sizeof *entry);
+    DecodeFat(bytes, *entry);
+    entry->entryOffset = offset;
+    fat.Append(entry);
+    offset = entry->nextFat;
+  }
+  return true;
+}
+
+bool WadArchive::WalkFree() {
+  std::unordered_set<uint32_t> visited;
+  for (uint32_t offset = info.firstFree; offset != 0;) {
+    uint8_t bytes[kFreeEntrySize];
+    if (!visited.insert(offset).second) {
+      SayReadFailure("reading free-space-entry");
+      freeSpace.damaged = true;
+      break;
+    }
+    if (!RawSeek(offset)) {
+      SayIncomplete();
+      return false;
+    }
+    if (fs->Read(file, bytes, kFreeEntrySize) != static_cast<int>(kFreeEntrySize)) {
+      SayReadFailure("reading free-space-entry");
+      freeSpace.damaged = true;
+      break;
+    }
+    auto* entry = static_cast<FreeSpaceEntry*>(kernel->Alloc(static_cast<int>(sizeof(FreeSpaceEntry))));
+    if (!entry) {
+      Say("Out of memory!\n");
+      return false;
+    }
+    std::memset(entry, 0, sizeof *entry);
+    DecodeFree(bytes, *entry);
+    entry->recordOffset = offset;
+    freeSpace.Append(entry);
+    offset = entry->nextFree;
+  }
+  return true;
+}
+
+bool WadArchive::Fail() {
+  fs->Close(file);
+  file = nullptr;
+  fat.Destroy();
+  freeSpace.Destroy();
+  fat.Init(kernel);
+  freeSpace.Init(kernel);
+  return false;
+}
+
+void WadArchive::Close() {
+  while (auto* content = static_cast<WadContent*>(contents.First())) CloseContent(content);
+  if (file) fs->Close(file);
+  file = nullptr;
+  fat.Destroy();
+  freeSpace.Destroy();
+  contents.Destroy();
+  fat.Init(kernel);
+  freeSpace.Init(kernel);
+  contents.Init(kernel, 0);
+}
+
+}  // namespace nvx::wad

@@ -1,0 +1,76 @@
+#pragma once
+// One open WAD archive: the copies of header and info block, the file
+// handle, the FAT, free and open-content lists, and the write-backs that
+// every operation goes through. The file is reached only through IFileSystem.
+#include <cstdint>
+
+#include "WadVault/engine/FatTable.h"
+#include "WadVault/engine/FreeTable.h"
+#include "WadVault/engine/WadRecords.h"
+#include "shared/IFileSystem.h"
+#include "shared/IKernel.h"
+#include "shared/ItemList.h"
+
+namespace nvx::wad {
+
+inline constexpr int kPathCapacity = 1024;
+
+class WadArchive;
+
+struct WadContent {
+  int32_t listId;
+  uint32_t position;
+  WadArchive* archive;
+  FatEntry* entry;
+  ItemNode* node;
+};
+
+class WadArchive {
+ public:
+  // Allocated with the kernel's Alloc; prints "Out of memory!\n" on failure.
+  static WadArchive* New(IKernel* kernel, IFileSystem* fs);
+  static void Delete(WadArchive* archive);  // Closes it first if open.
+
+  bool Open(const char* completedPath);
+  void Close();
+  bool IsOpen() const { return file != nullptr; }
+
+  // Messages, each handed to the kernel's Print as one text.
+  void Say(const char* first, const char* second = "", const char* third = "") const;
+  void SayReadFailure(const char* operation) const;
+  void SayWriteFailure(const char* operation) const;
+  void SaySeekFailure() const;
+
+  // Positions the file; prints the set-file-pointer message on failure.
+  bool SeekTo(uint64_t position);
+  // Seek then write; prints the seek or short-write message. Gives the bytes written.
+  uint32_t WriteAt(uint64_t position, const void* bytes, uint32_t count, const char* operation);
+  // Seek then read; prints the seek or short-read message. Gives the bytes read.
+  uint32_t ReadAt(uint64_t position, void* bytes, uint32_t count, const char* operation);
+
+  bool WriteInfo();
+  bool WriteFat(const FatEntry& entry);
+  bool WriteFree(const FreeSpaceEntry& entry, const char* operation = "updating free space entry");
+
+  int listId = 0;
+  char path[kPathCapacity] = {};
+  WadHeader header{};
+  WadInfo info{};
+  FileHandle* file = nullptr;
+  FatTable fat;
+  FreeTable freeSpace;
+  ItemList contents{};  // Open WadContent handles.
+
+  IKernel* kernel = nullptr;
+  IFileSystem* fs = nullptr;
+
+ private:
+  bool ReadHead();
+  bool WalkFat();
+  bool WalkFree();
+  bool RawSeek(uint64_t position);
+  bool Fail();  // Closes the file and drops what was read; gives false.
+  void SayIncomplete() const;
+};
+
+}  // namespace nvx::wad

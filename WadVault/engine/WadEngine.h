@@ -1,0 +1,20 @@
+#pragma once
+// The engine's entry points for whole archives; content operations are in
+// ContentOps.h and ContentIo.h.
+#include "WadVault/engine/ContentIo.h"
+#include "WadVault/engine/ContentOps.h"
+#include "WadVault/engine/WadArchive.h"
+#include "WadVault/engine/WadPath.h"
+
+namespace nvx::wad {
+
+// Writes a new, empty archive at an already completed path (truncating
+// what was there); prints the creation messages on failure.
+bool WriteNewArchive(IKernel* kernel, IFileSystem* fs, const char* completedPath);
+
+// Completes the path, allocates and opens; null after the engine's message.
+WadArchive* OpenArchive(IKernel* kernel, IFileSystem* fs, const char* path);
+WadArchive* CreateArchive(IKernel* kernel, IFileSystem* fs, const char* path);
+void CloseArchive(WadArchive* archive);
+
+}  // namespace nvx::wad
