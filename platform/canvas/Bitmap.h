@@ -39,5 +39,8 @@ bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string* error
 // As above with a smaller pixel limit of the caller's choice.
 bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string* error, size_t maxPixels);
 bool LoadBmpFile(const char* path, Bitmap& out, std::string* error);
+inline bool LoadBmpFile(const std::string& path, Bitmap& out, std::string* error) {
+  return LoadBmpFile(path.c_str(), out, error);
+}
 
 }  // namespace nvx::platform
