@@ -7,6 +7,7 @@
 
 struct IKernel;
 struct IFileSystem;
+struct FileHandle;
 
 class ConfigFile {
  public:
@@ -42,7 +43,7 @@ class ConfigFile {
 
  private:
   void Reset();
-  void ReadLines(struct FileHandle* file);
+  void ReadLines(FileHandle* file);
   ConfigFolder* NewFolder(const char* name, int lineNumber, int poolSize);
   ConfigEntry* NewEntry(const char* key, const char* value, int lineNumber);
   ConfigFolder* FindFolder(const char* name);

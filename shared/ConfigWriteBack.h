@@ -7,7 +7,7 @@
 
 struct IKernel;
 struct IFileSystem;
-struct ConfigFolder;
+struct FileHandle;
 
 class ConfigWriteBack {
  public:
@@ -32,8 +32,8 @@ class ConfigWriteBack {
   bool AppendAddedFolders(ItemList& folders);
   void MarkHeaders(ItemList& folders);
   bool WriteFile();
-  bool WriteAddedEntries(struct FileHandle* file, ConfigFolder* folder);
-  bool WriteEntry(struct FileHandle* file, const ConfigEntry& entry);
+  bool WriteAddedEntries(FileHandle* file, ConfigFolder* folder);
+  bool WriteEntry(FileHandle* file, const ConfigEntry& entry);
   void Report(const char* before, const char* after);
   void Release();
 
