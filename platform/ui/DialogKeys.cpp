@@ -51,12 +51,12 @@ bool IsDialogMessage(WindowHandle dialog, const Message& m) {
   int k = int(m.wparam);
   if (k != key::kTab && k != key::kReturn && k != key::kEscape) return false;
   int code = int(SendMessage(m.window, msg::kGetDialogCode, WParam(k), 0));
-  if (code & dlgcode::kWantAllKeys) return false;
   if (k == key::kTab) {
     if (code & dlgcode::kWantTab) return false;
     if (keyDown) MoveFocusToNextTabStop(m.window, (int(m.lparam) & keymod::kShift) != 0);
     return true;
   }
+  if (code & dlgcode::kWantAllKeys) return false;
   if (k == key::kReturn) {
     if (code & (dlgcode::kPushButton | dlgcode::kDefaultButton)) {
       if (keyDown) SendMessage(m.window, bm::kClick);

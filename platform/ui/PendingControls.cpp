@@ -2,7 +2,6 @@
 #include "platform/ui/WindowSystem.h"
 
 namespace nvx::platform {
-LResult EditProc(WindowHandle w, uint32_t c, WParam a, LParam b) { return DefWindowProc(w, c, a, b); }
 LResult ListBoxProc(WindowHandle w, uint32_t c, WParam a, LParam b) { return DefWindowProc(w, c, a, b); }
 LResult ComboBoxProc(WindowHandle w, uint32_t c, WParam a, LParam b) { return DefWindowProc(w, c, a, b); }
 LResult ComboListProc(WindowHandle w, uint32_t c, WParam a, LParam b) { return DefWindowProc(w, c, a, b); }
