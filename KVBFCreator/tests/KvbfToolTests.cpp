@@ -1,1 +1,95 @@
+#include <gtest/gtest.h>
 
+#include "KVBFCreator/logic/FontMeasurer.h"
+#include "KVBFCreator/logic/KvbfWriter.h"
+#include "KVPICCreator/tests/ContentTestSupport.h"
+
+namespace nvx::kvbf {
+namespace {
+
+using content::test::FileSystem;
+using content::test::Le16;
+using content::test::Quote;
+using content::test::ReadBytes;
+using content::test::RunTool;
+using content::test::ScratchDir;
+using platform::Bitmap;
+
+TEST(KvbfTool, FixedAndFramedSheetsMatchTheLibrary) {
+  ScratchDir dir;
+  Bitmap fixed(160, 160, 0xFFFFFF);
+  Bitmap framed(20, 6, 0xFFFFFF);
+  for (int x = 0; x < 9; ++x) framed.SetPixel(x, 1, 0);  // frame from (0, 1): two letters 3 wide, 3 high
+  for (int x = 0; x < 9; ++x) framed.SetPixel(x, 5, 0);
+  for (int y = 2; y < 5; ++y)
+    for (int x : {0, 4, 8}) framed.SetPixel(x, y, 0);
+  content::test::WriteBmp(dir.File("fixed.bmp"), fixed);
+  content::test::WriteBmp(dir.File("framed.bmp"), framed);
+
+  FontParams fixedParams;
+  fixedParams.pictureName = "FONT";
+  fixedParams.letterWidth = 16;
+  fixedParams.letterHeight = 16;
+  FontParams framedParams;
+  framedParams.pictureName = "SMALL";
+  framedParams.framed = true;
+  framedParams.startY = 1;
+  framedParams.spaceWidth = 4;
+  framedParams.letterSpacing = 0;
+  struct Case {
+    std::string args;
+    const Bitmap& sheet;
+    FontParams params;
+  } cases[] = {
+      {"--name FONT --size 16x16 " + Quote(dir.File("fixed.bmp")), fixed, fixedParams},
+      {"--name SMALL --framed --start 0,1 --space 4 --spacing 0 " + Quote(dir.File("framed.bmp")), framed, framedParams},
+  };
+  for (const Case& c : cases) {
+    auto run = RunTool("nvx-kvbf", c.args + " " + Quote(dir.File("tool.kvf")), dir.File("run"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    FontLayout layout;
+    ASSERT_TRUE(MeasureFont(c.sheet, c.params, layout, nullptr));
+    ASSERT_TRUE(WriteFont(FileSystem(), nullptr, dir.File("lib.kvf").c_str(), c.params, layout, nullptr));
+    const auto bytes = ReadBytes(dir.File("tool.kvf"));
+    EXPECT_EQ(bytes.size(), 836u);
+    EXPECT_EQ(bytes, ReadBytes(dir.File("lib.kvf"))) << c.args;
+  }
+  // The framed sheet's second letter: x 5, y 2, width 3; height 3.
+  const auto bytes = ReadBytes(dir.File("tool.kvf"));
+  EXPECT_EQ(Le16(bytes, 50), 3);
+  EXPECT_EQ(Le16(bytes, 60 + 2), 5);
+  EXPECT_EQ(Le16(bytes, 60 + 4), 2);
+  EXPECT_EQ(Le16(bytes, 60 + 6), 3);
+}
+
+TEST(KvbfTool, RefusesBadLinesInOneLine) {
+  ScratchDir dir;
+  content::test::WriteBmp(dir.File("s.bmp"), Bitmap(8, 8));
+  const std::string tail = " " + Quote(dir.File("s.bmp")) + " " + Quote(dir.File("o.kvf"));
+  struct Case {
+    std::string args;
+    std::string err;
+  } cases[] = {
+      {"--size 8x8" + tail, "nvx-kvbf: You must enter the name of the KVPIC in the Texture.WAD!\n"},
+      {"--name '' --size 8x8" + tail, "nvx-kvbf: You must enter the name of the KVPIC in the Texture.WAD!\n"},
+      {"--name F" + tail, "nvx-kvbf: give either --size WxH or --framed (see --help)\n"},
+      {"--name F --framed --size 8x8" + tail, "nvx-kvbf: give either --size WxH or --framed (see --help)\n"},
+      {"--name F --size 8" + tail, "nvx-kvbf: --size takes WxH with numbers from 0 to 65535\n"},
+      {"--name F --start 1,-1 --size 8x8" + tail, "nvx-kvbf: --start takes X,Y with numbers from 0 to 65535\n"},
+      {"--name F --framed --start 9,0" + tail, "nvx-kvbf: The start point lies outside the letter sheet!\n"},
+      {"--name F --size 8x8 " + Quote(dir.File("s.bmp")) + " " + Quote(dir.File("no/o.kvf")),
+       "nvx-kvbf: Could not create output file!\n"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunTool("nvx-kvbf", c.args, dir.File("run"));
+    EXPECT_EQ(run.exitCode, 1) << c.args;
+    EXPECT_EQ(run.err, c.err) << c.args;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("o.kvf")));
+  auto help = RunTool("nvx-kvbf", "--help", dir.File("run"));
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("Usage: nvx-kvbf --name PICTURE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nvx::kvbf

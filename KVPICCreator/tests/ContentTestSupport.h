@@ -33,6 +33,7 @@ inline IFileSystem& FileSystem() {
     kernel::InitKernelTable("/tmp", "/tmp");
     kernel::SetPrintService(CapturePrint);
     kernel::StartFileSystem();
+    PrintedText().clear();
     return kernel::FileSystemTable();
   }();
   return *fs;
