@@ -15,6 +15,11 @@ void SlotProcess() { Console::Instance().ProcessCommands(); }
 int SlotAddHandler(CommandHandler handler) { return Console::Instance().AddCommandHandler(handler); }
 void SlotRemoveHandler(CommandHandler handler) { Console::Instance().RemoveCommandHandler(handler); }
 
+bool EndsInNewline(const char* text) {
+  size_t length = std::strlen(text);
+  return length > 0 && text[length - 1] == '\n';
+}
+
 void DefaultEmergency(const char* text) {
   std::fprintf(stderr, "NVX Emergency Console Proxy: %s", text);
   std::fflush(stderr);
@@ -150,6 +155,9 @@ void Console::Print(const char* text) {
         CompleteLine();
         piece = newline + 1;
       }
+      // A text cut to the line size keeps its final line break, so that the
+      // next text does not land in the cut line.
+      if (text[length] != '\0' && EndsInNewline(text + length)) CompleteLine();
       if (view_) view_->LinesChanged();
     }
   }

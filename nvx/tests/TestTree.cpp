@@ -14,6 +14,7 @@ namespace nvx::test {
 TestTree::TestTree() {
   char pattern[] = "/tmp/nvx-kernel-test-XXXXXX";
   base_ = mkdtemp(pattern);
+  chmod(base_.c_str(), 0711);  // Lets a test act as another user inside.
   root_ = base_ + "/root";
   runtime_ = base_ + "/run";
   fs::create_directories(root_);

@@ -32,7 +32,9 @@ NVX_EXPORT IComponent* GetInterface() { return module.Interface(); }
 #ifndef NO_RUN
 NVX_EXPORT int16_t Run() {
   module.Print(PROGRAM_NAME ": running\n");
-#ifdef MODE_STUBBORN
+#ifdef MODE_SHUTDOWN
+  module.Kernel()->Shutdown();
+#elif defined(MODE_STUBBORN)
 #ifdef USE_QUEUE
   nvx::platform::EnsureMessageQueue();
 #endif

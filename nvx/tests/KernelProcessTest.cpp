@@ -1,0 +1,326 @@
+// The real nvx executable on a temporary copy of the installation tree.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "KernelProcess.h"
+#include "TestTree.h"
+
+namespace nvx::test {
+namespace {
+
+constexpr const char* kProgramsIni =
+    "[Programs]\r\n"
+    "Server = \"Server\"\r\n"
+    "My Slow = \"Slow1\"\r\n"
+    "Slow1 = \"Slow1\"\r\n"
+    "Slow2 = \"Slow2\"\r\n"
+    "Slow3 = \"Slow3\"\r\n"
+    "Stubborn = \"Stubborn\"\r\n"
+    "Stopper = \"Stopper\"\r\n"
+    "NoRun = \"NoRun\"\r\n"
+    "InitFails = \"InitFails\"\r\n"
+    "Garbage = \"Garbage\"\r\n"
+    "\r\n"
+    "[General]\r\n"
+    "ProgTimeOut = \"2500\"\r\n";
+
+class KernelProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.Write("System/Config/Programs.ini", kProgramsIni);
+    tree.Write("System/Config/Archivers.ini", "");
+    for (const char* name : {"Slow1", "Slow2", "Slow3", "Stubborn", "Stopper", "NoRun", "InitFails"})
+      tree.AddModule(name, "Programs");
+    tree.Write("Programs/Garbage.so", "not a module at all");
+  }
+  std::string Log() { return tree.Read("NVXKernel.log"); }
+  // Starts a kernel without a program and waits until its main loop runs.
+  std::unique_ptr<KernelProcess> StartKernel() {
+    auto process = std::make_unique<KernelProcess>(tree, std::vector<std::string>{});
+    EXPECT_TRUE(process->WaitForOutput("<kernel> NVX program handler started!\n")) << process->Output();
+    return process;
+  }
+  // Runs a command and waits for a text it prints.
+  void Command(KernelProcess& process, const std::string& command, const std::string& expected) {
+    size_t from = process.Output().size();
+    process.Send(command);
+    EXPECT_TRUE(process.WaitForOutput(expected, 5000, from)) << command << " gave:\n" << process.Output().substr(from);
+  }
+
+  TestTree tree;
+};
+
+TEST_F(KernelProcessTest, StartUpAndShutDownInOrder) {
+  auto kernel = StartKernel();
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  std::string missing;
+  std::vector<std::string> order = {
+      "-> <kernel> File System started...\r\n", "-> <kernel> Checking devices...\r\n",
+      "-> <kernel> Level-0-Devices loaded!\r\n", "-> <kernel> Starting NVX-Archivers...\r\n",
+      "-> <kernel> Level-1-Devices loaded!\r\n", "-> <kernel> Level-2-Devices loaded!\r\n",
+      "-> <kernel> Level-3-Devices loaded!\r\n", "-> <kernel> Level-4-Devices loaded!\r\n",
+      "-> <kernel> NVX program handler started!\r\n", "<- shutdown\r\n",
+      "-> <kernel> Termination signal sent to all programs. Now waiting for their threads to close.\r\n",
+      "-> <kernel> Done waiting.\r\n", "-> <kernel> All programs unloaded.\r\n",
+      "-> <kernel> NVX program handler closed!\r\n", "-> <kernel> Level-4-Devices unloaded!\r\n",
+      "-> <kernel> Level-3-Devices unloaded!\r\n", "-> <kernel> Level-2-Devices unloaded!\r\n",
+      "-> <kernel> Level-1-Devices unloaded!\r\n", "-> <kernel> Unloading NVX-Archivers...\r\n",
+      "-> <kernel> Level-0-Devices unloaded!\r\n"};
+  EXPECT_TRUE(InOrder(Log(), order, &missing)) << missing << "\n" << Log();
+  EXPECT_TRUE(InOrder(kernel->Output(), {"<kernel> Starting up...\n", "<kernel> File System started...\n"}));
+  EXPECT_EQ(kernel->Output().find("-> "), std::string::npos);
+  std::string runFile = tree.Read("run.dat");
+  ASSERT_EQ(runFile.size(), 8u);
+  uint32_t thread = 0;
+  for (int i = 3; i >= 0; i--) thread = (thread << 8) | static_cast<unsigned char>(runFile[i]);
+  EXPECT_EQ(thread, static_cast<uint32_t>(kernel->Pid()));
+}
+
+TEST_F(KernelProcessTest, ServerProgramRunsAndTheKernelEndsByItself) {
+  std::string output;
+  EXPECT_EQ(RunKernel(tree, {"Server"}, &output), 0);
+  std::string missing;
+  EXPECT_TRUE(InOrder(output,
+                      {"<kernel> NVX program handler started!\n", "DrexPS: sv_init\n",
+                       "<kernel> Program started: DrexProtoServer as Thread 0x", "DrexPS: sv_running\n",
+                       "DrexPS: sv_dealloc\n", "<kernel> NVX program handler closed!\n"},
+                      &missing))
+      << missing << "\n" << output;
+  EXPECT_EQ(output.find("Forcefully"), std::string::npos);
+  EXPECT_NE(Log().find("-> DrexPS: sv_dealloc\r\n"), std::string::npos);
+}
+
+TEST_F(KernelProcessTest, KernelCommands) {
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Slow1", "<kernel> Program started: Slow1 as Thread 0x");
+  Command(*kernel, "kernel.plist", "<kernel> Process List:\nSlow1 (running)\n<kernel> End of process list.\n");
+  Command(*kernel, "KICK nobody", "<kernel> No program with the name 'nobody' is currently running!\n");
+  Command(*kernel, "kick slow1",
+          "<kernel> The program will be forcefully terminated; please be aware of memory leakage and lost "
+          "threads!!!\n<kernel> Forcefully unloading program Slow1 (running)\n");
+  // The kicked program's code stays until its thread has ended.
+  Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
+  EXPECT_TRUE(kernel->WaitForOutput("Slow1: ending\nSlow1: closed\n")) << kernel->Output();
+  Command(*kernel, "CD", "<kernel> Current Dir: " + tree.Root() + "\n");
+  Command(*kernel, "cd System", "<kernel> Current Dir: " + tree.Path("System") + "\n");
+  Command(*kernel, "CD ..", "<kernel> Current Dir: " + tree.Root() + "\n");
+  Command(*kernel, "CD missing", "<kernel> Directory missing not found!\n");
+  Command(*kernel, "cdrom", "<kernel> Directory rom not found!\n");
+  Command(*kernel, "shutdown now", "<console> 'shutdown now' ...unknown or unsupported command.\n");
+  Command(*kernel, "RUN Nothing", "<kernel> Can't find the program Nothing!\n");
+  kernel->Send("ExIt");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  EXPECT_NE(Log().find("<- kick slow1\r\n"), std::string::npos);
+}
+
+TEST_F(KernelProcessTest, ThreeProgramsAtOnce) {
+  auto kernel = StartKernel();
+  for (const char* name : {"Slow1", "Slow2", "Slow3"})
+    Command(*kernel, std::string("RUN ") + name, std::string("Program started: ") + name);
+  Command(*kernel, "kernel.plist", "Slow1 (running)\nSlow2 (running)\nSlow3 (running)\n");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  std::string output = kernel->Output();
+  for (const char* name : {"Slow1", "Slow2", "Slow3"})
+    EXPECT_NE(output.find(std::string(name) + ": closed\n"), std::string::npos) << output;
+  EXPECT_TRUE(InOrder(output, {"Termination signal sent", "Done waiting.", "All programs unloaded."}));
+}
+
+TEST_F(KernelProcessTest, SecondStartForwardsItsArgument) {
+  auto kernel = StartKernel();
+  std::string second;
+  EXPECT_EQ(RunKernel(tree, {"Slow1"}, &second), 0);
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> Program started: Slow1")) << kernel->Output();
+  EXPECT_EQ(second.find("Starting up"), std::string::npos);
+  EXPECT_TRUE(kernel->WaitForOutput("Slow1: closed\n"));
+
+  EXPECT_EQ(RunKernel(tree, {"\"My Slow\""}), 0);
+  EXPECT_TRUE(kernel->WaitForOutput("Slow1: running\n", 5000, kernel->Output().find("Slow1: closed")));
+
+  std::string longName(300, 'x');
+  EXPECT_EQ(RunKernel(tree, {longName}), 0);
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> Can't find the program '" + std::string(255, 'x') + "'!\n"));
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> Command '" + std::string(255, 'x') + "' received, but cannot resolve it!\n"));
+
+  EXPECT_EQ(RunKernel(tree, {"100%s%n%d"}), 0);
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> Can't find the program '100%s%n%d'!\n")) << kernel->Output();
+
+  size_t before = kernel->Output().size();
+  EXPECT_EQ(RunKernel(tree, {}), 0);  // L = 0 starts nothing.
+  kernel->Send("kernel.plist");
+  EXPECT_TRUE(kernel->WaitForOutput("End of process list", 5000, before));
+  EXPECT_EQ(kernel->Output().find("Can't find", before), std::string::npos);
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+}
+
+int ConnectRaw(const TestTree& tree) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s/NVXKERNELPIPE", tree.RuntimeDir().c_str());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(KernelProcessTest, BadPipeClientsDoNotStopTheMainLoop) {
+  auto kernel = StartKernel();
+  int silent = ConnectRaw(tree);  // Connects and sends nothing.
+  ASSERT_GE(silent, 0);
+  Command(*kernel, "kernel.plist", "End of process list");
+  int empty = ConnectRaw(tree);
+  close(empty);
+  int shortRequest = ConnectRaw(tree);
+  ASSERT_GE(shortRequest, 0);
+  ASSERT_EQ(write(shortRequest, "\x32" "abc", 4), 4);  // Announces 50 bytes, sends 3.
+  close(shortRequest);
+  int garbage = ConnectRaw(tree);
+  const char bytes[] = "\x05\xff\x01\x00\x7f\x80 trailing junk";
+  ASSERT_EQ(write(garbage, bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
+  Command(*kernel, "kernel.plist", "End of process list");
+  close(silent);
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> IO-Error at kernel pipe!\n"));
+  char reply[8];
+  EXPECT_EQ(recv(garbage, reply, sizeof reply, MSG_WAITALL), 8);
+  close(garbage);
+  // The pipe still serves a proper request.
+  EXPECT_EQ(RunKernel(tree, {"Slow2"}), 0);
+  EXPECT_TRUE(kernel->WaitForOutput("Program started: Slow2")) << kernel->Output();
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+}
+
+TEST_F(KernelProcessTest, ClientOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  auto kernel = StartKernel();
+  std::string socketPath = tree.RuntimeDir() + "/NVXKERNELPIPE";
+  // Let the other user reach the socket file, so that the kernel's own check decides.
+  chmod(tree.RuntimeDir().c_str(), 0711);
+  chmod(socketPath.c_str(), 0777);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    int fd = ConnectRaw(tree);
+    if (fd < 0) _exit(4);
+    if (write(fd, "\x05Slow1", 6) != 6) _exit(5);
+    char reply[8];
+    _exit(recv(fd, reply, sizeof reply, MSG_WAITALL) == 8 ? 6 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's client got a reply or could not connect";
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> Kernel pipe: refused a client of user 65534!\n")) << kernel->Output();
+  Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+}
+
+TEST_F(KernelProcessTest, StartUpFailsWithoutArchiversIni) {
+  tree.Remove("System/Config/Archivers.ini");
+  std::string output, errors;
+  EXPECT_EQ(RunKernel(tree, {}, &output, &errors), 1);
+  std::string log = Log();
+  std::string missing;
+  EXPECT_TRUE(InOrder(log,
+                      {"-> <kernel> Level-0-Devices loaded!\r\n", "-> <kernel> Starting NVX-Archivers...\r\n",
+                       "-> Could not open INI-File '" + tree.Config() + "/Archivers.ini'!\r\n",
+                       "-> <kernel> Error while initializing NVX-Archivers!\r\n",
+                       "-> <kernel> Level-0-Devices unloaded!\r\n"},
+                      &missing))
+      << missing << "\n" << log;
+  for (const char* untouched : {"program handler", "Unloading NVX-Archivers", "Level-1-Devices unloaded",
+                                "Level-4-Devices unloaded", "Level-1-Devices loaded"})
+    EXPECT_EQ(log.find(untouched), std::string::npos) << untouched;
+  EXPECT_NE(errors.find("NVX could not start up!\nLook at the log-window or read the log-file to look for reasons!"),
+            std::string::npos)
+      << errors;
+}
+
+TEST_F(KernelProcessTest, StubbornProgramIsUnloadedAfterTheTimeOut) {
+  tree.Write("System/Config/Programs.ini", std::string(kProgramsIni).replace(
+                                               std::string(kProgramsIni).find("2500"), 4, "250"));
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Stubborn", "Stubborn: running\n");
+  auto begin = std::chrono::steady_clock::now();
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+  EXPECT_GE(took.count(), 450);
+  std::string missing;
+  EXPECT_TRUE(InOrder(kernel->Output(),
+                      {"Stubborn: terminate ignored\n",
+                       "<kernel> Termination signal sent to all programs. Now waiting for their threads to close.\n",
+                       "<kernel> Done waiting.\n", "<kernel> The following program(s) failed to close:\nStubborn\n",
+                       "<kernel> These program(s) will be terminated; please be aware of memory leakage and lost "
+                       "threads!\n",
+                       "<kernel> Forcefully unloading program Stubborn (running)\n", "<kernel> All programs unloaded.\n",
+                       "<kernel> Level-0-Devices unloaded!\n"},
+                      &missing))
+      << missing << "\n" << kernel->Output();
+}
+
+TEST_F(KernelProcessTest, StandardInputEndingDoesNotShutDown) {
+  auto kernel = StartKernel();
+  kernel->CloseInput();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(waitpid(kernel->Pid(), nullptr, WNOHANG), 0);
+  EXPECT_EQ(RunKernel(tree, {"Stopper"}), 0);
+  EXPECT_EQ(kernel->WaitExit(), 0);
+}
+
+TEST_F(KernelProcessTest, BadProgramsAndCommands) {
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Garbage", "<kernel> Error while starting program, can't open program DLL: " +
+                                      tree.Path("Programs/Garbage.so") + "!\n");
+  Command(*kernel, "RUN NoRun", "<kernel> Error while starting program: DLL is no NVX-Program:" +
+                                    tree.Path("Programs/NoRun.so") + "!\n");
+  Command(*kernel, "RUN InitFails", "can't open program DLL: " + tree.Path("Programs/InitFails.so") + "!\n");
+  Command(*kernel, "RUN Slow1", "Program started: Slow1");
+  Command(*kernel, "RUN Slow1", "<kernel> The program 'Slow1' is already running!\n");
+  std::string huge(10000, 'q');
+  Command(*kernel, huge, "<console> '" + std::string(1000, 'q'));
+  Command(*kernel, "RUN " + huge, "<kernel> Can't find the program qqqq");
+  Command(*kernel, "", "<console> '' ...unknown or unsupported command.\n");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+}
+
+TEST_F(KernelProcessTest, BrokenProgramsIni) {
+  tree.Write("System/Config/Programs.ini", "[NotPrograms]\r\nServer = \"Server\"\r\n");
+  std::string output;
+  EXPECT_EQ(RunKernel(tree, {}, &output), 1);
+  EXPECT_NE(output.find("<kernel> The file 'Programs.ini' in the config folder has not the right format:\n"
+                        "  it does not contain a folder called 'Programs'!\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("<kernel> Error while initializing NVX program handler!\n"), std::string::npos);
+  tree.Remove("System/Config/Programs.ini");
+  EXPECT_EQ(RunKernel(tree, {}, &output), 1);
+  EXPECT_NE(output.find("Could not open INI-File '" + tree.Config() + "/Programs.ini'!\n"), std::string::npos);
+  tree.Write("NVX.ini", std::string("\0\xff[[[\n=\"\"\"\n", 11));
+  tree.Write("System/Config/Programs.ini", kProgramsIni);
+  EXPECT_EQ(RunKernel(tree, {"Server"}, &output), 0);
+  EXPECT_NE(output.find("DrexPS: sv_dealloc"), std::string::npos);
+}
+
+TEST_F(KernelProcessTest, UnknownStartCommandFailsTheStartUp) {
+  std::string output;
+  EXPECT_EQ(RunKernel(tree, {"Nobody"}, &output), 1);
+  EXPECT_NE(output.find("<kernel> Can't find the program 'Nobody'!\n"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace nvx::test
