@@ -27,6 +27,7 @@ const char* DialogKindName(DialogKind kind) {
     case DialogKind::OpenFile: return "open-file";
     case DialogKind::SaveFile: return "save-file";
     case DialogKind::Folder: return "folder";
+    case DialogKind::Custom: return "dialog";
   }
   return "dialog";
 }

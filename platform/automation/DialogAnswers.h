@@ -9,9 +9,11 @@
 
 namespace nvx::platform::automation {
 
-enum class DialogKind { MessageBox, OpenFile, SaveFile, Folder };
+// Custom: a dialog box from a template; automation drives it with clicks
+// and keys, and only the end of the script answers it (with its default).
+enum class DialogKind { MessageBox, OpenFile, SaveFile, Folder, Custom };
 
-// "messagebox", "open-file", "save-file", "folder".
+// "messagebox", "open-file", "save-file", "folder", "dialog".
 const char* DialogKindName(DialogKind kind);
 
 struct DialogAnswer {
@@ -21,7 +23,10 @@ struct DialogAnswer {
   std::string button;        // message boxes: "OK", "CANCEL", "YES", "NO"
   std::vector<std::string> paths;
 
-  bool Fits(DialogKind dialog) const { return cancel || useDefault || kind == dialog; }
+  bool Fits(DialogKind dialog) const {
+    if (useDefault) return true;
+    return dialog != DialogKind::Custom && (cancel || kind == dialog);
+  }
 };
 
 class DialogAnswers {

@@ -1,0 +1,165 @@
+#include "platform/dialogs/FolderDialog.h"
+
+#include <filesystem>
+
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogReport.h"
+#include "platform/dialogs/FolderListing.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace nvx::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::DialogAnswer;
+using automation::DialogAnswers;
+using automation::DialogKind;
+
+constexpr int kPathField = 1201;
+constexpr int kFolderList = 1202;
+constexpr uint32_t kChildStyles = style::kChild | style::kVisible;
+
+std::string DisplayNameOf(const std::string& path) {
+  std::string name = fs::path(path).filename().string();
+  return name.empty() ? path : name;
+}
+
+class FolderDialogHost final : public DialogHost {
+ public:
+  FolderDialogHost(std::string title, const std::string& start) : title_(std::move(title)) {
+    folder_ = NormalFolder(start);
+    std::error_code ec;
+    if (!fs::is_directory(folder_, ec)) folder_ = NormalFolder("");
+    if (title_.empty()) title_ = "Browse for Folder";
+  }
+
+  bool Show(WindowHandle owner) {
+    if (!CreateWindowFor(title_, style::kSystemMenu, 340, 330, owner)) return false;
+    CreateChildren();
+    Refill();
+    RunModal(DialogKind::Folder);
+    return chosen_;
+  }
+
+  bool Apply(const DialogAnswer& answer) {
+    if (answer.cancel || answer.useDefault || answer.paths.empty()) return End(false, "cancel");
+    std::string path = NormalFolder(answer.paths.front());
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) return End(false, "refused (" + path + " is no folder)");
+    return Choose(path);
+  }
+
+  bool chosen_ = false;
+  bool stderrReport_ = false;
+  FolderDialogResult result_;
+
+ protected:
+  LResult Handle(uint32_t code, WParam wparam, LParam lparam, bool& handled) override {
+    if (code == msg::kClose) {
+      End(false, "cancel");
+      handled = true;
+    } else if (code == msg::kCommand) {
+      Command(LowWord(intptr_t(wparam)), HighWord(intptr_t(wparam)));
+      handled = true;
+    }
+    return 0;
+  }
+  void Answered(const DialogAnswer& answer) override { Apply(answer); }
+  void Abandoned() override { End(false, "cancel"); }
+
+ private:
+  WindowHandle Item(int id) const { return GetDlgItem(Window(), id); }
+
+  void CreateChildren() {
+    WindowHandle w = Window();
+    CreateWindow(kEditClass, "", kChildStyles | es::kReadOnly | es::kAutoHScroll, exstyle::kClientEdge, 10, 10, 320,
+                 24, w, kPathField, nullptr, nullptr);
+    WindowHandle list = CreateWindow(kListBoxClass, "", kChildStyles | lbs::kNotify | style::kVScroll |
+                                     style::kTabStop | lbs::kNoIntegralHeight, exstyle::kClientEdge, 10, 42, 320,
+                                     240, w, kFolderList, nullptr, nullptr);
+    CreateWindow(kButtonClass, "OK", kChildStyles | bs::kDefPushButton | style::kTabStop, 0, 160, 294, 80, 25, w,
+                 kIdOk, nullptr, nullptr);
+    CreateWindow(kButtonClass, "Cancel", kChildStyles | style::kTabStop, 0, 250, 294, 80, 25, w, kIdCancel,
+                 nullptr, nullptr);
+    SetFocus(list);
+  }
+
+  void Refill() {
+    SetWindowText(Item(kPathField), folder_.c_str());
+    WindowHandle list = Item(kFolderList);
+    SendMessage(list, lb::kResetContent);
+    entries_ = ListFolder(folder_, nullptr);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      LResult at = SendMessage(list, lb::kAddString, 0, LParam(entries_[i].label.c_str()));
+      SendMessage(list, lb::kSetItemData, WParam(at), LParam(i));
+    }
+  }
+
+  const FolderEntry* Selected() {
+    WindowHandle list = Item(kFolderList);
+    LResult index = SendMessage(list, lb::kGetCurSel);
+    if (index < 0) return nullptr;
+    LResult data = SendMessage(list, lb::kGetItemData, WParam(index));
+    return data >= 0 && size_t(data) < entries_.size() ? &entries_[size_t(data)] : nullptr;
+  }
+
+  std::string PathOf(const FolderEntry& e) const {
+    return e.kind == EntryKind::Parent ? fs::path(folder_).parent_path().string() : (fs::path(folder_) / e.name).string();
+  }
+
+  void Command(int id, int code) {
+    if (id == kIdCancel) {
+      End(false, "cancel");
+    } else if (id == kIdOk) {
+      const FolderEntry* e = Selected();
+      Choose(e && e->kind == EntryKind::Folder ? PathOf(*e) : folder_);
+    } else if (id == kFolderList && code == notify::kListDoubleClick) {
+      if (const FolderEntry* e = Selected()) {
+        folder_ = NormalFolder(PathOf(*e));
+        Refill();
+      }
+    }
+  }
+
+  bool Choose(const std::string& path) {
+    result_.path = path;
+    result_.displayName = DisplayNameOf(path);
+    return End(true, path);
+  }
+
+  bool End(bool chosen, const std::string& answer) {
+    if (Finished()) return chosen_;
+    chosen_ = chosen;
+    ReportDialog(DialogKind::Folder, title_, "", answer, stderrReport_);
+    Finish();
+    return chosen;
+  }
+
+  std::string title_;
+  std::string folder_;
+  std::vector<FolderEntry> entries_;
+};
+
+}  // namespace
+
+bool ShowFolderDialog(WindowHandle owner, const std::string& title, const std::string& startFolder,
+                      FolderDialogResult& result) {
+  FolderDialogHost host(title, startFolder);
+  bool chosen = false;
+  if (std::optional<DialogAnswer> answer = DialogAnswers::Take(DialogKind::Folder)) {
+    chosen = host.Apply(*answer);
+  } else if (NobodyToAnswer()) {
+    host.stderrReport_ = true;
+    DialogAnswer cancel;
+    cancel.cancel = true;
+    host.Apply(cancel);
+  } else {
+    chosen = host.Show(owner);
+  }
+  if (chosen) result = host.result_;
+  return chosen;
+}
+
+}  // namespace nvx::platform
