@@ -1,0 +1,337 @@
+// The exact bytes the engine writes, and how it treats damaged files.
+#include <cstring>
+
+#include "WadVault/tests/WadTestSupport.h"
+
+namespace nvx::wad::testing {
+namespace {
+
+class WadLayout : public MemoryArchiveTest {};
+
+struct PathCase {
+  const char* given;
+  const char* completed;
+};
+
+TEST(WadPath, AppendsWadUnlessTheLastExtensionIsWad) {
+  const PathCase cases[] = {
+      {"archive", "archive.wad"},     {"archive.WAD", "archive.WAD"}, {"archive.WaD", "archive.WaD"},
+      {"archive.txt", "archive.txt.wad"}, {"dir.x/archive", "dir.x/archive.wad"},
+      {"a.wad.bak", "a.wad.bak.wad"}, {"archive.", "archive..wad"},
+  };
+  for (const PathCase& c : cases) {
+    char out[kPathCapacity];
+    ASSERT_TRUE(CompleteArchivePath(c.given, out, sizeof out));
+    EXPECT_STREQ(out, c.completed) << c.given;
+  }
+  char out[kPathCapacity];
+  std::string tooLong(kPathCapacity - 4, 'a');
+  EXPECT_FALSE(CompleteArchivePath(tooLong.c_str(), out, sizeof out));
+}
+
+TEST_F(WadLayout, NewArchiveIsExactlyTheFortyByteHead) {
+  ASSERT_NE(Create("archive"), nullptr);
+  const auto& bytes = File("archive.wad");
+  ASSERT_EQ(bytes.size(), 40u);
+  EXPECT_EQ(Text("archive.wad", 0, 12), "KVARCHIVFILE");
+  const uint32_t expected[] = {1, 20, 40, 52, 0, 0, 0};
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(U32("archive.wad", 12 + 4 * i), expected[i]) << i;
+}
+
+TEST_F(WadLayout, CreateTruncatesAnExistingFile) {
+  File("old.wad").assign(500, 'x');
+  ASSERT_NE(Create("old.wad"), nullptr);
+  EXPECT_EQ(File("old.wad").size(), 40u);
+}
+
+TEST_F(WadLayout, FirstContentHasItsRecordAtFortyAndDataAtNinetyTwo) {
+  WadArchive* archive = Create("a");
+  WadContent* content = CreateContent(archive, "first");
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(U32("a.wad", 20), 92u);  // DataEnd
+  EXPECT_EQ(U32("a.wad", 28), 1u);   // FileCount
+  EXPECT_EQ(U32("a.wad", 32), 40u);  // FirstFat
+  std::string name(32, '\0');
+  name.replace(0, 5, "first");
+  EXPECT_EQ(Text("a.wad", 44, 32), name);
+  EXPECT_EQ(U32("a.wad", 76), 0u);   // Size
+  EXPECT_EQ(U32("a.wad", 80), 92u);  // DataOffset
+  EXPECT_EQ(U32("a.wad", 84), 0u);   // OpenCount, raised in memory only
+  EXPECT_EQ(U32("a.wad", 88), 0u);   // NextFat
+
+  EXPECT_EQ(Put(content, "hello"), 5u);
+  EXPECT_EQ(U32("a.wad", 20), 97u);
+  EXPECT_EQ(Put(content, " world"), 6u);
+  EXPECT_EQ(U32("a.wad", 20), 103u);
+  EXPECT_EQ(U32("a.wad", 76), 11u);
+  EXPECT_EQ(Text("a.wad", 92, 11), "hello world");
+  CloseContent(content);
+  EXPECT_EQ(U32("a.wad", 84), 1u);
+
+  WadContent* second = CreateContent(archive, "second");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(U32("a.wad", 88), 103u);        // linked from the first entry
+  EXPECT_EQ(U32("a.wad", 103 + 40), 155u);  // its data right behind its record
+  EXPECT_EQ(U32("a.wad", 20), 155u);
+  EXPECT_TRUE(CheckArchive(fs, "a.wad").Consistent());
+}
+
+TEST_F(WadLayout, LongNamesAreCutToThirtyOneCharacters) {
+  WadArchive* archive = Create("a");
+  const char* forty = "0123456789012345678901234567890123456789";
+  WadContent* content = CreateContent(archive, forty);
+  ASSERT_NE(content, nullptr);
+  CloseContent(content);
+  EXPECT_STREQ(ContentName(archive, 0), "0123456789012345678901234567890");
+  EXPECT_EQ(CreateContent(archive, forty), nullptr);
+  EXPECT_EQ(ContentName(archive, 1), nullptr);
+}
+
+TEST_F(WadLayout, RemovingTheLastContentLowersDataEnd) {
+  WadArchive* archive = Create("a");
+  Add(archive, "A", std::string(10, 'a'));  // record 40, data 92..102
+  Add(archive, "B", std::string(20, 'b'));  // record 102, data 154..174
+  ASSERT_EQ(U32("a.wad", 20), 174u);
+  ASSERT_TRUE(RemoveContent(archive, "B"));
+  EXPECT_EQ(U32("a.wad", 20), 102u);
+  EXPECT_EQ(U32("a.wad", 28), 1u);
+  EXPECT_EQ(U32("a.wad", 36), 0u);       // no free range
+  EXPECT_EQ(U32("a.wad", 40 + 48), 0u);  // A is the chain's end again
+  EXPECT_EQ(File("a.wad").size(), 174u);  // the file is not shortened
+}
+
+TEST_F(WadLayout, RemovingAContentBehindItsRecordReleasesOneRegion) {
+  WadArchive* archive = Create("a");
+  Add(archive, "A", std::string(10, 'a'));  // 40 / 92..102
+  Add(archive, "B", std::string(30, 'b'));  // 102 / 154..184
+  Add(archive, "C", std::string(10, 'c'));  // 184 / 236..246
+  ASSERT_TRUE(RemoveContent(archive, "B"));
+  EXPECT_EQ(U32("a.wad", 36), 102u);  // FirstFree: the record sits in the region
+  EXPECT_EQ(U32("a.wad", 102 + 0), 0u);
+  EXPECT_EQ(U32("a.wad", 102 + 4), 66u);   // 52 + 30 - 16
+  EXPECT_EQ(U32("a.wad", 102 + 8), 118u);
+  EXPECT_EQ(U32("a.wad", 102 + 12), 0u);
+  EXPECT_EQ(U32("a.wad", 40 + 48), 184u);  // A now links to C
+  EXPECT_EQ(U32("a.wad", 28), 2u);
+  EXPECT_EQ(ReadAll(archive, "C"), std::string(10, 'c'));
+}
+
+TEST_F(WadLayout, SmallRegionsAreNotRecordedAndStaleEmptyOffsetsMove) {
+  WadArchive* archive = Create("a");
+  WadContent* a = CreateContent(archive, "A");  // record 40, offset 92
+  WadContent* b = CreateContent(archive, "B");  // record 92, offset 144
+  EXPECT_EQ(Put(a, std::string(10, 'a')), 10u);  // moves to 144..154
+  EXPECT_EQ(Put(b, std::string(5, 'b')), 5u);    // its offset 144 is A's now: 154..159
+  CloseContent(a);
+  CloseContent(b);
+  EXPECT_EQ(U32("a.wad", 40 + 40), 144u);
+  EXPECT_EQ(U32("a.wad", 92 + 40), 154u);
+  EXPECT_EQ(U32("a.wad", 20), 159u);
+  ASSERT_TRUE(RemoveContent(archive, "A"));  // data of 10 bytes: dead; record: a range
+  EXPECT_EQ(U32("a.wad", 36), 40u);
+  EXPECT_EQ(U32("a.wad", 40 + 4), 36u);
+  EXPECT_EQ(U32("a.wad", 40 + 8), 56u);
+  EXPECT_EQ(U32("a.wad", 40 + 12), 0u);
+  EXPECT_EQ(ReadAll(archive, "B"), "bbbbb");
+  EXPECT_TRUE(CheckArchive(fs, "a.wad").Consistent()) << CheckArchive(fs, "a.wad").problem;
+}
+
+TEST_F(WadLayout, SeekStopsAtTheSize) {
+  WadArchive* archive = Create("a");
+  WadContent* content = CreateContent(archive, "c");
+  Put(content, "abc");
+  EXPECT_TRUE(SeekContent(content, 3));
+  char byte = 0;
+  EXPECT_EQ(ReadContent(content, &byte, 1), 0u);
+  EXPECT_FALSE(SeekContent(content, 4));
+  EXPECT_EQ(ContentPosition(content), 3u);
+  EXPECT_TRUE(SeekContent(content, 1));
+  EXPECT_EQ(ReadContent(content, &byte, 1), 1u);
+  EXPECT_EQ(byte, 'b');
+  CloseContent(content);
+}
+
+TEST_F(WadLayout, GrowingInTheMiddleMovesToTheFirstFittingRange) {
+  WadArchive* archive = Create("a");
+  Add(archive, "A", std::string(100, 'a'));  // 40 / 92..192
+  Add(archive, "B", std::string(100, 'b'));  // 192 / 244..344
+  Add(archive, "C", std::string(200, 'c'));  // 344 / 396..596
+  ASSERT_TRUE(RemoveContent(archive, "B"));  // range record 192: 208..344
+  WadContent* a = OpenContent(archive, "A");
+  ASSERT_TRUE(SeekContent(a, 100));
+  EXPECT_EQ(Put(a, std::string(20, 'z')), 20u);
+  CloseContent(a);
+  EXPECT_EQ(U32("a.wad", 40 + 36), 120u);
+  EXPECT_EQ(U32("a.wad", 40 + 40), 208u);
+  EXPECT_EQ(ReadAll(archive, "A"), std::string(100, 'a') + std::string(20, 'z'));
+  EXPECT_EQ(U32("a.wad", 36), 192u);
+  EXPECT_EQ(U32("a.wad", 192 + 4), 16u);   // what is left behind A
+  EXPECT_EQ(U32("a.wad", 192 + 8), 328u);
+  EXPECT_EQ(U32("a.wad", 192 + 12), 92u);  // then A's old place
+  EXPECT_EQ(U32("a.wad", 92 + 4), 84u);
+  EXPECT_EQ(U32("a.wad", 92 + 8), 108u);
+  EXPECT_EQ(U32("a.wad", 92 + 12), 0u);
+  EXPECT_EQ(U32("a.wad", 20), 596u);
+  EXPECT_TRUE(CheckArchive(fs, "a.wad").Consistent()) << CheckArchive(fs, "a.wad").problem;
+}
+
+TEST_F(WadLayout, GrowingIntoARangeOfExactlyTheGrowthRemovesIt) {
+  WadArchive* archive = Create("a");
+  WadContent* a = CreateContent(archive, "A");  // record 40, offset 92
+  CloseContent(a);
+  Add(archive, "B", std::string(10, 'b'));  // record 92 / 144..154
+  ASSERT_TRUE(RemoveContent(archive, "A"));  // range record 40: 56..92
+  ASSERT_EQ(U32("a.wad", 36), 40u);
+  WadContent* n = CreateContent(archive, "N");  // record 154, offset 56
+  EXPECT_EQ(U32("a.wad", 154 + 40), 56u);
+  EXPECT_EQ(Put(n, std::string(36, 'n')), 36u);
+  CloseContent(n);
+  EXPECT_EQ(U32("a.wad", 36), 0u);
+  EXPECT_EQ(Text("a.wad", 56, 36), std::string(36, 'n'));
+  EXPECT_EQ(U32("a.wad", 20), 206u);
+  EXPECT_TRUE(CheckArchive(fs, "a.wad").Consistent()) << CheckArchive(fs, "a.wad").problem;
+}
+
+TEST_F(WadLayout, RenameRefusesANameAnotherContentHas) {
+  WadArchive* archive = Create("a");
+  Add(archive, "one", "1");
+  Add(archive, "two", "2");
+  EXPECT_FALSE(RenameContent(archive, "one", "TWO"));
+  EXPECT_TRUE(RenameContent(archive, "one", "ONE"));
+  EXPECT_FALSE(RenameContent(archive, "ONE", std::string(32, 'x').c_str()));
+  EXPECT_FALSE(RenameContent(archive, "missing", "three"));
+  EXPECT_TRUE(RenameContent(archive, "one", "three"));
+  EXPECT_EQ(ReadAll(archive, "THREE"), "1");
+  EXPECT_EQ(OpenContent(archive, "one"), nullptr);
+  std::string name(32, '\0');
+  name.replace(0, 5, "three");
+  EXPECT_EQ(Text("a.wad", 44, 32), name);
+}
+
+TEST_F(WadLayout, AnOpenContentIsNotRemoved) {
+  WadArchive* archive = Create("a");
+  Add(archive, "x", "data");
+  WadContent* content = OpenContent(archive, "x");
+  EXPECT_FALSE(RemoveContent(archive, "x"));
+  CloseContent(content);
+  EXPECT_TRUE(RemoveContent(archive, "x"));
+}
+
+TEST_F(WadLayout, ReadLineFollowsTheFileSystem) {
+  WadArchive* archive = Create("a");
+  Add(archive, "t", "one\r\ntwo\n");
+  WadContent* content = OpenContent(archive, "t");
+  EXPECT_STREQ(ReadContentLine(content), "one");
+  EXPECT_EQ(ContentPosition(content), 5u);
+  EXPECT_STREQ(ReadContentLine(content), "two");
+  EXPECT_EQ(ContentPosition(content), 9u);
+  CloseContent(content);
+}
+
+// Damaged files: each case gives the messages printed and what opens.
+struct DamageCase {
+  const char* what;
+  std::vector<uint8_t> (*bytes)();
+  bool opens;
+  const char* message;
+  int entries;
+};
+
+std::vector<uint8_t> Head(uint32_t dataEnd, uint32_t count, uint32_t firstFat, uint32_t firstFree) {
+  std::vector<uint8_t> bytes(40);
+  std::memcpy(bytes.data(), kMagic, 12);
+  StoreU32(&bytes[12], 1);
+  StoreU32(&bytes[16], 20);
+  StoreU32(&bytes[20], dataEnd);
+  StoreU32(&bytes[24], 52);
+  StoreU32(&bytes[28], count);
+  StoreU32(&bytes[32], firstFat);
+  StoreU32(&bytes[36], firstFree);
+  return bytes;
+}
+
+void AddEntry(std::vector<uint8_t>& bytes, const char* name, uint32_t next) {
+  size_t at = bytes.size();
+  bytes.resize(at + 52);
+  std::strncpy(reinterpret_cast<char*>(&bytes[at + 4]), name, 31);
+  StoreU32(&bytes[at + 40], static_cast<uint32_t>(at + 52));
+  StoreU32(&bytes[at + 48], next);
+}
+
+const DamageCase kDamage[] = {
+    {"1 not a WAD", [] { return std::vector<uint8_t>(40, 'x'); }, false, "The file 'd.wad' is no WAD-Archive!\n", 0},
+    {"2 short header", [] { return std::vector<uint8_t>(kMagic, kMagic + 12); }, false,
+     "Could not read data from WAD-Archive 'd.wad' while operation: reading header!\n", 0},
+    {"3 FAT chain in a circle",
+     [] {
+       auto bytes = Head(144, 2, 40, 0);
+       AddEntry(bytes, "a", 92);
+       AddEntry(bytes, "b", 40);
+       return bytes;
+     },
+     true, "Could not read data from WAD-Archive 'd.wad' while operation: reading FAT entry!\n", 2},
+    {"4 FAT offset beyond the file",
+     [] {
+       auto bytes = Head(92, 2, 40, 0);
+       AddEntry(bytes, "a", 100000);
+       return bytes;
+     },
+     true, "Could not read data from WAD-Archive 'd.wad' while operation: reading FAT entry!\n", 1},
+    {"5 free chain in a circle",
+     [] {
+       auto bytes = Head(72, 0, 0, 40);
+       bytes.resize(72);
+       StoreU32(&bytes[44], 8), StoreU32(&bytes[48], 56), StoreU32(&bytes[52], 40);
+       return bytes;
+     },
+     true, "Could not read data from WAD-Archive 'd.wad' while operation: reading free-space-entry!\n", 0},
+    {"6 chain offset out of reach",
+     [] { return Head(40, 1, 0x90000000u, 0); }, false,
+     "The file 'd.wad' is no complete WAD-Archive!\nIt may have been truncated!\n", 0},
+};
+
+TEST_F(WadLayout, DamagedFilesStopWithTheReadMessage) {
+  for (const DamageCase& c : kDamage) {
+    SCOPED_TRACE(c.what);
+    File("d.wad") = c.bytes();
+    std::vector<uint8_t> before = File("d.wad");
+    TestKernel::ClearPrinted();
+    WadArchive* archive = Open("d.wad");
+    EXPECT_EQ(archive != nullptr, c.opens);
+    EXPECT_EQ(TestKernel::AllPrinted(), c.message);
+    if (archive) {
+      EXPECT_EQ(archive->fat.Count(), c.entries);
+      Close(archive);
+    }
+    EXPECT_EQ(File("d.wad"), before);
+  }
+}
+
+TEST_F(WadLayout, AChainCutOffAtOpenIsMendedByTheNextContent) {
+  auto bytes = Head(144, 2, 40, 0);
+  AddEntry(bytes, "a", 92);
+  AddEntry(bytes, "b", 40);
+  File("d.wad") = bytes;
+  WadArchive* archive = Open("d.wad");
+  ASSERT_NE(archive, nullptr);
+  Add(archive, "c", "ccc");
+  ASSERT_TRUE(RemoveContent(archive, "a"));
+  Close(archive);
+  TestKernel::ClearPrinted();
+  archive = Open("d.wad");
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(TestKernel::AllPrinted(), "");
+  EXPECT_STREQ(ContentName(archive, 0), "b");
+  EXPECT_STREQ(ContentName(archive, 1), "c");
+  EXPECT_EQ(ContentName(archive, 2), nullptr);
+  CheckReport report = CheckArchive(fs, "d.wad");
+  EXPECT_TRUE(report.Consistent()) << report.problem;
+}
+
+TEST_F(WadLayout, MissingFileIsReported) {
+  EXPECT_EQ(Open("nothing"), nullptr);
+  EXPECT_EQ(TestKernel::AllPrinted(), "The WAD-Archive 'nothing.wad' could not be opened!\n");
+}
+
+}  // namespace
+}  // namespace nvx::wad::testing
