@@ -236,3 +236,30 @@ LResult DispatchMessage(const Message& message) {
 }
 
 }  // namespace nvx::platform
+
+namespace nvx::platform {
+
+bool SetTimer(WindowHandle window, uintptr_t id, uint32_t milliseconds) {
+  std::shared_ptr<MessageQueue> queue;
+  {
+    std::lock_guard lock(WindowTable::Lock());
+    Window* w = WindowTable::Get(window);
+    if (!w) return false;
+    queue = w->queue;
+  }
+  queue->SetTimer(window, id, milliseconds);
+  return true;
+}
+
+bool KillTimer(WindowHandle window, uintptr_t id) {
+  std::shared_ptr<MessageQueue> queue;
+  {
+    std::lock_guard lock(WindowTable::Lock());
+    Window* w = WindowTable::Get(window);
+    if (!w) return false;
+    queue = w->queue;
+  }
+  return queue->KillTimer(window, id);
+}
+
+}  // namespace nvx::platform

@@ -2,9 +2,7 @@
 #include "platform/ui/WindowSystem.h"
 
 namespace nvx::platform {
-LResult ListBoxProc(WindowHandle w, uint32_t c, WParam a, LParam b) { return DefWindowProc(w, c, a, b); }
 LResult ComboBoxProc(WindowHandle w, uint32_t c, WParam a, LParam b) { return DefWindowProc(w, c, a, b); }
 LResult ComboListProc(WindowHandle w, uint32_t c, WParam a, LParam b) { return DefWindowProc(w, c, a, b); }
-LResult ScrollBarProc(WindowHandle w, uint32_t c, WParam a, LParam b) { return DefWindowProc(w, c, a, b); }
 LResult UpDownProc(WindowHandle w, uint32_t c, WParam a, LParam b) { return DefWindowProc(w, c, a, b); }
 }  // namespace nvx::platform

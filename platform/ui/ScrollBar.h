@@ -1,0 +1,29 @@
+#pragma once
+// The scroll bar control. It never moves itself: it asks its parent with
+// scroll requests, and the parent sets the new position.
+#include "platform/ui/ScrollBarModel.h"
+#include "platform/ui/Window.h"
+
+namespace nvx::platform {
+
+class ScrollBar : public ControlState {
+ public:
+  static LResult Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+
+ private:
+  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  void Request(WindowHandle w, int request, int pos);
+  void OnDown(WindowHandle w, int x, int y);
+  void OnMove(WindowHandle w, int x, int y);
+  void OnUp(WindowHandle w);
+  void OnKey(WindowHandle w, int k);
+  void Paint(WindowHandle w);
+
+  ScrollBarModel model_;
+  bool initialised_ = false;
+  ScrollPart pressed_ = ScrollPart::None;
+  bool dragging_ = false;
+  int dragGrab_ = 0;  // pixels from the thumb's leading edge to the mouse
+};
+
+}  // namespace nvx::platform
