@@ -1,0 +1,63 @@
+// The module's exports: the kernel binds these by name.
+#include <strings.h>
+
+#include "WadVault/module/VaultState.h"
+
+#define WADVAULT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace nvx::wad::vault {
+
+VaultState& State() {
+  static VaultState state;
+  return state;
+}
+
+}  // namespace nvx::wad::vault
+
+using nvx::wad::vault::State;
+using nvx::wad::vault::VaultState;
+
+WADVAULT_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
+  State().kernel = kernel;
+  nvx::wad::vault::BuildSetupEntries();
+  return 1;
+}
+
+WADVAULT_EXPORT void DLLClose() { nvx::wad::vault::ReleaseSetupEntries(); }
+
+WADVAULT_EXPORT NvxFlag Init(IKernel* kernel) {
+  VaultState& state = State();
+  state.kernel = kernel;
+  state.fs = kernel && kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr;
+  if (!state.fs) return 0;  // Without a file system no archive could be opened.
+  state.ringIndex = 0;
+  nvx::wad::vault::FillArchiverTable(state.archiverTemplate);
+  nvx::wad::vault::FillSetupTable();
+  for (IArchiver& copy : state.ring) copy = state.archiverTemplate;
+  std::lock_guard<std::mutex> guard(state.openArchivesLock);
+  state.openArchives.Init(kernel, 0);
+  state.openArchivesReady = true;
+  return 1;
+}
+
+WADVAULT_EXPORT NvxFlag Done() {
+  VaultState& state = State();
+  std::lock_guard<std::mutex> guard(state.openArchivesLock);
+  if (state.openArchivesReady) state.openArchives.Destroy();
+  state.openArchivesReady = false;
+  return 1;
+}
+
+WADVAULT_EXPORT IArchiver* GetArchiverI() {
+  VaultState& state = State();
+  int index = state.ringIndex.load();
+  while (!state.ringIndex.compare_exchange_weak(index, (index + 1) % nvx::wad::vault::kRingSize)) {
+  }
+  return &state.ring[index];
+}
+
+WADVAULT_EXPORT NvxFlag SupportsExtension(const char* extension) {
+  return extension && strcasecmp(extension, "WAD") == 0 ? 1 : 0;
+}
+
+WADVAULT_EXPORT ISetup* GetSetupI() { return nvx::wad::vault::SetupTable(); }

@@ -1,0 +1,213 @@
+// The WadVault module loaded the way the archiver manager loads it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nvx/core/KernelServices.h"
+#include "shared/IArchiver.h"
+#include "shared/ISetup.h"
+#include "shared/ItemList.h"
+
+namespace {
+
+std::vector<std::string> gPrinted;
+void Record(const char* text) { gPrinted.emplace_back(text); }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class WadVaultModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* root = std::getenv("NVX_ROOT");
+    ASSERT_NE(root, nullptr);
+    nvx::kernel::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
+    ASSERT_TRUE(nvx::kernel::StartFileSystem());
+    nvx::kernel::SetPrintService(Record);
+    gPrinted.clear();
+    kernel = nvx::kernel::NextTableCopy();
+    module = kernel->LoadModule((std::string(root) + "/System/Archivers/WadVault.so").c_str());
+    ASSERT_NE(module, nullptr);
+    init = reinterpret_cast<ArchiverInitProc>(kernel->GetModuleProc(module, "Init"));
+    done = reinterpret_cast<ArchiverDoneProc>(kernel->GetModuleProc(module, "Done"));
+    getArchiver = reinterpret_cast<GetArchiverIProc>(kernel->GetModuleProc(module, "GetArchiverI"));
+    supports = reinterpret_cast<SupportsExtensionProc>(kernel->GetModuleProc(module, "SupportsExtension"));
+    getSetup = reinterpret_cast<GetSetupIProc>(kernel->GetModuleProc(module, "GetSetupI"));
+    ASSERT_TRUE(init && done && getArchiver && supports && getSetup);
+    char pattern[] = "/tmp/wadvault-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+  }
+
+  void TearDown() override {
+    if (started) done();
+    kernel->UnloadModule(module);
+    nvx::kernel::UnloadAllModules();
+    nvx::kernel::StopFileSystem();
+    std::filesystem::remove_all(folder);
+  }
+
+  IArchiver* Start() {
+    EXPECT_EQ(init(kernel), 1);
+    started = true;
+    return getArchiver();
+  }
+
+  std::string Path(const std::string& name) { return folder + "/" + name; }
+
+  IKernel* kernel = nullptr;
+  ModuleHandle module = nullptr;
+  ArchiverInitProc init = nullptr;
+  ArchiverDoneProc done = nullptr;
+  GetArchiverIProc getArchiver = nullptr;
+  SupportsExtensionProc supports = nullptr;
+  GetSetupIProc getSetup = nullptr;
+  bool started = false;
+  std::string folder;
+};
+
+TEST_F(WadVaultModule, TablesAreEmptyBeforeInit) {
+  IArchiver* table = getArchiver();
+  EXPECT_EQ(table->GetName, nullptr);
+  EXPECT_EQ(table->OpenArchive, nullptr);
+  EXPECT_EQ(getSetup()->GetEntries, nullptr);
+}
+
+TEST_F(WadVaultModule, DescribesItself) {
+  IArchiver* table = Start();
+  EXPECT_STREQ(table->GetName(), "WadVault");
+  EXPECT_STREQ(table->GetVersion(), "0.1a");
+  EXPECT_STREQ(table->GetExtension(0), "WAD");
+  EXPECT_EQ(table->GetExtension(1), nullptr);
+  for (int code = 0; code <= 7; ++code) EXPECT_EQ(table->Supports(code), code >= 1 && code <= 6 ? 1 : 0) << code;
+  EXPECT_EQ(supports("wad"), 1);
+  EXPECT_EQ(supports("WaD"), 1);
+  EXPECT_EQ(supports(".wad"), 0);
+  EXPECT_EQ(supports("wadx"), 0);
+  EXPECT_EQ(table->GetSetupI(), getSetup());
+}
+
+TEST_F(WadVaultModule, ElevenTablesFromARingOfTen) {
+  Start();
+  std::vector<IArchiver*> tables;
+  for (int i = 0; i < 11; ++i) tables.push_back(getArchiver());
+  EXPECT_EQ(std::set<IArchiver*>(tables.begin(), tables.begin() + 10).size(), 10u);
+  EXPECT_EQ(tables[10], tables[0]);
+  for (IArchiver* table : tables) EXPECT_EQ(table->ReadContent, tables[0]->ReadContent);
+}
+
+TEST_F(WadVaultModule, SetupEntriesNameTheComponent) {
+  Start();
+  ItemList* entries = getSetup()->GetEntries();
+  ASSERT_NE(entries, nullptr);
+  ASSERT_EQ(entries->Count(), 3);
+  const int kinds[] = {SE_GROUP, SE_TITLE, SE_DESCRIPTION};
+  int i = 0;
+  for (void* item = entries->First(); item; item = entries->Next(), ++i) {
+    auto* entry = static_cast<SetupEntry*>(item);
+    EXPECT_EQ(entry->name, nullptr);
+    EXPECT_EQ(entry->type, kinds[i]);
+    EXPECT_EQ(entry->hidden, 0);
+  }
+  EXPECT_STREQ(static_cast<SetupEntry*>(entries->First())->value, "System");
+  EXPECT_STREQ(static_cast<SetupEntry*>(entries->Next())->value, "WadVault");
+  EXPECT_EQ(std::string(static_cast<SetupEntry*>(entries->Next())->value).rfind("Archiver for the Karvel WAD file format\n", 0), 0u);
+  EXPECT_EQ(getSetup()->ApplyEntries(entries), nullptr);
+}
+
+TEST_F(WadVaultModule, NullHandlesGiveFailureValues) {
+  IArchiver* t = Start();
+  char byte;
+  EXPECT_EQ(t->GetContentName(nullptr, 0), nullptr);
+  t->CloseArchive(nullptr);
+  t->CloseContent(nullptr);
+  EXPECT_EQ(t->OpenContent(nullptr, "x"), nullptr);
+  EXPECT_EQ(t->CreateContent(nullptr, "x"), nullptr);
+  EXPECT_EQ(t->RemoveContent(nullptr, "x"), 0);
+  EXPECT_EQ(t->RenameContent(nullptr, "x", "y"), 0);
+  EXPECT_EQ(t->GetContentSize(nullptr), 0u);
+  EXPECT_EQ(t->GetContentPos(nullptr), 0u);
+  EXPECT_EQ(t->SeekContent(nullptr, 0), 0);
+  EXPECT_EQ(t->ReadContent(nullptr, &byte, 1), 0u);
+  EXPECT_EQ(t->WriteContent(nullptr, &byte, 1), 0u);
+  EXPECT_EQ(t->ReadContentLine(nullptr), nullptr);
+}
+
+TEST_F(WadVaultModule, ContentsSurviveReopening) {
+  IArchiver* t = Start();
+  ArchiveHandle archive = t->CreateArchive(Path("store").c_str());
+  ASSERT_NE(archive, nullptr);
+  ContentHandle content = t->CreateContent(archive, "readme");
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(t->WriteContent(content, "line one\nline two\n", 18), 18u);
+  EXPECT_EQ(t->GetContentPos(content), 18u);
+  t->CloseContent(content);
+  EXPECT_EQ(t->WriteContentLine(content, "x"), 0);
+  std::string before = ReadFile(Path("store.wad"));
+  EXPECT_EQ(t->Defragment(archive), 0);
+  t->CloseArchive(archive);
+  EXPECT_EQ(ReadFile(Path("store.wad")), before);
+
+  archive = t->OpenArchive(Path("store.wad").c_str());
+  ASSERT_NE(archive, nullptr);
+  EXPECT_STREQ(t->GetContentName(archive, 0), "readme");
+  EXPECT_EQ(t->GetContentName(archive, 1), nullptr);
+  content = t->OpenContent(archive, "README");
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(t->GetContentSize(content), 18u);
+  EXPECT_STREQ(t->ReadContentLine(content), "line one");
+  EXPECT_STREQ(t->ReadContentLine(content), "line two");
+  t->CloseContent(content);
+  EXPECT_EQ(t->RenameContent(archive, "readme", "notes"), 1);
+  EXPECT_EQ(t->RemoveContent(archive, "notes"), 1);
+  EXPECT_EQ(t->RemoveContent(archive, "notes"), 0);
+  t->CloseArchive(archive);
+  EXPECT_TRUE(gPrinted.empty()) << gPrinted.front();
+}
+
+TEST_F(WadVaultModule, OpeningAFileThatIsNoArchivePrintsBothLines) {
+  IArchiver* t = Start();
+  std::ofstream(Path("text.wad")) << "this is not an archive at all, not at all";
+  gPrinted.clear();
+  EXPECT_EQ(t->OpenArchive(Path("text").c_str()), nullptr);
+  ASSERT_EQ(gPrinted.size(), 2u);
+  EXPECT_EQ(gPrinted[0], "The file '" + Path("text.wad") + "' is no WAD-Archive!\n");
+  EXPECT_EQ(gPrinted[1], "WAD '" + Path("text.wad") + "' could not be opened!\n");
+}
+
+TEST_F(WadVaultModule, CreateArchiveTruncatesAnExistingFile) {
+  IArchiver* t = Start();
+  std::ofstream(Path("old.wad")) << std::string(300, 'z');
+  ArchiveHandle archive = t->CreateArchive(Path("old.wad").c_str());
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(t->GetContentName(archive, 0), nullptr);
+  t->CloseArchive(archive);
+  std::string bytes = ReadFile(Path("old.wad"));
+  ASSERT_EQ(bytes.size(), 40u);
+  EXPECT_EQ(bytes.substr(0, 12), "KVARCHIVFILE");
+}
+
+TEST_F(WadVaultModule, DoneLeavesTheModuleRestartable) {
+  IArchiver* t = Start();
+  ArchiveHandle archive = t->CreateArchive(Path("a").c_str());
+  t->CloseArchive(archive);
+  EXPECT_EQ(done(), 1);
+  started = false;
+  EXPECT_EQ(init(kernel), 1);
+  started = true;
+  archive = getArchiver()->OpenArchive(Path("a").c_str());
+  EXPECT_NE(archive, nullptr);
+  getArchiver()->CloseArchive(archive);
+}
+
+}  // namespace
