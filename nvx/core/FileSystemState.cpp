@@ -9,8 +9,9 @@
 namespace nvx::kernel {
 
 FileSystemState& FsState() {
-  static FileSystemState state;
-  return state;
+  // Never destroyed: other threads may use the file system while the process ends.
+  static auto* state = new FileSystemState;
+  return *state;
 }
 
 bool RefreshCurrentDir(char* copy, size_t capacity) {

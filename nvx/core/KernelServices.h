@@ -27,7 +27,9 @@ void SetPrintService(void (*print)(const char*));
 bool StartFileSystem();
 void StopFileSystem();
 IFileSystem* FileSystemTable();
-ItemList& FileSystemArchiverList();  // Items are ArchiverRecord*.
+// Items are ArchiverRecord*, in load order; usable once the file system has
+// started, until it stops.
+ItemList& FileSystemArchiverList();
 // Held by whoever changes or walks the archiver list.
 platform::RecursiveLock& FileSystemArchiverLock();
 

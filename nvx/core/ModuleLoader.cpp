@@ -18,10 +18,12 @@ IKernel* gKernel = nullptr;
 // Guards the module list (with its cursor) and every record's reference
 // count. It is re-entrant and held across DLLInit and DLLClose, so a module
 // may load or unload other modules from there; a load of one path never
-// runs DLLInit twice.
+// runs DLLInit twice. A DLLInit that waits for another thread which itself
+// loads a module would deadlock; no module of this system does that.
+// Never destroyed: program threads may still unload while the process ends.
 platform::RecursiveLock& ModuleLock() {
-  static platform::RecursiveLock lock;
-  return lock;
+  static auto* lock = new platform::RecursiveLock;
+  return *lock;
 }
 
 ModuleRecord* FindByPath(const char* path) {

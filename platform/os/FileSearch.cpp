@@ -63,7 +63,7 @@ bool FileSearch::ReadEntry() {
 }
 
 bool FileSearch::FillEntry(const char* name) {
-  if (!MatchesAll(pattern_) && fnmatch(pattern_, name, FNM_PERIOD | FNM_CASEFOLD) != 0) return false;
+  if (!MatchesAll(pattern_) && fnmatch(pattern_, name, FNM_CASEFOLD) != 0) return false;
   struct stat info;
   int folder = dirfd(static_cast<DIR*>(directory_));
   bool known = fstatat(folder, name, &info, 0) == 0 || fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
