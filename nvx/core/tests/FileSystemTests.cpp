@@ -179,3 +179,29 @@ TEST_F(CoreFileSystemTest, ConcurrentEnumerationsStayWhole) {
 
 }  // namespace
 }  // namespace nvx::kernel::test
+
+namespace nvx::kernel::test {
+namespace {
+
+TEST_F(CoreFileSystemTest, OverLongAndNullPathsFailCleanly) {
+  std::string huge(5000, 'p');
+  const char* paths[] = {huge.c_str(), nullptr};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path ? "huge" : "null");
+    EXPECT_EQ(fs->ChangeDir(path), 0);
+    EXPECT_EQ(fs->IsDirectory(path), 0);
+    EXPECT_EQ(fs->MakeDir(path), 0);
+    EXPECT_EQ(fs->CreateFile(path), 0);
+    EXPECT_EQ(fs->RemoveDir(path), 0);
+    EXPECT_EQ(fs->DeleteFile(path), 0);
+    EXPECT_EQ(fs->Rename(path, "x"), 0);
+    EXPECT_EQ(fs->Rename("x", path), 0);
+    EXPECT_EQ(fs->OpenRead(path), nullptr);
+    EXPECT_EQ(fs->OpenWrite(path), nullptr);
+    EXPECT_EQ(fs->OpenReadWrite(path), nullptr);
+  }
+  EXPECT_EQ(std::string(fs->GetCurrentDir()), folder);
+}
+
+}  // namespace
+}  // namespace nvx::kernel::test
