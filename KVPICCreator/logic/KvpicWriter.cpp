@@ -60,7 +60,13 @@ std::vector<uint8_t> EncodeHeader(const PictureLevels& levels) {
 }
 
 std::vector<uint8_t> EncodePixels(const platform::Bitmap& colour, const platform::Bitmap* alpha) {
-  std::vector<uint8_t> out(colour.pixels.size() * 4);
+  std::vector<uint8_t> out;
+  EncodePixelsInto(colour, alpha, out);
+  return out;
+}
+
+void EncodePixelsInto(const platform::Bitmap& colour, const platform::Bitmap* alpha, std::vector<uint8_t>& out) {
+  out.resize(colour.pixels.size() * 4);
   uint8_t* to = out.data();
   for (size_t i = 0; i < colour.pixels.size(); ++i, to += 4) {
     const uint32_t c = colour.pixels[i];
@@ -69,7 +75,6 @@ std::vector<uint8_t> EncodePixels(const platform::Bitmap& colour, const platform
     to[2] = uint8_t(c);
     to[3] = alpha ? uint8_t(alpha->pixels[i] >> 16) : 0;
   }
-  return out;
 }
 
 bool WriteKvpic(IFileSystem& fs, PrintFunction print, const char* path, const PictureLevels& levels) {
@@ -83,9 +88,11 @@ bool WriteKvpic(IFileSystem& fs, PrintFunction print, const char* path, const Pi
     return false;
   }
   bool written = WriteAll(fs, file, EncodeHeader(levels));
+  std::vector<uint8_t> block;  // the full-size image's block fits every level
   for (size_t i = 0; written && i < levels.colour.size(); ++i) {
     const platform::Bitmap* alpha = levels.HasAlpha() ? &levels.alpha[i] : nullptr;
-    written = WriteAll(fs, file, EncodePixels(levels.colour[i], alpha));
+    EncodePixelsInto(levels.colour[i], alpha, block);
+    written = WriteAll(fs, file, block);
   }
   const bool closed = fs.Close(file) != 0;
   if (!written || !closed) {

@@ -53,11 +53,19 @@ void SmoothEdgePixel(platform::Bitmap& b, int x, int y, uint32_t weight, bool wr
   if (s.divisor != 0) pixels[size_t(y) * w + x] = s.Result();
 }
 
+// Division by the fixed divisor of inner pixels as a multiply: exact for
+// every sum a channel can reach (below 2^13), since the error of the
+// rounded-up reciprocal stays below 2^32 / sum.
+struct FixedDivisor {
+  explicit FixedDivisor(uint32_t d) : multiplier((uint64_t(1) << 32) / d + 1) {}
+  uint32_t operator()(uint32_t n) const { return uint32_t((uint64_t(n) * multiplier) >> 32); }
+  uint64_t multiplier;
+};
+
 // A pixel whose eight neighbours all lie inside.
-inline void SmoothInnerPixel(uint32_t* p, size_t stride, uint32_t weight) {
+inline void SmoothInnerPixel(uint32_t* p, size_t stride, uint32_t weight, const FixedDivisor& divide) {
   Sums s;
   s.AddWeighted(*p, weight);
-  s.divisor = weight + 8;
   const uint32_t* above = p - stride;
   const uint32_t* below = p + stride;
   s.Add(above[-1]);
@@ -68,7 +76,7 @@ inline void SmoothInnerPixel(uint32_t* p, size_t stride, uint32_t weight) {
   s.Add(below[-1]);
   s.Add(below[0]);
   s.Add(below[1]);
-  *p = s.Result();
+  *p = (divide(s.red) << 16) | (divide(s.green) << 8) | divide(s.blue);
 }
 
 }  // namespace
@@ -78,6 +86,7 @@ void SmoothInPlace(platform::Bitmap& bitmap, bool wrap, int softness) {
   const int h = bitmap.height;
   if (w <= 0 || h <= 0) return;
   const uint32_t weight = uint32_t(10 - std::clamp(softness, kMinSoftness, kMaxSoftness));
+  const FixedDivisor divide(weight + 8);
   for (int y = 0; y < h; ++y) {
     bool edgeRow = y == 0 || y == h - 1;
     if (edgeRow || w < 3) {
@@ -86,7 +95,7 @@ void SmoothInPlace(platform::Bitmap& bitmap, bool wrap, int softness) {
     }
     SmoothEdgePixel(bitmap, 0, y, weight, wrap);
     uint32_t* row = bitmap.Row(y);
-    for (int x = 1; x < w - 1; ++x) SmoothInnerPixel(row + x, size_t(w), weight);
+    for (int x = 1; x < w - 1; ++x) SmoothInnerPixel(row + x, size_t(w), weight, divide);
     SmoothEdgePixel(bitmap, w - 1, y, weight, wrap);
   }
 }

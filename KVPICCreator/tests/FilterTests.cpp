@@ -100,3 +100,59 @@ TEST(GreyConverter, AveragesTheThreeChannels) {
 
 }  // namespace
 }  // namespace nvx::kvpic
+
+namespace nvx::kvpic {
+namespace {
+
+// The filter as described, one pixel at a time through coordinates, to hold
+// the fast inner path to it on pictures large enough to have one.
+void ReferenceSmooth(platform::Bitmap& b, bool wrap, int softness) {
+  const int weight = 10 - softness;
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      uint32_t own = b.GetPixel(x, y);
+      int r = weight * platform::RedOf(own), g = weight * platform::GreenOf(own), bl = weight * platform::BlueOf(own);
+      int divisor = weight + 8;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if (!dx && !dy) continue;
+          int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height) {
+            if (!wrap) {
+              --divisor;
+              continue;
+            }
+            nx = (nx + b.width) % b.width;
+            ny = (ny + b.height) % b.height;
+          }
+          uint32_t n = b.GetPixel(nx, ny);
+          r += platform::RedOf(n), g += platform::GreenOf(n), bl += platform::BlueOf(n);
+        }
+      }
+      if (divisor) b.SetPixel(x, y, platform::MakeColor(uint8_t(r / divisor), uint8_t(g / divisor), uint8_t(bl / divisor)));
+    }
+  }
+}
+
+TEST(SmoothingFilter, MatchesThePixelByPixelRuleOnLargerPictures) {
+  uint32_t seed = 7;
+  for (auto [w, h] : {std::pair{37, 23}, std::pair{2, 9}, std::pair{9, 2}, std::pair{3, 3}}) {
+    Bitmap picture(w, h);
+    for (uint32_t& p : picture.pixels) {
+      seed = seed * 1664525u + 1013904223u;
+      p = seed >> 8;
+    }
+    for (bool wrap : {false, true}) {
+      for (int softness : {1, 5, 9, 10}) {
+        Bitmap fast = picture;
+        Bitmap reference = picture;
+        SmoothInPlace(fast, wrap, softness);
+        ReferenceSmooth(reference, wrap, softness);
+        EXPECT_EQ(fast.pixels, reference.pixels) << w << "x" << h << " wrap " << wrap << " softness " << softness;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nvx::kvpic
