@@ -1,0 +1,24 @@
+#pragma once
+// A progress line on standard error, shown only once an operation has run
+// for more than a second, and refreshed a few times a second.
+#include <chrono>
+#include <string>
+
+namespace nvx::wadtool {
+
+class Progress {
+ public:
+  Progress();
+  ~Progress() { Finish(); }
+  void Update(const std::string& text);
+  void Finish();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start_;
+  Clock::time_point lastShown_;
+  bool shown_ = false;
+  std::string last_;
+};
+
+}  // namespace nvx::wadtool
