@@ -323,7 +323,7 @@ void ListBox::ClickItem(WindowHandle w, int index, bool shift, bool ctrl) {
 }
 
 void ListBox::OnMouseDown(WindowHandle w, int x, int y, WParam keys) {
-  SetFocus(w);
+  if (takesFocus_) SetFocus(w);
   if (ScrollBarShown(w) && ScrollArea(w).Contains(x, y)) {
     Rect bar = ScrollArea(w);
     ScrollPart part = bar_.HitTest(bar, x, y);

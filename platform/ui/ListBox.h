@@ -17,6 +17,7 @@ class ListBox : public ControlState {
   // The window that gets the notifications (the parent when none is set).
   void SetNotifyTarget(WindowHandle target) { notifyTarget_ = target; }
   void SetAlwaysNotify(bool v) { alwaysNotify_ = v; }
+  void SetTakesFocus(bool v) { takesFocus_ = v; }
 
  private:
   struct Item {
@@ -65,6 +66,7 @@ class ListBox : public ControlState {
   ScrollBarModel bar_{true};
   WindowHandle notifyTarget_ = kNoWindow;
   bool alwaysNotify_ = false;
+  bool takesFocus_ = true;
 };
 
 }  // namespace nvx::platform

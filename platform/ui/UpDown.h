@@ -1,0 +1,30 @@
+#pragma once
+// The up-down control: two arrow buttons that step a position within a
+// range, shown as a number in a buddy edit field.
+#include "platform/ui/Window.h"
+
+namespace nvx::platform {
+
+class UpDown : public ControlState {
+ public:
+  static LResult Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+
+ private:
+  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  void Init(WindowHandle w);
+  void AttachBuddy(WindowHandle w, WindowHandle buddy);
+  void Step(WindowHandle w, int direction);
+  void SetPos(WindowHandle w, int pos);
+  int ReadPos(WindowHandle w);
+  bool Horizontal(WindowHandle w) const;
+  void Paint(WindowHandle w);
+
+  bool created_ = false;
+  WindowHandle buddy_ = kNoWindow;
+  int min_ = 0;
+  int max_ = 100;
+  int pos_ = 0;
+  int pressed_ = 0;  // +1 up, -1 down, 0 none
+};
+
+}  // namespace nvx::platform
