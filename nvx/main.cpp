@@ -5,12 +5,14 @@
 #include <string>
 
 #include "nvx/console/Console.h"
+#include "nvx/console/ConsoleWindow.h"
 #include "nvx/console/StdinReader.h"
 #include "nvx/core/KernelServices.h"
 #include "nvx/kernel/Alerts.h"
 #include "nvx/kernel/Kernel.h"
 #include "nvx/pipe/KernelPipe.h"
 #include "nvx/pipe/LocalSocket.h"
+#include "nvx/programs/ProgramHandlerWindow.h"
 #include "platform/Os.h"
 
 namespace {
@@ -53,6 +55,9 @@ int RunKernel(const std::string& argument) {
   console.SetEmergency(nvx::Alerts::Emergency);
   nvx::Kernel& kernel = nvx::Kernel::Instance();
   kernel.SetPipe(&pipe);
+  nvx::ConsoleWindow consoleWindow(nvx::kernel::MasterTable());
+  nvx::ProgramHandlerWindow programWindow(nvx::kernel::MasterTable(), &consoleWindow);
+  kernel.SetWindows(&consoleWindow, &programWindow);
   bool started = kernel.StartUp(argument.empty() ? nullptr : argument.c_str());
   if (started) {
     nvx::StdinReader::Start(nvx::kernel::MasterTable());

@@ -1,17 +1,15 @@
 #include "nvx/kernel/Alerts.h"
 
-#include <cstdio>
+#include "platform/dialogs/MessageBox.h"
 
 namespace nvx {
 
 void Alerts::Error(const char* caption, const char* text) {
-  std::fprintf(stderr, "%s: %s\n", caption, text);
-  std::fflush(stderr);
+  platform::ShowMessageBox(platform::kNoWindow, text, caption, platform::mbox::kOk | platform::mbox::kIconError);
 }
 
 void Alerts::Emergency(const char* text) {
-  std::fprintf(stderr, "NVX Emergency Console Proxy: %s", text);
-  std::fflush(stderr);
+  platform::ShowMessageBox(platform::kNoWindow, text, "NVX Emergency Console Proxy", platform::mbox::kOk);
 }
 
 }  // namespace nvx

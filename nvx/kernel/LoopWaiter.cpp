@@ -1,39 +1,61 @@
 #include "nvx/kernel/LoopWaiter.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
+#include <atomic>
+
+#include "platform/Os.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/WindowSystem.h"
 
 namespace nvx {
 namespace {
-int wakeFd = -1;
+
+std::atomic<uint32_t> mainThread{0};
+
+// Never signalled: what the main loop waits on when there is no pipe.
+platform::Event& Never() {
+  static platform::Event* event = new platform::Event();
+  return *event;
 }
 
+}  // namespace
+
 void LoopWaiter::Init() {
-  if (wakeFd < 0) wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  platform::EnsureMessageQueue();
+  mainThread.store(platform::CurrentThreadId());
 }
 
 WaitOutcome LoopWaiter::Wait(int fd, int timeoutMs) {
-  pollfd fds[2] = {{wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
-  int ready = poll(fds, fd >= 0 ? 2 : 1, timeoutMs);
-  if (ready <= 0) return WaitOutcome::Timeout;
-  if (fds[0].revents) {
-    uint64_t count;
-    [[maybe_unused]] ssize_t got = read(wakeFd, &count, sizeof count);
-    return WaitOutcome::Message;
+  switch (platform::WaitForHandleOrMessage(fd >= 0 ? fd : Never().Fd(), timeoutMs)) {
+    case platform::WaitResult::Handle:
+      return WaitOutcome::Handle;
+    case platform::WaitResult::Timeout:
+      return WaitOutcome::Timeout;
+    default:
+      return WaitOutcome::Message;
   }
-  return WaitOutcome::Handle;
 }
 
 void LoopWaiter::Wake() {
-  uint64_t one = 1;
-  if (wakeFd < 0) return;
-  ssize_t put = write(wakeFd, &one, sizeof one);
-  (void)put;
+  if (uint32_t thread = mainThread.load()) platform::PostThreadMessage(thread, platform::msg::kNull);
 }
 
-void LoopWaiter::DispatchAll() {}
-void LoopWaiter::DispatchOne() {}
-bool LoopWaiter::PostQuit(uint32_t) { return false; }
+void LoopWaiter::DispatchAll() {
+  platform::Message message;
+  while (platform::PeekMessage(message)) {
+    platform::TranslateMessage(message);
+    platform::DispatchMessage(message);
+  }
+}
+
+void LoopWaiter::DispatchOne() {
+  platform::Message message;
+  if (!platform::PeekMessage(message)) return;
+  platform::TranslateMessage(message);
+  platform::DispatchMessage(message);
+}
+
+bool LoopWaiter::PostQuit(uint32_t threadId) {
+  return platform::PostThreadMessage(threadId, platform::msg::kQuit);
+}
 
 }  // namespace nvx

@@ -93,7 +93,7 @@ void KernelPipe::AcceptClient() {
 }
 
 bool KernelPipe::RequestComplete() const {
-  return !request_.empty() && request_.size() >= 1 + static_cast<unsigned char>(request_[0]);
+  return !request_.empty() && request_.size() >= 1u + static_cast<unsigned char>(request_[0]);
 }
 
 void KernelPipe::ReadRequest() {

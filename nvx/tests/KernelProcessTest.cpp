@@ -270,6 +270,14 @@ TEST_F(KernelProcessTest, StubbornProgramIsUnloadedAfterTheTimeOut) {
                        "<kernel> Level-0-Devices unloaded!\n"},
                       &missing))
       << missing << "\n" << kernel->Output();
+  // One ".\n" per posting, about every 80 ms for the 0.5 s time-out.
+  std::string output = kernel->Output();
+  size_t waiting = output.find("Now waiting"), done = output.find("<kernel> Done waiting.");
+  int dots = 0;
+  for (size_t at = output.find("\n.\n", waiting); at != std::string::npos && at < done; at = output.find("\n.\n", at + 2))
+    dots++;
+  EXPECT_GE(dots, 4);
+  EXPECT_LE(dots, 8);
 }
 
 TEST_F(KernelProcessTest, StandardInputEndingDoesNotShutDown) {

@@ -1,10 +1,14 @@
 #include <atomic>
+#include <functional>
+#include <string>
+#include <utility>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "nvx/core/ModuleLoader.h"
 #include "nvx/core/tests/TestKernel.h"
+#include "platform/Thread.h"
 
 namespace nvx::kernel::test {
 namespace {
@@ -71,6 +75,81 @@ TEST_F(ModuleThreadTest, AHeldReferenceKeepsOneInitThroughTheStorm) {
   EXPECT_EQ(ModuleReferenceCount(held), 1);
   EXPECT_EQ(kernel->UnloadModule(held), 1);
   EXPECT_EQ(gCloses.load(), 1);
+}
+
+}  // namespace
+}  // namespace nvx::kernel::test
+
+namespace nvx::kernel::test {
+namespace {
+
+const std::string kGood = std::string(CORE_TEST_MODULE_DIR) + "/GoodModule.so";
+
+// Runs once, inside the counting module's DLLInit, on the loading thread.
+std::function<void()> gDuringInit;
+
+void InitHookPrint(const char* text) {
+  if (std::strcmp(text, "counting: init\n") == 0) {
+    ++gInits;
+    if (gDuringInit) std::exchange(gDuringInit, nullptr)();
+  }
+}
+
+class ModuleInitHookTest : public KernelFixture {
+ protected:
+  void SetUp() override {
+    KernelFixture::SetUp();
+    gInits = 0;
+    SetPrintService(InitHookPrint);
+  }
+  void TearDown() override {
+    if (helper.joinable()) helper.join();
+    gDuringInit = nullptr;
+    KernelFixture::TearDown();
+  }
+  std::thread helper;
+};
+
+TEST_F(ModuleInitHookTest, OtherThreadsLoadOtherModulesWhileDLLInitRuns) {
+  std::atomic<bool> loaded{false};
+  bool loadedDuringInit = false;
+  gDuringInit = [&] {
+    helper = std::thread([&] { loaded = kernel->LoadModule(kGood.c_str()) != nullptr; });
+    for (int i = 0; i < 2000 && !loaded; ++i) platform::SleepMilliseconds(1);
+    loadedDuringInit = loaded;
+  };
+  ASSERT_NE(kernel->LoadModule(kCounting), nullptr);
+  EXPECT_TRUE(loadedDuringInit);
+}
+
+TEST_F(ModuleInitHookTest, ALoadOfTheSamePathWaitsForDLLInitToFinish) {
+  std::atomic<bool> returned{false};
+  std::atomic<ModuleHandle> second{nullptr};
+  bool returnedEarly = true;
+  gDuringInit = [&] {
+    helper = std::thread([&] {
+      second = kernel->LoadModule(kCounting);
+      returned = true;
+    });
+    platform::SleepMilliseconds(100);
+    returnedEarly = returned;
+  };
+  ModuleHandle first = kernel->LoadModule(kCounting);
+  ASSERT_NE(first, nullptr);
+  helper.join();
+  EXPECT_FALSE(returnedEarly);
+  EXPECT_EQ(second.load(), first);
+  EXPECT_EQ(gInits.load(), 1);
+  EXPECT_EQ(ModuleReferenceCount(first), 2);
+}
+
+TEST_F(ModuleInitHookTest, AModuleLoadingItselfFromDLLInitIsRefused) {
+  ModuleHandle inner = reinterpret_cast<ModuleHandle>(1);
+  gDuringInit = [&] { inner = kernel->LoadModule(kCounting); };
+  ModuleHandle outer = kernel->LoadModule(kCounting);
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(inner, nullptr);
+  EXPECT_EQ(ModuleReferenceCount(outer), 1);
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+#include "nvx/console/ConsoleWindow.h"
+
+#include <string>
+
+#include "nvx/console/Console.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/SystemColors.h"
+#include "platform/ui/Controls.h"
+#include "shared/ConfigFile.h"
+
+namespace nvx {
+
+using namespace platform;
+
+namespace {
+constexpr int kEntryHeight = 20;
+constexpr int kEntryId = 2;
+constexpr int kMaxCommand = 199;
+char instanceTag;
+}  // namespace
+
+ConsoleWindow* ConsoleWindow::active_ = nullptr;
+
+bool ConsoleWindow::Create() {
+  active_ = this;
+  uint32_t redraw = classstyle::kRedrawOnHorizontalSize | classstyle::kRedrawOnVerticalSize;
+  if (!RegisterWindowClass({"NVXConsole", MainProc, &instanceTag, kNoBackground, redraw})) return false;
+  if (!RegisterWindowClass({"MyOutput", PaneProc, &instanceTag, kNoBackground, redraw})) {
+    UnregisterWindowClass("NVXConsole", &instanceTag);
+    return false;
+  }
+  registered_ = true;
+  Rect desktop = GetDesktopRect();
+  int x = desktop.Width() / 2 - 250;
+  int y = (desktop.Height() - 30) / 2 - 200;
+  main_ = CreateWindow("NVXConsole", "NVX-Console", style::kOverlappedWindow, 0, x, y, 500, 400, kNoWindow, 0,
+                       &instanceTag, nullptr);
+  if (main_ == kNoWindow) return false;
+  Rect client = GetClientRect(main_);
+  pane_ = CreateWindow("MyOutput", "", style::kChild | style::kVisible, 0, 0, 0, client.Width(),
+                       client.Height() - kEntryHeight, main_, 1, &instanceTag, nullptr);
+  entry_ = CreateWindow(kEditClass, "", style::kChild | style::kVisible | es::kMultiLine | es::kAutoVScroll,
+                        exstyle::kClientEdge, 0, client.Height() - kEntryHeight, client.Width(), kEntryHeight, main_,
+                        kEntryId, &instanceTag, nullptr);
+  if (pane_ == kNoWindow || entry_ == kNoWindow) return false;
+  SetWindowFont(pane_, font_, false);
+  SetWindowFont(entry_, font_, false);
+  SetWindowText(entry_, "");
+  ShowWindow(main_, ShowCommand::Show);
+  UpdateWindow(main_);
+  return true;
+}
+
+void ConsoleWindow::Place(ConfigFile* nvxIni) {
+  nvxIni_ = nvxIni;
+  int x = nvxIni->GetInt("Console", "WindowPosX", 0);
+  int y = nvxIni->GetInt("Console", "WindowPosY", 0);
+  int width = nvxIni->GetInt("Console", "WindowWidth", 300);
+  int height = nvxIni->GetInt("Console", "WindowHeight", 300);
+  if (main_ == kNoWindow) return;
+  MoveWindow(main_, x, y, width, height, true);
+  ShowWindow(main_, ShowCommand::ShowNoActivate);
+}
+
+void ConsoleWindow::Destroy() {
+  nvxIni_ = nullptr;  // "NVX.ini" is closed by now.
+  if (main_ != kNoWindow) DestroyWindow(main_);
+  main_ = pane_ = entry_ = kNoWindow;
+  if (registered_) {
+    UnregisterWindowClass("MyOutput", &instanceTag);
+    UnregisterWindowClass("NVXConsole", &instanceTag);
+  }
+  registered_ = false;
+  active_ = nullptr;
+}
+
+void ConsoleWindow::BringToFront() {
+  if (main_ != kNoWindow) BringWindowToFront(main_);
+}
+
+void ConsoleWindow::LinesChanged() {
+  // Never waits for the main thread: a printing thread may hold locks it needs.
+  if (pane_ != kNoWindow) InvalidateRect(pane_, nullptr, true);
+}
+
+void ConsoleWindow::Layout(int width, int height) {
+  MoveWindow(pane_, 0, 0, width, height - kEntryHeight, true);
+  MoveWindow(entry_, 0, height - kEntryHeight, width, kEntryHeight, true);
+}
+
+void ConsoleWindow::StorePosition() {
+  if (!nvxIni_ || main_ == kNoWindow) return;
+  Rect frame = GetWindowRect(main_);
+  auto set = [&](const char* key, int value) { nvxIni_->Set("Console", key, std::to_string(value).c_str()); };
+  set("WindowPosX", frame.left);
+  set("WindowPosY", frame.top);
+  set("WindowWidth", frame.Width());
+  set("WindowHeight", frame.Height());
+}
+
+void ConsoleWindow::EntryChanged() {
+  if (clearingEntry_) return;
+  std::string text = GetWindowText(entry_);
+  if (text.find('\n') == std::string::npos && text.find('\r') == std::string::npos) return;
+  if (text.size() > kMaxCommand) text.resize(kMaxCommand);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) < 32) text.pop_back();
+  clearingEntry_ = true;
+  SetWindowText(entry_, "");
+  clearingEntry_ = false;
+  if (kernel_->ExecuteCommand) kernel_->ExecuteCommand(text.c_str());
+}
+
+LResult ConsoleWindow::MainProc(WindowHandle window, uint32_t code, WParam wparam, LParam lparam) {
+  ConsoleWindow* self = active_;
+  if (!self || window != self->main_) return DefWindowProc(window, code, wparam, lparam);
+  switch (code) {
+    case msg::kMove:
+      self->StorePosition();
+      return 0;
+    case msg::kSize:
+      if (self->pane_ != kNoWindow && self->entry_ != kNoWindow) self->Layout(LowWord(lparam), HighWord(lparam));
+      self->StorePosition();
+      return 0;
+    case msg::kSetFocus:
+      if (self->entry_ != kNoWindow) SetFocus(self->entry_);
+      return 0;
+    case msg::kClose:
+      if (self->kernel_->Print) self->kernel_->Print("<console> ALT+F4 pressed\n");
+      if (self->kernel_->Shutdown) self->kernel_->Shutdown();
+      return 0;
+    case msg::kCommand:
+      if (LowWord(wparam) == kEntryId && HighWord(wparam) == notify::kEditChange) self->EntryChanged();
+      return 0;
+    default:
+      return DefWindowProc(window, code, wparam, lparam);
+  }
+}
+
+void ConsoleWindow::Paint() {
+  std::vector<std::string> lines = Console::Instance().CompleteLines();  // Taken before painting starts.
+  PaintInfo info;
+  Canvas* canvas = BeginPaint(pane_, info);
+  if (!canvas) return;
+  Rect client = GetClientRect(pane_);
+  canvas->FillRect(client, GetSystemColor(SystemColor::Window));
+  canvas->SetFont(font_);
+  canvas->SetTextColor(GetSystemColor(SystemColor::WindowText));
+  canvas->SetBackMode(BackMode::Transparent);
+  int lineHeight = font_.LineHeight() > 0 ? font_.LineHeight() : 12;
+  int visible = client.Height() / lineHeight;
+  int first = static_cast<int>(lines.size()) - visible;
+  if (first < 0) first = 0;
+  for (int i = first, y = 0; i < static_cast<int>(lines.size()); i++, y += lineHeight) canvas->TextOut(1, y, lines[i]);
+  EndPaint(pane_, info);
+}
+
+LResult ConsoleWindow::PaneProc(WindowHandle window, uint32_t code, WParam wparam, LParam lparam) {
+  ConsoleWindow* self = active_;
+  if (!self || window != self->pane_) return DefWindowProc(window, code, wparam, lparam);
+  switch (code) {
+    case msg::kPaint:
+      self->Paint();
+      return 0;
+    case msg::kEraseBackground:
+      return 1;
+    case msg::kSetFocus:
+      if (self->entry_ != kNoWindow) SetFocus(self->entry_);
+      return 0;
+    default:
+      return DefWindowProc(window, code, wparam, lparam);
+  }
+}
+
+}  // namespace nvx
