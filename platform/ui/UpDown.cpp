@@ -97,7 +97,7 @@ LResult UpDown::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lpar
     case udm::kSetRange:
       min_ = int(intptr_t(wparam));
       max_ = int(lparam);
-      SetPos(w, pos_);
+      pos_ = std::clamp(ReadPos(w), std::min(min_, max_), std::max(min_, max_));
       return 0;
     case udm::kGetRange:
       return MakeParam(max_, min_);
