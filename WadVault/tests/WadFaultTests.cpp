@@ -1,0 +1,198 @@
+// Kills every operation after each of its writes in turn (later writes
+// write nothing), then reopens: the archive must open without a message,
+// keep every content the operation did not touch, and keep its chains and
+// ranges sound.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "WadVault/engine/WadChecker.h"
+#include "WadVault/testing/FailingFileSystem.h"
+#include "WadVault/testing/MemoryFileSystem.h"
+#include "WadVault/testing/TestKernel.h"
+#include "WadVault/tests/WadScript.h"
+#include "nvx/core/KernelServices.h"
+
+namespace nvx::wad::testing {
+namespace {
+
+// What a crashed operation may have left of the contents it touched.
+std::string VerifyCrashState(WadArchive* archive, const Model& before, const Op& op) {
+  std::set<std::string> present;
+  for (uint32_t i = 0; const char* name = ContentName(archive, i); ++i) present.insert(Lower(name));
+  std::set<std::string> allowed;
+  std::string key = Lower(op.kind == Op::Create ? op.name.substr(0, kMaxNameLength) : op.name);
+  for (const auto& [name, content] : before) {
+    allowed.insert(name);
+    bool touched = name == key && op.kind != Op::Create;
+    bool found = false;
+    std::string bytes = ReadWhole(archive, content.name.c_str(), &found);
+    if (!touched) {
+      if (!found || bytes != content.bytes) return "untouched content '" + content.name + "' was damaged";
+      continue;
+    }
+    if (op.kind == Op::Remove && found && bytes != content.bytes) return "a content being removed changed";
+    if (op.kind == Op::Rename) {
+      bool renamed = false;
+      std::string after = ReadWhole(archive, op.newName.c_str(), &renamed);
+      allowed.insert(Lower(op.newName));
+      if (!found && !renamed) return "a content being renamed vanished";
+      if ((found ? bytes : after) != content.bytes) return "a content being renamed changed";
+      if (found && renamed && Lower(op.newName) != name) return "a renamed content appears twice";
+    }
+    if (op.kind == Op::Write) {
+      if (!found) return "a content being written vanished";
+      Model after = before;
+      ApplyToModel(after, op);
+      const std::string& old = content.bytes;
+      const std::string& grown = after[name].bytes;
+      if (bytes.size() != old.size() && bytes.size() != grown.size()) return "a written content has a third size";
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != grown[i] && (i >= old.size() || bytes[i] != old[i])) {
+          return "a written content holds a byte that was never written at " + std::to_string(i);
+        }
+      }
+    }
+  }
+  if (op.kind == Op::Create) {
+    allowed.insert(key);
+    bool found = false;
+    if (!ReadWhole(archive, op.name.substr(0, kMaxNameLength).c_str(), &found).empty()) {
+      return "a content being created is not empty";
+    }
+  }
+  for (const std::string& name : present) {
+    if (!allowed.count(name)) return "an unexpected content '" + name + "' appeared";
+  }
+  return "";
+}
+
+class WadFault : public ::testing::Test {
+ protected:
+  // The file's bytes, read and written behind the engine's back.
+  virtual std::string Load() = 0;
+  virtual void Store(const std::string& bytes) = 0;
+  virtual IFileSystem* Base() = 0;
+  virtual std::string ArchivePath() = 0;
+
+  void RunScript(uint32_t seed, int steps);
+  void CrashAt(long allowed, const Op& op, const std::string& snapshot, const Model& before);
+
+  IFileSystem* failing = nullptr;
+  IKernel* kernel = nullptr;
+  long crashesTried = 0;
+};
+
+void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, const Model& before) {
+  Store(snapshot);
+  FailingFileSystem::AllowWrites(-1);
+  WadArchive* archive = OpenArchive(kernel, failing, ArchivePath().c_str());
+  ASSERT_NE(archive, nullptr);
+  FailingFileSystem::AllowWrites(allowed);
+  Apply(archive, op);
+  CloseArchive(archive);
+  FailingFileSystem::AllowWrites(-1);
+
+  TestKernel::ClearPrinted();
+  archive = OpenArchive(kernel, failing, ArchivePath().c_str());
+  ASSERT_NE(archive, nullptr) << "crash after write " << allowed;
+  EXPECT_EQ(TestKernel::AllPrinted(), "") << "crash after write " << allowed;
+  CheckReport report = CheckArchive(failing, ArchivePath().c_str());
+  EXPECT_NE(report.kind, CheckReport::Kind::Structure) << "crash after write " << allowed << ": " << report.problem;
+  EXPECT_EQ(VerifyCrashState(archive, before, op), "") << "crash after write " << allowed << " of op " << op.kind;
+  CloseArchive(archive);
+  ++crashesTried;
+}
+
+void WadFault::RunScript(uint32_t seed, int steps) {
+  failing = FailingFileSystem::Wrap(Base());
+  kernel = TestKernel::Table(failing);
+  WadArchive* created = CreateArchive(kernel, failing, ArchivePath().c_str());
+  ASSERT_NE(created, nullptr);
+  CloseArchive(created);
+  Model model;
+  Script script(seed);
+  for (int step = 0; step < steps && !HasFailure(); ++step) {
+    Op op = script.Next(model);
+    if (op.kind == Op::Reopen) continue;
+    Model after = model;
+    bool expected = ApplyToModel(after, op);
+    std::string snapshot = Load();
+
+    FailingFileSystem::AllowWrites(-1);
+    WadArchive* archive = OpenArchive(kernel, failing, ArchivePath().c_str());
+    ASSERT_NE(archive, nullptr);
+    FailingFileSystem::AllowWrites(-1);
+    ASSERT_EQ(Apply(archive, op), expected) << "step " << step;
+    long writes = FailingFileSystem::WritesSeen();
+    CloseArchive(archive);
+    std::string complete = Load();
+
+    for (long allowed = 0; allowed < writes && !HasFailure(); ++allowed) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      CrashAt(allowed, op, snapshot, model);
+    }
+    Store(complete);
+    CheckReport report = CheckArchive(failing, ArchivePath().c_str());
+    ASSERT_TRUE(report.Consistent()) << "step " << step << ": " << report.problem;
+    model = after;
+  }
+  EXPECT_GT(crashesTried, steps);
+}
+
+class WadFaultInMemory : public WadFault {
+ protected:
+  void SetUp() override { MemoryFileSystem::Reset(); }
+  std::string Load() override {
+    const auto& bytes = MemoryFileSystem::Bytes("fault.wad");
+    return std::string(bytes.begin(), bytes.end());
+  }
+  void Store(const std::string& bytes) override { MemoryFileSystem::Bytes("fault.wad").assign(bytes.begin(), bytes.end()); }
+  IFileSystem* Base() override { return MemoryFileSystem::Table(); }
+  std::string ArchivePath() override { return "fault.wad"; }
+};
+
+TEST_F(WadFaultInMemory, EveryCrashPointOfEveryOperation) {
+  RunScript(11, 500);
+  RunScript(12, 500);
+}
+
+// The same through the kernel's real file system on disk.
+class WadFaultOnDisk : public WadFault {
+ protected:
+  void SetUp() override {
+    nvx::kernel::InitKernelTable("/", "/");
+    ASSERT_TRUE(nvx::kernel::StartFileSystem());
+    char pattern[] = "/tmp/wadfault-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    nvx::kernel::StopFileSystem();
+    std::filesystem::remove_all(folder_);
+  }
+  std::string Load() override {
+    std::ifstream in(ArchivePath(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void Store(const std::string& bytes) override {
+    std::ofstream out(ArchivePath(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  IFileSystem* Base() override { return nvx::kernel::FileSystemTable(); }
+  std::string ArchivePath() override { return folder_ + "/fault.wad"; }
+
+ private:
+  std::string folder_;
+};
+
+TEST_F(WadFaultOnDisk, EveryCrashPointOfEveryOperation) { RunScript(21, 120); }
+
+}  // namespace
+}  // namespace nvx::wad::testing

@@ -1,0 +1,67 @@
+// Thousands of random operations against an in-memory model, with the
+// file checked against every invariant after each one.
+#include "WadVault/tests/WadScript.h"
+#include "WadVault/tests/WadTestSupport.h"
+
+namespace nvx::wad::testing {
+namespace {
+
+class WadModel : public MemoryArchiveTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(WadModel, RandomOperationsKeepContentsAndInvariants) {
+  WadArchive* archive = Create("model");
+  ASSERT_NE(archive, nullptr);
+  Model model;
+  Script script(GetParam());
+  for (int step = 0; step < 1500; ++step) {
+    Op op = script.Next(model);
+    bool expected = ApplyToModel(model, op);
+    if (op.kind == Op::Reopen) {
+      Close(archive);
+      archive = Open("model.wad");
+      ASSERT_NE(archive, nullptr) << "step " << step;
+    } else {
+      ASSERT_EQ(Apply(archive, op), expected) << "step " << step << " kind " << op.kind << " " << op.name;
+    }
+    CheckReport report = CheckArchive(fs, "model.wad");
+    ASSERT_TRUE(report.Consistent()) << "step " << step << ": " << report.problem;
+    std::string difference = CompareWithModel(archive, model);
+    ASSERT_EQ(difference, "") << "step " << step;
+  }
+  EXPECT_EQ(TestKernel::AllPrinted(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WadModel, ::testing::Values(1u, 2u, 3u, 4u));
+
+// Several handles open at once while their contents grow and move.
+TEST_F(WadModel, InterleavedHandlesKeepTheirBytes) {
+  WadArchive* archive = Create("many");
+  std::vector<WadContent*> handles;
+  std::vector<std::string> expected(6);
+  for (int i = 0; i < 6; ++i) handles.push_back(CreateContent(archive, ("c" + std::to_string(i)).c_str()));
+  std::mt19937 random(7);
+  for (int round = 0; round < 400; ++round) {
+    int i = static_cast<int>(random() % 6);
+    std::string bytes(random() % 700, static_cast<char>('a' + i));
+    bytes += std::to_string(round);
+    ASSERT_TRUE(SeekContent(handles[i], static_cast<uint32_t>(expected[i].size())));
+    ASSERT_EQ(WriteContent(handles[i], bytes.data(), static_cast<uint32_t>(bytes.size())), bytes.size());
+    expected[i] += bytes;
+    if (round % 97 == 0) {
+      CloseContent(handles[i]);
+      ASSERT_TRUE(RemoveContent(archive, ("c" + std::to_string(i)).c_str()));
+      handles[i] = CreateContent(archive, ("c" + std::to_string(i)).c_str());
+      expected[i].clear();
+    }
+    ASSERT_TRUE(CheckArchive(fs, "many.wad").kind != CheckReport::Kind::Structure) << round;
+  }
+  for (WadContent* handle : handles) CloseContent(handle);
+  for (int i = 0; i < 6; ++i) {
+    bool found = false;
+    EXPECT_EQ(ReadWhole(archive, ("c" + std::to_string(i)).c_str(), &found), expected[i]) << i;
+  }
+  EXPECT_TRUE(CheckArchive(fs, "many.wad").Consistent());
+}
+
+}  // namespace
+}  // namespace nvx::wad::testing

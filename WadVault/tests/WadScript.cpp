@@ -1,0 +1,135 @@
+#include "WadVault/tests/WadScript.h"
+
+#include <algorithm>
+#include <set>
+
+namespace nvx::wad::testing {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+std::string Script::AnyName() {
+  static const char* const kNames[] = {"alpha", "Beta",  "gamma", "delta", "eps",  "zeta",  "eta",  "theta",
+                                       "iota",  "kappa", "lambda", "mu",   "ALPHA", "nu",   "xi",   "omicron",
+                                       "a-name-of-exactly-31-characters", "a-name-that-is-longer-than-31-chars"};
+  return kNames[Below(sizeof kNames / sizeof kNames[0])];
+}
+
+std::string Script::ExistingName(const Model& model) {
+  if (model.empty() || Below(8) == 0) return AnyName();
+  auto it = model.begin();
+  std::advance(it, Below(static_cast<uint32_t>(model.size())));
+  return it->second.name;
+}
+
+Op Script::Next(const Model& model) {
+  uint32_t dice = Below(100);
+  Op op{Op::Write, ExistingName(model), "", 0, ""};
+  if (dice < 18) {
+    op.kind = Op::Create;
+    op.name = AnyName();
+  } else if (dice < 30) {
+    op.kind = Op::Remove;
+  } else if (dice < 38) {
+    op.kind = Op::Rename;
+    op.newName = Below(3) == 0 ? ExistingName(model) : AnyName();
+  } else if (dice < 41) {
+    op.kind = Op::Reopen;
+  }
+  if (op.kind != Op::Write) return op;
+  auto found = model.find(Lower(op.name));
+  uint32_t size = found == model.end() ? 0 : static_cast<uint32_t>(found->second.bytes.size());
+  op.position = Below(4) == 0 ? size : Below(size + 1);
+  uint32_t length = Below(5) == 0 ? Below(6000) : Below(300);
+  for (uint32_t i = 0; i < length; ++i) op.bytes += static_cast<char>('a' + Below(26));
+  return op;
+}
+
+bool Apply(WadArchive* archive, const Op& op) {
+  switch (op.kind) {
+    case Op::Create: {
+      WadContent* content = CreateContent(archive, op.name.c_str());
+      if (content) CloseContent(content);
+      return content != nullptr;
+    }
+    case Op::Write: {
+      WadContent* content = OpenContent(archive, op.name.c_str());
+      if (!content) return false;
+      bool ok = SeekContent(content, op.position) &&
+                WriteContent(content, op.bytes.data(), static_cast<uint32_t>(op.bytes.size())) == op.bytes.size();
+      CloseContent(content);
+      return ok;
+    }
+    case Op::Remove: return RemoveContent(archive, op.name.c_str());
+    case Op::Rename: return RenameContent(archive, op.name.c_str(), op.newName.c_str());
+    case Op::Reopen: return true;
+  }
+  return false;
+}
+
+bool ApplyToModel(Model& model, const Op& op) {
+  auto found = model.find(Lower(op.name));
+  switch (op.kind) {
+    case Op::Create: {
+      std::string cut = op.name.substr(0, kMaxNameLength);
+      if (model.count(Lower(cut))) return false;
+      model[Lower(cut)] = ModelContent{cut, ""};
+      return true;
+    }
+    case Op::Write: {
+      if (found == model.end() || op.position > found->second.bytes.size()) return false;
+      std::string& bytes = found->second.bytes;
+      if (bytes.size() < op.position + op.bytes.size()) bytes.resize(op.position + op.bytes.size());
+      bytes.replace(op.position, op.bytes.size(), op.bytes);
+      return true;
+    }
+    case Op::Remove:
+      if (found == model.end()) return false;
+      model.erase(found);
+      return true;
+    case Op::Rename: {
+      if (found == model.end() || op.newName.size() > kMaxNameLength) return false;
+      auto holder = model.find(Lower(op.newName));
+      if (holder != model.end() && holder != found) return false;
+      ModelContent content{op.newName, found->second.bytes};
+      model.erase(found);
+      model[Lower(op.newName)] = content;
+      return true;
+    }
+    case Op::Reopen: return true;
+  }
+  return false;
+}
+
+std::string ReadWhole(WadArchive* archive, const char* name, bool* found) {
+  WadContent* content = OpenContent(archive, name);
+  *found = content != nullptr;
+  if (!content) return "";
+  std::string bytes(ContentSize(content), '\0');
+  bytes.resize(ReadContent(content, bytes.data(), static_cast<uint32_t>(bytes.size())));
+  CloseContent(content);
+  return bytes;
+}
+
+std::string CompareWithModel(WadArchive* archive, const Model& model) {
+  std::set<std::string> names;
+  for (uint32_t i = 0; const char* name = ContentName(archive, i); ++i) names.insert(Lower(name));
+  if (names.size() != model.size()) {
+    return "the archive holds " + std::to_string(names.size()) + " contents, the model " +
+           std::to_string(model.size());
+  }
+  for (const auto& [key, content] : model) {
+    if (!names.count(key)) return "missing content '" + content.name + "'";
+    bool found = false;
+    std::string bytes = ReadWhole(archive, content.name.c_str(), &found);
+    if (bytes != content.bytes) {
+      return "content '" + content.name + "' has " + std::to_string(bytes.size()) + " bytes that differ from the " +
+             std::to_string(content.bytes.size()) + " of the model";
+    }
+  }
+  return "";
+}
+
+}  // namespace nvx::wad::testing

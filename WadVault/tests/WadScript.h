@@ -1,0 +1,53 @@
+#pragma once
+// Random operations on an archive together with an in-memory model of
+// what its contents must be: the model test and the fault test share them.
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "WadVault/engine/WadEngine.h"
+
+namespace nvx::wad::testing {
+
+struct ModelContent {
+  std::string name;   // As last created or renamed.
+  std::string bytes;
+};
+
+// Contents by lower-case name.
+using Model = std::map<std::string, ModelContent>;
+
+struct Op {
+  enum Kind { Create, Write, Remove, Rename, Reopen } kind;
+  std::string name;
+  std::string newName;
+  uint32_t position = 0;  // For writes; clipped to the content's size.
+  std::string bytes;
+};
+
+std::string Lower(std::string text);
+
+class Script {
+ public:
+  explicit Script(uint32_t seed) : random_(seed) {}
+  Op Next(const Model& model);
+
+ private:
+  std::string AnyName();
+  std::string ExistingName(const Model& model);
+  uint32_t Below(uint32_t bound) { return bound ? random_() % bound : 0; }
+  std::mt19937 random_;
+};
+
+// Applies the operation to an open archive; Reopen is left to the caller.
+// Gives whether the engine reported success.
+bool Apply(WadArchive* archive, const Op& op);
+// The model after the operation, and whether the engine must succeed.
+bool ApplyToModel(Model& model, const Op& op);
+// Empty when the archive's contents equal the model, else what differs.
+std::string CompareWithModel(WadArchive* archive, const Model& model);
+std::string ReadWhole(WadArchive* archive, const char* name, bool* found);
+
+}  // namespace nvx::wad::testing
