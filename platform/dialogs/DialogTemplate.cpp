@@ -20,6 +20,12 @@ using automation::DialogKind;
 std::mutex gTemplatesLock;
 std::map<std::pair<void*, int>, DialogTemplate> gTemplates;
 
+bool IsButtonClass(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return upper == kButtonClass;
+}
+
 Font TemplateFont(const DialogTemplate& t) {
   int pixels = (std::max(t.fontPoints, 1) * 96 + 36) / 72;
   return Font(t.fontName, -pixels);
@@ -94,7 +100,7 @@ class TemplateDialogHost final : public DialogHost {
 
   int DefaultButtonId() const {
     for (const DialogItemTemplate& item : template_.items) {
-      if ((item.styles & bs::kTypeMask) == bs::kDefPushButton && GetDlgItem(Window(), item.id)) {
+      if (IsButtonClass(item.className) && (item.styles & bs::kTypeMask) == bs::kDefPushButton) {
         return item.id;
       }
     }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 
 namespace nvx::platform {
@@ -14,6 +15,26 @@ std::string WithDefaultExtension(const std::string& name, const std::string& ext
   fs::path p(name);
   if (p.has_extension()) return name;
   return name + "." + extension;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// Names typed (and default extensions such as "KVS") come from a world
+// where case does not matter: a missing file is looked for ignoring case.
+fs::path ExistingSpelling(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  std::string wanted = path.filename().string();
+  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (SameIgnoringCase(it->path().filename().string(), wanted)) return it->path();
+  }
+  return path;
 }
 
 bool IsReadOnly(const fs::path& path) {
@@ -78,7 +99,7 @@ FileChoiceOutcome CheckFileChoice(const FileDialogOptions& options, bool save, c
   for (const std::string& name : names) {
     fs::path p(WithDefaultExtension(name, options.defaultExtension));
     if (p.is_relative()) p = fs::path(folder) / p;
-    p = p.lexically_normal();
+    p = ExistingSpelling(p.lexically_normal());
     std::string problem = Problem(options, save, p);
     if (!problem.empty()) {
       out.error = problem;

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/automation/Automation.h"
+#include "platform/automation/AutomationLog.h"
+#include "platform/automation/DialogAnswers.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/dialogs/FolderDialog.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace nvx::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::Automation;
+using automation::AutomationLog;
+using automation::DialogAnswers;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DialogAnswers::Reset();
+    dir_ = fs::path(testing::TempDir()) / "file_dialog_test";
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sub");
+    for (const char* name : {"a.kvs", "b.kvs", "pic.bmp"}) std::ofstream(dir_ / name) << name;
+    log_ = dir_ / "dialogs.log";
+    AutomationLog::Open(log_.string());
+    options_.title = "Select KVS Archive";
+    options_.filters = "KVS Archive|*.KVS|All Files|*.*";
+    options_.defaultExtension = "KVS";
+    options_.startFolder = dir_.string();
+    options_.fileMustExist = options_.pathMustExist = true;
+  }
+  void TearDown() override {
+    AutomationLog::Open("");
+    DialogAnswers::Reset();
+    fs::remove_all(dir_);
+  }
+  std::string At(const char* name) const { return (dir_ / name).string(); }
+
+  fs::path dir_, log_;
+  FileDialogOptions options_;
+};
+
+TEST_F(FileDialogTest, OpenAnsweredThroughAutomationReturnsTheFile) {
+  Automation::AnswerOpenFile({At("a.kvs")});
+  FileDialogResult r;
+  ASSERT_TRUE(ShowOpenFileDialog(options_, r));
+  EXPECT_EQ(r.path, At("a.kvs"));
+  EXPECT_EQ(r.folder, dir_.string());
+  EXPECT_EQ(r.names, std::vector<std::string>{"a.kvs"});
+  EXPECT_NE(ReadAll(log_).find("dialog open-file caption=\"Select KVS Archive\" text=\"\" answer=" + At("a.kvs")),
+            std::string::npos);
+}
+
+TEST_F(FileDialogTest, MultipleSelectionGivesTheFolderAndEachName) {
+  options_.allowMultiple = true;
+  Automation::AnswerOpenFile({At("a.kvs"), At("pic.bmp")});
+  FileDialogResult r;
+  ASSERT_TRUE(ShowOpenFileDialog(options_, r));
+  EXPECT_EQ(r.folder, dir_.string());
+  EXPECT_EQ(r.names, (std::vector<std::string>{"a.kvs", "pic.bmp"}));
+}
+
+TEST_F(FileDialogTest, AMissingFileIsRefusedAndLogged) {
+  Automation::AnswerOpenFile({At("gone.kvs")});
+  FileDialogResult r;
+  EXPECT_FALSE(ShowOpenFileDialog(options_, r));
+  EXPECT_NE(ReadAll(log_).find("answer=refused (gone.kvs\nFile not found."), std::string::npos) << ReadAll(log_);
+}
+
+TEST_F(FileDialogTest, SaveAsksBeforeReplacingAFile) {
+  options_.fileMustExist = false;
+  options_.overwritePrompt = true;
+  FileDialogResult r;
+  Automation::AnswerSaveFile(At("a.kvs"));
+  Automation::AnswerMessageBox("NO");
+  EXPECT_FALSE(ShowSaveFileDialog(options_, r));
+  Automation::AnswerSaveFile(At("a.kvs"));
+  Automation::AnswerMessageBox("YES");
+  ASSERT_TRUE(ShowSaveFileDialog(options_, r));
+  EXPECT_EQ(r.path, At("a.kvs"));
+  Automation::AnswerSaveFile(At("fresh"));  // the default extension is added
+  ASSERT_TRUE(ShowSaveFileDialog(options_, r));
+  EXPECT_EQ(r.path, At("fresh.KVS"));
+  EXPECT_NE(ReadAll(log_).find("dialog messagebox caption=\"Select KVS Archive\" text=\"a.kvs already exists.\\nDo you want to replace it?\" answer=NO"),
+            std::string::npos) << ReadAll(log_);
+}
+
+TEST_F(FileDialogTest, UnansweredHeadlessDialogsCancelAndSaySo) {
+  testing::internal::CaptureStderr();
+  FileDialogResult r;
+  bool opened = ShowOpenFileDialog(options_, r);
+  FolderDialogResult f;
+  bool folder = ShowFolderDialog(kNoWindow, "Select folder to extract files to", dir_.string(), f);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(folder);
+  EXPECT_NE(err.find("[open-file] Select KVS Archive (answer cancel)"), std::string::npos) << err;
+  EXPECT_NE(err.find("[folder] Select folder to extract files to (answer cancel)"), std::string::npos) << err;
+}
+
+TEST_F(FileDialogTest, FolderAnsweredGivesPathAndDisplayName) {
+  Automation::AnswerFolder((dir_ / "sub").string() + "/");
+  FolderDialogResult f;
+  ASSERT_TRUE(ShowFolderDialog(kNoWindow, "Pick", "", f));
+  EXPECT_EQ(f.path, (dir_ / "sub").string());
+  EXPECT_EQ(f.displayName, "sub");
+  Automation::AnswerFolder(At("a.kvs"));
+  EXPECT_FALSE(ShowFolderDialog(kNoWindow, "Pick", "", f));
+  Automation::AnswerCancel();
+  EXPECT_FALSE(ShowFolderDialog(kNoWindow, "Pick", "", f));
+  Automation::AnswerFolder("/");
+  ASSERT_TRUE(ShowFolderDialog(kNoWindow, "Pick", "", f));
+  EXPECT_EQ(f.displayName, "/");
+}
+
+// The open dialog is a real window: a name typed into its field and a
+// click on Open choose the file; the default extension completes it.
+TEST_F(FileDialogTest, TypedNameAndOpenButtonChooseTheFile) {
+  DialogAnswers::SetScriptRunning(true);
+  std::string error;
+  std::thread user([&] {
+    if (Automation::FindWindow("Select KVS Archive", 3000) == kNoWindow) return;
+    Automation::Type("b", &error);
+    Automation::Click("Select KVS Archive", "&Open", &error);
+    // Whatever happened, the dialog must not wait for ever.
+    for (int i = 0; i < 200 && Automation::FindWindow("Select KVS Archive") != kNoWindow; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    WindowHandle left = Automation::FindWindow("Select KVS Archive");
+    if (left) error += " name field: " + GetWindowText(Automation::FindControl(left, "#1103"));
+    DialogAnswers::SetScriptRunning(false);
+  });
+  FileDialogResult r;
+  bool chosen = ShowOpenFileDialog(options_, r);
+  user.join();
+  ASSERT_TRUE(chosen) << error;
+  EXPECT_EQ(r.path, At("b.kvs"));
+}
+
+}  // namespace
+}  // namespace nvx::platform
