@@ -168,9 +168,15 @@ void PresentPaintedWindows(uint32_t threadId) {
 }
 
 void PaintNow(WindowHandle window) {
-  std::vector<WindowHandle> order{window};
-  for (size_t i = 0; i < order.size(); ++i)
-    for (WindowHandle c : GetChildWindows(order[i])) order.push_back(c);
+  // Parents before children, lower siblings before higher ones.
+  std::vector<WindowHandle> order, stack{window};
+  while (!stack.empty()) {
+    WindowHandle h = stack.back();
+    stack.pop_back();
+    order.push_back(h);
+    auto children = GetChildWindows(h);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
   for (WindowHandle h : order) {
     bool needs = WithWindow(h, false, [](Window& w) { return !w.invalid.IsEmpty() && WindowTable::IsReallyVisible(w); });
     if (!needs) continue;

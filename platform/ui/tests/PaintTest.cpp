@@ -1,3 +1,99 @@
 #include <gtest/gtest.h>
 
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/SystemColors.h"
+#include "platform/display/FrameStore.h"
 #include "platform/ui/tests/UiTestSupport.h"
+
+using namespace nvx::platform;
+using namespace nvx::platform::test;
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+
+// Paints its whole client area black, whatever it is asked to paint.
+LResult BlackProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
+  if (code != msg::kPaint) return DefWindowProc(w, code, wparam, lparam);
+  PaintInfo info;
+  if (Canvas* c = BeginPaint(w, info)) c->FillRect(Rect{-50, -50, 1000, 1000}, kBlack);
+  EndPaint(w, info);
+  return 0;
+}
+
+Bitmap Frame(WindowHandle top) {
+  UpdateWindow(top);
+  Pump();
+  Bitmap frame;
+  EXPECT_TRUE(FrameStore::Instance().Copy(top, frame));
+  return frame;
+}
+
+Point In(WindowHandle top, WindowHandle control, int x, int y) { return ScreenToClient(top, ClientToScreen(control, {x, y})); }
+
+}  // namespace
+
+TEST(Paint, ButtonShowsItsFaceEdgesAndText) {
+  WindowHandle top = MakeTopLevel(200, 100);
+  WindowHandle button = MakeControl(top, kButtonClass, "Quit", 0, 20, 20, 90, 40, 1);
+  Bitmap frame = Frame(top);
+  ASSERT_EQ(frame.width, GetClientRect(top).Width());
+  Point face = In(top, button, 6, 20);
+  EXPECT_EQ(frame.GetPixel(face.x, face.y), GetSystemColor(SystemColor::ButtonFace));
+  Point topLeft = In(top, button, 0, 0);
+  EXPECT_EQ(frame.GetPixel(topLeft.x, topLeft.y), GetSystemColor(SystemColor::ButtonHighlight));
+  Point bottomRight = In(top, button, 89, 39);
+  EXPECT_EQ(frame.GetPixel(bottomRight.x, bottomRight.y), GetSystemColor(SystemColor::DarkShadow3D));
+  int textPixels = 0;
+  for (int x = 30; x < 60; ++x)
+    for (int y = 12; y < 28; ++y)
+      if (Point p = In(top, button, x, y); frame.GetPixel(p.x, p.y) != GetSystemColor(SystemColor::ButtonFace))
+        ++textPixels;
+  EXPECT_GT(textPixels, 10) << "the caption is drawn in the middle";
+  Point outside = In(top, button, -5, 20);
+  EXPECT_EQ(frame.GetPixel(outside.x, outside.y), 0xC0C0C0u) << "the parent's background around it";
+  DestroyWindow(top);
+}
+
+TEST(Paint, ChildPaintingIsClippedToItsRegionAndParents) {
+  WindowClassInfo info;
+  info.name = "PaintBlack";
+  info.proc = BlackProc;
+  ASSERT_TRUE(RegisterWindowClass(info));
+  WindowHandle top = MakeTopLevel(200, 120);
+  WindowHandle panel = MakeControl(top, RecorderClass(), "", 0, 10, 10, 100, 60, 1);
+  WindowHandle black = MakeControl(panel, "PaintBlack", "", 0, 50, 20, 100, 100, 2);  // reaches past the panel
+  Bitmap frame = Frame(top);
+  Point inside = In(top, black, 5, 5);
+  EXPECT_EQ(frame.GetPixel(inside.x, inside.y), kBlack);
+  EXPECT_EQ(frame.GetPixel(150, 50), 0xC0C0C0u) << "outside the panel nothing is painted";
+  EXPECT_EQ(frame.GetPixel(40, 20), 0xC0C0C0u) << "the panel's own area left of the child";
+
+  // A sibling created later lies above; repainting the lower one keeps it on top.
+  WindowHandle above = MakeControl(top, kButtonClass, "Top", 0, 60, 30, 40, 20, 3);
+  Frame(top);
+  InvalidateRect(panel, nullptr, true);
+  frame = Frame(top);
+  Point onAbove = In(top, above, 10, 3);
+  EXPECT_EQ(frame.GetPixel(onAbove.x, onAbove.y), GetSystemColor(SystemColor::ButtonFace));
+  DestroyWindow(top);
+  EXPECT_TRUE(UnregisterWindowClass("PaintBlack", nullptr));
+}
+
+TEST(Paint, InvalidationLeadsToOnePaintAndValidates) {
+  WindowHandle top = MakeTopLevel(100, 100);
+  Pump();
+  Recorder::Instance().Clear();
+  InvalidateRect(top, nullptr, true);
+  InvalidateRect(top, nullptr, true);
+  Pump();
+  int paints = 0;
+  for (const Logged& m : Recorder::Instance().Take())
+    if (m.code == msg::kPaint && m.window == top) ++paints;
+  EXPECT_EQ(paints, 1);
+  ShowWindow(top, ShowCommand::Hide);
+  InvalidateRect(top, nullptr, true);
+  Pump();
+  for (const Logged& m : Recorder::Instance().Take()) EXPECT_NE(m.code, msg::kPaint) << "hidden windows do not paint";
+  DestroyWindow(top);
+}
