@@ -90,6 +90,15 @@ void Console::CloseLog() {
   logClosed_ = true;
 }
 
+void Console::RestartLog() {
+  std::lock_guard<std::mutex> output(outputLock_);
+  if (log_ && fileSystem_) fileSystem_->Close(log_);
+  log_ = nullptr;
+  fileSystem_ = nullptr;
+  logOpened_ = false;
+  logClosed_ = false;
+}
+
 void Console::OpenLogIfPossible() {
   if (!kernel_ || logClosed_) return;
   if (!fileSystem_ && kernel_->GetFileSystem) fileSystem_ = kernel_->GetFileSystem();

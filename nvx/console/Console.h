@@ -42,6 +42,8 @@ class Console {
   void SetEmergency(EmergencyRoutine routine);  // shows text before/after the console
   // Writes the log out and stops using the file system (before it stops).
   void CloseLog();
+  // Closes the log and lets the next Print open a new one (tests, benchmarks).
+  void RestartLog();
 
   // The complete lines, oldest first, for painting and tests.
   std::vector<std::string> CompleteLines();
