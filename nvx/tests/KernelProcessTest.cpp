@@ -330,5 +330,56 @@ TEST_F(KernelProcessTest, UnknownStartCommandFailsTheStartUp) {
   EXPECT_NE(output.find("<kernel> Can't find the program 'Nobody'!\n"), std::string::npos) << output;
 }
 
+// Runs a kernel without a program, driven by an automation script.
+std::unique_ptr<KernelProcess> StartScripted(const TestTree& tree, const std::string& script) {
+  tree.Write("script.txt", script);
+  return std::make_unique<KernelProcess>(
+      tree, std::vector<std::string>{},
+      std::vector<std::string>{"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("automation.log")});
+}
+
+TEST_F(KernelProcessTest, ProgramHandlerButtonsStartProgramsAndShutDown) {
+  auto kernel = StartScripted(tree,
+                              "wait-window \"NVX Program Handler\"\n"
+                              "click \"NVX Program Handler\" \"Slow2\"\n"
+                              "wait-window \"NVX-Console\"\n"
+                              "sleep 100\n"
+                              "click \"NVX Program Handler\" \"Shutdown\"\n");
+  EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output() << tree.Read("automation.log");
+  std::string missing;
+  EXPECT_TRUE(InOrder(kernel->Output(), {"<kernel> Program started: Slow2", "Slow2: running\n",
+                                         "<kernel> Termination signal sent", "Slow2: closed\n",
+                                         "<kernel> Level-0-Devices unloaded!\n"},
+                      &missing))
+      << missing << "\n" << kernel->Output() << tree.Read("automation.log");
+}
+
+TEST_F(KernelProcessTest, ClosingTheConsoleShutsDownAfterThePrograms) {
+  auto kernel = StartScripted(tree,
+                              "wait-window \"NVX-Console\"\n"
+                              "click \"NVX Program Handler\" \"Slow3\"\n"
+                              "sleep 100\n"
+                              "close \"NVX-Console\"\n");
+  EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output() << tree.Read("automation.log");
+  std::string missing;
+  EXPECT_TRUE(InOrder(kernel->Output(), {"Slow3: running\n", "<console> ALT+F4 pressed\n",
+                                         "<kernel> Termination signal sent", "Slow3: closed\n",
+                                         "<kernel> Level-4-Devices unloaded!\n"},
+                      &missing))
+      << missing << "\n" << kernel->Output();
+}
+
+TEST_F(KernelProcessTest, CommandsTypedIntoTheConsoleEntry) {
+  auto kernel = StartScripted(tree,
+                              "wait-window \"NVX-Console\"\n"
+                              "click \"NVX-Console\" \"#2\"\n"
+                              "type kernel.plist\n"
+                              "key Return\n");
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> End of process list.")) << kernel->Output() << tree.Read("automation.log");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  EXPECT_NE(Log().find("<- kernel.plist\r\n"), std::string::npos) << Log();
+}
+
 }  // namespace
 }  // namespace nvx::test
