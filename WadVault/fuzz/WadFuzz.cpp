@@ -1,0 +1,78 @@
+// Opens arbitrary bytes as an archive and walks it: names, contents, lines,
+// the checker, and a few changes followed by a reopen. Nothing may crash,
+// hang or touch memory outside what it owns.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "WadVault/engine/WadChecker.h"
+#include "WadVault/engine/WadEngine.h"
+#include "WadVault/testing/MemoryFileSystem.h"
+#include "WadVault/testing/TestKernel.h"
+
+using namespace nvx::wad;
+using namespace nvx::wad::testing;
+
+namespace {
+
+constexpr uint32_t kMaxReadPerContent = 1 << 20;
+
+void ReadContents(WadArchive* archive) {
+  std::vector<std::string> names;
+  for (uint32_t i = 0; const char* name = ContentName(archive, i); ++i) names.emplace_back(name);
+  std::vector<uint8_t> buffer(4096);
+  for (const std::string& name : names) {
+    WadContent* content = OpenContent(archive, name.c_str());
+    if (!content) continue;
+    for (uint32_t total = 0; total < kMaxReadPerContent;) {
+      uint32_t got = ReadContent(content, buffer.data(), static_cast<uint32_t>(buffer.size()));
+      if (got == 0) break;
+      total += got;
+    }
+    SeekContent(content, 0);
+    for (int i = 0; i < 4 && ReadContentLine(content); ++i) {
+    }
+    SeekContent(content, ContentSize(content));
+    CloseContent(content);
+  }
+}
+
+void Change(WadArchive* archive) {
+  const char bytes[300] = {1, 2, 3};
+  if (WadContent* created = CreateContent(archive, "fuzz-new")) {
+    WriteContent(created, bytes, sizeof bytes);
+    CloseContent(created);
+  }
+  std::string first = ContentName(archive, 0) ? ContentName(archive, 0) : "";
+  if (WadContent* content = OpenContent(archive, first.c_str())) {
+    SeekContent(content, ContentSize(content) / 2);
+    WriteContent(content, bytes, sizeof bytes);
+    CloseContent(content);
+  }
+  RenameContent(archive, first.c_str(), "fuzz-renamed");
+  RemoveContent(archive, "fuzz-renamed");
+  RemoveContent(archive, "fuzz-new");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MemoryFileSystem::Reset();
+  MemoryFileSystem::SetSizeLimit(size + (1 << 20));
+  MemoryFileSystem::Bytes("f.wad").assign(data, data + size);
+  IFileSystem* fs = MemoryFileSystem::Table();
+  IKernel* kernel = TestKernel::Table(fs);
+  CheckArchive(fs, "f.wad");
+  if (WadArchive* archive = OpenArchive(kernel, fs, "f.wad")) {
+    ReadContents(archive);
+    Change(archive);
+    CloseArchive(archive);
+  }
+  if (WadArchive* archive = OpenArchive(kernel, fs, "f.wad")) {
+    ReadContents(archive);
+    CloseArchive(archive);
+  }
+  TestKernel::ClearPrinted();
+  return 0;
+}
