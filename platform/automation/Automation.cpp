@@ -88,6 +88,20 @@ Point CentreInTopLevel(WindowHandle control) {
   return ScreenToClient(GetTopLevel(control), screen);
 }
 
+// Enabled itself and in all its parents: what input needs to be taken.
+bool ReallyEnabled(WindowHandle window) {
+  for (WindowHandle w = window; w != kNoWindow; w = GetParent(w)) {
+    if (!IsWindowEnabled(w)) return false;
+  }
+  return true;
+}
+
+// A window that a modal dialog disables for a moment gets the time-out to
+// become usable again.
+bool WaitEnabled(WindowHandle window, int timeoutMs) {
+  return Poll(timeoutMs, [window] { return ReallyEnabled(window) ? window : kNoWindow; }) != kNoWindow;
+}
+
 void UpdateTree(WindowHandle window) {
   UpdateWindow(window);
   std::vector<WindowHandle> all;
@@ -169,7 +183,7 @@ bool Automation::WaitText(std::string_view title, std::string_view text, int tim
 
 bool Automation::ClickWindow(WindowHandle control, std::string* error) {
   if (!IsWindowVisible(control)) return Fail(error, "control is hidden");
-  if (!IsWindowEnabled(control)) return Fail(error, "control is disabled");
+  if (!ReallyEnabled(control)) return Fail(error, "control is disabled");
   WindowHandle top = GetTopLevel(control);
   Point p = CentreInTopLevel(control);
   DisplayMouse(top, MouseAction::Move, MouseButton::None, p.x, p.y, 0);
@@ -183,8 +197,7 @@ bool Automation::Click(std::string_view title, std::string_view control, std::st
   if (window == kNoWindow) return false;
   WindowHandle target = FindControl(window, control, timeoutMs);
   if (target == kNoWindow) return Fail(error, "control " + Quoted(control) + " not found in " + Quoted(title));
-  // A control that is being enabled by the program gets a moment for it.
-  Poll(timeoutMs, [target] { return IsWindowEnabled(target) ? target : kNoWindow; });
+  WaitEnabled(target, timeoutMs);
   return ClickWindow(target, error);
 }
 
@@ -275,6 +288,7 @@ bool Automation::Snapshot(std::string_view title, const std::string& path, std::
 bool Automation::Close(std::string_view title, std::string* error, int timeoutMs) {
   WindowHandle window = FindOrFail(title, timeoutMs, error);
   if (window == kNoWindow) return false;
+  if (!WaitEnabled(window, timeoutMs)) return Fail(error, "window " + Quoted(title) + " is disabled");
   DisplayCloseRequest(window);
   return true;
 }
