@@ -1,0 +1,164 @@
+// nvx-wad run as a separate process, the way people and scripts use it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+class NvxWad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/nvx-wad-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fsys::remove_all(dir); }
+
+  Result Run(const std::string& arguments) {
+    std::string command = "cd " + dir + " && " NVX_WAD_BINARY " " + arguments + " >" + dir + "/.out 2>" + dir + "/.err";
+    int status = std::system(command.c_str());
+    return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(".out"), Read(".err")};
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+  }
+  void ExpectFailure(const std::string& arguments, const std::string& message) {
+    Result result = Run(arguments);
+    EXPECT_EQ(result.code, 1) << arguments;
+    EXPECT_EQ(result.err, "nvx-wad: " + message + "\n") << arguments;
+  }
+
+  std::string dir;
+};
+
+std::string RandomBytes(size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+TEST_F(NvxWad, FilesComeBackExactly) {
+  Write("empty", "");
+  Write("text.txt", "one\ntwo\n");
+  Write("big.bin", RandomBytes(300000, 1));
+  fsys::create_directory(dir + "/sub");
+  Write("sub/zeros", std::string(5000, '\0'));
+  ASSERT_EQ(Run("create store").code, 0);
+  EXPECT_TRUE(fsys::exists(dir + "/store.wad"));
+  Result added = Run("add store empty text.txt big.bin sub/zeros");
+  ASSERT_EQ(added.code, 0) << added.err;
+  EXPECT_EQ(added.err, "");
+  EXPECT_EQ(Run("list store.wad").out, "0\tempty\n8\ttext.txt\n300000\tbig.bin\n5000\tzeros\n");
+  EXPECT_EQ(Run("cat store text.txt").out, "one\ntwo\n");
+  fsys::create_directory(dir + "/out");
+  ASSERT_EQ(Run("extract store out").code, 0);
+  EXPECT_EQ(Read("out/big.bin"), Read("big.bin"));
+  EXPECT_EQ(Read("out/zeros"), Read("sub/zeros"));
+  EXPECT_EQ(Read("out/empty"), "");
+  fsys::create_directory(dir + "/one");
+  ASSERT_EQ(Run("extract store one TEXT.TXT").code, 0);
+  EXPECT_EQ(std::distance(fsys::directory_iterator(dir + "/one"), fsys::directory_iterator()), 1);
+  ASSERT_EQ(Run("remove store big.bin empty").code, 0);
+  ASSERT_EQ(Run("rename store zeros nothing").code, 0);
+  EXPECT_EQ(Run("list store").out, "8\ttext.txt\n5000\tnothing\n");
+  Result checked = Run("check store");
+  EXPECT_EQ(checked.code, 0);
+  EXPECT_EQ(checked.out, "store.wad: consistent, 2 contents, 2 free ranges\n");
+}
+
+TEST_F(NvxWad, ArchiveNamesFollowTheWadRule) {
+  ASSERT_EQ(Run("create a.WAD").code, 0);
+  ASSERT_EQ(Run("create b.txt").code, 0);
+  EXPECT_TRUE(fsys::exists(dir + "/a.WAD"));
+  EXPECT_TRUE(fsys::exists(dir + "/b.txt.wad"));
+  EXPECT_EQ(Run("list a.wad").code, 1);  // another file: a.wad.wad is not there
+  EXPECT_EQ(Run("list a.WAD").code, 0);
+}
+
+TEST_F(NvxWad, ExtractKeepsOutputsInsideTheFolder) {
+  Write("x", "payload");
+  ASSERT_EQ(Run("create s").code, 0);
+  ASSERT_EQ(Run("add s x").code, 0);
+  ASSERT_EQ(Run("rename s x ../../escaped").code, 0);
+  fsys::create_directories(dir + "/deep/out");
+  ASSERT_EQ(Run("extract s deep/out").code, 0);
+  EXPECT_EQ(Read("deep/out/escaped"), "payload");
+  EXPECT_FALSE(fsys::exists(dir + "/escaped"));
+  ASSERT_EQ(Run("rename s ../../escaped ..").code, 0);
+  ExpectFailure("extract s deep/out", "the content name '..' gives no file name");
+  ASSERT_EQ(Run("rename s .. dir/.").code, 0);
+  ExpectFailure("extract s deep/out", "the content name 'dir/.' gives no file name");
+}
+
+TEST_F(NvxWad, FailuresGiveOneLineAndExitCodeOne) {
+  Write("f", "1");
+  Write("g", "2");
+  Write("no.wad", "this is not an archive but text");
+  Write(std::string(32, 'n'), "long");
+  ASSERT_EQ(Run("create s").code, 0);
+  ASSERT_EQ(Run("add s f g").code, 0);
+  ExpectFailure("", "no command given; see nvx-wad --help");
+  ExpectFailure("frobnicate s", "unknown command 'frobnicate'; see nvx-wad --help");
+  ExpectFailure("rename s f", "wrong arguments for 'rename'; see nvx-wad --help");
+  ExpectFailure("list missing", "The WAD-Archive 'missing.wad' could not be opened!");
+  ExpectFailure("list no", "The file 'no.wad' is no WAD-Archive!");
+  ExpectFailure("add s f", "a content named 'f' exists already");
+  ExpectFailure("add s nothing-here", "'nothing-here' is no file");
+  ExpectFailure("add s " + std::string(32, 'n'), "the name '" + std::string(32, 'n') + "' is longer than 31 characters");
+  ExpectFailure("extract s nowhere", "'nowhere' is no folder");
+  ExpectFailure("extract s . zzz", "no content named 'zzz'");
+  ExpectFailure("remove s zzz", "no content named 'zzz'");
+  ExpectFailure("rename s f G", "a content named 'G' exists already");
+  ExpectFailure("rename s zzz y", "no content named 'zzz'");
+  ExpectFailure("cat s zzz", "no content named 'zzz'");
+  ExpectFailure("check missing", "missing.wad: no such file");
+  ExpectFailure("check no", "no.wad: the file does not begin with KVARCHIVFILE");
+  EXPECT_EQ(Run("list s").out, "1\tf\n1\tg\n");
+}
+
+TEST_F(NvxWad, CheckFindsACircularChain) {
+  ASSERT_EQ(Run("create s").code, 0);
+  Write("a", "A");
+  Write("b", "B");
+  ASSERT_EQ(Run("add s a b").code, 0);
+  std::string bytes = Read("s.wad");
+  // The second entry (at 93: 40 + 52 + 1 data byte) points back at the first.
+  bytes[93 + 48] = 40;
+  Write("s.wad", bytes);
+  ExpectFailure("check s", "s.wad: the FAT chain runs in a circle at 40");
+  Result listed = Run("list s");
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_EQ(listed.out, "1\ta\n1\tb\n");
+  EXPECT_EQ(listed.err, "nvx-wad: Could not read data from WAD-Archive 's.wad' while operation: reading FAT entry!\n");
+}
+
+TEST_F(NvxWad, HelpDescribesEveryCommand) {
+  Result help = Run("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* command : {"create", "list", "add", "extract", "remove", "rename", "cat", "check"}) {
+    EXPECT_NE(help.out.find(std::string("  ") + command + " ARCHIVE"), std::string::npos) << command;
+  }
+}
+
+}  // namespace
