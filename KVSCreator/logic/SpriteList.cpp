@@ -1,25 +1,13 @@
 #include "KVSCreator/logic/SpriteList.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 namespace nvx::kvs {
-namespace {
 
-unsigned char Fold(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
-
-}  // namespace
-
-int CompareSpriteNames(const std::string& a, const std::string& b) {
-  const size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    int diff = int(Fold(a[i])) - int(Fold(b[i]));
-    if (diff != 0) return diff;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
+// The same rule as the sorted list box of the editor's window.
+int CompareSpriteNames(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
 
 size_t SpriteList::Add(const SpriteEntry& entry) {
   const std::string name = entry.Name();

@@ -8,8 +8,8 @@
 
 namespace nvx::kvs {
 
-// Negative, zero or positive as a sorts before, with or after b: bytes
-// compared unsigned after folding A-Z to lower case.
+// Negative, zero or positive as a sorts before, with or after b, ignoring
+// case as the platform's sorted list box does.
 int CompareSpriteNames(const std::string& a, const std::string& b);
 
 class SpriteList {
