@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nvx/core/KernelServices.h"
+#include "shared/program/ProgramModule.h"
+
+namespace {
+
+std::string printed;
+void Capture(const char* text) { printed += text; }
+
+TEST(ServerTest, ReportsEveryStepOfItsLife) {
+  nvx::kernel::InitKernelTable(nullptr, nullptr);
+  nvx::kernel::SetPrintService(Capture);
+  IKernel* kernel = nvx::kernel::NextTableCopy();
+  ModuleHandle module = kernel->LoadModule(SERVER_MODULE);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(printed, "DrexPS: sv_init\n");
+  auto getInterface = reinterpret_cast<GetInterfaceProc>(kernel->GetModuleProc(module, "GetInterface"));
+  auto run = reinterpret_cast<ProgramRunProc>(kernel->GetModuleProc(module, "Run"));
+  ASSERT_NE(getInterface, nullptr);
+  ASSERT_NE(run, nullptr);
+  auto* component = reinterpret_cast<nvx::program::ProgramComponent*>(getInterface());
+  EXPECT_STREQ(component->GetName(), "DrexProtoServer");
+  EXPECT_STREQ(component->GetVersion(), "0.5");
+  EXPECT_NE(std::string(component->GetAuthor()).find('@'), std::string::npos);
+  EXPECT_EQ(component->Reserved, nullptr);
+  EXPECT_EQ(component->Unused, nullptr);
+  ASSERT_NE(component->Terminate, nullptr);
+  EXPECT_EQ(run(), 1);
+  component->Terminate();
+  EXPECT_EQ(printed, "DrexPS: sv_init\nDrexPS: sv_running\nDrexPS: sv_terminating\n");
+  EXPECT_EQ(kernel->UnloadModule(module), 1);
+  EXPECT_EQ(printed, "DrexPS: sv_init\nDrexPS: sv_running\nDrexPS: sv_terminating\nDrexPS: sv_dealloc\n");
+}
+
+}  // namespace
