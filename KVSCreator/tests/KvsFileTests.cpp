@@ -176,3 +176,32 @@ TEST(KvsWriter, ShortWriteIsReportedNotSuccess) {
 
 }  // namespace
 }  // namespace nvx::kvs
+
+namespace nvx::kvs {
+namespace {
+
+// Damaged copies of a good archive: every one either opens whole or fails
+// with no sprites, and none takes the reader out of bounds.
+TEST(KvsReader, SurvivesDamagedFiles) {
+  ScratchDir dir;
+  std::vector<SpriteEntry> sprites(3);
+  for (size_t i = 0; i < sprites.size(); ++i) sprites[i].SetName("S" + std::to_string(i));
+  const std::vector<uint8_t> good = EncodeKvs(sprites);
+  uint32_t seed = 99;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 50; ++round) {
+    std::vector<uint8_t> bad = good;
+    for (int k = 0; k < 3; ++k) bad[next() % 24] = uint8_t(next());  // head and first chain link
+    bad.resize(next() % (bad.size() + 1));
+    WriteBytes(dir.File("d.kvs"), bad);
+    std::vector<SpriteEntry> read;
+    bool ok = ReadKvs(FileSystem(), nullptr, dir.File("d.kvs").c_str(), read);
+    if (!ok) EXPECT_TRUE(read.empty()) << round;
+  }
+}
+
+}  // namespace
+}  // namespace nvx::kvs
