@@ -137,6 +137,12 @@ WindowHandle Automation::FindWindow(std::string_view title, int timeoutMs) {
   });
 }
 
+bool Automation::WaitWindow(std::string_view title, int timeoutMs, std::string* error) {
+  if (FindOrFail(title, timeoutMs, error) != kNoWindow) return true;
+  if (error) *error = "window " + Quoted(title) + " did not appear";
+  return false;
+}
+
 WindowHandle Automation::FindControl(WindowHandle window, std::string_view control, int timeoutMs) {
   return Poll(timeoutMs, [window, control] {
     std::vector<WindowHandle> all;

@@ -19,6 +19,8 @@ class Automation {
   // A visible top-level window whose title is `title` (exactly, else
   // ignoring case); the newest one when several match.
   static WindowHandle FindWindow(std::string_view title, int timeoutMs = 0);
+  // FindWindow that also makes the window the one keyboard input goes to.
+  static bool WaitWindow(std::string_view title, int timeoutMs, std::string* error);
   // A descendant control by its text, with or without '&' mnemonics and
   // ignoring case, or by "#id".
   static WindowHandle FindControl(WindowHandle window, std::string_view control, int timeoutMs = 0);

@@ -58,10 +58,7 @@ void Report(const std::string& line) {
 bool ScriptRunner::RunStep(const ScriptStep& step, std::string* error) {
   const auto& a = step.args;
   switch (step.kind) {
-    case StepKind::WaitWindow:
-      if (Automation::FindWindow(a[0], step.timeoutMs) != kNoWindow) return true;
-      if (error) *error = "window \"" + a[0] + "\" did not appear";
-      return false;
+    case StepKind::WaitWindow: return Automation::WaitWindow(a[0], step.timeoutMs, error);
     case StepKind::WaitText: return Automation::WaitText(a[0], a[1], step.timeoutMs, error);
     case StepKind::Click: return Automation::Click(a[0], a[1], error);
     case StepKind::Select: return Automation::Select(a[0], a[1], a[2], error);

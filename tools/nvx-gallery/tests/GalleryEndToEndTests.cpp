@@ -1,0 +1,169 @@
+// Runs nvx-gallery as a process under the headless display with an
+// automation script and checks what it printed, logged and drew.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/canvas/Png.h"
+#include "platform/canvas/SystemColors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace nvx::platform;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class GalleryRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::absolute(fs::path(testing::TempDir()) / "gallery_e2e");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "pics");
+    for (const char* name : {"a.bmp", "b.bmp"}) std::ofstream(dir_ / "pics" / name) << "BM";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the gallery with the script; returns its exit status.
+  int Run(const std::string& script, int seconds = 60) {
+    std::ofstream(dir_ / "script.txt") << script;
+    std::string command = "cd '" + dir_.string() + "' && NVX_DISPLAY=headless NVX_AUTOMATION=script.txt " +
+                          "NVX_AUTOMATION_LOG=log.txt timeout " + std::to_string(seconds) + " '" + NVX_GALLERY_PATH +
+                          "' > stdout.txt 2> stderr.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Pics() const { return (dir_ / "pics").string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
+  std::string p = Pics();
+  int status = Run(
+      "wait-window \"NVX Gallery\" 10000\n"
+      "click \"NVX Gallery\" &OK\n"
+      "click \"NVX Gallery\" #1020\n"
+      "key END\n"
+      "type \" more\"\n"
+      "select \"NVX Gallery\" #1030 Bravo\n"
+      "select \"NVX Gallery\" #1031 Blue\n"
+      "click \"NVX Gallery\" \"C&heck box\"\n"
+      "snapshot \"NVX Gallery\" gallery.png\n"
+      "answer messagebox YES\n"
+      "click \"NVX Gallery\" &Question\n"
+      "answer open-file " + p + "/a.bmp " + p + "/b.bmp\n"
+      "click \"NVX Gallery\" \"Open file\"\n"
+      "answer save-file " + p + "/font\n"
+      "click \"NVX Gallery\" \"Save file\"\n"
+      "answer folder " + p + "\n"
+      "click \"NVX Gallery\" Folder\n"
+      "answer cancel\n"
+      "click \"NVX Gallery\" \"Open file\"\n"
+      "click \"NVX Gallery\" \"Message box\"\n"
+      "wait-window READY\n"
+      "snapshot READY messagebox.png\n"
+      "click READY OK\n"
+      "click \"NVX Gallery\" &Dialog\n"
+      "wait-window \"Gallery Dialog\"\n"
+      "type Zed\n"
+      "click \"Gallery Dialog\" \"&Remember me\"\n"
+      "click \"Gallery Dialog\" OK\n"
+      "close \"NVX Gallery\"\n");
+  ASSERT_EQ(status, 0) << ReadAll(dir_ / "stderr.txt");
+
+  std::string out = ReadAll(dir_ / "stdout.txt");
+  const std::string expected[] = {
+      "clicked OK\n",
+      "text 1020: Type here more\n",
+      "selected Bravo\n",
+      "combo selected Blue\n",
+      "check box on\n",
+      "question answered YES\n",
+      "opened " + p + ": a.bmp, b.bmp\n",
+      "saved " + p + "/font.KVF\n",
+      "folder " + p + " (pics)\n",
+      "open cancelled\n",
+      "message box answered OK\n",
+      "dialog answered OK name=Zed number=7 checked=1\n",
+      "closed\n",
+  };
+  size_t at = 0;
+  for (const std::string& line : expected) {
+    size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "in:\n" << out;
+    at = found + line.size();
+  }
+
+  std::string log = ReadAll(dir_ / "log.txt");
+  EXPECT_EQ(log.find("failed"), std::string::npos) << log;
+  const std::string dialogs[] = {
+      "dialog messagebox caption=\"QUESTION\" text=\"Would you like to save the open KVS Archive?\" answer=YES",
+      "dialog open-file caption=\"Open Bitmaps\" text=\"\" answer=" + p + "/a.bmp " + p + "/b.bmp",
+      "dialog save-file caption=\"Save KV Bitmap-Font\" text=\"\" answer=" + p + "/font.KVF",
+      "dialog folder caption=\"Select folder to extract files to\" text=\"\" answer=" + p,
+      "dialog open-file caption=\"Open Bitmaps\" text=\"\" answer=cancel",
+      "dialog messagebox caption=\"READY\" text=\"Font file successfully written!\\nThis message box has two "
+      "lines.\" answer=OK",
+      "dialog dialog caption=\"Gallery Dialog\" text=\"\" answer=1",
+      "step 29: close \"NVX Gallery\": ok",
+      "script finished",
+  };
+  for (const std::string& line : dialogs) EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\nin:\n" << log;
+
+  Bitmap gallery;
+  std::string error;
+  ASSERT_TRUE(LoadPngFile((dir_ / "gallery.png").string(), gallery, &error)) << error;
+  EXPECT_EQ(gallery.width, 560);
+  EXPECT_EQ(gallery.height, 372);
+  EXPECT_EQ(gallery.GetPixel(4, 140), GetSystemColor(SystemColor::ButtonFace));
+  // The chosen list item is drawn highlighted, somewhere in the list's second row.
+  int highlighted = 0;
+  for (int y = 30; y < 176; ++y) highlighted += gallery.GetPixel(500, y) == GetSystemColor(SystemColor::Highlight);
+  EXPECT_GT(highlighted, 8);
+  EXPECT_LT(highlighted, 30);
+  // The list itself has a window-coloured background below its items.
+  EXPECT_EQ(gallery.GetPixel(395, 172), GetSystemColor(SystemColor::Window));
+
+  Bitmap box;
+  ASSERT_TRUE(LoadPngFile((dir_ / "messagebox.png").string(), box, &error)) << error;
+  EXPECT_GT(box.width, 200);
+  EXPECT_GT(box.height, 60);
+  uint32_t icon = box.GetPixel(14 + 16, 14 + 4);  // inside the information icon's blue disc
+  EXPECT_GT(BlueOf(icon), 150);
+  EXPECT_LT(RedOf(icon), 100);
+}
+
+TEST_F(GalleryRun, AFailedStepIsLoggedAndStopsTheScript) {
+  int status = Run(
+      "wait-window \"NVX Gallery\" 10000\n"
+      "click \"NVX Gallery\" \"No such button\"\n"
+      "close \"NVX Gallery\"\n",
+      8);
+  // The script stopped before closing the window, so the gallery runs until killed.
+  EXPECT_EQ(status, 124);
+  std::string log = ReadAll(dir_ / "log.txt");
+  EXPECT_NE(log.find("step 2: click \"NVX Gallery\" \"No such button\": failed: control \"No such button\" not found "
+                     "in \"NVX Gallery\"\nscript stopped\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("step 3"), std::string::npos);
+}
+
+TEST(GalleryCommandLine, HelpAndBadArguments) {
+  std::string gallery = std::string("'") + NVX_GALLERY_PATH + "'";
+  EXPECT_EQ(std::system((gallery + " --help > /dev/null").c_str()), 0);
+  int status = std::system((gallery + " --frobnicate 2> /dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace

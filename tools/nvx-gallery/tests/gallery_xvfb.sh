@@ -1,0 +1,56 @@
+#!/bin/sh
+# Runs nvx-gallery with the SDL display on a virtual X server and clicks its
+# "OK" and "Quit" buttons through the X server with xdotool.
+# Usage: gallery_xvfb.sh GALLERY WORKDIR
+gallery="$1"
+work="$2"
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+rm -rf "$work"
+mkdir -p "$work"
+cat > "$work/inside.sh" <<'INSIDE'
+#!/bin/sh
+# Inside the virtual X server: $1 gallery, $2 work folder.
+NVX_DISPLAY=sdl "$1" > "$2/stdout" 2> "$2/stderr" &
+pid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^NVX Gallery$' | head -n 1)
+if [ -z "$win" ]; then
+  echo "the gallery window did not appear" >&2
+  kill "$pid"
+  exit 1
+fi
+# The OK button's middle, then the Quit button's middle, in client
+# coordinates. The pointer rests a moment first, so the window knows it
+# has the mouse before the button goes down.
+click() {
+  xdotool mousemove --window "$win" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep 0.3
+}
+click 55 40
+click 507 333
+for i in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the gallery did not end after Quit" >&2
+  kill "$pid"
+  exit 1
+fi
+wait "$pid"
+INSIDE
+xvfb-run -a -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$gallery" "$work"
+status=$?
+echo "--- gallery stdout"; cat "$work/stdout"
+echo "--- gallery stderr"; cat "$work/stderr"
+[ "$status" -eq 0 ] || { echo "FAILED: run ended with $status"; exit 1; }
+grep -qx "clicked OK" "$work/stdout" || { echo "FAILED: no click on OK arrived"; exit 1; }
+grep -qx "clicked Quit" "$work/stdout" || { echo "FAILED: no click on Quit arrived"; exit 1; }
+if grep -q "running headless" "$work/stderr"; then echo "FAILED: SDL did not start"; exit 1; fi
+echo "passed"
