@@ -113,7 +113,9 @@ bool PostTo(const std::shared_ptr<MessageQueue>& queue, const Message& m) {
 void EnsureMessageQueue() { CurrentQueue(); }
 uint32_t GetMessageTime() { return t_messageTime; }
 
-LResult SendMessage(WindowHandle window, uint32_t code, WParam wparam, LParam lparam) {
+LResult SendMessageTimeout(WindowHandle window, uint32_t code, WParam wparam, LParam lparam, int timeoutMs,
+                           bool* completed) {
+  if (completed) *completed = false;
   std::shared_ptr<MessageQueue> target;
   uint32_t threadId = 0;
   {
@@ -123,19 +125,34 @@ LResult SendMessage(WindowHandle window, uint32_t code, WParam wparam, LParam lp
     target = w->queue;
     threadId = w->threadId;
   }
-  if (threadId == CurrentThreadId()) return CallWindow(window, code, wparam, lparam);
+  if (threadId == CurrentThreadId()) {
+    if (completed) *completed = true;
+    return CallWindow(window, code, wparam, lparam);
+  }
   auto me = CurrentQueue();
   auto sent = std::make_shared<SentMessage>();
   sent->message = Message{window, code, wparam, lparam, uint32_t(MonotonicMilliseconds())};
   sent->sender = me;
   if (!target->PostSent(sent)) return 0;
+  uint64_t deadline = timeoutMs < 0 ? 0 : MonotonicMilliseconds() + uint64_t(timeoutMs);
   while (!sent->done.load(std::memory_order_acquire)) {
     me->DrainWake();
     if (sent->done.load(std::memory_order_acquire)) break;
     if (ProcessOneSent(*me)) continue;
-    WaitOn(*me, -1, 0, -1);
+    int remaining = -1;
+    if (timeoutMs >= 0) {
+      uint64_t now = MonotonicMilliseconds();
+      if (now >= deadline) return 0;
+      remaining = int(deadline - now);
+    }
+    WaitOn(*me, -1, 0, remaining);
   }
+  if (completed) *completed = true;
   return sent->result;
+}
+
+LResult SendMessage(WindowHandle window, uint32_t code, WParam wparam, LParam lparam) {
+  return SendMessageTimeout(window, code, wparam, lparam, -1, nullptr);
 }
 
 bool PostMessage(WindowHandle window, uint32_t code, WParam wparam, LParam lparam) {

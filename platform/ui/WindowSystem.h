@@ -114,6 +114,11 @@ void EndPaint(WindowHandle window, PaintInfo& info);
 
 // ---- Messages -----------------------------------------------------------
 LResult SendMessage(WindowHandle window, uint32_t code, WParam wparam = 0, LParam lparam = 0);
+// As SendMessage, but gives up after timeoutMs when the owning thread does
+// not take the message (it is busy or blocked); *completed says which. The
+// message may still be handled later; its result is then dropped.
+LResult SendMessageTimeout(WindowHandle window, uint32_t code, WParam wparam, LParam lparam, int timeoutMs,
+                           bool* completed = nullptr);
 bool PostMessage(WindowHandle window, uint32_t code, WParam wparam = 0, LParam lparam = 0);
 // Fails when the thread has no message queue (it never used windows or
 // messages) or has ended.

@@ -234,3 +234,27 @@ TEST(MessageQueue, WaitHandlesSendsWhileWaiting) {
   DestroyWindow(here);
   EXPECT_TRUE(UnregisterWindowClass("QueueWaitTarget", nullptr));
 }
+
+TEST(MessageQueue, SendWithTimeoutGivesUpOnABusyThread) {
+  WindowClassInfo info;
+  info.name = "QueueBusy";
+  info.proc = DoublingProc;
+  ASSERT_TRUE(RegisterWindowClass(info));
+  std::promise<WindowHandle> made;
+  std::promise<void> release;
+  std::thread busy([&] {
+    WindowHandle w = CreateWindow("QueueBusy", "", 0, 0, 0, 0, 5, 5, kNoWindow, 0, nullptr, nullptr);
+    made.set_value(w);
+    release.get_future().wait();  // busy elsewhere: takes no messages
+    Message m;
+    while (PeekMessage(m)) DispatchMessage(m);
+    DestroyWindow(w);
+  });
+  WindowHandle w = made.get_future().get();
+  bool completed = true;
+  EXPECT_EQ(SendMessageTimeout(w, kAsk, 4, 0, 50, &completed), 0);
+  EXPECT_FALSE(completed);
+  release.set_value();
+  busy.join();
+  EXPECT_TRUE(UnregisterWindowClass("QueueBusy", nullptr));
+}
