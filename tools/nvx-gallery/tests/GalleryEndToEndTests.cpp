@@ -34,9 +34,9 @@ class GalleryRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the gallery with the script; returns its exit status.
-  int Run(const std::string& script, int seconds = 60) {
+  int Run(const std::string& script, int seconds = 60, const std::string& display = "NVX_DISPLAY=headless") {
     std::ofstream(dir_ / "script.txt") << script;
-    std::string command = "cd '" + dir_.string() + "' && NVX_DISPLAY=headless NVX_AUTOMATION=script.txt " +
+    std::string command = "cd '" + dir_.string() + "' && " + display + " NVX_AUTOMATION=script.txt " +
                           "NVX_AUTOMATION_LOG=log.txt timeout " + std::to_string(seconds) + " '" + NVX_GALLERY_PATH +
                           "' > stdout.txt 2> stderr.txt";
     int status = std::system(command.c_str());
@@ -157,6 +157,14 @@ TEST_F(GalleryRun, AFailedStepIsLoggedAndStopsTheScript) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("step 3"), std::string::npos);
+}
+
+TEST_F(GalleryRun, WithoutAnXServerTheSdlDisplayFallsBackToHeadless) {
+  int status = Run("wait-window \"NVX Gallery\" 10000\nclose \"NVX Gallery\"\n", 30,
+                   "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 NVX_DISPLAY=sdl");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadAll(dir_ / "stderr.txt"), "display: cannot use \"sdl\", running headless\n");
+  EXPECT_NE(ReadAll(dir_ / "log.txt").find("script finished"), std::string::npos);
 }
 
 TEST(GalleryCommandLine, HelpAndBadArguments) {

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/display/DisplayBackend.h"
+#include "platform/display/FrameStore.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/SdlDisplay.h"
+
+namespace nvx::platform {
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const char* value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    for (auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(DisplaySelection, EnvironmentChoosesTheBackEnd) {
+  struct Case {
+    const char* nvxDisplay;
+    const char* x11;
+    const char* wayland;
+    const char* expected;
+  } cases[] = {
+      {"headless", ":0", nullptr, "headless"}, {"sdl", nullptr, nullptr, "sdl"},
+      {nullptr, ":1", nullptr, "sdl"},         {nullptr, nullptr, "wayland-0", "sdl"},
+      {nullptr, nullptr, nullptr, "headless"}, {"", "", "", "headless"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env;
+    env.Set("NVX_DISPLAY", c.nvxDisplay);
+    env.Set("DISPLAY", c.x11);
+    env.Set("WAYLAND_DISPLAY", c.wayland);
+    EXPECT_EQ(ChosenDisplayName(), c.expected) << (c.nvxDisplay ? c.nvxDisplay : "-") << " " << (c.x11 ? c.x11 : "-");
+  }
+}
+
+TEST(DisplaySelection, TestsRunHeadless) { EXPECT_STREQ(Display().Name(), "headless"); }
+
+TEST(FrameStore, KeepsTheLastFrameAndCopiesOnlyWhatChanged) {
+  FrameStore& store = FrameStore::Instance();
+  constexpr WindowHandle kWindow = 0x7F0001;
+  Bitmap out;
+  EXPECT_FALSE(store.Copy(kWindow, out));
+  EXPECT_EQ(store.Serial(kWindow), 0u);
+
+  Bitmap first(4, 3, 0x111111);
+  store.Store(kWindow, first, Rect{0, 0, 4, 3});
+  Bitmap second(4, 3, 0x222222);
+  store.Store(kWindow, second, Rect{1, 1, 3, 2});  // only the middle changed
+  ASSERT_TRUE(store.Copy(kWindow, out));
+  EXPECT_EQ(out.GetPixel(0, 0), 0x111111u);
+  EXPECT_EQ(out.GetPixel(1, 1), 0x222222u);
+  EXPECT_EQ(out.GetPixel(2, 1), 0x222222u);
+  EXPECT_EQ(out.GetPixel(3, 1), 0x111111u);
+  EXPECT_EQ(store.Serial(kWindow), 2u);
+
+  store.Store(kWindow, Bitmap(2, 2, 0x333333), Rect{0, 0, 0, 0});  // a new size replaces all
+  ASSERT_TRUE(store.Copy(kWindow, out));
+  EXPECT_EQ(out.width, 2);
+  EXPECT_EQ(out.GetPixel(1, 1), 0x333333u);
+  store.Store(kWindow, Bitmap(2, 2, 0x444444), Rect{-5, -5, 50, 50});  // dirty beyond the surface is clipped
+  ASSERT_TRUE(store.Copy(kWindow, out));
+  EXPECT_EQ(out.GetPixel(0, 0), 0x444444u);
+
+  store.Forget(kWindow);
+  EXPECT_FALSE(store.Copy(kWindow, out));
+}
+
+TEST(HeadlessDisplay, PresentedFramesCanBeReadBack) {
+  HeadlessDisplay headless;
+  constexpr WindowHandle kWindow = 0x7F0002;
+  EXPECT_EQ(headless.DesktopRect(), (Rect{0, 0, 1024, 768}));
+  headless.Present(kWindow, Bitmap(3, 3, 0xABCDEF), Rect{0, 0, 3, 3});
+  Bitmap out;
+  ASSERT_TRUE(FrameStore::Instance().Copy(kWindow, out));
+  EXPECT_EQ(out.GetPixel(2, 2), 0xABCDEFu);
+  headless.WindowDestroyed(kWindow);
+  EXPECT_FALSE(FrameStore::Instance().Copy(kWindow, out));
+}
+
+TEST(SdlDisplay, RefusesToStartWithoutAnXServer) {
+  ScopedEnv env;
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", nullptr);
+  env.Set("SDL_VIDEODRIVER", "x11");
+  EXPECT_EQ(SdlDisplay::Create(), nullptr);
+}
+
+// SDL's dummy video driver has window surfaces but shows nothing: enough
+// to run the display thread's commands for real.
+TEST(SdlDisplay, DisplayThreadCarriesOutWindowRequests) {
+  ScopedEnv env;
+  env.Set("SDL_VIDEODRIVER", "dummy");
+  std::unique_ptr<DisplayBackend> sdl = SdlDisplay::Create();
+  ASSERT_NE(sdl, nullptr);
+  EXPECT_STREQ(sdl->Name(), "sdl");
+  EXPECT_FALSE(sdl->DesktopRect().IsEmpty());
+  constexpr WindowHandle kWindow = 0x7F0003;
+  TopLevelInfo info;
+  info.window = kWindow;
+  info.title = "Dummy";
+  info.windowRect = Rect{10, 10, 130, 110};
+  info.clientRect = Rect{14, 30, 126, 106};
+  info.visible = true;
+  sdl->WindowCreated(info);
+  sdl->Present(kWindow, Bitmap(112, 76, 0x00FF00), Rect{0, 0, 112, 76});
+  sdl->WindowMoved(kWindow, Rect{20, 20, 240, 220}, Rect{24, 40, 236, 216});
+  sdl->WindowTitleChanged(kWindow, "Renamed");
+  sdl->RaiseWindow(kWindow);
+  sdl->Present(kWindow, Bitmap(212, 176, 0x0000FF), Rect{0, 0, 212, 176});
+  Bitmap out;
+  ASSERT_TRUE(FrameStore::Instance().Copy(kWindow, out));
+  EXPECT_EQ(out.width, 212);
+  sdl->WindowShown(kWindow, false);
+  sdl->WindowDestroyed(kWindow);
+  EXPECT_FALSE(FrameStore::Instance().Copy(kWindow, out));
+  sdl.reset();  // joins the display thread after its queued commands
+}
+
+}  // namespace
+}  // namespace nvx::platform
