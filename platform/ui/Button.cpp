@@ -54,7 +54,8 @@ void Button::Click(WindowHandle w) {
 }
 
 LResult Button::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  Button& b = ControlOf<Button>(w);
+  auto self = ControlOf<Button>(w);
+  Button& b = *self;
   uint32_t type = TypeOf(w);
   switch (code) {
     case msg::kGetDialogCode:

@@ -27,7 +27,7 @@ LResult ComboListProc(WindowHandle w, uint32_t code, WParam wparam, LParam lpara
 }
 
 LResult ComboBox::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<ComboBox>(w).Handle(w, code, wparam, lparam);
+  return ControlOf<ComboBox>(w)->Handle(w, code, wparam, lparam);
 }
 
 // The pop-up list: a list box that reports the item taken to its combo box.
@@ -36,7 +36,7 @@ LResult ComboBox::ListProc(WindowHandle w, uint32_t code, WParam wparam, LParam 
   switch (code) {
     case msg::kCreate:
       SetWindowUserData(w, LParam(reinterpret_cast<const CreateParams*>(lparam)->createParam));
-      ControlOf<ListBox>(w).SetTakesFocus(false);
+      ControlOf<ListBox>(w)->SetTakesFocus(false);
       return 0;
     case msg::kLeftUp: {
       ListBox::Proc(w, code, wparam, lparam);

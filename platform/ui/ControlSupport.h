@@ -12,16 +12,16 @@
 
 namespace nvx::platform {
 
-// The control's state, made on first use. Only the owning thread calls it,
-// and the state lives until the window is destroyed.
+// The control's state, made on first use. Only the owning thread calls it.
+// Callers hold the pointer while they work, so the state outlives a window
+// destroyed from inside a notification.
 template <typename T>
-T& ControlOf(WindowHandle handle) {
+std::shared_ptr<T> ControlOf(WindowHandle handle) {
   std::lock_guard lock(WindowTable::Lock());
   Window* w = WindowTable::Get(handle);
-  static T orphan;  // for a window already gone; never used for drawing
-  if (!w) return orphan;
-  if (!w->control) w->control = std::make_unique<T>();
-  return static_cast<T&>(*w->control);
+  if (!w) return std::make_shared<T>();
+  if (!w->control) w->control = std::make_shared<T>();
+  return std::static_pointer_cast<T>(w->control);
 }
 
 inline LResult NotifyParent(WindowHandle control, int code) {

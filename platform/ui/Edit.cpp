@@ -44,7 +44,7 @@ size_t CodepointCount(const std::string& s) {
 LResult EditProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) { return Edit::Proc(w, code, wparam, lparam); }
 
 LResult Edit::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<Edit>(w).Handle(w, code, wparam, lparam);
+  return ControlOf<Edit>(w)->Handle(w, code, wparam, lparam);
 }
 
 bool Edit::MultiLine(WindowHandle w) const { return HasStyle(w, es::kMultiLine); }

@@ -21,7 +21,7 @@ LResult ListBoxProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam)
 }
 
 LResult ListBox::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<ListBox>(w).Handle(w, code, wparam, lparam);
+  return ControlOf<ListBox>(w)->Handle(w, code, wparam, lparam);
 }
 
 ListBox::Mode ListBox::SelectionMode(WindowHandle w) const {

@@ -17,7 +17,7 @@ LResult ScrollBarProc(WindowHandle w, uint32_t code, WParam wparam, LParam lpara
 }
 
 LResult ScrollBar::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<ScrollBar>(w).Handle(w, code, wparam, lparam);
+  return ControlOf<ScrollBar>(w)->Handle(w, code, wparam, lparam);
 }
 
 LResult ScrollBar::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {

@@ -12,7 +12,7 @@ constexpr int kMinThumb = 8;
 void Arrow(Canvas& c, const Rect& r, bool vertical, bool forward, uint32_t color) {
   int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
   for (int i = 0; i < 4; ++i) {
-    int d = forward ? i - 2 : 1 - i;
+    int d = forward ? 1 - i : i - 2;
     if (vertical) c.HLine(cx - i, cx + i + 1, cy + d, color);
     else c.VLine(cx + d, cy - i, cy + i + 1, color);
   }

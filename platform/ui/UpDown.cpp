@@ -18,7 +18,7 @@ LResult UpDownProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) 
 }
 
 LResult UpDown::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<UpDown>(w).Handle(w, code, wparam, lparam);
+  return ControlOf<UpDown>(w)->Handle(w, code, wparam, lparam);
 }
 
 bool UpDown::Horizontal(WindowHandle w) const { return HasStyle(w, uds::kHorizontal); }

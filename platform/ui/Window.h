@@ -40,7 +40,7 @@ struct Window {
   Rect invalid;  // client coordinates
   bool erase = false;
   bool destroying = false;
-  std::unique_ptr<ControlState> control;
+  std::shared_ptr<ControlState> control;
 
   // Top-level windows only.
   std::unique_ptr<Bitmap> surface;  // the client area
