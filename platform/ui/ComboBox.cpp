@@ -50,6 +50,15 @@ LResult ComboBox::ListProc(WindowHandle w, uint32_t code, WParam wparam, LParam 
       else if (int(wparam) == key::kEscape) PostMessage(combo, kCancel);
       else ListBox::Proc(w, code, wparam, lparam);
       return 0;
+    case msg::kMouseMove: {
+      // Without a button held the item under the mouse is highlighted.
+      if (wparam & mousekey::kLeft) return ListBox::Proc(w, code, wparam, lparam);
+      int y = HighSigned(lparam), h = std::max<int>(1, int(SendMessage(w, lb::kGetItemHeight)));
+      LResult index = SendMessage(w, lb::kGetTopIndex) + y / h;
+      if (y >= 0 && index < SendMessage(w, lb::kGetCount) && index != SendMessage(w, lb::kGetCurSel))
+        SendMessage(w, lb::kSetCurSel, WParam(index));
+      return 0;
+    }
     case msg::kGetDialogCode:
       return dlgcode::kWantAllKeys;
     default:

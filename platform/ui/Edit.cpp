@@ -10,6 +10,7 @@ namespace nvx::platform {
 namespace {
 
 constexpr int kMargin = 2;
+constexpr int kBarWidth = 16;
 std::string g_clipboard;  // a process-local clipboard; only the UI threads touch it
 
 std::string Utf8(uint32_t cp) {
@@ -48,6 +49,55 @@ LResult Edit::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) 
 }
 
 bool Edit::MultiLine(WindowHandle w) const { return HasStyle(w, es::kMultiLine); }
+bool Edit::HasBar(WindowHandle w) const { return MultiLine(w) && HasStyle(w, style::kVScroll); }
+
+Rect Edit::TextRect(WindowHandle w) const {
+  Rect r = GetClientRect(w);
+  if (HasBar(w)) r.right = std::max(r.left, r.right - kBarWidth);
+  return r;
+}
+
+Rect Edit::BarRect(WindowHandle w) const {
+  Rect r = GetClientRect(w);
+  return Rect{std::max(r.left, r.right - kBarWidth), r.top, r.right, r.bottom};
+}
+
+void Edit::SyncBar(WindowHandle w) {
+  ScrollInfo info;
+  info.max = int(buffer_.LineCount()) - 1;
+  info.page = VisibleLines(w);
+  info.pos = int(firstLine_);
+  bar_.SetInfo(sif::kRange | sif::kPage | sif::kPos, info);
+}
+
+void Edit::ScrollLines(WindowHandle w, long first) {
+  long maxFirst = std::max(0L, long(buffer_.LineCount()) - VisibleLines(w));
+  size_t next = size_t(std::clamp(first, 0L, maxFirst));
+  if (next == firstLine_) return;
+  firstLine_ = next;
+  InvalidateRect(w, nullptr, false);
+}
+
+// A press on the scroll bar; false when the press is elsewhere.
+bool Edit::OnBarDown(WindowHandle w, int x, int y) {
+  if (!HasBar(w) || !BarRect(w).Contains(x, y)) return false;
+  SyncBar(w);
+  Rect bar = BarRect(w);
+  long visible = VisibleLines(w);
+  switch (bar_.HitTest(bar, x, y)) {
+    case ScrollPart::LineUp: ScrollLines(w, long(firstLine_) - 1); break;
+    case ScrollPart::LineDown: ScrollLines(w, long(firstLine_) + 1); break;
+    case ScrollPart::PageUp: ScrollLines(w, long(firstLine_) - visible); break;
+    case ScrollPart::PageDown: ScrollLines(w, long(firstLine_) + visible); break;
+    case ScrollPart::Thumb:
+      barDragging_ = true;
+      barGrab_ = y - bar_.PartRect(bar, ScrollPart::Thumb).top;
+      SetCapture(w);
+      break;
+    default: break;
+  }
+  return true;
+}
 
 LResult Edit::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   if (!created_) {
@@ -78,7 +128,12 @@ LResult Edit::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
       OnKey(w, int(wparam), int(lparam));
       return 0;
     case msg::kLeftDown:
-      OnMouseDown(w, LowSigned(lparam), HighSigned(lparam), ShiftHeld(wparam));
+      if (!OnBarDown(w, LowSigned(lparam), HighSigned(lparam)))
+        OnMouseDown(w, LowSigned(lparam), HighSigned(lparam), ShiftHeld(wparam));
+      return 0;
+    case msg::kMouseWheel:
+      if (!MultiLine(w)) return DefWindowProc(w, code, wparam, lparam);
+      ScrollLines(w, long(firstLine_) - 3L * int16_t(HighWord(LParam(wparam))) / 120);
       return 0;
     case msg::kLeftDoubleClick:
       SetFocus(w);
@@ -86,6 +141,13 @@ LResult Edit::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
       InvalidateRect(w, nullptr, false);
       return 0;
     case msg::kMouseMove:
+      if (barDragging_) {
+        Rect bar = BarRect(w);
+        int arrow = std::min(bar.Width(), bar.Height() / 2);
+        SyncBar(w);
+        ScrollLines(w, bar_.PosFromThumbOffset(bar, HighSigned(lparam) - barGrab_ - arrow));
+        return 0;
+      }
       if (selecting_) {
         buffer_.MoveCaret(PosFromPoint(w, LowSigned(lparam), HighSigned(lparam)), true);
         ScrollToCaret(w);
@@ -93,11 +155,11 @@ LResult Edit::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
       }
       return 0;
     case msg::kLeftUp:
-      if (selecting_) ReleaseCapture();
-      selecting_ = false;
+      if (selecting_ || barDragging_) ReleaseCapture();
+      selecting_ = barDragging_ = false;
       return 0;
     case msg::kCaptureChanged:
-      if (WindowHandle(lparam) != w) selecting_ = false;
+      if (WindowHandle(lparam) != w) selecting_ = barDragging_ = false;
       return 0;
     case msg::kSetFocus:
     case msg::kKillFocus:
@@ -320,11 +382,11 @@ void Edit::OnMouseDown(WindowHandle w, int x, int y, bool shift) {
 
 int Edit::VisibleLines(WindowHandle w) const {
   int lh = std::max(1, font_.LineHeight());
-  return std::max(1, (GetClientRect(w).Height() - kMargin) / lh);
+  return std::max(1, (TextRect(w).Height() - kMargin) / lh);
 }
 
 int Edit::LineX(WindowHandle w, size_t line) const {
-  Rect r = GetClientRect(w);
+  Rect r = TextRect(w);
   int width = font_.TextWidth(buffer_.Line(line));
   uint32_t align = GetWindowStyle(w) & (es::kCenter | es::kRight);
   int avail = r.Width() - 2 * kMargin;
@@ -362,7 +424,7 @@ size_t Edit::PosFromPoint(WindowHandle w, int x, int y) const {
 }
 
 void Edit::ScrollToCaret(WindowHandle w) {
-  Rect r = GetClientRect(w);
+  Rect r = TextRect(w);
   size_t line = buffer_.LineOf(buffer_.Caret());
   size_t start = buffer_.LineStart(line);
   int caretX = font_.TextWidth(std::string_view(buffer_.Text()).substr(start, buffer_.Caret() - start));
@@ -380,9 +442,13 @@ void Edit::Paint(WindowHandle w) {
   ScopedPaint paint(w);
   if (!paint.Ok()) return;
   Canvas& c = paint.canvas();
-  Rect r = paint.Client();
+  Rect r = TextRect(w);
   bool enabled = IsWindowEnabled(w);
   bool plain = enabled && !HasStyle(w, es::kReadOnly);
+  if (HasBar(w)) {
+    SyncBar(w);
+    bar_.Paint(c, BarRect(w), enabled, ScrollPart::None);
+  }
   c.FillRect(r, plain ? Sys(SystemColor::Window) : Sys(SystemColor::ButtonFace));
   c.SetFont(font_);
   c.SetBackMode(BackMode::Transparent);

@@ -6,6 +6,7 @@
 
 #include "platform/canvas/Font.h"
 #include "platform/ui/EditBuffer.h"
+#include "platform/ui/ScrollBarModel.h"
 #include "platform/ui/Window.h"
 
 namespace nvx::platform {
@@ -29,6 +30,12 @@ class Edit : public ControlState {
   int LineX(WindowHandle w, size_t line) const;               // left of the line's text
   int VisibleLines(WindowHandle w) const;
   bool MultiLine(WindowHandle w) const;
+  bool HasBar(WindowHandle w) const;  // a vertical scroll bar of its own
+  Rect TextRect(WindowHandle w) const;
+  Rect BarRect(WindowHandle w) const;
+  void SyncBar(WindowHandle w);
+  void ScrollLines(WindowHandle w, long first);
+  bool OnBarDown(WindowHandle w, int x, int y);
   void Paint(WindowHandle w);
   void PaintLine(WindowHandle w, Canvas& c, size_t line, int y, bool showSelection);
 
@@ -41,6 +48,9 @@ class Edit : public ControlState {
   bool selecting_ = false;
   bool modified_ = false;
   bool created_ = false;
+  ScrollBarModel bar_{true};
+  bool barDragging_ = false;
+  int barGrab_ = 0;
 };
 
 }  // namespace nvx::platform

@@ -1,5 +1,6 @@
 // Input reported by the display back-end, turned into messages for the
 // window under the mouse (or holding the capture) and for the focus.
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -25,16 +26,19 @@ struct LastClick {
 };
 std::mutex g_clickMutex;  // guards g_lastClick
 LastClick g_lastClick;
+std::atomic<int> g_heldButtons{0};  // mousekey:: bits of the buttons down now
+
+int ButtonBit(MouseButton button) {
+  return button == MouseButton::Left ? mousekey::kLeft : button == MouseButton::Right ? mousekey::kRight
+       : button == MouseButton::Middle ? mousekey::kMiddle : 0;
+}
 
 int MouseKeys(MouseButton button, MouseAction action, int modifiers) {
-  int keys = 0;
+  if (action == MouseAction::Down || action == MouseAction::DoubleClick) g_heldButtons |= ButtonBit(button);
+  if (action == MouseAction::Up) g_heldButtons &= ~ButtonBit(button);
+  int keys = g_heldButtons.load();
   if (modifiers & keymod::kShift) keys |= mousekey::kShift;
   if (modifiers & keymod::kControl) keys |= mousekey::kControl;
-  if (action == MouseAction::Down || action == MouseAction::DoubleClick) {
-    if (button == MouseButton::Left) keys |= mousekey::kLeft;
-    if (button == MouseButton::Right) keys |= mousekey::kRight;
-    if (button == MouseButton::Middle) keys |= mousekey::kMiddle;
-  }
   return keys;
 }
 

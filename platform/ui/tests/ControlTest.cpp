@@ -154,6 +154,25 @@ TEST_F(ControlTest, MultiLineEditTakesEnterAsALineBreak) {
   (void)def;
 }
 
+TEST_F(ControlTest, MultiLineEditScrollsToTheCaretAndByItsScrollBar) {
+  WindowHandle e = MakeControl(top_, kEditClass, "", es::kMultiLine | es::kAutoVScroll | style::kVScroll, 0, 0, 150,
+                               60, 52, exstyle::kClientEdge);
+  SetFocus(e);
+  for (int i = 0; i < 10; ++i) {
+    TypeText(e, "line " + std::to_string(i));
+    PressKey(e, key::kReturn);
+  }
+  EXPECT_EQ(SendMessage(e, em::kGetLineCount), 11);
+  LResult first = SendMessage(e, em::kGetFirstVisibleLine);
+  EXPECT_GT(first, 5) << "the caret's line is in view";
+  Rect r = GetClientRect(e);
+  Click(e, r.right - 8, 3);  // the bar's up arrow
+  EXPECT_EQ(SendMessage(e, em::kGetFirstVisibleLine), first - 1);
+  PressKey(e, key::kHome, keymod::kControl);
+  EXPECT_EQ(SendMessage(e, em::kGetFirstVisibleLine), 0);
+  EXPECT_EQ(SendMessage(e, em::kGetSel), MakeParam(0, 0));
+}
+
 TEST_F(ControlTest, ListBoxExtendedSelectionWithShiftAndCtrl) {
   WindowHandle list = MakeControl(top_, kListBoxClass, "",
                                   lbs::kNotify | lbs::kSort | lbs::kExtendedSel | lbs::kMultipleSel | style::kVScroll,
