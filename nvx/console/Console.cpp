@@ -38,7 +38,7 @@ bool Console::Create(IKernel* kernel, IKernel* master) {
   std::memset(block, 0, kLines * kLineSize);
   {
     platform::LockGuard commands(commandLock_);
-    handlers_.Init(kernel, 10);
+    if (!handlersReady_) handlers_.Init(kernel, 10);  // Handlers stay registered until the process ends.
     handlersReady_ = true;
   }
   {

@@ -198,7 +198,8 @@ TEST_F(DeviceManagerTest, MissingOrBrokenDevicesIni) {
   EXPECT_FALSE(started);
   EXPECT_NE(Printed().find("Could not open INI-File '" + tree.Config() + "/Devices.ini'!\n"), std::string::npos)
       << Printed();
-  std::string garbage("[\x01\xff]]]=\0=\"\n[A\n==\n[]\nPath\n", 30);
+  const char bytes[] = "[\x01\xff]]]=\0=\"\n[A\n==\n[]\nPath\n";
+  std::string garbage(bytes, sizeof bytes - 1);
   EXPECT_TRUE(Start(garbage));
 }
 
