@@ -28,6 +28,7 @@ void FatTable::Init(IKernel* kernel) {
   kernel_ = kernel;
   list_.Init(kernel, 0);
   byName_.clear();
+  indexed_ = false;
   cacheNode_ = nullptr;
   damaged = false;
 }
@@ -36,10 +37,21 @@ void FatTable::Destroy() {
   for (void* item = list_.First(); item; item = list_.Next()) kernel_->Free(item);
   list_.Destroy();
   byName_.clear();
+  indexed_ = false;
   cacheNode_ = nullptr;
 }
 
+void FatTable::BuildIndex() const {
+  byName_.reserve(static_cast<size_t>(list_.Count()));
+  for (ItemNode* node = list_.first; node; node = node->next) {
+    auto* entry = static_cast<FatEntry*>(node->item);
+    byName_[Key(entry->name)].push_back(entry);
+  }
+  indexed_ = true;
+}
+
 FatEntry* FatTable::Find(const char* name) const {
+  if (!indexed_) BuildIndex();
   auto found = byName_.find(Key(name));
   return found == byName_.end() || found->second.empty() ? nullptr : found->second.front();
 }
@@ -94,6 +106,7 @@ void FatTable::Rename(FatEntry* entry, const char* newName) {
 }
 
 void FatTable::Index(FatEntry* entry) {
+  if (!indexed_) return;
   std::vector<FatEntry*>& same = byName_[Key(entry->name)];
   auto later = std::upper_bound(same.begin(), same.end(), entry,
                                 [](const FatEntry* a, const FatEntry* b) { return a->listId < b->listId; });
@@ -101,6 +114,7 @@ void FatTable::Index(FatEntry* entry) {
 }
 
 void FatTable::Unindex(FatEntry* entry) {
+  if (!indexed_) return;
   auto found = byName_.find(Key(entry->name));
   if (found == byName_.end()) return;
   std::vector<FatEntry*>& same = found->second;

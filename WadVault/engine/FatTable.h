@@ -34,12 +34,15 @@ class FatTable {
   static std::string Key(const char* name);
   void Unindex(FatEntry* entry);
   void Index(FatEntry* entry);
+  void BuildIndex() const;
 
   IKernel* kernel_ = nullptr;
   ItemList list_{};
   // Entries by lower-case name, each vector in chain order (list ids grow
-  // along the chain because entries are only ever appended).
-  std::unordered_map<std::string, std::vector<FatEntry*>> byName_;
+  // along the chain because entries are only ever appended). Built at the
+  // first lookup, so opening an archive only reads its chains.
+  mutable std::unordered_map<std::string, std::vector<FatEntry*>> byName_;
+  mutable bool indexed_ = false;
   ItemNode* cacheNode_ = nullptr;
   uint32_t cacheIndex_ = 0;
 };

@@ -4,9 +4,10 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <unordered_set>
 
 #include "WadVault/engine/ContentOps.h"
+#include "WadVault/engine/ChainCycle.h"
+#include "WadVault/engine/RecordWindow.h"
 
 namespace nvx::wad {
 
@@ -115,7 +116,8 @@ bool WadArchive::Open(const char* completedPath) {
     SayIncomplete();
     return Fail();
   }
-  return WalkFat() && WalkFree() ? true : Fail();
+  RecordWindow window(fs, file);
+  return WalkFat(window) && WalkFree(window) ? true : Fail();
 }
 
 bool WadArchive::ReadHead() {
@@ -140,23 +142,19 @@ bool WadArchive::ReadHead() {
   return true;
 }
 
-// Both walks stop at an offset already visited or at a record that cannot
-// be read whole: each visited offset is a distinct readable place in the
-// file, so a walk ends after at most as many steps as the file has bytes.
-bool WadArchive::WalkFat() {
-  std::unordered_set<uint32_t> visited;
+// Both walks stop where the chain comes back to a record it has read, or at
+// a record that cannot be read whole; each distinct record lies in the file,
+// so a walk ends after at most as many records as the file can hold.
+bool WadArchive::WalkFat(RecordWindow& window) {
+  CycleDetector cycle(info.firstFat);
   for (uint32_t offset = info.firstFat; offset != 0;) {
     uint8_t bytes[kFatEntrySize];
-    if (!visited.insert(offset).second) {
-      SayReadFailure("reading FAT entry");
-      fat.damaged = true;
-      break;
-    }
-    if (!RawSeek(offset)) {
+    RecordWindow::Result read = window.ReadAt(offset, bytes, kFatEntrySize);
+    if (read == RecordWindow::Result::Unreachable) {
       SayIncomplete();
       return false;
     }
-    if (fs->Read(file, bytes, kFatEntrySize) != static_cast<int>(kFatEntrySize)) {
+    if (read == RecordWindow::Result::Short) {
       SayReadFailure("reading FAT entry");
       fat.damaged = true;
       break;
@@ -171,24 +169,32 @@ bool WadArchive::WalkFat() {
     entry->entryOffset = offset;
     fat.Append(entry);
     offset = entry->nextFat;
+    if (offset != 0 && cycle.Repeats(offset)) {
+      int keep = DistinctPrefix<FatEntry>(fat.List(), offset, cycle.Length(),
+                                          [](const FatEntry* e) { return e->entryOffset; });
+      while (fat.Count() > keep) {
+        FatEntry* extra = fat.Last();
+        fat.Remove(extra);
+        kernel->Free(extra);
+      }
+      SayReadFailure("reading FAT entry");
+      fat.damaged = true;
+      break;
+    }
   }
   return true;
 }
 
-bool WadArchive::WalkFree() {
-  std::unordered_set<uint32_t> visited;
+bool WadArchive::WalkFree(RecordWindow& window) {
+  CycleDetector cycle(info.firstFree);
   for (uint32_t offset = info.firstFree; offset != 0;) {
     uint8_t bytes[kFreeEntrySize];
-    if (!visited.insert(offset).second) {
-      SayReadFailure("reading free-space-entry");
-      freeSpace.damaged = true;
-      break;
-    }
-    if (!RawSeek(offset)) {
+    RecordWindow::Result read = window.ReadAt(offset, bytes, kFreeEntrySize);
+    if (read == RecordWindow::Result::Unreachable) {
       SayIncomplete();
       return false;
     }
-    if (fs->Read(file, bytes, kFreeEntrySize) != static_cast<int>(kFreeEntrySize)) {
+    if (read == RecordWindow::Result::Short) {
       SayReadFailure("reading free-space-entry");
       freeSpace.damaged = true;
       break;
@@ -203,6 +209,18 @@ bool WadArchive::WalkFree() {
     entry->recordOffset = offset;
     freeSpace.Append(entry);
     offset = entry->nextFree;
+    if (offset != 0 && cycle.Repeats(offset)) {
+      int keep = DistinctPrefix<FreeSpaceEntry>(freeSpace.List(), offset, cycle.Length(),
+                                                [](const FreeSpaceEntry* e) { return e->recordOffset; });
+      while (freeSpace.Count() > keep) {
+        FreeSpaceEntry* extra = freeSpace.Last();
+        freeSpace.Remove(extra);
+        kernel->Free(extra);
+      }
+      SayReadFailure("reading free-space-entry");
+      freeSpace.damaged = true;
+      break;
+    }
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "WadVault/engine/FatTable.h"
 #include "WadVault/engine/FreeTable.h"
+#include "WadVault/engine/RecordWindow.h"
 #include "WadVault/engine/WadRecords.h"
 #include "shared/IFileSystem.h"
 #include "shared/IKernel.h"
@@ -66,8 +67,8 @@ class WadArchive {
 
  private:
   bool ReadHead();
-  bool WalkFat();
-  bool WalkFree();
+  bool WalkFat(RecordWindow& window);
+  bool WalkFree(RecordWindow& window);
   bool RawSeek(uint64_t position);
   bool Fail();  // Closes the file and drops what was read; gives false.
   void SayIncomplete() const;

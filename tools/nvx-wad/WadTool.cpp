@@ -51,7 +51,8 @@ void PrintUsage() {
       "\n"
       "  create ARCHIVE                  make a new, empty archive (an existing file is replaced)\n"
       "  list ARCHIVE                    one line per content in chain order: size, a tab, name\n"
-      "  add ARCHIVE FILE...             add files; each content is named after the file's last path component\n"
+      "  add ARCHIVE FILE...             add files, creating the archive when it does not exist;\n"
+      "                                  each content is named after the file's last path component\n"
       "  extract ARCHIVE DIR [NAME...]   write contents (all when no names) into DIR\n"
       "  remove ARCHIVE NAME...          remove contents\n"
       "  rename ARCHIVE OLD NEW          give a content a new name\n"
@@ -131,9 +132,12 @@ int WadTool::List(const std::string& archive) {
   return Succeed();
 }
 
+// A missing archive is created first, as a new archive to add to.
 int WadTool::Add(const std::string& archive, const std::vector<std::string>& files) {
-  ArchivePtr opened(OpenOrFail(archive));
-  if (!opened) return 1;
+  char completed[wad::kPathCapacity];
+  bool missing = wad::CompleteArchivePath(archive.c_str(), completed, sizeof completed) && !fs_->IsFile(completed);
+  ArchivePtr opened(missing ? wad::CreateArchive(kernel_, fs_, completed) : OpenOrFail(archive));
+  if (!opened) return missing ? Fail("cannot create " + archive) : 1;
   Progress progress;
   for (size_t i = 0; i < files.size(); ++i) {
     std::string error;

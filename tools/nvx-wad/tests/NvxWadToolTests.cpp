@@ -87,6 +87,13 @@ TEST_F(NvxWad, FilesComeBackExactly) {
   EXPECT_EQ(checked.out, "store.wad: consistent, 2 contents, 2 free ranges\n");
 }
 
+TEST_F(NvxWad, AddMakesAMissingArchive) {
+  Write("f", "bytes");
+  ASSERT_EQ(Run("add fresh f").code, 0);
+  EXPECT_EQ(Run("list fresh.wad").out, "5\tf\n");
+  ExpectFailure("add nowhere/fresh f", "WAD-Archive cannot be created because the file 'nowhere/fresh.wad' could not be created!");
+}
+
 TEST_F(NvxWad, ArchiveNamesFollowTheWadRule) {
   ASSERT_EQ(Run("create a.WAD").code, 0);
   ASSERT_EQ(Run("create b.txt").code, 0);

@@ -1,0 +1,30 @@
+#pragma once
+// Reads records during an open through one window of file bytes, so that a
+// walk over thousands of nearby records costs a few large reads instead of
+// a seek and a read each.
+#include <cstdint>
+#include <vector>
+
+#include "shared/IFileSystem.h"
+
+namespace nvx::wad {
+
+class RecordWindow {
+ public:
+  enum class Result { Read, Short, Unreachable };
+
+  RecordWindow(IFileSystem* fs, FileHandle* file) : fs_(fs), file_(file) {}
+  // Unreachable when the file cannot be positioned there; Short when fewer
+  // than count bytes exist from the offset on.
+  Result ReadAt(uint64_t offset, void* bytes, uint32_t count);
+
+ private:
+  static constexpr uint32_t kWindowSize = 1 << 16;
+
+  IFileSystem* fs_;
+  FileHandle* file_;
+  std::vector<uint8_t> window_;
+  uint64_t start_ = 0;
+};
+
+}  // namespace nvx::wad

@@ -1,0 +1,173 @@
+// Measures nvx-wad and the engine beside tar, cp and themselves:
+//   1. 1,000 files of 4 KiB added to a new archive and extracted, vs tar -cf / tar -xf;
+//   2. one 256 MiB content written in 32 KiB pieces and read back, vs cp of a 256 MiB file;
+//   3. opening archives of 10,000 and 100,000 contents.
+// Usage: wad_bench [--help] [SCRATCH_DIR]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "WadVault/engine/WadEngine.h"
+#include "nvx/core/KernelServices.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(const std::function<void()>& work) {
+  Clock::time_point start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void Shell(const std::string& command) {
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "wad_bench: '%s' failed\n", command.c_str());
+    std::exit(1);
+  }
+}
+
+void ManySmallFiles(const std::string& scratch) {
+  std::string files = scratch + "/files";
+  fsys::create_directories(files);
+  std::string names;
+  std::vector<char> block(4096);
+  for (int i = 0; i < 1000; ++i) {
+    std::string name = "file" + std::to_string(i);
+    for (size_t j = 0; j < block.size(); ++j) block[j] = static_cast<char>(i * 31 + j);
+    std::ofstream(files + "/" + name, std::ios::binary).write(block.data(), block.size());
+    names += " " + name;
+  }
+  std::vector<double> wad, tar;
+  for (int round = 0; round < 5; ++round) {
+    fsys::remove_all(scratch + "/out");
+    fsys::create_directories(scratch + "/out");
+    fsys::remove(scratch + "/a.wad");
+    wad.push_back(Seconds([&] {
+      Shell("cd " + files + " && " NVX_WAD_BINARY " add ../a.wad" + names);
+      Shell(NVX_WAD_BINARY " extract " + scratch + "/a.wad " + scratch + "/out");
+    }));
+    fsys::remove_all(scratch + "/out");
+    fsys::create_directories(scratch + "/out");
+    tar.push_back(Seconds([&] {
+      Shell("cd " + files + " && tar -cf ../a.tar" + names);
+      Shell("tar -xf " + scratch + "/a.tar -C " + scratch + "/out");
+    }));
+  }
+  Shell("cmp " + files + "/file999 " + scratch + "/out/file999");
+  double w = Median(wad), t = Median(tar);
+  std::printf("1,000 x 4 KiB add+extract:  nvx-wad %.3f s   tar %.3f s   nvx-wad/tar = %.2f (target <= 1)\n", w, t,
+              w / t);
+}
+
+// Gives the seconds to write the content and to read it back.
+std::pair<double, double> WriteAndRead(const std::string& path, IKernel* kernel, IFileSystem* fs) {
+  constexpr uint32_t kPiece = 32768;
+  constexpr uint32_t kPieces = 256u * 1024 * 1024 / kPiece;
+  std::vector<char> piece(kPiece, 'w');
+  nvx::wad::WadArchive* archive = nvx::wad::CreateArchive(kernel, fs, path.c_str());
+  nvx::wad::WadContent* content = nvx::wad::CreateContent(archive, "big");
+  double write = Seconds([&] {
+    for (uint32_t i = 0; i < kPieces; ++i) nvx::wad::WriteContent(content, piece.data(), kPiece);
+  });
+  uint64_t total = 0;
+  double read = Seconds([&] {
+    nvx::wad::SeekContent(content, 0);
+    while (uint32_t got = nvx::wad::ReadContent(content, piece.data(), kPiece)) total += got;
+  });
+  nvx::wad::CloseContent(content);
+  nvx::wad::CloseArchive(archive);
+  if (total != uint64_t{kPiece} * kPieces) std::fprintf(stderr, "wad_bench: read back only %llu bytes\n", (unsigned long long)total);
+  fsys::remove(path);
+  return {write, read};
+}
+
+void BigContent(const std::string& scratch, IKernel* kernel, IFileSystem* fs) {
+  std::vector<double> writes, reads, totals, copies;
+  std::string source = scratch + "/source.bin";
+  {
+    std::vector<char> piece(1 << 20, 'c');
+    std::ofstream out(source, std::ios::binary);
+    for (int i = 0; i < 256; ++i) out.write(piece.data(), piece.size());
+  }
+  for (int round = 0; round < 3; ++round) {
+    auto [write, read] = WriteAndRead(scratch + "/big.wad", kernel, fs);
+    writes.push_back(write);
+    reads.push_back(read);
+    totals.push_back(write + read);
+    copies.push_back(Seconds([&] { Shell("cp " + source + " " + scratch + "/copy.bin"); }));
+    fsys::remove(scratch + "/copy.bin");
+  }
+  fsys::remove(source);
+  double wad = Median(totals), cp = Median(copies);
+  std::printf("256 MiB in 32 KiB pieces:   write %.3f s + read %.3f s = %.3f s (%.0f MiB/s)   cp %.3f s (%.0f MiB/s)   "
+              "throughput ratio = %.2f (target >= 0.5)\n",
+              Median(writes), Median(reads), wad, 512 / wad, cp, 512 / cp, cp / wad);
+}
+
+std::string BuildArchive(const std::string& scratch, IKernel* kernel, IFileSystem* fs, int count) {
+  std::string path = scratch + "/many" + std::to_string(count) + ".wad";
+  nvx::wad::WadArchive* archive = nvx::wad::CreateArchive(kernel, fs, path.c_str());
+  for (int i = 0; i < count; ++i) {
+    std::string name = "content" + std::to_string(i);
+    nvx::wad::WadContent* content = nvx::wad::CreateContent(archive, name.c_str());
+    nvx::wad::WriteContent(content, name.data(), static_cast<uint32_t>(name.size()));
+    nvx::wad::CloseContent(content);
+  }
+  nvx::wad::CloseArchive(archive);
+  return path;
+}
+
+double OpenTime(const std::string& path, IKernel* kernel, IFileSystem* fs) {
+  std::vector<double> times;
+  for (int round = 0; round < 7; ++round) {
+    nvx::wad::WadArchive* archive = nullptr;
+    times.push_back(Seconds([&] { archive = nvx::wad::OpenArchive(kernel, fs, path.c_str()); }));
+    nvx::wad::CloseArchive(archive);
+  }
+  return Median(times);
+}
+
+void OpeningScales(const std::string& scratch, IKernel* kernel, IFileSystem* fs) {
+  std::string small = BuildArchive(scratch, kernel, fs, 10000);
+  std::string large = BuildArchive(scratch, kernel, fs, 100000);
+  double s = OpenTime(small, kernel, fs), l = OpenTime(large, kernel, fs);
+  std::printf("open 10,000 / 100,000:      %.4f s / %.4f s   ratio = %.1f (linear: about 10); %.0f / %.0f ns per content\n",
+              s, l, l / s, s * 1e9 / 10000, l * 1e9 / 100000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf("Usage: wad_bench [SCRATCH_DIR]\nRuns the WAD benchmarks side by side; SCRATCH_DIR is removed afterwards.\n");
+    return 0;
+  }
+  std::string scratch = argc > 1 ? argv[1] : WAD_BENCH_SCRATCH;
+  fsys::remove_all(scratch);
+  fsys::create_directories(scratch);
+  nvx::kernel::InitKernelTable(scratch.c_str(), scratch.c_str());
+  if (!nvx::kernel::StartFileSystem()) return 1;
+  IKernel* kernel = nvx::kernel::NextTableCopy();
+  IFileSystem* fs = kernel->GetFileSystem();
+  ManySmallFiles(scratch);
+  BigContent(scratch, kernel, fs);
+  OpeningScales(scratch, kernel, fs);
+  nvx::kernel::StopFileSystem();
+  fsys::remove_all(scratch);
+  return 0;
+}
