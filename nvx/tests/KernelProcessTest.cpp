@@ -280,6 +280,19 @@ TEST_F(KernelProcessTest, StubbornProgramIsUnloadedAfterTheTimeOut) {
   EXPECT_LE(dots, 8);
 }
 
+TEST_F(KernelProcessTest, KickedProgramKeepsItsCodeUntilTheEnd) {
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Stubborn", "Stubborn: running\n");
+  Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
+  Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
+  Command(*kernel, "RUN Stubborn", "<kernel> Program started: Stubborn");  // Loaded again beside the old thread.
+  Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output();
+  EXPECT_NE(kernel->Output().find("<kernel> Level-0-Devices unloaded!\n"), std::string::npos);
+}
+
 TEST_F(KernelProcessTest, StandardInputEndingDoesNotShutDown) {
   auto kernel = StartKernel();
   kernel->CloseInput();

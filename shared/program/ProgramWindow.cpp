@@ -1,0 +1,54 @@
+#include "shared/program/ProgramWindow.h"
+
+namespace nvx::program {
+
+using namespace platform;
+
+Rect ProgramWindow::Centred(int width, int height) {
+  Rect desktop = GetDesktopRect();
+  return Rect::FromSize(desktop.Width() / 2 - width / 2, desktop.Height() / 2 - height / 2, width, height);
+}
+
+bool ProgramWindow::Open(ProgramModule& module, const WindowSpec& spec) {
+  className_ = spec.className;
+  instance_ = module.Self();
+  bool registered = RegisterWindowClass({spec.className, spec.proc, instance_, spec.background, 0});
+  if (registered) {
+    Rect place = Centred(spec.width, spec.height);
+    main_ = CreateWindow(spec.className, spec.title, spec.styles, spec.exStyles, place.left, place.top, spec.width,
+                         spec.height, kNoWindow, 0, instance_, nullptr);
+  }
+  if (!registered || main_ == kNoWindow) {
+    if (registered) UnregisterWindowClass(spec.className, instance_);
+    main_ = kNoWindow;
+    std::string line = std::string(spec.prefix ? spec.prefix : "") +
+                       "Can't start because of an error at the window initialization!\n";
+    module.Print(line.c_str());
+    return false;
+  }
+  return true;
+}
+
+void ProgramWindow::RunLoop(ProgramModule& module, bool ownWindowsOnly) {
+  module.ClearQuit();
+  while (!module.QuitRequested()) {
+    Message message;
+    int got = GetMessage(message, ownWindowsOnly ? main_ : kNoWindow);
+    if (got < 0) break;
+    if (got == 0) {
+      if (ownWindowsOnly) break;
+      continue;  // A quit message only wakes the loop; the flag decides.
+    }
+    TranslateMessage(message);
+    DispatchMessage(message);
+  }
+}
+
+void ProgramWindow::Close() {
+  if (main_ != kNoWindow) DestroyWindow(main_);
+  main_ = kNoWindow;
+  if (className_) UnregisterWindowClass(className_, instance_);
+  className_ = nullptr;
+}
+
+}  // namespace nvx::program

@@ -1,0 +1,98 @@
+#include "shared/program/ProgramWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "nvx/core/KernelServices.h"
+#include "platform/Os.h"
+#include "platform/automation/Automation.h"
+
+namespace nvx::program {
+namespace {
+
+using platform::automation::Automation;
+
+std::mutex printedLock;
+std::string printed;
+void Capture(const char* text) {
+  std::lock_guard<std::mutex> guard(printedLock);
+  printed += text;
+}
+
+ProgramModule module;
+const char* Name() { return "Frame Test"; }
+void Terminate() { module.RequestQuit(); }
+
+platform::LResult Proc(platform::WindowHandle window, uint32_t code, platform::WParam wparam, platform::LParam lparam) {
+  if (code == platform::msg::kClose) {
+    module.RequestQuit();
+    return 0;
+  }
+  return platform::DefWindowProc(window, code, wparam, lparam);
+}
+
+const WindowSpec kSpec = {"FRAME_CLASS", "Frame Test 1.0", 250, 180,
+                          platform::style::kVisible | platform::style::kCaption | platform::style::kSystemMenu,
+                          0, 0xC0C0C0, Proc, "Frame Test: "};
+
+class ProgramWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kernel::InitKernelTable(nullptr, nullptr);
+    kernel::SetPrintService(Capture);
+    module.Init(kernel::NextTableCopy(), &module, {Name, Name, Name, Terminate});
+  }
+  // Runs the frame on a thread of its own, as a program's Run would.
+  void RunFrame(std::atomic<int>& result) {
+    ProgramWindow window;
+    if (!window.Open(module, kSpec)) {
+      result = 0;
+      return;
+    }
+    threadId = platform::CurrentThreadId();
+    window.RunLoop(module);
+    window.Close();
+    result = 1;
+  }
+  std::atomic<uint32_t> threadId{0};
+};
+
+TEST_F(ProgramWindowTest, CloseAndTerminateEndTheLoopAndTheClassCanBeUsedAgain) {
+  std::atomic<int> result{-1};
+  std::thread first([&] { RunFrame(result); });
+  ASSERT_NE(Automation::FindWindow("Frame Test 1.0", 5000), platform::kNoWindow);
+  std::string error;
+  EXPECT_TRUE(Automation::Close("Frame Test 1.0", &error)) << error;
+  first.join();
+  EXPECT_EQ(result, 1);
+
+  std::thread second([&] { RunFrame(result); });
+  ASSERT_NE(Automation::FindWindow("Frame Test 1.0", 5000), platform::kNoWindow);
+  for (int i = 0; i < 500 && !threadId; i++) platform::SleepMilliseconds(2);
+  reinterpret_cast<ProgramComponent*>(module.Interface())->Terminate();
+  platform::PostThreadMessage(threadId, platform::msg::kQuit);
+  second.join();
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(ProgramWindowTest, ASecondWindowOfTheSameClassFails) {
+  ProgramWindow first;
+  ASSERT_TRUE(first.Open(module, kSpec));
+  ProgramWindow second;
+  EXPECT_FALSE(second.Open(module, kSpec));
+  EXPECT_NE(printed.find("Frame Test: Can't start because of an error at the window initialization!\n"),
+            std::string::npos)
+      << printed;
+  first.Close();
+  platform::Rect place = ProgramWindow::Centred(250, 180);
+  platform::Rect desktop = platform::GetDesktopRect();
+  EXPECT_EQ(place.left, desktop.Width() / 2 - 125);
+  EXPECT_EQ(place.top, desktop.Height() / 2 - 90);
+}
+
+}  // namespace
+}  // namespace nvx::program
