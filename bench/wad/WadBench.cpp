@@ -3,6 +3,9 @@
 //   2. one 256 MiB content written in 32 KiB pieces and read back, vs cp of a 256 MiB file;
 //   3. opening archives of 10,000 and 100,000 contents.
 // Usage: wad_bench [--help] [SCRATCH_DIR]
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -96,8 +99,27 @@ std::pair<double, double> WriteAndRead(const std::string& path, IKernel* kernel,
   return {write, read};
 }
 
+// The same pieces written and read with plain system calls, as the floor
+// any engine on this disk works against.
+double RawWriteAndRead(const std::string& path) {
+  constexpr size_t kPiece = 32768;
+  std::vector<char> piece(kPiece, 'r');
+  double seconds = Seconds([&] {
+    int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0644);
+    for (int i = 0; i < 8192; ++i) {
+      if (::write(fd, piece.data(), kPiece) != static_cast<ssize_t>(kPiece)) break;
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    while (::read(fd, piece.data(), kPiece) > 0) {
+    }
+    ::close(fd);
+  });
+  fsys::remove(path);
+  return seconds;
+}
+
 void BigContent(const std::string& scratch, IKernel* kernel, IFileSystem* fs) {
-  std::vector<double> writes, reads, totals, copies;
+  std::vector<double> writes, reads, totals, copies, raws;
   std::string source = scratch + "/source.bin";
   {
     std::vector<char> piece(1 << 20, 'c');
@@ -111,12 +133,14 @@ void BigContent(const std::string& scratch, IKernel* kernel, IFileSystem* fs) {
     totals.push_back(write + read);
     copies.push_back(Seconds([&] { Shell("cp " + source + " " + scratch + "/copy.bin"); }));
     fsys::remove(scratch + "/copy.bin");
+    raws.push_back(RawWriteAndRead(scratch + "/raw.bin"));
   }
   fsys::remove(source);
   double wad = Median(totals), cp = Median(copies);
   std::printf("256 MiB in 32 KiB pieces:   write %.3f s + read %.3f s = %.3f s (%.0f MiB/s)   cp %.3f s (%.0f MiB/s)   "
               "throughput ratio = %.2f (target >= 0.5)\n",
               Median(writes), Median(reads), wad, 512 / wad, cp, 512 / cp, cp / wad);
+  std::printf("  (plain write(2)/read(2) of the same pieces: %.3f s, ratio to cp %.2f)\n", Median(raws), cp / Median(raws));
 }
 
 std::string BuildArchive(const std::string& scratch, IKernel* kernel, IFileSystem* fs, int count) {
