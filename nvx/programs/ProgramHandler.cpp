@@ -116,6 +116,7 @@ void ProgramHandler::ClearEntries() {
 
 bool ProgramHandler::LoadEntries() {
   ClearEntries();
+  if (view_) view_->SetConfig(nullptr);
   CloseConfig();
   config_ = new ConfigFile();
   std::string path = std::string(kernel_->GetConfigDir()) + platform::kPathSeparator + "Programs.ini";
@@ -396,6 +397,7 @@ void ProgramHandler::StopAllAndClose() {
   {
     platform::LockGuard guard(lock_);
     ClearEntries();
+    if (view_) view_->SetConfig(nullptr);
     CloseConfig();
     if (view_) view_->Destroy();
     view_ = nullptr;

@@ -337,6 +337,16 @@ TEST_F(KernelProcessTest, BrokenProgramsIni) {
   EXPECT_NE(output.find("DrexPS: sv_dealloc"), std::string::npos);
 }
 
+TEST_F(KernelProcessTest, MissingNvxIniFailsWithItsOwnMessage) {
+  tree.Remove("NVX.ini");
+  std::string output;
+  EXPECT_EQ(RunKernel(tree, {"Server"}, &output), 1);
+  EXPECT_TRUE(InOrder(output, {"<kernel> File System started...\n", "Could not open INI-File 'NVX.ini'!\n"})) << output;
+  EXPECT_EQ(output.find("<kernel> Error"), std::string::npos);
+  EXPECT_EQ(output.find("Level-0"), std::string::npos);
+  EXPECT_EQ(output.find("DrexPS"), std::string::npos);
+}
+
 TEST_F(KernelProcessTest, UnknownStartCommandFailsTheStartUp) {
   std::string output;
   EXPECT_EQ(RunKernel(tree, {"Nobody"}, &output), 1);
