@@ -1,5 +1,8 @@
 #include "KVPICCreator/logic/KvpicWriter.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 namespace nvx::kvpic {
@@ -37,6 +40,40 @@ bool WriteAll(IFileSystem& fs, FileHandle* file, const std::vector<uint8_t>& byt
   return fs.Write(file, bytes.data(), int(bytes.size())) == int(bytes.size());
 }
 
+void EncodeRange(const platform::Bitmap& colour, const platform::Bitmap* alpha, size_t first, size_t count,
+                 uint8_t* to) {
+  const uint32_t* c = colour.pixels.data() + first;
+  const uint32_t* a = alpha ? alpha->pixels.data() + first : nullptr;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Red, green, blue, alpha in memory order is 0xAABBGGRR as a word.
+    for (size_t i = 0; i < count; ++i) {
+      uint32_t word = ((c[i] & 0xFF) << 16) | (c[i] & 0xFF00) | ((c[i] >> 16) & 0xFF);
+      if (a) word |= (a[i] & 0xFF0000) << 8;
+      std::memcpy(to + 4 * i, &word, 4);
+    }
+    return;
+  }
+  for (size_t i = 0; i < count; ++i, to += 4) {
+    to[0] = uint8_t(c[i] >> 16);
+    to[1] = uint8_t(c[i] >> 8);
+    to[2] = uint8_t(c[i]);
+    to[3] = a ? uint8_t(a[i] >> 16) : 0;
+  }
+}
+
+// One image's block, written in slices so a large picture needs no second
+// picture-sized buffer; the bytes are those of EncodePixels.
+bool WriteImage(IFileSystem& fs, FileHandle* file, const platform::Bitmap& colour, const platform::Bitmap* alpha) {
+  constexpr size_t kSlicePixels = 64 * 1024;
+  std::vector<uint8_t> slice(std::min(colour.pixels.size(), kSlicePixels) * 4);
+  for (size_t first = 0; first < colour.pixels.size(); first += kSlicePixels) {
+    const size_t count = std::min(kSlicePixels, colour.pixels.size() - first);
+    EncodeRange(colour, alpha, first, count, slice.data());
+    if (fs.Write(file, slice.data(), int(count * 4)) != int(count * 4)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeHeader(const PictureLevels& levels) {
@@ -60,21 +97,9 @@ std::vector<uint8_t> EncodeHeader(const PictureLevels& levels) {
 }
 
 std::vector<uint8_t> EncodePixels(const platform::Bitmap& colour, const platform::Bitmap* alpha) {
-  std::vector<uint8_t> out;
-  EncodePixelsInto(colour, alpha, out);
+  std::vector<uint8_t> out(colour.pixels.size() * 4);
+  EncodeRange(colour, alpha, 0, colour.pixels.size(), out.data());
   return out;
-}
-
-void EncodePixelsInto(const platform::Bitmap& colour, const platform::Bitmap* alpha, std::vector<uint8_t>& out) {
-  out.resize(colour.pixels.size() * 4);
-  uint8_t* to = out.data();
-  for (size_t i = 0; i < colour.pixels.size(); ++i, to += 4) {
-    const uint32_t c = colour.pixels[i];
-    to[0] = uint8_t(c >> 16);
-    to[1] = uint8_t(c >> 8);
-    to[2] = uint8_t(c);
-    to[3] = alpha ? uint8_t(alpha->pixels[i] >> 16) : 0;
-  }
 }
 
 bool WriteKvpic(IFileSystem& fs, PrintFunction print, const char* path, const PictureLevels& levels) {
@@ -88,11 +113,9 @@ bool WriteKvpic(IFileSystem& fs, PrintFunction print, const char* path, const Pi
     return false;
   }
   bool written = WriteAll(fs, file, EncodeHeader(levels));
-  std::vector<uint8_t> block;  // the full-size image's block fits every level
   for (size_t i = 0; written && i < levels.colour.size(); ++i) {
     const platform::Bitmap* alpha = levels.HasAlpha() ? &levels.alpha[i] : nullptr;
-    EncodePixelsInto(levels.colour[i], alpha, block);
-    written = WriteAll(fs, file, block);
+    written = WriteImage(fs, file, levels.colour[i], alpha);
   }
   const bool closed = fs.Close(file) != 0;
   if (!written || !closed) {

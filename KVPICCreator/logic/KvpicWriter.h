@@ -15,7 +15,6 @@ std::vector<uint8_t> EncodeHeader(const PictureLevels& levels);
 // One image's pixel block: rows from the top, each pixel red, green, blue
 // and alpha (the red channel of the alpha image, else 0).
 std::vector<uint8_t> EncodePixels(const platform::Bitmap& colour, const platform::Bitmap* alpha);
-void EncodePixelsInto(const platform::Bitmap& colour, const platform::Bitmap* alpha, std::vector<uint8_t>& out);
 
 // Writes through the file system and reports failures with one printed line
 // (print may be null). A short write counts as a failure.

@@ -33,29 +33,46 @@ platform::Bitmap PrepareAlpha(const platform::Bitmap& alpha, int pictureWidth, i
   return grey;
 }
 
-bool BuildLevels(const platform::Bitmap& picture, const platform::Bitmap* preparedAlpha, const ConvertOptions& options,
-                 PictureLevels& out, std::string* error) {
+namespace {
+
+// Both bitmaps are the builder's own; alpha may be null.
+bool BuildOwned(platform::Bitmap picture, platform::Bitmap* alpha, const ConvertOptions& options, PictureLevels& out,
+                std::string* error) {
   out = PictureLevels();
   if (!CheckOptions(picture, options, error)) return false;
-  if (preparedAlpha && (preparedAlpha->width != picture.width || preparedAlpha->height != picture.height))
+  if (alpha && (alpha->width != picture.width || alpha->height != picture.height))
     return Fail(error, "The alpha bitmap does not have the size of the picture!");
-  out.colour.push_back(picture);
-  if (preparedAlpha) out.alpha.push_back(*preparedAlpha);
+  out.colour.resize(size_t(options.imageCount));
+  if (alpha) out.alpha.resize(size_t(options.imageCount));
   for (int i = 1; i < options.imageCount; ++i) {
     const int w = picture.width >> i;
     const int h = picture.height >> i;
-    out.colour.push_back(ScaleBitmap(picture, w, h, options.filter));
-    if (preparedAlpha) out.alpha.push_back(ScaleBitmap(*preparedAlpha, w, h, options.filter));
+    out.colour[size_t(i)] = ScaleBitmap(picture, w, h, options.filter);
+    if (alpha) out.alpha[size_t(i)] = ScaleBitmap(*alpha, w, h, options.filter);
   }
+  out.colour[0] = std::move(picture);
+  if (alpha) out.alpha[0] = std::move(*alpha);
   return true;
 }
 
-bool ConvertPicture(const platform::Bitmap& picture, const platform::Bitmap* alpha, const ConvertOptions& options,
+}  // namespace
+
+bool BuildLevels(platform::Bitmap picture, const platform::Bitmap* preparedAlpha, const ConvertOptions& options,
+                 PictureLevels& out, std::string* error) {
+  if (!preparedAlpha) return BuildOwned(std::move(picture), nullptr, options, out, error);
+  platform::Bitmap alpha = *preparedAlpha;
+  return BuildOwned(std::move(picture), &alpha, options, out, error);
+}
+
+bool ConvertPicture(platform::Bitmap picture, const platform::Bitmap* alpha, const ConvertOptions& options,
                     PictureLevels& out, std::string* error) {
-  if (!alpha) return BuildLevels(picture, nullptr, options, out, error);
-  if (alpha->width <= 0 || alpha->height <= 0) return Fail(error, "The alpha bitmap is empty!");
-  const platform::Bitmap prepared = PrepareAlpha(*alpha, picture.width, picture.height);
-  return BuildLevels(picture, &prepared, options, out, error);
+  if (!alpha) return BuildOwned(std::move(picture), nullptr, options, out, error);
+  if (alpha->width <= 0 || alpha->height <= 0) {
+    out = PictureLevels();
+    return Fail(error, "The alpha bitmap is empty!");
+  }
+  platform::Bitmap prepared = PrepareAlpha(*alpha, picture.width, picture.height);
+  return BuildOwned(std::move(picture), &prepared, options, out, error);
 }
 
 }  // namespace nvx::kvpic

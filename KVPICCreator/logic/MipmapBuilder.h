@@ -16,11 +16,12 @@ platform::Bitmap PrepareAlpha(const platform::Bitmap& alpha, int pictureWidth, i
 // a prepared alpha bitmap (the picture's size, grey) is scaled the same
 // way. Refuses option values out of range and image counts whose smallest
 // level would be 0 pixels wide or high; *error then says why.
-bool BuildLevels(const platform::Bitmap& picture, const platform::Bitmap* preparedAlpha, const ConvertOptions& options,
+// The picture is taken by value: a caller that moves it in saves a copy.
+bool BuildLevels(platform::Bitmap picture, const platform::Bitmap* preparedAlpha, const ConvertOptions& options,
                  PictureLevels& out, std::string* error);
 
 // PrepareAlpha (when an alpha bitmap is given) followed by BuildLevels.
-bool ConvertPicture(const platform::Bitmap& picture, const platform::Bitmap* alpha, const ConvertOptions& options,
+bool ConvertPicture(platform::Bitmap picture, const platform::Bitmap* alpha, const ConvertOptions& options,
                     PictureLevels& out, std::string* error);
 
 }  // namespace nvx::kvpic

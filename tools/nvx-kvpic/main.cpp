@@ -1,6 +1,7 @@
 // nvx-kvpic: a BMP picture (and an optional alpha bitmap) to a KVPIC file.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KVPICCreator/logic/KvpicWriter.h"
@@ -28,7 +29,7 @@ int Convert(const nvx::tools::KvpicArguments& args) {
   const bool withAlpha = !args.alphaPath.empty();
   if (withAlpha && !LoadBitmap(args.alphaPath, alpha, error)) return nvx::tools::Fail(kTool, error);
   nvx::kvpic::PictureLevels levels;
-  if (!nvx::kvpic::ConvertPicture(picture, withAlpha ? &alpha : nullptr, args.options, levels, &error))
+  if (!nvx::kvpic::ConvertPicture(std::move(picture), withAlpha ? &alpha : nullptr, args.options, levels, &error))
     return nvx::tools::Fail(kTool, error);
   nvx::tools::ToolSession session(args.verbose);
   if (!session.Started()) return nvx::tools::Fail(kTool, "the file system did not start");
