@@ -49,7 +49,7 @@ constexpr uint32_t kCaptureChanged = 0x0215;
 constexpr uint32_t kDropFiles = 0x0233;   // lparam: const DroppedFiles*, valid while handled
 constexpr uint32_t kUpDownDelta = 0x004E;  // to the parent; lparam: UpDownDelta*; return 1 to refuse
 constexpr uint32_t kUser = 0x0400;        // first code free for windows of a program
-constexpr uint32_t kPrivate = 0x7F00;     // codes of the window system itself, up to kUserTop
+constexpr uint32_t kPrivate = 0x7F00;     // the window system's own codes follow; programs keep below
 }  // namespace msg
 
 enum SizeKind : int { kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2 };

@@ -21,8 +21,6 @@ void InvalidateInParent(Window& w, const Rect& area) {
   if (!w.IsChild()) return;
   Window* parent = WindowTable::Get(w.parent);
   if (!parent) return;
-  Insets in = FrameInsets(parent->styles, parent->exStyles);
-  (void)in;
   InvalidateLocked(*parent, area, true);
 }
 

@@ -129,12 +129,17 @@ void PostQuitMessage(int exitCode);
 // messages and kQuit still arrive).
 int GetMessage(Message& message, WindowHandle filter = kNoWindow);
 bool PeekMessage(Message& message, WindowHandle filter = kNoWindow, bool remove = true);
-// Posts kChar for a key down that gives a character.
+// Posts kChar for Backspace, Tab, Enter, Escape and Ctrl+letter key downs.
+// Printable characters come from the display back-end as kChar already.
 bool TranslateMessage(const Message& message);
 LResult DispatchMessage(const Message& message);
 LResult DefWindowProc(WindowHandle window, uint32_t code, WParam wparam, LParam lparam);
-// Keyboard handling of dialog-like windows (Tab, Shift+Tab, Enter, Escape).
-// DispatchMessage applies it to every key message; true when it took the key.
+// Keyboard handling of windows holding controls: Tab and Shift+Tab move
+// between tab stops; Enter clicks a focused push button, else the default
+// push button of a window with exstyle::kControlParent or
+// kDialogModalFrame; Escape clicks a button with id kIdCancel. Controls
+// keep the keys they ask for with kGetDialogCode. DispatchMessage applies
+// it to every key message; true when it took the key.
 bool IsDialogMessage(WindowHandle dialog, const Message& message);
 // Creates the calling thread's queue now (it is otherwise made on first use).
 void EnsureMessageQueue();
