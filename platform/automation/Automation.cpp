@@ -102,6 +102,17 @@ bool WaitEnabled(WindowHandle window, int timeoutMs) {
   return Poll(timeoutMs, [window] { return ReallyEnabled(window) ? window : kNoWindow; }) != kNoWindow;
 }
 
+// How long a press waits for the control to take the mouse before the
+// button goes up again (controls that never capture it wait this long).
+constexpr int kPressMs = 300;
+
+void WaitNoCapture(WindowHandle top, int timeoutMs) {
+  Poll(timeoutMs, [top] {
+    WindowHandle capture = GetCapture();
+    return capture == kNoWindow || GetTopLevel(capture) != top ? top : kNoWindow;
+  });
+}
+
 void UpdateTree(WindowHandle window) {
   UpdateWindow(window);
   std::vector<WindowHandle> all;
@@ -192,9 +203,15 @@ bool Automation::ClickWindow(WindowHandle control, std::string* error) {
   if (!ReallyEnabled(control)) return Fail(error, "control is disabled");
   WindowHandle top = GetTopLevel(control);
   Point p = CentreInTopLevel(control);
+  // Mouse input is routed when it is posted, and a window holding the
+  // capture gets it all; so each click waits until the one before it has
+  // let go, as a hand would.
+  WaitNoCapture(top, kFindTimeoutMs);
   DisplayMouse(top, MouseAction::Move, MouseButton::None, p.x, p.y, 0);
   DisplayMouse(top, MouseAction::Down, MouseButton::Left, p.x, p.y, 0);
+  Poll(kPressMs, [control] { return GetCapture() == control ? control : kNoWindow; });
   DisplayMouse(top, MouseAction::Up, MouseButton::Left, p.x, p.y, 0);
+  WaitNoCapture(top, kFindTimeoutMs);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,7 +83,7 @@ TEST_F(AutomationTest, FailuresSayWhatWasMissing) {
 }
 
 TEST_F(AutomationTest, SnapshotWritesTheDrawnClientArea) {
-  std::string path = testing::TempDir() + "automation_snapshot.png";
+  std::string path = testing::TempDir() + "automation_snapshot_" + std::to_string(getpid()) + ".png";
   std::string error;
   ASSERT_TRUE(Automation::Snapshot(kTitle, path, &error)) << error;
   Bitmap png;
@@ -117,7 +119,7 @@ TEST_F(AutomationTest, CloseDropAndTypeReachTheWindow) {
 }
 
 TEST_F(AutomationTest, ScriptLogsEachStepAndStopsAtTheFirstFailure) {
-  std::string logPath = testing::TempDir() + "automation_steps.log";
+  std::string logPath = testing::TempDir() + "automation_steps_" + std::to_string(getpid()) + ".log";
   ASSERT_TRUE(AutomationLog::Open(logPath));
   std::vector<ScriptStep> steps;
   std::string error;

@@ -2,6 +2,8 @@
 // automation script and checks what it printed, logged and drew.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -26,12 +28,14 @@ std::string ReadAll(const fs::path& p) {
 class GalleryRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::absolute(fs::path(testing::TempDir()) / "gallery_e2e");
+    dir_ = fs::absolute(fs::path(testing::TempDir()) / ("gallery_e2e_" + std::to_string(getpid())));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "pics");
     for (const char* name : {"a.bmp", "b.bmp"}) std::ofstream(dir_ / "pics" / name) << "BM";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
 
   // Runs the gallery with the script; returns its exit status.
   int Run(const std::string& script, int seconds = 60, const std::string& display = "NVX_DISPLAY=headless") {
