@@ -17,6 +17,7 @@ class Progress {
   using Clock = std::chrono::steady_clock;
   Clock::time_point start_;
   Clock::time_point lastShown_;
+  bool terminal_;
   bool shown_ = false;
   std::string last_;
 };

@@ -171,8 +171,12 @@ bool WadTool::AddFile(wad::WadArchive* archive, const std::string& file, std::st
     progress.Update("adding " + name + ": " + Mebibytes(done, total));
   }
   fs_->Close(in);
-  if (!ok) error = "could not write all of '" + name + "'";
-  return ok;
+  if (ok) return true;
+  // A half-written content would pass for the file; it goes again.
+  content.reset();
+  wad::RemoveContent(archive, name.c_str());
+  error = "could not write all of '" + name + "'";
+  return false;
 }
 
 int WadTool::Extract(const std::string& archive, const std::string& folder, const std::vector<std::string>& names) {
