@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 #include "platform/ui/ControlProcs.h"
 #include "platform/ui/ControlSupport.h"
 
@@ -8,7 +10,22 @@ namespace {
 
 uint32_t TypeOf(WindowHandle w) { return GetWindowStyle(w) & bs::kTypeMask; }
 bool IsPush(uint32_t type) { return type == bs::kPushButton || type == bs::kDefPushButton; }
-bool IsCheck(uint32_t type) { return type == bs::kCheckBox || type == bs::kAutoCheckBox; }
+bool IsRadio(uint32_t type) { return type == bs::kRadioButton || type == bs::kAutoRadioButton; }
+
+// Clears the other automatic radio buttons of w's group (up to the next
+// window with style::kGroup).
+void UncheckGroupSiblings(WindowHandle w) {
+  auto siblings = GetChildWindows(GetParent(w));
+  auto at = std::find(siblings.begin(), siblings.end(), w);
+  if (at == siblings.end()) return;
+  auto first = at;
+  while (first != siblings.begin() && !(GetWindowStyle(*first) & style::kGroup)) --first;
+  for (auto it = first; it != siblings.end(); ++it) {
+    if (it != first && (GetWindowStyle(*it) & style::kGroup)) break;
+    bool radio = GetClassName(*it) == kButtonClass && (GetWindowStyle(*it) & bs::kTypeMask) == bs::kAutoRadioButton;
+    if (*it != w && radio) SendMessage(*it, bm::kSetCheck, 0);
+  }
+}
 
 unsigned HorizontalAlign(uint32_t styles, unsigned fallback) {
   switch (styles & bs::kCenter) {
@@ -50,6 +67,11 @@ void Button::Click(WindowHandle w) {
     check_ = check_ ? 0 : 1;
     InvalidateRect(w, nullptr, true);
   }
+  if (type == bs::kAutoRadioButton) {
+    check_ = 1;
+    UncheckGroupSiblings(w);
+    InvalidateRect(w, nullptr, true);
+  }
   NotifyParent(w, notify::kButtonClicked);
 }
 
@@ -62,6 +84,7 @@ LResult Button::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
       if (type == bs::kGroupBox) return dlgcode::kStatic;
       if (type == bs::kDefPushButton) return dlgcode::kButton | dlgcode::kDefaultButton;
       if (type == bs::kPushButton) return dlgcode::kButton | dlgcode::kPushButton;
+      if (IsRadio(type)) return dlgcode::kButton | dlgcode::kRadioButton;
       return dlgcode::kButton;
     case msg::kLeftDown:
     case msg::kLeftDoubleClick:
@@ -181,8 +204,19 @@ void Button::PaintCheck(WindowHandle w, Canvas& c, const Rect& r, bool enabled) 
   Rect box = Rect::FromSize(boxX, boxY, kBox, kBox);
   Rect inner = c.DrawEdge(box, Edge::Sunken);
   c.FillRect(inner, (pressed_ || !enabled) ? Sys(SystemColor::ButtonFace) : Sys(SystemColor::Window));
-  if (check_) {
-    uint32_t mark = enabled ? Sys(SystemColor::WindowText) : Sys(SystemColor::GrayText);
+  uint32_t mark = enabled ? Sys(SystemColor::WindowText) : Sys(SystemColor::GrayText);
+  if (IsRadio(TypeOf(w))) {
+    // A round box: the square's corners are given back to the face.
+    uint32_t face = Sys(SystemColor::ButtonFace);
+    for (int i = 0; i < 3; ++i) {
+      int n = 3 - i;
+      c.HLine(box.left, box.left + n, box.top + i, face);
+      c.HLine(box.right - n, box.right, box.top + i, face);
+      c.HLine(box.left, box.left + n, box.bottom - 1 - i, face);
+      c.HLine(box.right - n, box.right, box.bottom - 1 - i, face);
+    }
+    if (check_) c.FillRect(Rect::FromSize(box.left + 4, box.top + 4, 5, 5), mark);
+  } else if (check_) {
     for (int i = 0; i < 3; ++i) {
       c.Line(inner.left + 1, inner.top + 3 + i, inner.left + 3, inner.top + 5 + i, mark);
       c.Line(inner.left + 3, inner.top + 5 + i, inner.left + 8, inner.top + i, mark);

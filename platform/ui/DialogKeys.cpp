@@ -1,6 +1,9 @@
 // Tab, Enter and Escape in windows holding controls.
 #include <strings.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/WindowTable.h"
@@ -41,10 +44,64 @@ WindowHandle CancelButton(WindowHandle dialog) {
   });
 }
 
+// The mnemonic letter of a text ("&Shutdown" gives 'S'), or 0.
+int MnemonicOf(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return std::toupper(static_cast<unsigned char>(text[i + 1]));
+  }
+  return 0;
+}
+
+// Alt+letter: clicks the button whose text underlines the letter, or moves
+// to the control after a label that does.
+bool HandleMnemonic(WindowHandle dialog, int letter) {
+  WindowHandle target = kNoWindow;
+  bool isButton = false;
+  {
+    std::lock_guard lock(WindowTable::Lock());
+    Window* d = WindowTable::Get(dialog);
+    if (!d) return false;
+    std::vector<Window*> all;
+    std::vector<Window*> stack{d};
+    while (!stack.empty()) {
+      Window* w = stack.back();
+      stack.pop_back();
+      for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+        if (Window* c = WindowTable::Get(*it); c && c->Visible() && c->Enabled()) stack.push_back(c);
+      if (w != d) all.push_back(w);
+    }
+    for (size_t i = 0; i < all.size() && !target; ++i) {
+      if (MnemonicOf(all[i]->text) != letter) continue;
+      bool button = strcasecmp(all[i]->cls->Name().c_str(), kButtonClass) == 0 &&
+                    (all[i]->styles & bs::kTypeMask) != bs::kGroupBox;
+      if (button) {
+        target = all[i]->handle;
+        isButton = true;
+      } else if (i + 1 < all.size()) {
+        target = all[i + 1]->handle;
+      }
+    }
+  }
+  if (!target) return false;
+  SetFocus(target);
+  if (isButton) SendMessage(target, bm::kClick);
+  return true;
+}
+
 }  // namespace
 
 bool IsDialogMessage(WindowHandle dialog, const Message& m) {
   if (!dialog || !m.window) return false;
+  if (m.code == msg::kSysKeyDown) {
+    int letter = int(m.wparam);
+    bool alnum = (letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9');
+    return alnum && HandleMnemonic(dialog, letter);
+  }
   bool keyDown = m.code == msg::kKeyDown;
   bool isChar = m.code == msg::kChar;
   if (!keyDown && !isChar) return false;

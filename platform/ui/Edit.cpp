@@ -332,6 +332,14 @@ void Edit::OnKey(WindowHandle w, int k, int mods) {
     int y = (int(target) - int(firstLine_)) * font_.LineHeight() + font_.LineHeight() / 2;
     moveTo(PosFromPoint(w, x, y + kMargin - 1));
   };
+  if ((k == key::kUp || k == key::kDown) && !MultiLine(w)) {
+    // An up-down control bound to this field with arrow keys takes them.
+    for (WindowHandle sibling : GetChildWindows(GetParent(w)))
+      if (GetClassName(sibling) == kUpDownClass && HasStyle(sibling, uds::kArrowKeys) &&
+          WindowHandle(SendMessage(sibling, udm::kGetBuddy)) == w)
+        SendMessage(sibling, msg::kKeyDown, WParam(k), mods);
+    return;
+  }
   switch (k) {
     case key::kLeft: {
       size_t p = ctrl ? buffer_.WordStart(caret) : buffer_.Prev(caret);

@@ -368,3 +368,43 @@ TEST_F(ControlTest, TabMovesBetweenTabStopsAndEnterPressesTheDefaultButton) {
   PressKey(edit, key::kEscape);
   EXPECT_EQ(Notifications(kIdCancel), (std::vector<int>{notify::kButtonClicked}));
 }
+
+TEST_F(ControlTest, AltWithAMnemonicClicksTheButtonOrFocusesAfterTheLabel) {
+  WindowHandle shutdown = MakeControl(top_, kButtonClass, "&Shutdown", style::kTabStop, 0, 0, 80, 25, 5);
+  MakeControl(top_, kStaticClass, "&Name:", 0, 0, 30, 50, 20, 6);
+  WindowHandle name = MakeControl(top_, kEditClass, "", style::kTabStop, 60, 30, 100, 20, 7);
+  SetFocus(name);
+  PressKey(name, 'S', keymod::kAlt);
+  EXPECT_EQ(Notifications(5), (std::vector<int>{notify::kButtonClicked}));
+  EXPECT_EQ(GetFocus(), shutdown);
+  PressKey(shutdown, 'N', keymod::kAlt);
+  EXPECT_EQ(GetFocus(), name);
+  PressKey(name, 'Q', keymod::kAlt);
+  EXPECT_EQ(GetFocus(), name) << "no control has that mnemonic";
+}
+
+TEST_F(ControlTest, AutomaticRadioButtonsCheckOneOfTheirGroup) {
+  WindowHandle a = MakeControl(top_, kButtonClass, "A", bs::kAutoRadioButton | style::kGroup, 0, 0, 80, 20, 1);
+  WindowHandle b = MakeControl(top_, kButtonClass, "B", bs::kAutoRadioButton, 0, 20, 80, 20, 2);
+  WindowHandle c = MakeControl(top_, kButtonClass, "C", bs::kAutoRadioButton | style::kGroup, 0, 40, 80, 20, 3);
+  Click(c, 5, 10);
+  Click(a, 5, 10);
+  Click(b, 5, 10);
+  EXPECT_EQ(SendMessage(a, bm::kGetCheck), 0);
+  EXPECT_EQ(SendMessage(b, bm::kGetCheck), 1);
+  EXPECT_EQ(SendMessage(c, bm::kGetCheck), 1) << "another group";
+}
+
+TEST_F(ControlTest, ArrowKeysInTheBuddyStepTheUpDown) {
+  WindowHandle edit = MakeControl(top_, kEditClass, "3", es::kNumber, 10, 10, 60, 24, 90);
+  WindowHandle spin = MakeControl(top_, kUpDownClass, "", uds::kAutoBuddy | uds::kSetBuddyInt | uds::kArrowKeys, 70,
+                                  10, 16, 24, 91);
+  SendMessage(spin, udm::kSetRange, 0, 9);
+  SetFocus(edit);
+  PressKey(edit, key::kUp);
+  PressKey(edit, key::kUp);
+  EXPECT_EQ(GetWindowText(edit), "5");
+  PressKey(edit, key::kDown);
+  EXPECT_EQ(GetWindowText(edit), "4");
+  EXPECT_EQ(SendMessage(spin, udm::kGetPos), 4);
+}
