@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -45,7 +47,7 @@ TEST(FileChoice, SplitsTheNameField) {
 class FileChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / "file_choice_test";
+    dir_ = fs::path(testing::TempDir()) / ("file_choice_test_" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "sub");
     std::ofstream(dir_ / "a.kvs") << "x";

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <functional>
 #include <thread>
 
 #include "platform/automation/Automation.h"
@@ -33,7 +36,7 @@ class FileDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DialogAnswers::Reset();
-    dir_ = fs::path(testing::TempDir()) / "file_dialog_test";
+    dir_ = fs::path(testing::TempDir()) / ("file_dialog_test_" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "sub");
     for (const char* name : {"a.kvs", "b.kvs", "pic.bmp"}) std::ofstream(dir_ / name) << name;
@@ -151,6 +154,76 @@ TEST_F(FileDialogTest, TypedNameAndOpenButtonChooseTheFile) {
   user.join();
   ASSERT_TRUE(chosen) << error;
   EXPECT_EQ(r.path, At("b.kvs"));
+}
+
+// Runs fn on a helper thread as the user of an open dialog; when fn is
+// done the script "ends", so a dialog left open takes its default.
+class User {
+ public:
+  explicit User(std::function<void(std::string&)> fn) {
+    DialogAnswers::SetScriptRunning(true);
+    thread_ = std::thread([this, fn = std::move(fn)] {
+      fn(error_);
+      for (int i = 0; i < 300 && HasDialog(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      DialogAnswers::SetScriptRunning(false);
+    });
+  }
+  ~User() { Join(); }
+  std::string Join() {
+    if (thread_.joinable()) thread_.join();
+    return error_;
+  }
+
+ private:
+  static bool HasDialog() {
+    for (WindowHandle w : GetTopLevelWindows()) {
+      if (IsWindowVisible(w)) return true;
+    }
+    return false;
+  }
+  std::thread thread_;
+  std::string error_;
+};
+
+TEST_F(FileDialogTest, ListedFileChosenWithTheMouseIsOpened) {
+  User user([](std::string& error) {
+    Automation::Select("Select KVS Archive", "#1102", "b.kvs", &error);
+    Automation::Click("Select KVS Archive", "&Open", &error);
+  });
+  FileDialogResult r;
+  bool chosen = ShowOpenFileDialog(options_, r);
+  std::string error = user.Join();
+  ASSERT_TRUE(chosen) << error;
+  EXPECT_EQ(r.path, At("b.kvs"));
+}
+
+TEST_F(FileDialogTest, ReplacingAFileAsksInANestedBox) {
+  options_.fileMustExist = false;
+  options_.overwritePrompt = true;
+  User user([](std::string& error) {
+    Automation::Type("a.kvs", &error);
+    Automation::Click("Select KVS Archive", "&Save", &error);
+    if (!Automation::WaitText("Select KVS Archive", "Do you want to replace it?", 3000, &error)) return;
+    Automation::Click("Select KVS Archive", "&Yes", &error);
+  });
+  FileDialogResult r;
+  bool chosen = ShowSaveFileDialog(options_, r);
+  std::string error = user.Join();
+  ASSERT_TRUE(chosen) << error;
+  EXPECT_EQ(r.path, At("a.kvs"));
+}
+
+TEST_F(FileDialogTest, FolderPickedFromTheListIsReturned) {
+  User user([](std::string& error) {
+    Automation::Select("Extract to", "#1202", "[sub]", &error);
+    Automation::Click("Extract to", "OK", &error);
+  });
+  FolderDialogResult f;
+  bool chosen = ShowFolderDialog(kNoWindow, "Extract to", dir_.string(), f);
+  std::string error = user.Join();
+  ASSERT_TRUE(chosen) << error;
+  EXPECT_EQ(f.path, (dir_ / "sub").string());
+  EXPECT_EQ(f.displayName, "sub");
 }
 
 }  // namespace

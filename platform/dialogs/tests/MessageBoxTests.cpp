@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -61,7 +63,7 @@ TEST_F(MessageBoxTest, OpenBoxIsAModalWindowThatAClickEnds) {
   DialogAnswers::SetScriptRunning(true);
   WindowHandle owner = test::MakeListener("Owner Window", 300, 200);
   std::atomic<bool> ownerDisabled{false};
-  std::string pngPath = testing::TempDir() + "messagebox_test.png";
+  std::string pngPath = testing::TempDir() + "messagebox_test_" + std::to_string(getpid()) + ".png";
   std::string error;
   std::thread user([&] {
     WindowHandle box = Automation::FindWindow("QUESTION", 3000);

@@ -150,14 +150,14 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
 TEST_F(GalleryRun, AFailedStepIsLoggedAndStopsTheScript) {
   int status = Run(
       "wait-window \"NVX Gallery\" 10000\n"
-      "click \"NVX Gallery\" \"No such button\"\n"
+      "wait-text \"NVX Gallery\" \"No such text\" 300\n"
       "close \"NVX Gallery\"\n",
-      8);
+      4);
   // The script stopped before closing the window, so the gallery runs until killed.
   EXPECT_EQ(status, 124);
   std::string log = ReadAll(dir_ / "log.txt");
-  EXPECT_NE(log.find("step 2: click \"NVX Gallery\" \"No such button\": failed: control \"No such button\" not found "
-                     "in \"NVX Gallery\"\nscript stopped\n"),
+  EXPECT_NE(log.find("step 2: wait-text \"NVX Gallery\" \"No such text\" 300: failed: text \"No such text\" not "
+                     "found in \"NVX Gallery\"\nscript stopped\n"),
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("step 3"), std::string::npos);
