@@ -33,8 +33,8 @@ Font TemplateFont(const DialogTemplate& t) {
 
 class TemplateDialogHost final : public DialogHost {
  public:
-  TemplateDialogHost(DialogTemplate t, DialogProc proc, LParam param)
-      : template_(std::move(t)), proc_(proc), param_(param), font_(TemplateFont(template_)) {
+  TemplateDialogHost(void* instance, DialogTemplate t, DialogProc proc, LParam param)
+      : instance_(instance), template_(std::move(t)), proc_(proc), param_(param), font_(TemplateFont(template_)) {
     baseX_ = std::max(font_.AverageCharWidth(), 1);
     baseY_ = std::max(font_.LineHeight(), 1);
   }
@@ -90,7 +90,7 @@ class TemplateDialogHost final : public DialogHost {
       Rect r = Map(item.rect);
       WindowHandle w = CreateWindow(item.className.c_str(), item.text.c_str(),
                                     style::kChild | style::kVisible | item.styles, item.exStyles, r.left, r.top,
-                                    r.Width(), r.Height(), Window(), item.id, nullptr, nullptr);
+                                    r.Width(), r.Height(), Window(), item.id, instance_, nullptr);
       if (!w) continue;
       SetWindowFont(w, font_, false);
       if (!firstStop && (item.styles & style::kTabStop) && !(item.styles & style::kDisabled)) firstStop = w;
@@ -118,6 +118,7 @@ class TemplateDialogHost final : public DialogHost {
     End(kIdCancel);
   }
 
+  void* instance_;
   DialogTemplate template_;
   DialogProc proc_;
   LParam param_;
@@ -151,7 +152,7 @@ intptr_t ShowDialogBox(void* instance, int resourceId, WindowHandle owner, Dialo
     if (it == gTemplates.end()) return -1;
     found = it->second;
   }
-  TemplateDialogHost host(std::move(found), proc, param);
+  TemplateDialogHost host(instance, std::move(found), proc, param);
   return host.Show(owner);
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/automation/Automation.h"
@@ -102,6 +103,35 @@ TEST_F(MessageBoxTest, AnswerGivenWhileOpenAndScriptEndReachTheBox) {
   });
   EXPECT_EQ(ShowMessageBox(kNoWindow, "Careful", "WARNING", mbox::kYesNo | mbox::kIconWarning), kIdYes);
   ending.join();
+}
+
+TEST_F(MessageBoxTest, EnterTakesTheDefaultButtonAndEscapeCancels) {
+  struct Case {
+    const char* key;
+    unsigned flags;
+    int expected;
+  } cases[] = {
+      {"ENTER", mbox::kYesNo, kIdYes},
+      {"ESC", mbox::kOkCancel, kIdCancel},
+      {"TAB", mbox::kOkCancel, kIdCancel},  // Tab moves to Cancel, Space presses it
+  };
+  for (const Case& c : cases) {
+    DialogAnswers::SetScriptRunning(true);
+    std::string error;
+    std::thread user([&] {
+      if (Automation::WaitWindow("Keys", 3000, &error)) {
+        Automation::Key(c.key, &error);
+        if (std::string(c.key) == "TAB") Automation::Key("SPACE", &error);
+      }
+      for (int i = 0; i < 200 && Automation::FindWindow("Keys") != kNoWindow; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      DialogAnswers::SetScriptRunning(false);
+    });
+    int result = ShowMessageBox(kNoWindow, "Press a key", "Keys", c.flags);
+    user.join();
+    EXPECT_EQ(result, c.expected) << c.key << " " << error;
+  }
 }
 
 }  // namespace
