@@ -72,7 +72,6 @@ constexpr uint32_t kRight = 0x2;
 constexpr uint32_t kMultiLine = 0x4;
 constexpr uint32_t kUpperCase = 0x8;
 constexpr uint32_t kLowerCase = 0x10;
-constexpr uint32_t kPassword = 0x20;
 constexpr uint32_t kAutoVScroll = 0x40;
 constexpr uint32_t kAutoHScroll = 0x80;
 constexpr uint32_t kNoHideSel = 0x100;
