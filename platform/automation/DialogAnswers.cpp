@@ -12,12 +12,20 @@ struct Waiter {
   DialogAnswers::Deliver deliver;
 };
 
-// The lock protects the queue, the waiters and the script flag.
-std::mutex gLock;
-std::deque<DialogAnswer> gQueue;
-std::deque<Waiter> gWaiters;
-int gNextWaiter = 1;
-bool gScriptRunning = false;
+// The state lives until the process ends: a script thread may still give
+// answers while static objects are destroyed. The lock protects the rest.
+struct State {
+  std::mutex lock;
+  std::deque<DialogAnswer> queue;
+  std::deque<Waiter> waiters;
+  int nextWaiter = 1;
+  bool scriptRunning = false;
+};
+
+State& S() {
+  static State* state = new State;
+  return *state;
+}
 
 }  // namespace
 
@@ -33,68 +41,68 @@ const char* DialogKindName(DialogKind kind) {
 }
 
 void DialogAnswers::Give(DialogAnswer answer) {
-  std::lock_guard<std::mutex> guard(gLock);
-  for (auto it = gWaiters.begin(); it != gWaiters.end(); ++it) {
+  std::lock_guard<std::mutex> guard(S().lock);
+  for (auto it = S().waiters.begin(); it != S().waiters.end(); ++it) {
     if (!answer.Fits(it->kind)) continue;
     Waiter waiter = std::move(*it);
-    gWaiters.erase(it);
+    S().waiters.erase(it);
     waiter.deliver(answer);
     return;
   }
-  gQueue.push_back(std::move(answer));
+  S().queue.push_back(std::move(answer));
 }
 
 std::optional<DialogAnswer> DialogAnswers::Take(DialogKind kind) {
-  std::lock_guard<std::mutex> guard(gLock);
-  for (auto it = gQueue.begin(); it != gQueue.end(); ++it) {
+  std::lock_guard<std::mutex> guard(S().lock);
+  for (auto it = S().queue.begin(); it != S().queue.end(); ++it) {
     if (!it->Fits(kind)) continue;
     DialogAnswer answer = std::move(*it);
-    gQueue.erase(it);
+    S().queue.erase(it);
     return answer;
   }
   return std::nullopt;
 }
 
 int DialogAnswers::AddWaiter(DialogKind kind, Deliver deliver) {
-  std::lock_guard<std::mutex> guard(gLock);
-  int id = gNextWaiter++;
-  gWaiters.push_back({id, kind, std::move(deliver)});
+  std::lock_guard<std::mutex> guard(S().lock);
+  int id = S().nextWaiter++;
+  S().waiters.push_back({id, kind, std::move(deliver)});
   return id;
 }
 
 void DialogAnswers::RemoveWaiter(int id) {
-  std::lock_guard<std::mutex> guard(gLock);
-  for (auto it = gWaiters.begin(); it != gWaiters.end(); ++it) {
+  std::lock_guard<std::mutex> guard(S().lock);
+  for (auto it = S().waiters.begin(); it != S().waiters.end(); ++it) {
     if (it->id == id) {
-      gWaiters.erase(it);
+      S().waiters.erase(it);
       return;
     }
   }
 }
 
 void DialogAnswers::SetScriptRunning(bool running) {
-  std::lock_guard<std::mutex> guard(gLock);
-  gScriptRunning = running;
+  std::lock_guard<std::mutex> guard(S().lock);
+  S().scriptRunning = running;
   if (running) return;
-  for (Waiter& waiter : gWaiters) {
+  for (Waiter& waiter : S().waiters) {
     DialogAnswer answer;
     answer.kind = waiter.kind;
     answer.useDefault = true;
     waiter.deliver(answer);
   }
-  gWaiters.clear();
+  S().waiters.clear();
 }
 
 bool DialogAnswers::ScriptRunning() {
-  std::lock_guard<std::mutex> guard(gLock);
-  return gScriptRunning;
+  std::lock_guard<std::mutex> guard(S().lock);
+  return S().scriptRunning;
 }
 
 void DialogAnswers::Reset() {
-  std::lock_guard<std::mutex> guard(gLock);
-  gQueue.clear();
-  gWaiters.clear();
-  gScriptRunning = false;
+  std::lock_guard<std::mutex> guard(S().lock);
+  S().queue.clear();
+  S().waiters.clear();
+  S().scriptRunning = false;
 }
 
 }  // namespace nvx::platform::automation

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/automation/ScriptParser.h"
 
 namespace nvx::platform::automation {
@@ -79,6 +81,20 @@ TEST(ScriptParser, ScriptSkipsCommentsAndNamesTheBadLine) {
   steps.clear();
   EXPECT_FALSE(ParseScript("sleep 1\nsleep\n", steps, &error));
   EXPECT_EQ(error, "line 2: usage: sleep MS");
+}
+
+TEST(ScriptParser, ArbitraryBytesNeverBreakIt) {
+  std::mt19937 random(12345);
+  const char alphabet[] = "wait-window click \"#&\\ \t\n\r0123456789answer messagebox OK sleep -\xff\x01";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    size_t length = random() % 120;
+    for (size_t i = 0; i < length; ++i) text += alphabet[random() % (sizeof(alphabet) - 1)];
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!ParseScript(text, steps, &error)) EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+    for (const ScriptStep& step : steps) EXPECT_GE(step.line, 1);
+  }
 }
 
 }  // namespace
