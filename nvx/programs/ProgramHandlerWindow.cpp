@@ -33,7 +33,8 @@ bool ProgramHandlerWindow::Create(ConfigFile* programsIni) {
   int y = config_->GetInt("ProgHandler", "WindowPosY", 0);
   int width = config_->GetInt("ProgHandler", "WindowWidth", 300);
   int height = config_->GetInt("ProgHandler", "WindowHeight", 300);
-  main_ = CreateWindow("PH_CLASS", "NVX Program Handler", style::kVisible | style::kCaption | style::kSizingFrame,
+  // Shown by the first Layout, once every button is in place.
+  main_ = CreateWindow("PH_CLASS", "NVX Program Handler", style::kCaption | style::kSizingFrame,
                        exstyle::kControlParent, x, y, width, height,
                        owner_ ? owner_->MainWindowHandle() : kNoWindow, 0, &instanceTag, nullptr);
   if (main_ == kNoWindow) {
@@ -52,7 +53,6 @@ bool ProgramHandlerWindow::Create(ConfigFile* programsIni) {
   SetWindowFont(pane_, font_, false);
   SetWindowFont(shutdown_, font_, false);
   MoveWindow(main_, x, y, width, height, true);
-  ShowWindow(main_, ShowCommand::Show);
   return true;
 }
 
@@ -80,6 +80,7 @@ void ProgramHandlerWindow::Layout() {
   if (main_ == kNoWindow) return;
   Rect client = GetClientRect(main_);
   LayoutMain(client.Width(), client.Height());
+  if (!IsWindowVisible(main_)) ShowWindow(main_, ShowCommand::Show);
 }
 
 void ProgramHandlerWindow::Destroy() {

@@ -96,11 +96,13 @@ int KernelProcess::WaitExit(int timeoutMs) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid_, SIGKILL);
       waitpid(pid_, &status, 0);
+      JoinReaders();
       return exitCode_ = -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  JoinReaders();  // Everything it wrote is read once it has ended.
   return exitCode_;
 }
 

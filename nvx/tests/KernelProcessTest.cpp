@@ -46,6 +46,9 @@ class KernelProcessTest : public ::testing::Test {
   std::unique_ptr<KernelProcess> StartKernel() {
     auto process = std::make_unique<KernelProcess>(tree, std::vector<std::string>{});
     EXPECT_TRUE(process->WaitForOutput("<kernel> NVX program handler started!\n")) << process->Output();
+    // Commands run in the main loop only: once one is answered, the pipe is served too.
+    process->Send("kernel.plist");
+    EXPECT_TRUE(process->WaitForOutput("<kernel> End of process list.\n")) << process->Output();
     return process;
   }
   // Runs a command and waits for a text it prints.
@@ -102,6 +105,7 @@ TEST_F(KernelProcessTest, ServerProgramRunsAndTheKernelEndsByItself) {
 TEST_F(KernelProcessTest, KernelCommands) {
   auto kernel = StartKernel();
   Command(*kernel, "RUN Slow1", "<kernel> Program started: Slow1 as Thread 0x");
+  EXPECT_TRUE(kernel->WaitForOutput("Slow1: running\n"));
   Command(*kernel, "kernel.plist", "<kernel> Process List:\nSlow1 (running)\n<kernel> End of process list.\n");
   Command(*kernel, "KICK nobody", "<kernel> No program with the name 'nobody' is currently running!\n");
   Command(*kernel, "kick slow1",
@@ -125,7 +129,7 @@ TEST_F(KernelProcessTest, KernelCommands) {
 TEST_F(KernelProcessTest, ThreeProgramsAtOnce) {
   auto kernel = StartKernel();
   for (const char* name : {"Slow1", "Slow2", "Slow3"})
-    Command(*kernel, std::string("RUN ") + name, std::string("Program started: ") + name);
+    Command(*kernel, std::string("RUN ") + name, std::string(name) + ": running\n");
   Command(*kernel, "kernel.plist", "Slow1 (running)\nSlow2 (running)\nSlow3 (running)\n");
   kernel->Send("shutdown");
   EXPECT_EQ(kernel->WaitExit(), 0);
@@ -214,7 +218,8 @@ TEST_F(KernelProcessTest, ClientOfAnotherUserIsRefused) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
     int fd = ConnectRaw(tree);
     if (fd < 0) _exit(4);
-    if (write(fd, "\x05Slow1", 6) != 6) _exit(5);
+    ssize_t sent = write(fd, "\x05Slow1", 6);  // May fail: the kernel may have hung up already.
+    (void)sent;
     char reply[8];
     _exit(recv(fd, reply, sizeof reply, MSG_WAITALL) == 8 ? 6 : 0);
   }
@@ -285,7 +290,9 @@ TEST_F(KernelProcessTest, KickedProgramKeepsItsCodeUntilTheEnd) {
   Command(*kernel, "RUN Stubborn", "Stubborn: running\n");
   Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
   Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
-  Command(*kernel, "RUN Stubborn", "<kernel> Program started: Stubborn");  // Loaded again beside the old thread.
+  size_t from = kernel->Output().size();
+  kernel->Send("RUN Stubborn");  // Loaded again beside the old thread.
+  EXPECT_TRUE(kernel->WaitForOutput("Stubborn: running\n", 5000, from)) << kernel->Output();
   Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   kernel->Send("shutdown");
