@@ -92,7 +92,9 @@ TEST(ScriptParser, ArbitraryBytesNeverBreakIt) {
     for (size_t i = 0; i < length; ++i) text += alphabet[random() % (sizeof(alphabet) - 1)];
     std::vector<ScriptStep> steps;
     std::string error;
-    if (!ParseScript(text, steps, &error)) EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+    if (!ParseScript(text, steps, &error)) {
+      EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+    }
     for (const ScriptStep& step : steps) EXPECT_GE(step.line, 1);
   }
 }
