@@ -46,9 +46,15 @@ void EnterExecutableFolder(const char* argv0) {
 
 int RunKernel(const std::string& argument) {
   nvx::KernelPipe pipe;
-  if (!pipe.CreateServer()) {
-    nvx::Alerts::Error("FEHLER", "Kann Pipe nicht erstellen!");
-    return 1;
+  switch (pipe.CreateServer()) {
+    case nvx::KernelPipe::CreateResult::NoSafePlace:
+      nvx::Alerts::Error("FAULT", "Unable to establish Security Attributes for Pipe!");
+      return 1;
+    case nvx::KernelPipe::CreateResult::Failed:
+      nvx::Alerts::Error("FEHLER", "Kann Pipe nicht erstellen!");
+      return 1;
+    case nvx::KernelPipe::CreateResult::Created:
+      break;
   }
   nvx::Console& console = nvx::Console::Instance();
   console.SetMirror(stdout);

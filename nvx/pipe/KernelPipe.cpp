@@ -39,11 +39,11 @@ bool KernelPipe::ForwardToRunningKernel(const std::string& text) {
   return true;
 }
 
-bool KernelPipe::CreateServer() {
+KernelPipe::CreateResult KernelPipe::CreateServer() {
   path_ = SocketPath();
-  if (path_.empty()) return false;
+  if (path_.empty()) return CreateResult::NoSafePlace;
   listener_ = LocalSocket::Listen(path_);
-  return listener_ >= 0;
+  return listener_ >= 0 ? CreateResult::Created : CreateResult::Failed;
 }
 
 void KernelPipe::Close() {

@@ -20,7 +20,8 @@ class KernelPipe {
   static bool ForwardToRunningKernel(const std::string& text);
   static std::string EncodeRequest(const std::string& text);
 
-  bool CreateServer();
+  enum class CreateResult { Created, NoSafePlace, Failed };
+  CreateResult CreateServer();
   void Close();
   // Drops clients that connected while the kernel was starting.
   void DropWaiting();

@@ -354,6 +354,14 @@ TEST_F(KernelProcessTest, MissingNvxIniFailsWithItsOwnMessage) {
   EXPECT_EQ(output.find("DrexPS"), std::string::npos);
 }
 
+TEST_F(KernelProcessTest, NoPipeNoKernel) {
+  KernelProcess process(tree, {"Server"}, {"XDG_RUNTIME_DIR=" + tree.Path("no/such/folder")});
+  process.CloseInput();
+  EXPECT_EQ(process.WaitExit(), 1);
+  EXPECT_NE(process.Errors().find("Kann Pipe nicht erstellen!"), std::string::npos) << process.Errors();
+  EXPECT_EQ(process.Output().find("Starting up"), std::string::npos);
+}
+
 TEST_F(KernelProcessTest, UnknownStartCommandFailsTheStartUp) {
   std::string output;
   EXPECT_EQ(RunKernel(tree, {"Nobody"}, &output), 1);

@@ -41,7 +41,7 @@ TEST(KernelWindowsTest, MovedWindowsAreWrittenBack) {
   std::atomic<bool> started{false}, ended{false};
   std::thread kernelThread([&] {
     KernelPipe pipe;
-    ASSERT_TRUE(pipe.CreateServer());
+    ASSERT_EQ(pipe.CreateServer(), KernelPipe::CreateResult::Created);
     ConsoleWindow console(kernel::MasterTable());
     ProgramHandlerWindow programs(kernel::MasterTable(), &console);
     Kernel& kernel = Kernel::Instance();
