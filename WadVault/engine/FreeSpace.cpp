@@ -23,8 +23,7 @@ void FreeSpace::Take(FreeSpaceEntry* range, uint32_t count) {
     Unlink(range);
     return;
   }
-  range->freeStart += count;
-  range->freeSize -= count;
+  archive_.freeSpace.Resize(range, range->freeStart + count, range->freeSize - count);
   archive_.WriteFree(*range);
 }
 
@@ -46,14 +45,12 @@ void FreeSpace::Release(uint32_t start, uint64_t length) {
 bool FreeSpace::MergeWithFollowing(uint32_t start, uint64_t length) {
   FreeSpaceEntry* range = archive_.freeSpace.RangeAt(start + length, 0);
   if (!range) return false;
-  if (start < range->freeStart) {
-    range->freeSize += range->freeStart - start;
-    range->freeStart = start;
-  }
-  if (FreeSpaceEntry* below = archive_.freeSpace.RangeBelow(range->freeStart)) {
-    range->freeSize += range->freeStart - below->freeStart;
-    range->freeStart = below->freeStart;
+  FreeTable& table = archive_.freeSpace;
+  if (start < range->freeStart) table.Resize(range, start, range->freeSize + (range->freeStart - start));
+  if (FreeSpaceEntry* below = table.RangeBelow(range->freeStart)) {
+    uint32_t lowest = below->freeStart;
     Unlink(below);
+    table.Resize(range, lowest, range->freeSize + (range->freeStart - lowest));
   }
   archive_.WriteFree(*range);
   return true;
@@ -62,7 +59,7 @@ bool FreeSpace::MergeWithFollowing(uint32_t start, uint64_t length) {
 bool FreeSpace::GrowPreceding(uint32_t start, uint64_t length) {
   FreeSpaceEntry* below = archive_.freeSpace.RangeBelow(start);
   if (!below) return false;
-  below->freeSize = static_cast<uint32_t>(start + length - below->freeStart);
+  archive_.freeSpace.Resize(below, below->freeStart, static_cast<uint32_t>(start + length - below->freeStart));
   archive_.WriteFree(*below);
   return true;
 }

@@ -58,6 +58,7 @@ void Change(WadArchive* archive) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FreeTable::crossCheck = true;  // An indexed search that differs from a walk aborts.
   MemoryFileSystem::Reset();
   MemoryFileSystem::SetSizeLimit(size + (1 << 20));
   MemoryFileSystem::Bytes("f.wad").assign(data, data + size);

@@ -109,6 +109,7 @@ void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, 
 }
 
 void WadFault::RunScript(uint32_t seed, int steps) {
+  FreeTable::crossCheck = true;
   failing = FailingFileSystem::Wrap(Base());
   kernel = TestKernel::Table(failing);
   WadArchive* created = CreateArchive(kernel, failing, ArchivePath().c_str());

@@ -21,6 +21,7 @@ class MemoryArchiveTest : public ::testing::Test {
     fs = MemoryFileSystem::Table();
     kernel = TestKernel::Table(fs);
     TestKernel::ClearPrinted();
+    FreeTable::crossCheck = true;
   }
   void TearDown() override {
     for (WadArchive* archive : open_) CloseArchive(archive);
