@@ -1,7 +1,8 @@
 // Measures nvx-wad and the engine beside tar, cp and themselves:
 //   1. 1,000 files of 4 KiB added to a new archive and extracted, vs tar -cf / tar -xf;
 //   2. one 256 MiB content written in 32 KiB pieces and read back, vs cp of a 256 MiB file;
-//   3. opening archives of 10,000 and 100,000 contents.
+//   3. opening archives of 10,000 and 100,000 contents, and removing half of
+//      their contents and filling the free ranges again.
 // Usage: wad_bench [--help] [SCRATCH_DIR]
 #include <fcntl.h>
 #include <unistd.h>
@@ -174,6 +175,29 @@ void OpeningScales(const std::string& scratch, IKernel* kernel, IFileSystem* fs)
               s, l, l / s, s * 1e9 / 10000, l * 1e9 / 100000);
 }
 
+// Removing every other content leaves as many free ranges as contents
+// remain; new contents then fill them again.
+double Fragment(const std::string& path, IKernel* kernel, IFileSystem* fs, int count) {
+  nvx::wad::WadArchive* archive = nvx::wad::OpenArchive(kernel, fs, path.c_str());
+  double seconds = Seconds([&] {
+    for (int i = 0; i < count; i += 2) nvx::wad::RemoveContent(archive, ("content" + std::to_string(i)).c_str());
+    for (int i = 0; i < count / 2; ++i) {
+      std::string name = "refill" + std::to_string(i);
+      nvx::wad::WadContent* content = nvx::wad::CreateContent(archive, name.c_str());
+      nvx::wad::WriteContent(content, name.data(), static_cast<uint32_t>(name.size()));
+      nvx::wad::CloseContent(content);
+    }
+  });
+  nvx::wad::CloseArchive(archive);
+  return seconds;
+}
+
+void FragmentScales(const std::string& scratch, IKernel* kernel, IFileSystem* fs) {
+  double s = Fragment(scratch + "/many10000.wad", kernel, fs, 10000);
+  double l = Fragment(scratch + "/many100000.wad", kernel, fs, 100000);
+  std::printf("remove half, refill 10,000 / 100,000: %.3f s / %.3f s   ratio = %.1f (linear: about 10)\n", s, l, l / s);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +215,7 @@ int main(int argc, char** argv) {
   ManySmallFiles(scratch);
   BigContent(scratch, kernel, fs);
   OpeningScales(scratch, kernel, fs);
+  FragmentScales(scratch, kernel, fs);
   nvx::kernel::StopFileSystem();
   fsys::remove_all(scratch);
   return 0;
