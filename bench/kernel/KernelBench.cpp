@@ -25,6 +25,11 @@ const std::string& Tree() {
     for (const char* entry : {"nvx", "lib", "NVX.ini", "System", "Programs"})
       fs::copy(fs::path(NVX_BENCH_ROOT) / entry, fs::path(base) / entry, fs::copy_options::recursive);
     fs::create_directories(base + "/run");
+    static std::string removeAtExit = base;
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(removeAtExit, ignored);
+    });
     return base;
   }();
   return root;
