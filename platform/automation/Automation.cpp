@@ -10,6 +10,7 @@
 
 #include "platform/automation/DialogAnswers.h"
 #include "platform/automation/KeyNames.h"
+#include "platform/automation/ListSelection.h"
 #include "platform/canvas/Font.h"
 #include "platform/canvas/Png.h"
 #include "platform/display/DisplayBackend.h"
@@ -47,26 +48,8 @@ void Descendants(WindowHandle window, std::vector<WindowHandle>& out) {
   }
 }
 
-bool IsClass(WindowHandle window, const char* name) { return SameIgnoringCase(GetClassName(window), name); }
 
 // The texts of a list box's or combo box's items.
-std::vector<std::string> ItemTexts(WindowHandle control) {
-  bool list = IsClass(control, kListBoxClass) || IsClass(control, kComboListClass);
-  bool combo = IsClass(control, kComboBoxClass);
-  std::vector<std::string> items;
-  if (!list && !combo) return items;
-  LResult count = SendMessage(control, list ? lb::kGetCount : cb::kGetCount);
-  for (LResult i = 0; i < count; ++i) {
-    LResult length = SendMessage(control, list ? lb::kGetTextLen : cb::kGetLbTextLen, WParam(i));
-    if (length < 0) continue;
-    std::string text(size_t(length) + 1, '\0');
-    SendMessage(control, list ? lb::kGetText : cb::kGetLbText, WParam(i), LParam(text.data()));
-    text.resize(size_t(length));
-    items.push_back(std::move(text));
-  }
-  return items;
-}
-
 bool Fail(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return false;
@@ -79,13 +62,6 @@ WindowHandle FindOrFail(std::string_view title, int timeoutMs, std::string* erro
   if (window == kNoWindow) Fail(error, "window " + Quoted(title) + " not found");
   else gLastAddressed = window;
   return window;
-}
-
-// Centre of the control in its top-level window's client coordinates.
-Point CentreInTopLevel(WindowHandle control) {
-  Rect r = GetClientRect(control);
-  Point screen = ClientToScreen(control, Point{r.Width() / 2, r.Height() / 2});
-  return ScreenToClient(GetTopLevel(control), screen);
 }
 
 // Enabled itself and in all its parents: what input needs to be taken.
@@ -181,7 +157,7 @@ bool Automation::HasText(WindowHandle window, std::string_view text) {
   Descendants(window, all);
   for (WindowHandle w : all) {
     if (GetWindowText(w).find(text) != std::string::npos) return true;
-    for (const std::string& item : ItemTexts(w)) {
+    for (const std::string& item : ListSelection::Items(w)) {
       if (item.find(text) != std::string::npos) return true;
     }
   }
@@ -199,10 +175,15 @@ bool Automation::WaitText(std::string_view title, std::string_view text, int tim
 }
 
 bool Automation::ClickWindow(WindowHandle control, std::string* error) {
+  Rect r = GetClientRect(control);
+  return ClickAt(control, r.Width() / 2, r.Height() / 2, error);
+}
+
+bool Automation::ClickAt(WindowHandle control, int x, int y, std::string* error) {
   if (!IsWindowVisible(control)) return Fail(error, "control is hidden");
   if (!ReallyEnabled(control)) return Fail(error, "control is disabled");
   WindowHandle top = GetTopLevel(control);
-  Point p = CentreInTopLevel(control);
+  Point p = ScreenToClient(top, ClientToScreen(control, Point{x, y}));
   // Mouse input is routed when it is posted, and a window holding the
   // capture gets it all; so each click waits until the one before it has
   // let go, as a hand would.
@@ -230,28 +211,10 @@ bool Automation::Select(std::string_view title, std::string_view control, std::s
   if (window == kNoWindow) return false;
   WindowHandle target = FindControl(window, control, timeoutMs);
   if (target == kNoWindow) return Fail(error, "control " + Quoted(control) + " not found in " + Quoted(title));
-  std::vector<std::string> items = ItemTexts(target);
+  std::vector<std::string> items = ListSelection::Items(target);
   auto it = std::find(items.begin(), items.end(), std::string(item));
   if (it == items.end()) return Fail(error, "item " + Quoted(item) + " not found in " + Quoted(control));
-  WParam index = WParam(it - items.begin());
-  int id = GetControlId(target);
-  if (IsClass(target, kComboBoxClass)) {
-    SendMessage(target, cb::kSetCurSel, index);
-    PostMessage(GetParent(target), msg::kCommand, WParam(MakeParam(id, notify::kComboSelectionChange)), LParam(target));
-    return true;
-  }
-  uint32_t styles = GetWindowStyle(target);
-  if (styles & (lbs::kMultipleSel | lbs::kExtendedSel)) {
-    SendMessage(target, lb::kSetSel, 0, -1);
-    SendMessage(target, lb::kSetSel, 1, LParam(index));
-    SendMessage(target, lb::kSetCaretIndex, index);
-  } else {
-    SendMessage(target, lb::kSetCurSel, index);
-  }
-  if (styles & lbs::kNotify) {
-    PostMessage(GetParent(target), msg::kCommand, WParam(MakeParam(id, notify::kListSelectionChange)), LParam(target));
-  }
-  return true;
+  return ListSelection::Select(target, int(it - items.begin()), error);
 }
 
 WindowHandle Automation::KeyboardTarget() {

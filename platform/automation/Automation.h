@@ -33,6 +33,8 @@ class Automation {
   static bool Click(std::string_view title, std::string_view control, std::string* error,
                     int timeoutMs = kFindTimeoutMs);
   static bool ClickWindow(WindowHandle control, std::string* error);
+  // Left click at a point of the control's client area.
+  static bool ClickAt(WindowHandle control, int x, int y, std::string* error);
   // Selects a list box or combo box item by its text, with the notification
   // a user's choice sends.
   static bool Select(std::string_view title, std::string_view control, std::string_view item,

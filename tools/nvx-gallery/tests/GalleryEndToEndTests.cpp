@@ -60,7 +60,7 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "key END\n"
       "type \" more\"\n"
       "select \"NVX Gallery\" #1030 Bravo\n"
-      "select \"NVX Gallery\" #1031 Blue\n"
+      "select \"NVX Gallery\" #1031 Red\n"
       "click \"NVX Gallery\" \"C&heck box\"\n"
       "snapshot \"NVX Gallery\" gallery.png\n"
       "answer messagebox YES\n"
@@ -90,7 +90,7 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "clicked OK\n",
       "text 1020: Type here more\n",
       "selected Bravo\n",
-      "combo selected Blue\n",
+      "combo selected Red\n",
       "check box on\n",
       "question answered YES\n",
       "opened " + p + ": a.bmp, b.bmp\n",
