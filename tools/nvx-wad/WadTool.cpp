@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "tools/nvx-wad/Progress.h"
 
@@ -188,8 +189,13 @@ int WadTool::Extract(const std::string& archive, const std::string& folder, cons
     for (uint32_t i = 0; const wad::FatEntry* entry = opened->fat.At(i); ++i) wanted.emplace_back(entry->name);
   }
   Progress progress;
+  std::set<std::string> written;
   for (size_t i = 0; i < wanted.size(); ++i) {
     std::string error;
+    std::string last = SafeLastComponent(wanted[i]);
+    if (!last.empty() && !written.insert(last).second) {
+      return Fail("two contents would both be written to '" + folder + "/" + last + "'");
+    }
     if (!ExtractOne(opened.get(), wanted[i], folder, error)) return Fail(error);
     progress.Update("extracting " + Count(i + 1, wanted.size(), "contents"));
   }

@@ -112,6 +112,12 @@ TEST_F(NvxWad, ExtractKeepsOutputsInsideTheFolder) {
   ASSERT_EQ(Run("extract s deep/out").code, 0);
   EXPECT_EQ(Read("deep/out/escaped"), "payload");
   EXPECT_FALSE(fsys::exists(dir + "/escaped"));
+  Write("y", "other");
+  ASSERT_EQ(Run("add s y").code, 0);
+  ASSERT_EQ(Run("rename s y sub/escaped").code, 0);
+  ExpectFailure("extract s deep/out", "two contents would both be written to 'deep/out/escaped'");
+  EXPECT_EQ(Read("deep/out/escaped"), "payload");
+  ASSERT_EQ(Run("remove s sub/escaped").code, 0);
   ASSERT_EQ(Run("rename s ../../escaped ..").code, 0);
   ExpectFailure("extract s deep/out", "the content name '..' gives no file name");
   ASSERT_EQ(Run("rename s .. dir/.").code, 0);
