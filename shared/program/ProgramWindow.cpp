@@ -9,19 +9,19 @@ Rect ProgramWindow::Centred(int width, int height) {
   return Rect::FromSize(desktop.Width() / 2 - width / 2, desktop.Height() / 2 - height / 2, width, height);
 }
 
-bool ProgramWindow::Open(ProgramModule& module, const WindowSpec& spec) {
-  className_ = spec.className;
+bool ProgramWindow::Open(ProgramModule& module, const MainWindowLayout& layout) {
+  className_ = layout.className;
   instance_ = module.Self();
-  bool registered = RegisterWindowClass({spec.className, spec.proc, instance_, spec.background, 0});
+  bool registered = RegisterWindowClass({layout.className, layout.proc, instance_, layout.background, 0});
   if (registered) {
-    Rect place = Centred(spec.width, spec.height);
-    main_ = CreateWindow(spec.className, spec.title, spec.styles, spec.exStyles, place.left, place.top, spec.width,
-                         spec.height, kNoWindow, 0, instance_, nullptr);
+    Rect place = Centred(layout.width, layout.height);
+    main_ = CreateWindow(layout.className, layout.title, layout.styles, layout.exStyles, place.left, place.top, layout.width,
+                         layout.height, kNoWindow, 0, instance_, nullptr);
   }
   if (!registered || main_ == kNoWindow) {
-    if (registered) UnregisterWindowClass(spec.className, instance_);
+    if (registered) UnregisterWindowClass(layout.className, instance_);
     main_ = kNoWindow;
-    std::string line = std::string(spec.prefix ? spec.prefix : "") +
+    std::string line = std::string(layout.prefix ? layout.prefix : "") +
                        "Can't start because of an error at the window initialization!\n";
     module.Print(line.c_str());
     return false;

@@ -10,7 +10,7 @@
 
 namespace nvx::program {
 
-struct WindowSpec {
+struct MainWindowLayout {
   const char* className;  // "KVP_CLASS", ...
   const char* title;
   int width;
@@ -26,7 +26,7 @@ class ProgramWindow {
  public:
   // Registers the class and creates the main window; on failure prints the
   // prefix and "Can't start because of an error at the window initialization!".
-  bool Open(ProgramModule& module, const WindowSpec& spec);
+  bool Open(ProgramModule& module, const MainWindowLayout& layout);
   // Until the quit flag is set. ownWindowsOnly: only messages of the main
   // window and its children, and a quit message also ends the loop.
   void RunLoop(ProgramModule& module, bool ownWindowsOnly = false);

@@ -35,7 +35,7 @@ platform::LResult Proc(platform::WindowHandle window, uint32_t code, platform::W
   return platform::DefWindowProc(window, code, wparam, lparam);
 }
 
-const WindowSpec kSpec = {"FRAME_CLASS", "Frame Test 1.0", 250, 180,
+const MainWindowLayout kLayout = {"FRAME_CLASS", "Frame Test 1.0", 250, 180,
                           platform::style::kVisible | platform::style::kCaption | platform::style::kSystemMenu,
                           0, 0xC0C0C0, Proc, "Frame Test: "};
 
@@ -49,7 +49,7 @@ class ProgramWindowTest : public ::testing::Test {
   // Runs the frame on a thread of its own, as a program's Run would.
   void RunFrame(std::atomic<int>& result) {
     ProgramWindow window;
-    if (!window.Open(module, kSpec)) {
+    if (!window.Open(module, kLayout)) {
       result = 0;
       return;
     }
@@ -81,9 +81,9 @@ TEST_F(ProgramWindowTest, CloseAndTerminateEndTheLoopAndTheClassCanBeUsedAgain) 
 
 TEST_F(ProgramWindowTest, ASecondWindowOfTheSameClassFails) {
   ProgramWindow first;
-  ASSERT_TRUE(first.Open(module, kSpec));
+  ASSERT_TRUE(first.Open(module, kLayout));
   ProgramWindow second;
-  EXPECT_FALSE(second.Open(module, kSpec));
+  EXPECT_FALSE(second.Open(module, kLayout));
   EXPECT_NE(printed.find("Frame Test: Can't start because of an error at the window initialization!\n"),
             std::string::npos)
       << printed;
