@@ -165,13 +165,19 @@ bool Automation::HasText(WindowHandle window, std::string_view text) {
 }
 
 bool Automation::WaitText(std::string_view title, std::string_view text, int timeoutMs, std::string* error) {
-  auto start = std::chrono::steady_clock::now();
   WindowHandle window = FindOrFail(title, timeoutMs, error);
   if (window == kNoWindow) return false;
-  int left = timeoutMs - int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - start).count());
-  WindowHandle found = Poll(std::max(left, 0), [&] { return HasText(window, text) ? window : kNoWindow; });
-  return found != kNoWindow || Fail(error, "text " + Quoted(text) + " not found in " + Quoted(title));
+  // Several windows may carry the title (a dialog and the question it asks):
+  // any of them, also one that appears meanwhile, may show the text.
+  WindowHandle found = Poll(timeoutMs, [&] {
+    for (WindowHandle w : GetTopLevelWindows()) {
+      if (IsWindowVisible(w) && SameIgnoringCase(GetWindowText(w), title) && HasText(w, text)) return w;
+    }
+    return kNoWindow;
+  });
+  if (found == kNoWindow) return Fail(error, "text " + Quoted(text) + " not found in " + Quoted(title));
+  gLastAddressed = found;
+  return true;
 }
 
 bool Automation::ClickWindow(WindowHandle control, std::string* error) {

@@ -112,7 +112,7 @@ TEST_F(DialogTemplateTest, TypedTextCheckBoxAndOkReachTheDialogProcedure) {
   DialogAnswers::SetScriptRunning(true);
   std::string error;
   std::thread user([&] {
-    if (Automation::FindWindow("Enter Font Params", 3000) == kNoWindow) return;
+    if (!Automation::WaitWindow("Enter Font Params", 3000, &error)) return;
     Automation::Type("FONTPIC", &error);
     Automation::Click("Enter Font Params", "#1013", &error);
     Automation::Click("Enter Font Params", "OK", &error);

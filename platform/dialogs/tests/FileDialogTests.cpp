@@ -138,7 +138,7 @@ TEST_F(FileDialogTest, TypedNameAndOpenButtonChooseTheFile) {
   DialogAnswers::SetScriptRunning(true);
   std::string error;
   std::thread user([&] {
-    if (Automation::FindWindow("Select KVS Archive", 3000) == kNoWindow) return;
+    if (!Automation::WaitWindow("Select KVS Archive", 3000, &error)) return;
     Automation::Type("b", &error);
     Automation::Click("Select KVS Archive", "&Open", &error);
     // Whatever happened, the dialog must not wait for ever.
@@ -201,6 +201,7 @@ TEST_F(FileDialogTest, ReplacingAFileAsksInANestedBox) {
   options_.fileMustExist = false;
   options_.overwritePrompt = true;
   User user([](std::string& error) {
+    if (!Automation::WaitWindow("Select KVS Archive", 3000, &error)) return;
     Automation::Type("a.kvs", &error);
     Automation::Click("Select KVS Archive", "&Save", &error);
     if (!Automation::WaitText("Select KVS Archive", "Do you want to replace it?", 3000, &error)) return;
