@@ -59,6 +59,9 @@ void SdlWindowMap::Create(const TopLevelInfo& info) {
   native.insets = InsetsOf(info.windowRect, c);
   windows_[info.window] = native;
   bySdlId_[SDL_GetWindowID(sdl)] = info.window;
+  // A dialog stays above the window it belongs to.
+  Native* owner = Find(info.owner);
+  if (owner && (info.exStyles & exstyle::kDialogModalFrame)) SDL_SetWindowModalFor(sdl, owner->sdl);
   if (info.visible) Show(info.window, true);
 }
 

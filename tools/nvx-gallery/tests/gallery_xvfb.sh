@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs nvx-gallery with the SDL display on a virtual X server and clicks its
-# "OK" and "Quit" buttons through the X server with xdotool.
+# Runs nvx-gallery with the SDL display on a virtual X server and clicks,
+# through the X server with xdotool, its "OK" button, the OK button of the
+# message box that "Message box" opens, and "Quit".
 # Usage: gallery_xvfb.sh GALLERY WORKDIR
 gallery="$1"
 work="$2"
@@ -23,17 +24,27 @@ if [ -z "$win" ]; then
   kill "$pid"
   exit 1
 fi
-# The OK button's middle, then the Quit button's middle, in client
-# coordinates. The pointer rests a moment first, so the window knows it
-# has the mouse before the button goes down.
+# Clicks at client coordinates of a window. The pointer rests a moment
+# first, so the window knows it has the mouse before the button goes down.
 click() {
-  xdotool mousemove --window "$win" "$1" "$2"
+  xdotool mousemove --window "$1" "$2" "$3"
   sleep 0.3
   xdotool click 1
   sleep 0.3
 }
-click 55 40
-click 507 333
+click "$win" 55 40
+# "Message box" opens a second native window; its OK button sits centred,
+# 22 pixels above its bottom edge.
+click "$win" 65 333
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^READY$' | head -n 1)
+if [ -n "$box" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  click "$box" $((WIDTH / 2)) $((HEIGHT - 22))
+else
+  echo "the message box did not appear" >&2
+fi
+sleep 0.3
+click "$win" 507 333
 for i in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
@@ -51,6 +62,7 @@ echo "--- gallery stdout"; cat "$work/stdout"
 echo "--- gallery stderr"; cat "$work/stderr"
 [ "$status" -eq 0 ] || { echo "FAILED: run ended with $status"; exit 1; }
 grep -qx "clicked OK" "$work/stdout" || { echo "FAILED: no click on OK arrived"; exit 1; }
+grep -qx "message box answered OK" "$work/stdout" || { echo "FAILED: the message box was not answered"; exit 1; }
 grep -qx "clicked Quit" "$work/stdout" || { echo "FAILED: no click on Quit arrived"; exit 1; }
 if grep -q "running headless" "$work/stderr"; then echo "FAILED: SDL did not start"; exit 1; fi
 echo "passed"
