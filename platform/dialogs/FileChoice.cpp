@@ -44,7 +44,7 @@ bool IsReadOnly(const fs::path& path) {
 }
 
 // Checks one full path; returns the problem or "".
-std::string Problem(const FileDialogOptions& o, bool save, const fs::path& path) {
+std::string Problem(const FileDialogOptions& o, const fs::path& path) {
   std::error_code ec;
   const std::string shown = path.filename().string();
   fs::path parent = path.parent_path();
@@ -57,7 +57,6 @@ std::string Problem(const FileDialogOptions& o, bool save, const fs::path& path)
   if (o.refuseReadOnly && exists && IsReadOnly(path)) {
     return shown + "\nThis file is read-only.\nUse a different name.";
   }
-  (void)save;
   return "";
 }
 
@@ -100,7 +99,7 @@ FileChoiceOutcome CheckFileChoice(const FileDialogOptions& options, bool save, c
     fs::path p(WithDefaultExtension(name, options.defaultExtension));
     if (p.is_relative()) p = fs::path(folder) / p;
     p = ExistingSpelling(p.lexically_normal());
-    std::string problem = Problem(options, save, p);
+    std::string problem = Problem(options, p);
     if (!problem.empty()) {
       out.error = problem;
       return out;

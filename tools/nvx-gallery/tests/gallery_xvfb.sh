@@ -43,7 +43,11 @@ if [ -n "$box" ]; then
 else
   echo "the message box did not appear" >&2
 fi
-sleep 0.3
+# The gallery takes clicks again once the box is gone.
+for i in $(seq 1 100); do
+  [ -z "$(xdotool search --onlyvisible --name '^READY$' 2>/dev/null)" ] && break
+  sleep 0.1
+done
 click "$win" 507 333
 for i in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
