@@ -62,6 +62,9 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "select \"NVX Gallery\" #1030 Bravo\n"
       "select \"NVX Gallery\" #1031 Red\n"
       "click \"NVX Gallery\" \"C&heck box\"\n"
+      "click \"NVX Gallery\" #1023\n"
+      "key UP\n"
+      "click \"NVX Gallery\" #1032\n"
       "snapshot \"NVX Gallery\" gallery.png\n"
       "answer messagebox YES\n"
       "click \"NVX Gallery\" &Question\n"
@@ -92,6 +95,8 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "selected Bravo\n",
       "combo selected Red\n",
       "check box on\n",
+      "up-down 6\n",
+      "scrolled to 10\n",
       "question answered YES\n",
       "opened " + p + ": a.bmp, b.bmp\n",
       "saved " + p + "/font.KVF\n",
@@ -119,7 +124,7 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "dialog messagebox caption=\"READY\" text=\"Font file successfully written!\\nThis message box has two "
       "lines.\" answer=OK",
       "dialog dialog caption=\"Gallery Dialog\" text=\"\" answer=1",
-      "step 29: close \"NVX Gallery\": ok",
+      "step 32: close \"NVX Gallery\": ok",
       "script finished",
   };
   for (const std::string& line : dialogs) EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\nin:\n" << log;
