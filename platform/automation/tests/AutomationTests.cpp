@@ -42,6 +42,20 @@ class AutomationTest : public ::testing::Test {
                           top_, 102, nullptr, nullptr);
       CreateWindow(kStaticClass, "A label here", style::kChild | style::kVisible, 0, 10, 50, 150, 20, top_, 103,
                    nullptr, nullptr);
+      WindowHandle list = CreateWindow(kListBoxClass, "", style::kChild | style::kVisible | lbs::kNotify |
+                                       style::kVScroll | lbs::kNoIntegralHeight, 0, 10, 80, 120, 50, top_, 104,
+                                       nullptr, nullptr);
+      for (const char* item : {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"}) {
+        SendMessage(list, lb::kAddString, 0, LParam(item));
+      }
+      WindowHandle combo = CreateWindow(kComboBoxClass, "", style::kChild | style::kVisible | cbs::kDropDownList, 0,
+                                        150, 80, 120, 100, top_, 105, nullptr, nullptr);
+      WindowHandle offCombo = CreateWindow(kComboBoxClass, "", style::kChild | style::kVisible | style::kDisabled |
+                                           cbs::kDropDownList, 0, 150, 120, 120, 100, top_, 106, nullptr, nullptr);
+      for (const char* item : {"Alpha", "Beta", "Gamma"}) {
+        SendMessage(combo, cb::kAddString, 0, LParam(item));
+        SendMessage(offCombo, cb::kAddString, 0, LParam(item));
+      }
     });
   }
   void TearDown() override { thread_.reset(); }
@@ -67,6 +81,34 @@ TEST_F(AutomationTest, ClickArrivesAsAButtonClickOnTheOwningThread) {
   std::string error;
   ASSERT_TRUE(Automation::Click(kTitle, "Press me", &error)) << error;
   EXPECT_TRUE(test::WaitHeard([](const std::vector<Heard>& h) { return HeardCommand(h, kButtonId); }));
+}
+
+bool HeardNotification(const std::vector<Heard>& heard, int id, int code) {
+  for (const Heard& h : heard) {
+    if (h.code == msg::kCommand && LowWord(intptr_t(h.wparam)) == id && HighWord(intptr_t(h.wparam)) == code) return true;
+  }
+  return false;
+}
+
+TEST_F(AutomationTest, SelectChoosesListAndComboItemsAsAUserWould) {
+  std::string error;
+  // "Seven" lies below the visible part of the list: it is scrolled to first.
+  ASSERT_TRUE(Automation::Select(kTitle, "#104", "Seven", &error)) << error;
+  ASSERT_TRUE(Automation::Select(kTitle, "#105", "Gamma", &error)) << error;
+  EXPECT_TRUE(test::WaitHeard([](const std::vector<Heard>& h) {
+    return HeardNotification(h, 104, notify::kListSelectionChange) &&
+           HeardNotification(h, 105, notify::kComboSelectionChange);
+  }));
+  EXPECT_EQ(SendMessage(Automation::FindControl(top_, "#104"), lb::kGetCurSel), 6);
+  EXPECT_EQ(SendMessage(Automation::FindControl(top_, "#105"), cb::kGetCurSel), 2);
+
+  EXPECT_FALSE(Automation::Select(kTitle, "#105", "Delta", &error, 50));
+  EXPECT_EQ(error, "item \"Delta\" not found in \"#105\"");
+  EXPECT_FALSE(Automation::Select(kTitle, "#106", "Beta", &error, 50));
+  EXPECT_EQ(error, "control is disabled");
+  EXPECT_EQ(SendMessage(Automation::FindControl(top_, "#106"), cb::kGetCurSel), -1);
+  EXPECT_FALSE(Automation::Select(kTitle, "#103", "x", &error, 50));
+  EXPECT_EQ(error, "item \"x\" not found in \"#103\"");
 }
 
 TEST_F(AutomationTest, FailuresSayWhatWasMissing) {
