@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/FileStream.h"
 #include "platform/os/tests/ScratchFolder.h"
@@ -66,6 +71,127 @@ TEST(OsFileStream, ClosedStreamRefusesEverything) {
   EXPECT_EQ(stream.ReadByte(), -1);
   EXPECT_FALSE(stream.Open(nullptr, FileMode::Read));
   EXPECT_FALSE(stream.Open("", FileMode::Write));
+}
+
+TEST(OsFileStream, EachModeRefusesWhatItWasNotOpenedFor) {
+  ScratchFolder scratch;
+  std::string path = scratch / "f";
+  scratch.Write("f", "old\nbytes");
+  FileStream stream;
+  char buffer[8];
+  ASSERT_TRUE(stream.Open(path.c_str(), FileMode::Read));
+  EXPECT_EQ(stream.Write("x", 1), 0u);
+  EXPECT_EQ(stream.ReadLine(buffer, sizeof buffer), 4);
+  EXPECT_TRUE(stream.Close());
+
+  ASSERT_TRUE(stream.Open(path.c_str(), FileMode::Write));
+  EXPECT_EQ(stream.Tell(), 0);
+  EXPECT_EQ(stream.Read(buffer, sizeof buffer), 0u);
+  EXPECT_EQ(stream.ReadLine(buffer, sizeof buffer), -1);
+  EXPECT_EQ(stream.ReadByte(), -1);
+  EXPECT_EQ(stream.Write("new", 3), 3u);
+  EXPECT_TRUE(stream.Close());
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+}
+
+TEST(OsFileStream, BytesBeyondTheEndReadAsAGapOfZerosBeforeAndAfterTheFlush) {
+  ScratchFolder scratch;
+  std::string path = scratch / "gap";
+  scratch.Write("gap", "abc");
+  FileStream stream;
+  ASSERT_TRUE(stream.Open(path.c_str(), FileMode::ReadWrite));
+  EXPECT_TRUE(stream.Seek(100000));
+  EXPECT_EQ(stream.Tell(), 100000);
+  EXPECT_EQ(stream.ReadByte(), -1);
+  EXPECT_EQ(stream.Write("xyz", 3), 3u);
+  for (int flushed = 0; flushed < 2; ++flushed) {
+    SCOPED_TRACE(flushed ? "flushed" : "buffered");
+    std::string bytes(100010, '?');
+    ASSERT_TRUE(stream.Seek(0));
+    ASSERT_EQ(stream.Read(bytes.data(), bytes.size()), 100003u);
+    EXPECT_EQ(bytes.substr(0, 3), "abc");
+    EXPECT_EQ(bytes.find_first_not_of('\0', 3), 100000u);
+    EXPECT_EQ(bytes.substr(100000, 3), "xyz");
+    ASSERT_TRUE(stream.Flush());
+  }
+  EXPECT_TRUE(stream.Close());
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 100003);
+}
+
+// The disk of /dev/full takes no byte: buffered bytes that cannot be written
+// fail the operation that makes them go, and the close after it.
+TEST(OsFileStream, AFailedFlushIsReportedNeverSwallowed) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  FileStream stream;
+  ASSERT_TRUE(stream.Open("/dev/full", FileMode::Write));
+  EXPECT_EQ(stream.Write("abc", 3), 3u);
+  EXPECT_FALSE(stream.Close());
+
+  ASSERT_TRUE(stream.Open("/dev/full", FileMode::Write));
+  EXPECT_EQ(stream.Write("abc", 3), 3u);
+  EXPECT_FALSE(stream.Seek(1000));
+  EXPECT_EQ(stream.Tell(), 3);
+  EXPECT_TRUE(stream.Seek(1000)) << "nothing is left to write";
+  EXPECT_FALSE(stream.Close()) << "the lost bytes still fail the close";
+
+  std::string nearlyFull(FileStream::kWriteBuffer - 10, 'x');
+  ASSERT_TRUE(stream.Open("/dev/full", FileMode::Write));
+  EXPECT_EQ(stream.Write(nearlyFull.data(), nearlyFull.size()), nearlyFull.size());
+  EXPECT_EQ(stream.Write("0123456789abc", 13), 0u);
+  EXPECT_EQ(stream.Write("def", 3), 3u);
+  EXPECT_FALSE(stream.Flush());
+  EXPECT_FALSE(stream.Close());
+
+  std::string large(FileStream::kWriteBuffer, 'x');
+  ASSERT_TRUE(stream.Open("/dev/full", FileMode::Write));
+  EXPECT_EQ(stream.Write(large.data(), large.size()), 0u);
+  EXPECT_TRUE(stream.Close()) << "the write that failed said so itself";
+}
+
+// Another reader of the file sees every write made before the last move.
+TEST(OsFileStream, WritesReachTheFileWhenThePositionMovesAway) {
+  ScratchFolder scratch;
+  std::string path = scratch / "seen";
+  scratch.Write("seen", "..........");
+  auto onDisk = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  FileStream stream;
+  ASSERT_TRUE(stream.Open(path.c_str(), FileMode::ReadWrite));
+  EXPECT_EQ(stream.Write("ab", 2), 2u);
+  EXPECT_TRUE(stream.Seek(2));
+  EXPECT_EQ(stream.Write("cd", 2), 2u);
+  EXPECT_TRUE(stream.Seek(8));
+  EXPECT_EQ(onDisk(), "abcd......");
+  EXPECT_EQ(stream.Write("yz", 2), 2u);
+  EXPECT_TRUE(stream.SeekRelative(-4));
+  EXPECT_EQ(onDisk(), "abcd....yz");
+  EXPECT_TRUE(stream.Close());
+}
+
+TEST(OsFileStream, APipeIsReadAndWrittenInSequence) {
+  ScratchFolder scratch;
+  std::string path = scratch / "pipe";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] {
+    FileStream out;
+    if (!out.Open(path.c_str(), FileMode::Write)) return;
+    out.Write("first\n", 6);
+    out.Write("second", 6);
+    out.Close();
+  });
+  FileStream in;
+  ASSERT_TRUE(in.Open(path.c_str(), FileMode::Read));
+  char line[32];
+  std::string lines;
+  while (in.ReadLine(line, sizeof line) > 0) lines += line;
+  writer.join();
+  EXPECT_EQ(lines, "first\nsecond");
+  EXPECT_TRUE(in.Close());
 }
 
 }  // namespace
