@@ -5,14 +5,16 @@
 #include "platform/display/FrameStore.h"
 #include "platform/display/SdlWindowMap.h"
 
+// The entry point the platform looks up when it loads this library.
+extern "C" nvx::platform::DisplayBackend* nvx_create_sdl_display() {
+  try {
+    return nvx::platform::SdlDisplay::Create().release();
+  } catch (...) {
+    return nullptr;  // no thread could be started
+  }
+}
+
 namespace nvx::platform {
-namespace {
-
-struct Registrar {
-  Registrar() { RegisterDisplayBackend("sdl", &SdlDisplay::Create); }
-} gRegistrar;
-
-}  // namespace
 
 std::unique_ptr<DisplayBackend> SdlDisplay::Create() {
   std::unique_ptr<SdlDisplay> display(new SdlDisplay);

@@ -3,6 +3,9 @@
 // every SDL call: the window system's requests are queued as commands and
 // the thread is woken with an SDL user event; SDL's input events are turned
 // into Display* calls, which post to the owning threads' queues.
+//
+// Built into libnvxsdl.so, which the platform loads only when this display is
+// chosen (see DisplayLibrary.h).
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -55,3 +58,6 @@ class SdlDisplay final : public DisplayBackend {
 };
 
 }  // namespace nvx::platform
+
+// The factory DisplayLibrary binds by name: a new SdlDisplay, or null.
+extern "C" nvx::platform::DisplayBackend* nvx_create_sdl_display();

@@ -1,14 +1,16 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/DisplayLibrary.h"
 #include "platform/display/FrameStore.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/display/SdlDisplay.h"
 
 namespace nvx::platform {
 namespace {
@@ -57,6 +59,72 @@ TEST(DisplaySelection, EnvironmentChoosesTheBackEnd) {
 
 TEST(DisplaySelection, TestsRunHeadless) { EXPECT_STREQ(Display().Name(), "headless"); }
 
+bool IsLoaded(const char* soname) {
+  void* library = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
+  if (library) dlclose(library);
+  return library != nullptr;
+}
+
+// Each case runs in a fresh process: the choice is made once per process.
+TEST(DisplaySelectionDeathTest, SdlIsMappedOnlyWhenChosen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("NVX_DISPLAY", "headless", 1);
+        bool headless = std::string(Display().Name()) == "headless";
+        std::_Exit(headless && !IsLoaded(kSdlDisplayLibrary) && !IsLoaded("libSDL2-2.0.so.0") ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        setenv("NVX_DISPLAY", "sdl", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        bool before = IsLoaded(kSdlDisplayLibrary);
+        bool sdl = std::string(Display().Name()) == "sdl";
+        std::_Exit(!before && sdl && IsLoaded(kSdlDisplayLibrary) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        setenv("NVX_DISPLAY", "sdl", 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        std::_Exit(std::string(Display().Name()) == "headless" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "^display: cannot use \"sdl\", running headless\n$");
+}
+
+std::unique_ptr<DisplayBackend> LoadSdl(std::string& error) {
+  return DisplayLibrary::Create(DisplayLibrary::PlatformFolder() + kSdlDisplayLibrary, kSdlDisplayFactory, error);
+}
+
+TEST(DisplayLibrary, SdlLibraryLiesBesideThePlatformLibrary) {
+  std::string folder = DisplayLibrary::PlatformFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "libnvxplatform.so")) << folder;
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + kSdlDisplayLibrary)) << folder;
+}
+
+TEST(DisplayLibrary, MissingLibraryOrFactoryIsReported) {
+  std::string folder = DisplayLibrary::PlatformFolder();
+  struct Case {
+    std::string path;
+    const char* symbol;
+    const char* reasonMentions;
+  } cases[] = {
+      {folder + "libnvxnothing.so", kSdlDisplayFactory, "libnvxnothing.so"},
+      {folder + "libnvxplatform.so", kSdlDisplayFactory, kSdlDisplayFactory},
+      {folder + kSdlDisplayLibrary, "nvx_create_no_display", "nvx_create_no_display"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(DisplayLibrary::Create(c.path, c.symbol, error), nullptr) << c.path;
+    EXPECT_NE(error.find(c.reasonMentions), std::string::npos) << error;
+  }
+}
+
 TEST(FrameStore, KeepsTheLastFrameAndCopiesOnlyWhatChanged) {
   FrameStore& store = FrameStore::Instance();
   constexpr WindowHandle kWindow = 0x7F0001;
@@ -104,7 +172,9 @@ TEST(SdlDisplay, RefusesToStartWithoutAnXServer) {
   env.Set("DISPLAY", nullptr);
   env.Set("WAYLAND_DISPLAY", nullptr);
   env.Set("SDL_VIDEODRIVER", "x11");
-  EXPECT_EQ(SdlDisplay::Create(), nullptr);
+  std::string error;
+  EXPECT_EQ(LoadSdl(error), nullptr);
+  EXPECT_NE(error.find("cannot be used"), std::string::npos) << error;
 }
 
 // SDL's dummy video driver has window surfaces but shows nothing: enough
@@ -112,8 +182,9 @@ TEST(SdlDisplay, RefusesToStartWithoutAnXServer) {
 TEST(SdlDisplay, DisplayThreadCarriesOutWindowRequests) {
   ScopedEnv env;
   env.Set("SDL_VIDEODRIVER", "dummy");
-  std::unique_ptr<DisplayBackend> sdl = SdlDisplay::Create();
-  ASSERT_NE(sdl, nullptr);
+  std::string error;
+  std::unique_ptr<DisplayBackend> sdl = LoadSdl(error);
+  ASSERT_NE(sdl, nullptr) << error;
   EXPECT_STREQ(sdl->Name(), "sdl");
   EXPECT_FALSE(sdl->DesktopRect().IsEmpty());
   constexpr WindowHandle kWindow = 0x7F0003;
