@@ -47,6 +47,9 @@ class FileStream {
 
   static constexpr size_t kReadAhead = 64 * 1024;
   static constexpr size_t kWriteBuffer = 64 * 1024;
+  // Pieces from these sizes on go between the file and the caller directly.
+  static constexpr size_t kDirectRead = kReadAhead / 2;
+  static constexpr size_t kDirectWrite = kWriteBuffer / 2;
 
  private:
   bool MoveTo(int64_t position);

@@ -175,7 +175,8 @@ size_t FileStream::Read(void* buffer, size_t count) {
       continue;
     }
     if (AtSeenEnd()) break;
-    if (count - done >= kReadAhead) {
+    // A window would only be copied out again.
+    if (count - done >= kDirectRead) {
       size_t got = ReadAt(position_, out + done, count - done);
       done += got;
       position_ += static_cast<int64_t>(got);
@@ -233,7 +234,8 @@ size_t FileStream::WriteAt(int64_t offset, const uint8_t* bytes, size_t count) {
 
 // The buffer takes bytes that overwrite or extend what it holds.
 bool FileStream::FitsWriteBuffer(int64_t position, size_t count) const {
-  if (writeLength_ == 0) return count < kWriteBuffer;
+  // Copying big pieces gains little: the buffer would go with the next move.
+  if (writeLength_ == 0) return count < kDirectWrite;
   int64_t writeEnd = writeStart_ + static_cast<int64_t>(writeLength_);
   return position >= writeStart_ && position <= writeEnd &&
          position - writeStart_ + static_cast<int64_t>(count) <= static_cast<int64_t>(kWriteBuffer);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,8 +24,11 @@ using Bytes = std::vector<uint8_t>;
 constexpr size_t kWindow = FileStream::kReadAhead;
 
 Bytes FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  Bytes bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 // What a file holds and where the stream stands in it.
@@ -65,7 +67,7 @@ class Fuzzer {
     switch (Below(4)) {
       case 0: return 1 + Below(16);
       case 1: return 1 + Below(600);
-      case 2: return kWindow - 40 + Below(80);
+      case 2: return (Below(2) ? kWindow : kWindow / 2) - 40 + Below(80);
       default: return 1 + Below(3 * kWindow);
     }
   }
@@ -77,9 +79,9 @@ class Fuzzer {
     return Below(2) || edge < offset ? edge + offset : edge - offset;
   }
   Bytes Text(size_t count) {
-    static const char kAlphabet[] = "ab\n\r\0\x7f\x01z";
+    static const char kAlphabet[8] = {'a', 'b', '\n', '\r', '\0', '\x7f', '\x01', 'z'};
     Bytes bytes(count);
-    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(kAlphabet[Below(sizeof kAlphabet - 1)]);
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(kAlphabet[random_() % 8]);
     return bytes;
   }
 

@@ -137,10 +137,11 @@ TEST(OsFileStream, AFailedFlushIsReportedNeverSwallowed) {
   EXPECT_TRUE(stream.Seek(1000)) << "nothing is left to write";
   EXPECT_FALSE(stream.Close()) << "the lost bytes still fail the close";
 
-  std::string nearlyFull(FileStream::kWriteBuffer - 10, 'x');
+  std::string piece(1000, 'x');
   ASSERT_TRUE(stream.Open("/dev/full", FileMode::Write));
-  EXPECT_EQ(stream.Write(nearlyFull.data(), nearlyFull.size()), nearlyFull.size());
-  EXPECT_EQ(stream.Write("0123456789abc", 13), 0u);
+  for (size_t full = 0; full + piece.size() <= FileStream::kWriteBuffer; full += piece.size())
+    ASSERT_EQ(stream.Write(piece.data(), piece.size()), piece.size());
+  EXPECT_EQ(stream.Write(piece.data(), piece.size()), 0u);
   EXPECT_EQ(stream.Write("def", 3), 3u);
   EXPECT_FALSE(stream.Flush());
   EXPECT_FALSE(stream.Close());
