@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 namespace nvx::platform {
 namespace {
 
@@ -15,6 +17,19 @@ std::string LastDlError() {
   return text ? text : "unknown loader error";
 }
 
+std::string LoadedFolder() {
+  Dl_info info{};
+  if (!dladdr(&kAnchor, &info) || !info.dli_fname || !*info.dli_fname) return {};
+  std::error_code failed;
+  std::filesystem::path file = std::filesystem::absolute(info.dli_fname, failed);
+  if (failed) return {};
+  return file.parent_path().string() + "/";
+}
+
+// Taken while the library loads: a name found through a relative search path
+// would mean something else once the process changes its folder.
+const std::string gPlatformFolder = LoadedFolder();
+
 std::unique_ptr<DisplayBackend> CreateSdl() {
   std::string error;
   return DisplayLibrary::Create(DisplayLibrary::PlatformFolder() + kSdlDisplayLibrary, kSdlDisplayFactory, error);
@@ -26,13 +41,7 @@ struct Registrar {
 
 }  // namespace
 
-std::string DisplayLibrary::PlatformFolder() {
-  Dl_info info{};
-  if (!dladdr(&kAnchor, &info) || !info.dli_fname) return {};
-  std::string path = info.dli_fname;
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+std::string DisplayLibrary::PlatformFolder() { return gPlatformFolder; }
 
 std::unique_ptr<DisplayBackend> DisplayLibrary::Create(const std::string& path, const char* factorySymbol,
                                                        std::string& error) {
