@@ -6,7 +6,8 @@
 // moves elsewhere, when the buffer is full, and on Close. Pending bytes reach the
 // file in the order they were written, so a process that dies leaves the
 // file as it was after some prefix of its writes. Reads always see the bytes
-// written before, buffered or not.
+// written before, buffered or not. A stream takes no lock: one thread at a
+// time uses it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
