@@ -17,10 +17,35 @@
 namespace nvx::platform::automation {
 namespace {
 
-// The lock protects the running flag; the condition tells its end.
+// The lock protects the running, step and exit flags; the condition tells
+// when a script or its current step has ended.
 std::mutex gLock;
 std::condition_variable gDone;
 bool gRunning = false;
+bool gStepActive = false;
+bool gExiting = false;
+
+// A step such as "close" or a click on "Quit" may end the process before the
+// runner has logged it; at exit the last step gets a moment to be logged, and
+// no further step starts.
+void FinishCurrentStepAtExit() {
+  std::unique_lock<std::mutex> guard(gLock);
+  gExiting = true;
+  gDone.wait_for(guard, std::chrono::seconds(2), [] { return !gStepActive; });
+}
+
+bool BeginStep() {
+  std::lock_guard<std::mutex> guard(gLock);
+  if (gExiting) return false;
+  gStepActive = true;
+  return true;
+}
+
+void EndStep() {
+  std::lock_guard<std::mutex> guard(gLock);
+  gStepActive = false;
+  gDone.notify_all();
+}
 
 bool Answer(const ScriptStep& step) {
   const std::string& kind = step.args[0];
@@ -76,17 +101,23 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string* error) {
 }
 
 bool ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
-  for (const ScriptStep& step : steps) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const ScriptStep& step = steps[i];
+    if (!BeginStep()) return false;
     std::string error;
     std::string head = "step " + std::to_string(step.line) + ": " + step.source;
-    if (!RunStep(step, &error)) {
+    bool ok = RunStep(step, &error);
+    if (ok) {
+      AutomationLog::Write(head + ": ok");
+      if (i + 1 == steps.size()) AutomationLog::Write("script finished");
+    } else {
       Report(head + ": failed: " + error);
       AutomationLog::Write("script stopped");
-      return false;
     }
-    AutomationLog::Write(head + ": ok");
+    EndStep();
+    if (!ok) return false;
   }
-  AutomationLog::Write("script finished");
+  if (steps.empty()) AutomationLog::Write("script finished");
   return true;
 }
 
@@ -97,6 +128,8 @@ bool ScriptRunner::StartSteps(std::vector<ScriptStep> steps) {
     gRunning = true;
   }
   DialogAnswers::SetScriptRunning(true);
+  static std::once_flag atExit;
+  std::call_once(atExit, [] { std::atexit(FinishCurrentStepAtExit); });
   std::thread([steps = std::move(steps)] {
     Run(steps);
     DialogAnswers::SetScriptRunning(false);
