@@ -37,7 +37,7 @@ bool Console::Create(IKernel* kernel, IKernel* master) {
   if (!block) return false;
   std::memset(block, 0, kLines * kLineSize);
   {
-    platform::LockGuard commands(commandLock_);
+    std::lock_guard<std::mutex> handlers(handlerLock_);
     if (!handlersReady_) handlers_.Init(kernel, 10);  // Handlers stay registered until the process ends.
     handlersReady_ = true;
   }
@@ -196,15 +196,12 @@ void Console::ProcessCommands() {
   platform::LockGuard commands(commandLock_);
   std::string command;
   while (TakeCommand(command)) {
-    // A handler may add or remove handlers; walk a snapshot.
-    std::vector<CommandHandler> snapshot;
-    if (handlersReady_) {
-      for (void* item = handlers_.First(); item; item = handlers_.Next())
-        snapshot.push_back(reinterpret_cast<CommandHandler>(item));
-    }
+    // A handler may add or remove handlers (KICK unloads a program and its
+    // handler), so a snapshot is walked and each entry checked again before
+    // its call, with the handler lock released while the handler runs.
     bool taken = false;
-    for (CommandHandler handler : snapshot)
-      if (handler(command.c_str())) taken = true;
+    for (CommandHandler handler : HandlerSnapshot())
+      if (IsRegistered(handler) && handler(command.c_str())) taken = true;
     if (!taken) {
       std::string line = "<console> '" + command + "' ...unknown or unsupported command.\n";
       Print(line.c_str());
@@ -212,15 +209,32 @@ void Console::ProcessCommands() {
   }
 }
 
+std::vector<CommandHandler> Console::HandlerSnapshot() {
+  std::lock_guard<std::mutex> handlers(handlerLock_);
+  std::vector<CommandHandler> snapshot;
+  if (!handlersReady_) return snapshot;
+  for (void* item = handlers_.First(); item; item = handlers_.Next())
+    snapshot.push_back(reinterpret_cast<CommandHandler>(item));
+  return snapshot;
+}
+
+bool Console::IsRegistered(CommandHandler handler) {
+  std::lock_guard<std::mutex> handlers(handlerLock_);
+  if (!handlersReady_) return false;
+  for (void* item = handlers_.First(); item; item = handlers_.Next())
+    if (item == reinterpret_cast<void*>(handler)) return true;
+  return false;
+}
+
 int Console::AddCommandHandler(CommandHandler handler) {
-  platform::LockGuard commands(commandLock_);
+  std::lock_guard<std::mutex> handlers(handlerLock_);
   if (!handlersReady_ || !handler) return 0;
   handlers_.Last();
   return handlers_.Add(reinterpret_cast<void*>(handler));
 }
 
 void Console::RemoveCommandHandler(CommandHandler handler) {
-  platform::LockGuard commands(commandLock_);
+  std::lock_guard<std::mutex> handlers(handlerLock_);
   if (!handlersReady_) return;
   void* item = handlers_.First();
   while (item) {

@@ -56,11 +56,16 @@ class Console {
   void ScrollIfFull();  // under outputLock_
   void Append(const char* piece, size_t length);  // under outputLock_
   bool TakeCommand(std::string& command);
+  std::vector<CommandHandler> HandlerSnapshot();
+  bool IsRegistered(CommandHandler handler);
 
   // Guards the line buffer, the log and the command queue.
   std::mutex outputLock_;
-  // Held for one run of ProcessCommands; guards the handler list.
+  // Held for one run of ProcessCommands, so runs do not interleave.
   platform::RecursiveLock commandLock_;
+  // Guards the handler list only; never held while a handler runs, so a
+  // thread holding the program handler's lock may add or remove handlers.
+  std::mutex handlerLock_;
 
   IKernel* kernel_ = nullptr;
   IFileSystem* fileSystem_ = nullptr;

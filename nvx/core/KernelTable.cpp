@@ -96,8 +96,19 @@ IKernel* NextTableCopy() {
   return &gRing[index];
 }
 
+// Copies are read by other threads while a later start-up stage refreshes
+// them, so only slots that changed are written, each as one aligned word.
 void RefreshRing() {
-  for (IKernel& copy : gRing) copy = gMaster;
+  using Slot = std::atomic_ref<void (*)()>;
+  auto* master = reinterpret_cast<void (**)()>(&gMaster);
+  for (IKernel& copy : gRing) {
+    auto* slots = reinterpret_cast<void (**)()>(&copy);
+    for (size_t i = 0; i < NVX_SLOT_COUNT(IKernel); ++i) {
+      if (Slot(slots[i]).load(std::memory_order_relaxed) != master[i]) {
+        Slot(slots[i]).store(master[i], std::memory_order_release);
+      }
+    }
+  }
 }
 
 void SetRootDir(const char* rootDir) { CopyDir(gRootDir, rootDir); }
