@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -142,6 +143,47 @@ TEST_F(ConsoleTest, HandlerMayAddHandlersWhileCommandsRun) {
   EXPECT_EQ(secondCalls, 1);
   k->RemoveCommandHandler(Adder);
   k->RemoveCommandHandler(Second);
+}
+
+NvxFlag Remover(const char* command) {
+  kernel::MasterTable()->RemoveCommandHandler(Second);
+  return 1;
+}
+
+// Unloading a program from a command (KICK) takes its handler away; it must
+// not be called afterwards in the same run.
+TEST_F(ConsoleTest, HandlerRemovedDuringARunIsNotCalled) {
+  IKernel* k = kernel::MasterTable();
+  secondCalls = 0;
+  k->AddCommandHandler(Remover);
+  k->AddCommandHandler(Second);
+  k->ExecuteCommand("second");
+  k->ProcessCommands();
+  EXPECT_EQ(secondCalls, 0);
+  k->RemoveCommandHandler(Remover);
+}
+
+// A program thread that ends holds the program handler's lock while its
+// module goes, and the module may remove its command handler then; a command
+// run on the main thread must not keep that thread waiting.
+TEST_F(ConsoleTest, HandlersChangeWhileAHandlerRuns) {
+  IKernel* k = kernel::MasterTable();
+  static std::atomic<bool> inside{false}, release{false};
+  inside = release = false;
+  CommandHandler blocking = [](const char*) -> NvxFlag {
+    inside = true;
+    while (!release) std::this_thread::yield();
+    return 1;
+  };
+  k->AddCommandHandler(blocking);
+  k->ExecuteCommand("wait");
+  std::thread runner([k] { k->ProcessCommands(); });
+  while (!inside) std::this_thread::yield();
+  k->AddCommandHandler(Second);  // Would wait for the run to end if the run held the list.
+  k->RemoveCommandHandler(Second);
+  release = true;
+  runner.join();
+  k->RemoveCommandHandler(blocking);
 }
 
 TEST_F(ConsoleTest, EightThreadsPrintEveryLineOnceAndWhole) {
