@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test: once normally (build/)
 # and once with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/).
-# Usage: ./test.sh [plain|asan]   (default: both)
+# Usage: ./test.sh [plain|asan|tsan]   (default: plain and asan)
+# tsan builds build/tsan with ThreadSanitizer and runs the tests there.
 set -e
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -14,4 +15,10 @@ fi
 if [ "$which" = asan ] || [ "$which" = both ]; then
   scripts/build.sh build/asan -DNVX_SANITIZE=ON -DNVX_BENCHMARKS=OFF
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan --output-on-failure -j"$jobs" --timeout 900
+fi
+if [ "$which" = tsan ]; then
+  scripts/build.sh build/tsan -DNVX_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+    -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
+    -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread
+  ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout 900 -E fuzz
 fi
