@@ -60,7 +60,9 @@ if kill -0 "$pid" 2>/dev/null; then
 fi
 wait "$pid"
 INSIDE
-xvfb-run -a -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$gallery" "$work"
+# Two runs at once (plain and sanitizer trees) must not race for one
+# display number, so the search starts at a number of its own.
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$gallery" "$work"
 status=$?
 echo "--- gallery stdout"; cat "$work/stdout"
 echo "--- gallery stderr"; cat "$work/stderr"
