@@ -1,7 +1,9 @@
 #include "WadVault/engine/ContentOps.h"
 
+#include <climits>
 #include <cstring>
 
+#include "WadVault/engine/ContentIo.h"
 #include "WadVault/engine/FreeSpace.h"
 
 namespace nvx::wad {
@@ -33,7 +35,10 @@ void CloseContent(WadContent* content) {
   WadArchive* archive = content->archive;
   archive->contents.SetCursor(content->node);
   archive->contents.RemoveCurrent();
+  // An unchanged record is not written again, yet the closed content is
+  // complete in the file for whoever reads it next.
   archive->WriteFat(*content->entry);
+  archive->HandOverWrites();
   archive->kernel->Free(content);
 }
 
@@ -96,6 +101,61 @@ WadContent* CreateContent(WadArchive* archive, const char* name) {
   archive->WriteInfo();
   if (tail) archive->WriteFat(*tail);
   return OpenContent(archive, cut);
+}
+
+namespace {
+
+// With no free range both the record and the bytes go to DataEnd, the bytes
+// right behind the record: they reach the file in one piece, before the info
+// block covers them and the chain's tail links them, as CreateContent orders
+// its writes. Three writes instead of the six of create, grow and close.
+WadContent* AddAtEnd(WadArchive* archive, const char* cut, const void* bytes, uint32_t count, uint32_t* written) {
+  auto* entry = static_cast<FatEntry*>(archive->kernel->Alloc(static_cast<int>(sizeof(FatEntry))));
+  if (!entry) {
+    archive->Say("Out of memory!\n");
+    return nullptr;
+  }
+  std::memset(entry, 0, sizeof *entry);
+  std::memcpy(entry->name, cut, kNameBytes);
+  entry->entryOffset = archive->info.dataEnd;
+  entry->dataOffset = entry->entryOffset + kFatEntrySize;
+  entry->size = count;
+  FatEntry* tail = archive->fat.Last();
+  if (tail) {
+    tail->nextFat = entry->entryOffset;
+  } else {
+    archive->info.firstFat = entry->entryOffset;
+  }
+  archive->info.dataEnd = entry->dataOffset + count;
+  ++archive->info.fileCount;
+  archive->fat.Append(entry);
+  WadContent* content = OpenContent(archive, cut);
+  if (content) content->position = count;
+  *written = 0;
+  // The record goes out with the OpenCount the handle gave it, as the growth would write it.
+  if (!archive->WriteFat(*entry)) return content;
+  *written = archive->WriteAt(entry->dataOffset, bytes, count, "writing raw data");
+  if (*written != count) return content;
+  archive->WriteInfo();
+  if (tail) archive->WriteFat(*tail);
+  return content;
+}
+
+}  // namespace
+
+WadContent* AddContent(WadArchive* archive, const char* name, const void* bytes, uint32_t count, uint32_t* written) {
+  uint32_t ignored = 0;
+  if (!written) written = &ignored;
+  *written = 0;
+  if (!archive || !name || (count > 0 && !bytes)) return nullptr;
+  char cut[kNameBytes] = {};
+  std::strncpy(cut, name, kMaxNameLength);
+  bool atEnd = count > 0 && !archive->freeSpace.First() &&
+               EndOf(archive->info.dataEnd, kFatEntrySize) + count <= INT_MAX;
+  if (atEnd && !archive->fat.Find(cut)) return AddAtEnd(archive, cut, bytes, count, written);
+  WadContent* content = CreateContent(archive, name);
+  if (content && count > 0) *written = WriteContent(content, bytes, count);
+  return content;
 }
 
 // The entry leaves the chain before its regions are released, so a free

@@ -8,6 +8,9 @@ namespace nvx::wad {
 
 WadContent* OpenContent(WadArchive* archive, const char* name);
 WadContent* CreateContent(WadArchive* archive, const char* name);
+// Creates a content holding the given bytes, positioned behind them; the file
+// ends up as after CreateContent and WriteContent. *written gets the bytes written.
+WadContent* AddContent(WadArchive* archive, const char* name, const void* bytes, uint32_t count, uint32_t* written);
 bool RemoveContent(WadArchive* archive, const char* name);
 bool RenameContent(WadArchive* archive, const char* oldName, const char* newName);
 void CloseContent(WadContent* content);

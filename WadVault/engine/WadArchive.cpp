@@ -84,16 +84,21 @@ uint32_t WadArchive::ReadAt(uint64_t position, void* bytes, uint32_t count, cons
   return static_cast<uint32_t>(got);
 }
 
+void WadArchive::HandOverWrites() { RawSeek(fs->Tell(file) == 0 ? kHeadSize : 0); }
+
 bool WadArchive::WriteInfo() {
   uint8_t bytes[kInfoSize];
   EncodeInfo(info, bytes);
   return WriteAt(kInfoOffset, bytes, kInfoSize, "writing header") == kInfoSize;
 }
 
-bool WadArchive::WriteFat(const FatEntry& entry) {
+bool WadArchive::WriteFat(FatEntry& entry) {
   uint8_t bytes[kFatEntrySize];
   EncodeFat(entry, bytes);
-  return WriteAt(entry.entryOffset, bytes, kFatEntrySize, "updating FAT entry") == kFatEntrySize;
+  if (entry.inFile && std::memcmp(bytes, entry.fileBytes, kFatEntrySize) == 0) return true;
+  entry.inFile = WriteAt(entry.entryOffset, bytes, kFatEntrySize, "updating FAT entry") == kFatEntrySize;
+  if (entry.inFile) std::memcpy(entry.fileBytes, bytes, kFatEntrySize);
+  return entry.inFile;
 }
 
 bool WadArchive::WriteFree(const FreeSpaceEntry& entry, const char* operation) {
@@ -167,6 +172,8 @@ bool WadArchive::WalkFat(RecordWindow& window) {
     std::memset(entry, 0, sizeof *entry);
     DecodeFat(bytes, *entry);
     entry->entryOffset = offset;
+    entry->inFile = true;
+    std::memcpy(entry->fileBytes, bytes, kFatEntrySize);
     fat.Append(entry);
     offset = entry->nextFat;
     if (offset != 0 && cycle.Repeats(offset)) {

@@ -49,8 +49,13 @@ class WadArchive {
   // Seek then read; prints the seek or short-read message. Gives the bytes read.
   uint32_t ReadAt(uint64_t position, void* bytes, uint32_t count, const char* operation);
 
+  // Moves the file position away, which makes the file system hand its
+  // pending writes to the file, so that other readers see them.
+  void HandOverWrites();
+
   bool WriteInfo();
-  bool WriteFat(const FatEntry& entry);
+  // Skips a record whose bytes the file holds already.
+  bool WriteFat(FatEntry& entry);
   bool WriteFree(const FreeSpaceEntry& entry, const char* operation = "updating free space entry");
 
   int listId = 0;

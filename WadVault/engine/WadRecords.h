@@ -31,7 +31,8 @@ struct WadInfo {
   uint32_t firstFree;
 };
 
-// The 52 file bytes first, then where the record lies and its list node.
+// The 52 file bytes first, then where the record lies, its list node and
+// the record's bytes as the file last got them from the engine.
 struct FatEntry {
   uint32_t reserved;
   char name[kNameBytes + 1];  // The extra byte keeps a 32-byte name terminated in memory.
@@ -42,6 +43,8 @@ struct FatEntry {
   uint32_t entryOffset;
   int listId;
   ItemNode* node;
+  bool inFile;  // fileBytes holds what lies at entryOffset.
+  uint8_t fileBytes[kFatEntrySize];
 };
 
 struct FreeSpaceEntry {

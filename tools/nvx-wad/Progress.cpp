@@ -6,7 +6,7 @@
 
 namespace nvx::wadtool {
 
-Progress::Progress() : start_(Clock::now()), lastShown_(start_), terminal_(isatty(STDERR_FILENO) == 1) {}
+Progress::Progress() : start_(Clock::now()), lastShown_(start_) {}
 
 // On a terminal the line is rewritten in place; elsewhere (a log, a pipe)
 // a plain line is written once a second.
@@ -14,6 +14,7 @@ void Progress::Update(const std::string& text) {
   last_ = text;
   Clock::time_point now = Clock::now();
   if (now - start_ < std::chrono::seconds(1)) return;
+  if (!shown_) terminal_ = isatty(STDERR_FILENO) == 1;
   auto pause = terminal_ ? std::chrono::milliseconds(250) : std::chrono::milliseconds(1000);
   if (shown_ && now - lastShown_ < pause) return;
   if (terminal_) {

@@ -156,19 +156,24 @@ bool WadTool::AddFile(wad::WadArchive* archive, const std::string& file, std::st
   if (archive->fat.Find(name.c_str())) return error = "a content named '" + name + "' exists already", false;
   FileHandle* in = fs_->OpenRead(file.c_str());
   if (!in) return error = "cannot read '" + file + "'", false;
-  ContentPtr content(wad::CreateContent(archive, name.c_str()));
+  std::unique_ptr<char[]> buffer(new char[kChunk]);
+  int got = fs_->Read(in, buffer.get(), kChunk);
+  uint32_t first = got > 0 ? static_cast<uint32_t>(got) : 0;
+  // The first piece goes in with the new content, saving the writes of an empty one.
+  uint32_t written = 0;
+  ContentPtr content(wad::AddContent(archive, name.c_str(), buffer.get(), first, &written));
   if (!content) {
     fs_->Close(in);
     return error = "cannot add '" + name + "'", false;
   }
-  std::unique_ptr<char[]> buffer(new char[kChunk]);
-  uint64_t total = static_cast<uint32_t>(fs_->GetFileSize(file.c_str()));
-  uint64_t done = 0;
+  uint64_t total = 0;  // Asked for only once the progress line shows.
+  uint64_t done = first;
   Progress progress;
-  bool ok = true;
-  for (int got; ok && (got = fs_->Read(in, buffer.get(), kChunk)) > 0;) {
+  bool ok = written == first;
+  while (ok && (got = fs_->Read(in, buffer.get(), kChunk)) > 0) {
     ok = wad::WriteContent(content.get(), buffer.get(), static_cast<uint32_t>(got)) == static_cast<uint32_t>(got);
     done += static_cast<uint32_t>(got);
+    if (total == 0 && progress.Visible()) total = static_cast<uint32_t>(fs_->GetFileSize(file.c_str()));
     progress.Update("adding " + name + ": " + Mebibytes(done, total));
   }
   fs_->Close(in);
