@@ -25,10 +25,11 @@ std::string VerifyCrashState(WadArchive* archive, const Model& before, const Op&
   std::set<std::string> present;
   for (uint32_t i = 0; const char* name = ContentName(archive, i); ++i) present.insert(Lower(name));
   std::set<std::string> allowed;
-  std::string key = Lower(op.kind == Op::Create ? op.name.substr(0, kMaxNameLength) : op.name);
+  bool creates = op.kind == Op::Create || op.kind == Op::Add;
+  std::string key = Lower(creates ? op.name.substr(0, kMaxNameLength) : op.name);
   for (const auto& [name, content] : before) {
     allowed.insert(name);
-    bool touched = name == key && op.kind != Op::Create;
+    bool touched = name == key && !creates;
     bool found = false;
     std::string bytes = ReadWhole(archive, content.name.c_str(), &found);
     if (!touched) {
@@ -58,11 +59,13 @@ std::string VerifyCrashState(WadArchive* archive, const Model& before, const Op&
       }
     }
   }
-  if (op.kind == Op::Create) {
+  if (creates) {
     allowed.insert(key);
     bool found = false;
-    if (!ReadWhole(archive, op.name.substr(0, kMaxNameLength).c_str(), &found).empty()) {
-      return "a content being created is not empty";
+    std::string bytes = ReadWhole(archive, op.name.substr(0, kMaxNameLength).c_str(), &found);
+    // An added content shows up empty (as created, not yet grown) or whole.
+    if (!bytes.empty() && (op.kind == Op::Create || bytes != op.bytes)) {
+      return "a content being created holds bytes never written to it";
     }
   }
   for (const std::string& name : present) {

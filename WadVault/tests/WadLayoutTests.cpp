@@ -76,6 +76,62 @@ TEST_F(WadLayout, FirstContentHasItsRecordAtFortyAndDataAtNinetyTwo) {
   EXPECT_TRUE(CheckArchive(fs, "a.wad").Consistent());
 }
 
+// AddContent must leave the file exactly as CreateContent, WriteContent and
+// CloseContent do, at the end of the file and where free ranges are reused.
+TEST_F(WadLayout, AddingGivesTheBytesOfCreatingAndWriting) {
+  struct Step {
+    enum { Add, Remove } kind;
+    const char* name;
+    std::string bytes;
+  };
+  const std::string longName(40, 'n');
+  const Step steps[] = {
+      {Step::Add, "first", "hello world"},
+      {Step::Add, "empty", ""},
+      {Step::Add, longName.c_str(), std::string(300, 'l')},
+      {Step::Add, "FIRST", "taken"},
+      {Step::Add, "big", std::string(70000, 'b')},
+      {Step::Add, "tail", "t"},
+      {Step::Remove, "big", ""},
+      {Step::Add, "reuse", std::string(100, 'r')},
+      {Step::Add, "moved", std::string(90000, 'm')},
+      {Step::Remove, "first", ""},
+      {Step::Remove, "reuse", ""},
+      {Step::Add, "again", "a"},
+  };
+  WadArchive* composed = Create("composed");
+  WadArchive* added = Create("added");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    uint32_t count = static_cast<uint32_t>(step.bytes.size());
+    if (step.kind == Step::Remove) {
+      ASSERT_TRUE(RemoveContent(composed, step.name));
+      ASSERT_TRUE(RemoveContent(added, step.name));
+    } else {
+      WadContent* expected = CreateContent(composed, step.name);
+      if (expected) {
+        EXPECT_EQ(Put(expected, step.bytes), count);
+        CloseContent(expected);
+      }
+      uint32_t written = 99;
+      WadContent* content = AddContent(added, step.name, step.bytes.data(), count, &written);
+      ASSERT_EQ(content != nullptr, expected != nullptr);
+      if (content) {
+        EXPECT_EQ(written, count);
+        EXPECT_EQ(ContentPosition(content), count);
+        EXPECT_EQ(ContentSize(content), count);
+        CloseContent(content);
+        std::string cut = std::string(step.name).substr(0, kMaxNameLength);
+        EXPECT_EQ(ReadAll(added, cut.c_str()), step.bytes);
+        ReadAll(composed, cut.c_str());
+      }
+    }
+    ASSERT_EQ(File("added.wad"), File("composed.wad"));
+  }
+  EXPECT_TRUE(CheckArchive(fs, "added.wad").Consistent());
+  EXPECT_EQ(TestKernel::AllPrinted(), "");
+}
+
 TEST_F(WadLayout, LongNamesAreCutToThirtyOneCharacters) {
   WadArchive* archive = Create("a");
   const char* forty = "0123456789012345678901234567890123456789";

@@ -28,7 +28,7 @@ Op Script::Next(const Model& model) {
   uint32_t dice = Below(100);
   Op op{Op::Write, ExistingName(model), "", 0, ""};
   if (dice < 18) {
-    op.kind = Op::Create;
+    op.kind = dice < 12 ? Op::Create : Op::Add;
     op.name = AnyName();
   } else if (dice < 30) {
     op.kind = Op::Remove;
@@ -38,9 +38,9 @@ Op Script::Next(const Model& model) {
   } else if (dice < 41) {
     op.kind = Op::Reopen;
   }
-  if (op.kind != Op::Write) return op;
+  if (op.kind != Op::Write && op.kind != Op::Add) return op;
   auto found = model.find(Lower(op.name));
-  uint32_t size = found == model.end() ? 0 : static_cast<uint32_t>(found->second.bytes.size());
+  uint32_t size = found == model.end() || op.kind == Op::Add ? 0 : static_cast<uint32_t>(found->second.bytes.size());
   op.position = Below(4) == 0 ? size : Below(size + 1);
   uint32_t length = Below(5) == 0 ? Below(6000) : Below(300);
   for (uint32_t i = 0; i < length; ++i) op.bytes += static_cast<char>('a' + Below(26));
@@ -53,6 +53,13 @@ bool Apply(WadArchive* archive, const Op& op) {
       WadContent* content = CreateContent(archive, op.name.c_str());
       if (content) CloseContent(content);
       return content != nullptr;
+    }
+    case Op::Add: {
+      uint32_t count = static_cast<uint32_t>(op.bytes.size());
+      uint32_t written = 0;
+      WadContent* content = AddContent(archive, op.name.c_str(), op.bytes.data(), count, &written);
+      if (content) CloseContent(content);
+      return content != nullptr && written == count;
     }
     case Op::Write: {
       WadContent* content = OpenContent(archive, op.name.c_str());
@@ -76,6 +83,12 @@ bool ApplyToModel(Model& model, const Op& op) {
       std::string cut = op.name.substr(0, kMaxNameLength);
       if (model.count(Lower(cut))) return false;
       model[Lower(cut)] = ModelContent{cut, ""};
+      return true;
+    }
+    case Op::Add: {
+      std::string cut = op.name.substr(0, kMaxNameLength);
+      if (model.count(Lower(cut))) return false;
+      model[Lower(cut)] = ModelContent{cut, op.bytes};
       return true;
     }
     case Op::Write: {

@@ -20,11 +20,11 @@ struct ModelContent {
 using Model = std::map<std::string, ModelContent>;
 
 struct Op {
-  enum Kind { Create, Write, Remove, Rename, Reopen } kind;
+  enum Kind { Create, Write, Remove, Rename, Reopen, Add } kind;
   std::string name;
   std::string newName;
   uint32_t position = 0;  // For writes; clipped to the content's size.
-  std::string bytes;
+  std::string bytes;      // For writes and adds.
 };
 
 std::string Lower(std::string text);
