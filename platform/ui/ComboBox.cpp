@@ -7,6 +7,7 @@
 
 #include "platform/ui/ControlProcs.h"
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/ItemTexts.h"
 #include "platform/ui/ListBox.h"
 
 namespace nvx::platform {
@@ -147,7 +148,7 @@ LResult ComboBox::HandleComboMessage(WindowHandle w, uint32_t code, WParam wpara
   bool valid = index >= 0 && index < count;
   switch (code) {
     case cb::kAddString:
-      return Insert(w, HasStyle(w, cbs::kSort) ? -2 : -1, reinterpret_cast<const char*>(lparam));
+      return Insert(w, HasStyle(w, cbs::kSort) ? kSortedPosition : kEndPosition, reinterpret_cast<const char*>(lparam));
     case cb::kInsertString:
       return Insert(w, index < 0 ? -1 : std::min(index, count), reinterpret_cast<const char*>(lparam));
     case cb::kDeleteString:
@@ -211,28 +212,14 @@ LResult ComboBox::HandleComboMessage(WindowHandle w, uint32_t code, WParam wpara
 
 int ComboBox::Insert(WindowHandle w, int index, const char* text) {
   Item item{text ? text : "", 0};
-  if (index == -2) {
-    auto it = std::upper_bound(items_.begin(), items_.end(), item,
-                               [](const Item& a, const Item& b) { return strcasecmp(a.text.c_str(), b.text.c_str()) < 0; });
-    index = int(it - items_.begin());
-  } else if (index < 0) {
-    index = int(items_.size());
-  }
+  index = InsertPosition(items_, index, item.text);
   items_.insert(items_.begin() + index, std::move(item));
   if (selection_ >= index) ++selection_;
   return index;
 }
 
 int ComboBox::Find(const char* prefix, int after, bool exact) const {
-  int count = int(items_.size());
-  if (!prefix || count == 0) return kListError;
-  size_t len = std::strlen(prefix);
-  for (int step = 1; step <= count; ++step) {
-    int k = ((after < 0 ? -1 : after) + step) % count;
-    const std::string& t = items_[size_t(k)].text;
-    if (exact ? strcasecmp(t.c_str(), prefix) == 0 : strncasecmp(t.c_str(), prefix, len) == 0) return k;
-  }
-  return kListError;
+  return FindItemText(items_, prefix, after, exact);
 }
 
 void ComboBox::Select(WindowHandle w, int index, bool notify) {

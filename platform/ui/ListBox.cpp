@@ -7,6 +7,7 @@
 
 #include "platform/ui/ControlProcs.h"
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/ItemTexts.h"
 
 namespace nvx::platform {
 namespace {
@@ -144,7 +145,7 @@ LResult ListBox::HandleListMessage(WindowHandle w, uint32_t code, WParam wparam,
   bool valid = index >= 0 && index < count;
   switch (code) {
     case lb::kAddString:
-      return Insert(w, HasStyle(w, lbs::kSort) ? -2 : -1, reinterpret_cast<const char*>(lparam));
+      return Insert(w, HasStyle(w, lbs::kSort) ? kSortedPosition : kEndPosition, reinterpret_cast<const char*>(lparam));
     case lb::kInsertString:
       return Insert(w, index < 0 ? -1 : std::min(index, count), reinterpret_cast<const char*>(lparam));
     case lb::kDeleteString:
@@ -249,17 +250,11 @@ LResult ListBox::HandleListMessage(WindowHandle w, uint32_t code, WParam wparam,
   }
 }
 
-// index -2: the sorted place; -1: the end.
+// index kSortedPosition: the sorted place; kEndPosition: the end.
 int ListBox::Insert(WindowHandle w, int index, const char* text) {
   Item item;
   item.text = text ? text : "";
-  if (index == -2) {
-    auto it = std::upper_bound(items_.begin(), items_.end(), item,
-                               [](const Item& a, const Item& b) { return strcasecmp(a.text.c_str(), b.text.c_str()) < 0; });
-    index = int(it - items_.begin());
-  } else if (index < 0) {
-    index = int(items_.size());
-  }
+  index = InsertPosition(items_, index, item.text);
   items_.insert(items_.begin() + index, std::move(item));
   if (caret_ >= index) ++caret_;
   if (anchor_ >= index) ++anchor_;
@@ -268,16 +263,7 @@ int ListBox::Insert(WindowHandle w, int index, const char* text) {
 }
 
 int ListBox::Find(const char* prefix, int after, bool exact) const {
-  if (!prefix) return kListError;
-  int count = int(items_.size());
-  size_t len = std::strlen(prefix);
-  for (int step = 1; step <= count; ++step) {
-    int k = ((after < 0 ? -1 : after) + step) % count;
-    const std::string& t = items_[size_t(k)].text;
-    bool match = exact ? strcasecmp(t.c_str(), prefix) == 0 : strncasecmp(t.c_str(), prefix, len) == 0;
-    if (match) return k;
-  }
-  return kListError;
+  return FindItemText(items_, prefix, after, exact);
 }
 
 void ListBox::SelectOnly(int index) {
