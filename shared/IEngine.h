@@ -1,0 +1,84 @@
+#pragma once
+// The graphics engine's table (the special interface of the device of kind
+// 2). Slot positions are fixed; the GUI and Setup call the slots marked
+// "relied on". The other slots are the engine's own: those marked "ours"
+// are filled by this system's engine, those marked "null" stay empty and
+// a caller tests them before use.
+#include <cstddef>
+
+#include "shared/EngineTypes.h"
+#include "shared/Types.h"
+
+struct IComponent;
+
+struct IEngine {
+  // Slot 0, ours: the engine device's IComponent.
+  IComponent* (*GetDevice)();
+  // Slot 1, ours: the platform window showing the frame (its window handle,
+  // 0 when there is none). Controllers read this window's raw input.
+  uint32_t (*GetWindow)();
+  // Relied on from here.
+  void (*GetScreenSize)(float* width, float* height);
+  int (*GetBufferCount)();
+  NvxFlag (*AddNotify)(EngineNotify notify);
+  void (*RemoveNotify)(EngineNotify notify);
+  void (*BeginFrame)();
+  // Shows the frame (with the engine's cursor drawn last) and waits for the
+  // next frame slot of the configured rate.
+  void (*EndFrame)();
+  void (*Clear)(const EngineColor* color);
+  // Null: the whole screen. Every drawing call is cut to the clip.
+  void (*SetClip)(const EngineRect* rect);
+  void (*GetClip)(EngineRect* rect);
+  // Blends by the colour's alpha; mode is always 1.
+  void (*FillRect)(const EngineColor* color, const EngineRect* rect, int mode);
+  EngineHandle (*LoadFont)(const char* name);
+  void (*Slot13)();  // null
+  void (*Slot14)();  // null
+  void (*Slot15)();  // null
+  void (*FreeFont)(EngineHandle font);
+  // One line, top-left at x, y, tinted by the colour.
+  void (*DrawText)(const char* text, EngineHandle font, float x, float y, const EngineColor* color);
+  float (*GetTextWidth)(const char* text, EngineHandle font);
+  float (*GetFontHeight)(EngineHandle font);
+  void (*Slot20)();  // null
+  void (*DrawRectOutline)(const EngineRect* rect, const EngineColor* color);
+  EngineHandle (*OpenSpriteArchive)(const char* name);  // 0 on failure
+  void (*CloseSpriteArchive)(EngineHandle archive);
+  void (*Slot24)();  // null
+  EngineHandle (*LoadSprite)(EngineHandle archive, const char* name);  // -1 on failure
+  void (*FreeSprite)(EngineHandle sprite);
+  void (*Slot27)();  // null
+  void (*DrawSprite)(EngineHandle sprite, float x, float y);
+  // Uses the mip-map level of the texture nearest the target size.
+  void (*DrawSpriteStretched)(EngineHandle sprite, float x, float y, float width, float height);
+  float (*GetSpriteWidth)(EngineHandle sprite);
+  float (*GetSpriteHeight)(EngineHandle sprite);
+  // -1 hides the engine's cursor; it is drawn last at EndFrame.
+  void (*SetCursorSprite)(EngineHandle sprite, float hotX, float hotY);
+  void (*SetCursorPos)(float x, float y);
+  EngineHandle (*LoadPicture)(const char* name);  // -1 on failure
+  // Slots 35 and 36, ours: the picture's size in pixels (0 for a bad handle).
+  float (*GetPictureWidth)(EngineHandle picture);
+  float (*GetPictureHeight)(EngineHandle picture);
+  void (*FreePicture)(EngineHandle picture);
+  void (*Slot38)();  // null
+  void (*Slot39)();  // null
+  // Stretches the picture over the rect; mode is always 0.
+  void (*DrawPicture)(EngineHandle picture, const EngineRect* rect, int mode);
+  // Slot 41, ours: copies the last finished frame (0x00RRGGBB, rows from the
+  // top) into pixels when capacity holds width x height of GetScreenSize.
+  NvxFlag (*ReadFrame)(uint32_t* pixels, int capacity);
+  // Slot 42, ours: frames per second EndFrame paces to; 0 turns pacing off.
+  void (*SetFrameRate)(int framesPerSecond);
+};
+static_assert(NVX_SLOT_COUNT(IEngine) == 43);
+static_assert(offsetof(IEngine, GetScreenSize) == 2 * sizeof(void*));
+static_assert(offsetof(IEngine, LoadFont) == 12 * sizeof(void*));
+static_assert(offsetof(IEngine, FreeFont) == 16 * sizeof(void*));
+static_assert(offsetof(IEngine, DrawRectOutline) == 21 * sizeof(void*));
+static_assert(offsetof(IEngine, LoadSprite) == 25 * sizeof(void*));
+static_assert(offsetof(IEngine, DrawSprite) == 28 * sizeof(void*));
+static_assert(offsetof(IEngine, LoadPicture) == 34 * sizeof(void*));
+static_assert(offsetof(IEngine, FreePicture) == 37 * sizeof(void*));
+static_assert(offsetof(IEngine, DrawPicture) == 40 * sizeof(void*));
