@@ -23,7 +23,7 @@ WadContent* OpenContent(WadArchive* archive, const char* name) {
   content->position = 0;
   content->archive = archive;
   content->entry = entry;
-  ++entry->openCount;
+  if (!archive->readOnly) ++entry->openCount;
   archive->contents.Last();
   content->listId = archive->contents.Add(content);
   content->node = archive->contents.GetCursor();
@@ -35,6 +35,7 @@ void CloseContent(WadContent* content) {
   WadArchive* archive = content->archive;
   archive->contents.SetCursor(content->node);
   archive->contents.RemoveCurrent();
+  if (archive->readOnly) return archive->kernel->Free(content);
   // An unchanged record is not written again, yet the closed content is
   // complete in the file for whoever reads it next.
   archive->WriteFat(*content->entry);

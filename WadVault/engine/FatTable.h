@@ -27,6 +27,7 @@ class FatTable {
   void Rename(FatEntry* entry, const char* newName);
   int Count() const { return list_.Count(); }
   ItemList& List() { return list_; }
+  const ItemList& List() const { return list_; }
 
   bool damaged = false;  // The chain walk at open stopped early.
 

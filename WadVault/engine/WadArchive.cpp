@@ -107,10 +107,12 @@ bool WadArchive::WriteFree(const FreeSpaceEntry& entry, const char* operation) {
   return WriteAt(entry.recordOffset, bytes, kFreeEntrySize, operation) == kFreeEntrySize;
 }
 
-bool WadArchive::Open(const char* completedPath) {
+bool WadArchive::Open(const char* completedPath, bool openReadOnly) {
   std::strncpy(path, completedPath, kPathCapacity - 1);
   path[kPathCapacity - 1] = '\0';
-  file = fs->OpenReadWrite(path);
+  readOnly = openReadOnly;
+  fatBreak = freeBreak = ChainBreak{};
+  file = readOnly ? fs->OpenRead(path) : fs->OpenReadWrite(path);
   if (!file) {
     Say("The WAD-Archive '", path, "' could not be opened!\n");
     return false;
@@ -162,6 +164,7 @@ bool WadArchive::WalkFat(RecordWindow& window) {
     if (read == RecordWindow::Result::Short) {
       SayReadFailure("reading FAT entry");
       fat.damaged = true;
+      fatBreak = {true, false, offset};
       break;
     }
     auto* entry = static_cast<FatEntry*>(kernel->Alloc(static_cast<int>(sizeof(FatEntry))));
@@ -186,6 +189,8 @@ bool WadArchive::WalkFat(RecordWindow& window) {
       }
       SayReadFailure("reading FAT entry");
       fat.damaged = true;
+      // Where the last distinct entry points back into the chain.
+      fatBreak = {true, true, fat.Last() ? fat.Last()->nextFat : offset};
       break;
     }
   }
@@ -204,6 +209,7 @@ bool WadArchive::WalkFree(RecordWindow& window) {
     if (read == RecordWindow::Result::Short) {
       SayReadFailure("reading free-space-entry");
       freeSpace.damaged = true;
+      freeBreak = {true, false, offset};
       break;
     }
     auto* entry = static_cast<FreeSpaceEntry*>(kernel->Alloc(static_cast<int>(sizeof(FreeSpaceEntry))));
@@ -226,6 +232,7 @@ bool WadArchive::WalkFree(RecordWindow& window) {
       }
       SayReadFailure("reading free-space-entry");
       freeSpace.damaged = true;
+      freeBreak = {true, true, freeSpace.Last() ? freeSpace.Last()->nextFree : offset};
       break;
     }
   }

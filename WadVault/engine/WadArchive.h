@@ -18,6 +18,14 @@ inline constexpr int kPathCapacity = 1024;
 
 class WadArchive;
 
+// Where a chain walk at open stopped before its end: at a record that the
+// file does not hold whole, or where the chain came back to a record read.
+struct ChainBreak {
+  bool early = false;
+  bool circle = false;
+  uint32_t offset = 0;
+};
+
 struct WadContent {
   int32_t listId;
   uint32_t position;
@@ -32,7 +40,9 @@ class WadArchive {
   static WadArchive* New(IKernel* kernel, IFileSystem* fs);
   static void Delete(WadArchive* archive);  // Closes it first if open.
 
-  bool Open(const char* completedPath);
+  // Read-only, the file is opened for reading and nothing is ever written:
+  // OpenCount stays as the file has it.
+  bool Open(const char* completedPath, bool readOnly = false);
   void Close();
   bool IsOpen() const { return file != nullptr; }
 
@@ -66,6 +76,9 @@ class WadArchive {
   FatTable fat;
   FreeTable freeSpace;
   ItemList contents{};  // Open WadContent handles.
+  bool readOnly = false;
+  ChainBreak fatBreak;
+  ChainBreak freeBreak;
 
   IKernel* kernel = nullptr;
   IFileSystem* fs = nullptr;

@@ -40,6 +40,7 @@ class Checker {
   bool WalkFat();
   bool WalkFree();
   bool CheckOverlaps();
+  bool CheckFileEnd();
   bool CheckCounts();
 
   IFileSystem* fs_;
@@ -145,6 +146,14 @@ bool Checker::CheckOverlaps() {
   return true;
 }
 
+// Free ranges need not be in the file, yet nothing shortens the file below
+// DataEnd: a shorter file was cut.
+bool Checker::CheckFileEnd() {
+  if (info_.dataEnd <= fileSize_) return true;
+  return Broken("the used part ends at " + Hex(info_.dataEnd) + ", beyond the end of the file (" + Hex(fileSize_) +
+                " bytes)");
+}
+
 bool Checker::CheckCounts() {
   if (info_.fileCount != names_.size()) {
     return Broken("FileCount is " + Hex(info_.fileCount) + " but the FAT chain holds " + Hex(names_.size()) +
@@ -160,7 +169,7 @@ bool Checker::CheckCounts() {
 }
 
 CheckReport Checker::Run() {
-  if (CheckHead() && WalkFat() && WalkFree() && CheckOverlaps()) CheckCounts();
+  if (CheckHead() && WalkFat() && WalkFree() && CheckOverlaps() && CheckFileEnd()) CheckCounts();
   report_.contents = static_cast<uint32_t>(names_.size());
   report_.freeRanges = freeRanges_;
   return report_;

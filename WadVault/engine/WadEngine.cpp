@@ -43,7 +43,7 @@ bool WriteNewArchive(IKernel* kernel, IFileSystem* fs, const char* completedPath
   return written && closed;
 }
 
-WadArchive* OpenArchive(IKernel* kernel, IFileSystem* fs, const char* path) {
+WadArchive* OpenArchive(IKernel* kernel, IFileSystem* fs, const char* path, bool readOnly) {
   char completed[kPathCapacity];
   if (!CompleteArchivePath(path, completed, sizeof completed)) {
     Say(kernel, std::string("The WAD-Archive '") + (path ? path : "") + "' could not be opened!\n");
@@ -51,7 +51,7 @@ WadArchive* OpenArchive(IKernel* kernel, IFileSystem* fs, const char* path) {
   }
   WadArchive* archive = WadArchive::New(kernel, fs);
   if (!archive) return nullptr;
-  if (!archive->Open(completed)) {
+  if (!archive->Open(completed, readOnly)) {
     WadArchive::Delete(archive);
     return nullptr;
   }

@@ -13,7 +13,8 @@ namespace nvx::wad {
 bool WriteNewArchive(IKernel* kernel, IFileSystem* fs, const char* completedPath);
 
 // Completes the path, allocates and opens; null after the engine's message.
-WadArchive* OpenArchive(IKernel* kernel, IFileSystem* fs, const char* path);
+// Read-only archives are opened for reading and never written.
+WadArchive* OpenArchive(IKernel* kernel, IFileSystem* fs, const char* path, bool readOnly = false);
 WadArchive* CreateArchive(IKernel* kernel, IFileSystem* fs, const char* path);
 void CloseArchive(WadArchive* archive);
 

@@ -1,6 +1,7 @@
 // The exact bytes the engine writes, and how it treats damaged files.
 #include <cstring>
 
+#include "WadVault/engine/WadDamage.h"
 #include "WadVault/tests/WadTestSupport.h"
 
 namespace nvx::wad::testing {
@@ -291,6 +292,7 @@ struct DamageCase {
   bool opens;
   const char* message;
   int entries;
+  const char* damage;  // What an opened archive says is wrong with it.
 };
 
 std::vector<uint8_t> Head(uint32_t dataEnd, uint32_t count, uint32_t firstFat, uint32_t firstFree) {
@@ -315,9 +317,9 @@ void AddEntry(std::vector<uint8_t>& bytes, const char* name, uint32_t next) {
 }
 
 const DamageCase kDamage[] = {
-    {"1 not a WAD", [] { return std::vector<uint8_t>(40, 'x'); }, false, "The file 'd.wad' is no WAD-Archive!\n", 0},
+    {"1 not a WAD", [] { return std::vector<uint8_t>(40, 'x'); }, false, "The file 'd.wad' is no WAD-Archive!\n", 0, ""},
     {"2 short header", [] { return std::vector<uint8_t>(kMagic, kMagic + 12); }, false,
-     "Could not read data from WAD-Archive 'd.wad' while operation: reading header!\n", 0},
+     "Could not read data from WAD-Archive 'd.wad' while operation: reading header!\n", 0, ""},
     {"3 FAT chain in a circle",
      [] {
        auto bytes = Head(144, 2, 40, 0);
@@ -325,14 +327,16 @@ const DamageCase kDamage[] = {
        AddEntry(bytes, "b", 40);
        return bytes;
      },
-     true, "Could not read data from WAD-Archive 'd.wad' while operation: reading FAT entry!\n", 2},
+     true, "Could not read data from WAD-Archive 'd.wad' while operation: reading FAT entry!\n", 2,
+     "the FAT chain runs in a circle at 40"},
     {"4 FAT offset beyond the file",
      [] {
        auto bytes = Head(92, 2, 40, 0);
        AddEntry(bytes, "a", 100000);
        return bytes;
      },
-     true, "Could not read data from WAD-Archive 'd.wad' while operation: reading FAT entry!\n", 1},
+     true, "Could not read data from WAD-Archive 'd.wad' while operation: reading FAT entry!\n", 1,
+     "the FAT entry at 100000 reaches beyond the end of the file (92 bytes)"},
     {"5 free chain in a circle",
      [] {
        auto bytes = Head(72, 0, 0, 40);
@@ -340,10 +344,11 @@ const DamageCase kDamage[] = {
        StoreU32(&bytes[44], 8), StoreU32(&bytes[48], 56), StoreU32(&bytes[52], 40);
        return bytes;
      },
-     true, "Could not read data from WAD-Archive 'd.wad' while operation: reading free-space-entry!\n", 0},
+     true, "Could not read data from WAD-Archive 'd.wad' while operation: reading free-space-entry!\n", 0,
+     "the free chain runs in a circle at 40"},
     {"6 chain offset out of reach",
      [] { return Head(40, 1, 0x90000000u, 0); }, false,
-     "The file 'd.wad' is no complete WAD-Archive!\nIt may have been truncated!\n", 0},
+     "The file 'd.wad' is no complete WAD-Archive!\nIt may have been truncated!\n", 0, ""},
 };
 
 TEST_F(WadLayout, DamagedFilesStopWithTheReadMessage) {
@@ -357,6 +362,7 @@ TEST_F(WadLayout, DamagedFilesStopWithTheReadMessage) {
     EXPECT_EQ(TestKernel::AllPrinted(), c.message);
     if (archive) {
       EXPECT_EQ(archive->fat.Count(), c.entries);
+      EXPECT_EQ(DescribeDamage(*archive), c.damage);
       Close(archive);
     }
     EXPECT_EQ(File("d.wad"), before);
@@ -382,6 +388,54 @@ TEST_F(WadLayout, AChainCutOffAtOpenIsMendedByTheNextContent) {
   EXPECT_EQ(ContentName(archive, 2), nullptr);
   CheckReport report = CheckArchive(fs, "d.wad");
   EXPECT_TRUE(report.Consistent()) << report.problem;
+}
+
+TEST_F(WadLayout, FilesCutShortAreDescribed) {
+  WadArchive* archive = Create("cut");
+  Add(archive, "a", std::string(100, 'a'));
+  Add(archive, "b", std::string(100, 'b'));  // record at 192, bytes 244..344
+  Close(archive);
+  std::vector<uint8_t> whole = File("cut.wad");
+  struct {
+    size_t size;
+    const char* damage;
+  } cuts[] = {
+      {344, ""},
+      {300, "the content 'b' is cut short: the file holds 56 of its 100 bytes"},
+      {244, "the content 'b' is cut short: the file holds 0 of its 100 bytes"},
+      {200, "the FAT entry at 192 reaches beyond the end of the file (200 bytes)"},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.size);
+    File("cut.wad").assign(whole.begin(), whole.begin() + static_cast<long>(cut.size));
+    archive = Open("cut");
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(DescribeDamage(*archive), cut.damage);
+    Close(archive);
+  }
+  // Nothing but DataEnd says that the file once went further.
+  File("cut.wad") = whole;
+  StoreU32(File("cut.wad").data() + 20, 400);
+  archive = Open("cut");
+  EXPECT_EQ(DescribeDamage(*archive), "the used part ends at 400, beyond the end of the file (344 bytes)");
+  EXPECT_EQ(CheckArchive(fs, "cut.wad").problem, "the used part ends at 400, beyond the end of the file (344 bytes)");
+}
+
+TEST_F(WadLayout, AReadOnlyArchiveIsNeverWritten) {
+  WadArchive* archive = Create("ro");
+  Add(archive, "a", "bytes");
+  Close(archive);
+  std::vector<uint8_t> before = File("ro.wad");
+  archive = Keep(OpenArchive(kernel, fs, "ro", true));
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(ReadAll(archive, "a"), "bytes");
+  EXPECT_EQ(ReadAll(archive, "a"), "bytes");
+  EXPECT_EQ(archive->fat.Find("a")->openCount, 1u);  // as the file has it
+  WadContent* content = OpenContent(archive, "a");
+  Close(archive);  // with the content still open
+  EXPECT_NE(content, nullptr);
+  EXPECT_EQ(File("ro.wad"), before);
+  EXPECT_EQ(TestKernel::AllPrinted(), "");
 }
 
 TEST_F(WadLayout, MissingFileIsReported) {

@@ -38,7 +38,8 @@ TEST_F(WadModel, InterleavedHandlesKeepTheirBytes) {
   WadArchive* archive = Create("many");
   std::vector<WadContent*> handles;
   std::vector<std::string> expected(6);
-  for (int i = 0; i < 6; ++i) handles.push_back(CreateContent(archive, ("c" + std::to_string(i)).c_str()));
+  auto name = [](int i) { return std::string(1, 'c').append(std::to_string(i)); };
+  for (int i = 0; i < 6; ++i) handles.push_back(CreateContent(archive, name(i).c_str()));
   std::mt19937 random(7);
   for (int round = 0; round < 400; ++round) {
     int i = static_cast<int>(random() % 6);
@@ -49,8 +50,8 @@ TEST_F(WadModel, InterleavedHandlesKeepTheirBytes) {
     expected[i] += bytes;
     if (round % 97 == 0) {
       CloseContent(handles[i]);
-      ASSERT_TRUE(RemoveContent(archive, ("c" + std::to_string(i)).c_str()));
-      handles[i] = CreateContent(archive, ("c" + std::to_string(i)).c_str());
+      ASSERT_TRUE(RemoveContent(archive, name(i).c_str()));
+      handles[i] = CreateContent(archive, name(i).c_str());
       expected[i].clear();
     }
     ASSERT_TRUE(CheckArchive(fs, "many.wad").kind != CheckReport::Kind::Structure) << round;

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <set>
 
+#include "WadVault/engine/WadDamage.h"
+#include "platform/Directory.h"
+#include "tools/nvx-wad/ContentNames.h"
 #include "tools/nvx-wad/Progress.h"
 
 namespace nvx::wadtool {
@@ -26,15 +28,6 @@ std::string FirstLine(const std::string& text) {
 std::string Count(size_t done, size_t total, const char* what) {
   return std::to_string(done) + "/" + std::to_string(total) + " " + what;
 }
-
-std::string Mebibytes(uint64_t done, uint64_t total) {
-  return std::to_string(done >> 20) + "/" + std::to_string(total >> 20) + " MiB";
-}
-
-struct ArchiveCloser {
-  void operator()(wad::WadArchive* archive) const { wad::CloseArchive(archive); }
-};
-using ArchivePtr = std::unique_ptr<wad::WadArchive, ArchiveCloser>;
 
 struct ContentCloser {
   void operator()(wad::WadContent* content) const { wad::CloseContent(content); }
@@ -61,13 +54,10 @@ void PrintUsage() {
       "  check ARCHIVE                   verify the archive's layout; reports the first broken invariant\n"
       "  --help                          show this text\n"
       "\n"
+      "list, extract, cat and check only read the archive. A damaged archive (cut short, a\n"
+      "broken chain) is reported with a line and exit code 1; add, remove and rename leave it\n"
+      "unchanged, list and extract still give what can be read.\n"
       "Exit code 0 on success, 1 with a one-line message on standard error on failure.\n");
-}
-
-std::string SafeLastComponent(const std::string& name) {
-  size_t slash = name.find_last_of("/\\");
-  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
-  return last.empty() || last == "." || last == ".." ? std::string() : last;
 }
 
 int WadTool::Fail(const std::string& message) {
@@ -78,8 +68,18 @@ int WadTool::Fail(const std::string& message) {
   return 1;
 }
 
-// Messages of an operation that still succeeded (a damaged chain, say) are
-// passed on as they are.
+void WadTool::Say(const std::string& line) {
+  Messages().clear();
+  std::fflush(stdout);
+  std::fprintf(stderr, "nvx-wad: %s\n", line.c_str());
+}
+
+int WadTool::Damaged(const wad::WadArchive& archive, const std::string& damage, const char* tail) {
+  Say(std::string(archive.path) + " is damaged: " + damage + tail);
+  return 1;
+}
+
+// Messages of an operation that still succeeded are passed on as they are.
 int WadTool::Succeed() {
   for (const std::string& message : Messages()) {
     std::fprintf(stderr, "nvx-wad: %s%s", message.c_str(), message.ends_with('\n') ? "" : "\n");
@@ -112,10 +112,18 @@ int WadTool::Run(const std::vector<std::string>& args) {
   return Fail("unknown command '" + command + "'; see nvx-wad --help");
 }
 
-wad::WadArchive* WadTool::OpenOrFail(const std::string& archive) {
-  wad::WadArchive* opened = wad::OpenArchive(kernel_, fs_, archive.c_str());
+wad::WadArchive* WadTool::OpenToRead(const std::string& archive) {
+  wad::WadArchive* opened = wad::OpenArchive(kernel_, fs_, archive.c_str(), true);
   if (!opened) Fail("cannot open " + archive);
   return opened;
+}
+
+wad::WadArchive* WadTool::OpenToChange(const std::string& archive) {
+  ArchivePtr opened(wad::OpenArchive(kernel_, fs_, archive.c_str()));
+  if (!opened) return Fail("cannot open " + archive), nullptr;
+  std::string damage = wad::DescribeDamage(*opened);
+  if (!damage.empty()) return Damaged(*opened, damage, "; it is left unchanged"), nullptr;
+  return opened.release();
 }
 
 int WadTool::Create(const std::string& archive) {
@@ -125,69 +133,22 @@ int WadTool::Create(const std::string& archive) {
 }
 
 int WadTool::List(const std::string& archive) {
-  ArchivePtr opened(OpenOrFail(archive));
+  ArchivePtr opened(OpenToRead(archive));
   if (!opened) return 1;
   for (uint32_t i = 0; const wad::FatEntry* entry = opened->fat.At(i); ++i) {
     std::printf("%u\t%s\n", entry->size, entry->name);
   }
-  return Succeed();
+  std::string damage = wad::DescribeDamage(*opened);
+  return damage.empty() ? Succeed() : Damaged(*opened, damage);
 }
 
-// A missing archive is created first, as a new archive to add to.
-int WadTool::Add(const std::string& archive, const std::vector<std::string>& files) {
-  char completed[wad::kPathCapacity];
-  bool missing = wad::CompleteArchivePath(archive.c_str(), completed, sizeof completed) && !fs_->IsFile(completed);
-  ArchivePtr opened(missing ? wad::CreateArchive(kernel_, fs_, completed) : OpenOrFail(archive));
-  if (!opened) return missing ? Fail("cannot create " + archive) : 1;
-  Progress progress;
-  for (size_t i = 0; i < files.size(); ++i) {
-    std::string error;
-    if (!AddFile(opened.get(), files[i], error)) return Fail(error);
-    progress.Update("adding " + Count(i + 1, files.size(), "files"));
-  }
-  return Succeed();
-}
-
-bool WadTool::AddFile(wad::WadArchive* archive, const std::string& file, std::string& error) {
-  std::string name = SafeLastComponent(file);
-  if (name.empty()) return error = "'" + file + "' names no file", false;
-  if (name.size() > wad::kMaxNameLength) return error = "the name '" + name + "' is longer than 31 characters", false;
-  if (!fs_->IsFile(file.c_str())) return error = "'" + file + "' is no file", false;
-  if (archive->fat.Find(name.c_str())) return error = "a content named '" + name + "' exists already", false;
-  FileHandle* in = fs_->OpenRead(file.c_str());
-  if (!in) return error = "cannot read '" + file + "'", false;
-  std::unique_ptr<char[]> buffer(new char[kChunk]);
-  int got = fs_->Read(in, buffer.get(), kChunk);
-  uint32_t first = got > 0 ? static_cast<uint32_t>(got) : 0;
-  // The first piece goes in with the new content, saving the writes of an empty one.
-  uint32_t written = 0;
-  ContentPtr content(wad::AddContent(archive, name.c_str(), buffer.get(), first, &written));
-  if (!content) {
-    fs_->Close(in);
-    return error = "cannot add '" + name + "'", false;
-  }
-  uint64_t total = 0;  // Asked for only once the progress line shows.
-  uint64_t done = first;
-  Progress progress;
-  bool ok = written == first;
-  while (ok && (got = fs_->Read(in, buffer.get(), kChunk)) > 0) {
-    ok = wad::WriteContent(content.get(), buffer.get(), static_cast<uint32_t>(got)) == static_cast<uint32_t>(got);
-    done += static_cast<uint32_t>(got);
-    if (total == 0 && progress.Visible()) total = static_cast<uint32_t>(fs_->GetFileSize(file.c_str()));
-    progress.Update("adding " + name + ": " + Mebibytes(done, total));
-  }
-  fs_->Close(in);
-  if (ok) return true;
-  // A half-written content would pass for the file; it goes again.
-  content.reset();
-  wad::RemoveContent(archive, name.c_str());
-  error = "could not write all of '" + name + "'";
-  return false;
-}
-
+// Every content that can be written is written; a name that gives no safe
+// file name or a content cut short is skipped with a line.
 int WadTool::Extract(const std::string& archive, const std::string& folder, const std::vector<std::string>& names) {
-  if (!fs_->IsDirectory(folder.c_str())) return Fail("'" + folder + "' is no folder");
-  ArchivePtr opened(OpenOrFail(archive));
+  platform::PathInfo place = platform::LookupPath(folder.c_str());
+  if (!place.exists) return Fail("'" + folder + "' does not exist");
+  if (!place.isDirectory) return Fail("'" + folder + "' is no folder");
+  ArchivePtr opened(OpenToRead(archive));
   if (!opened) return 1;
   std::vector<std::string> wanted = names;
   if (wanted.empty()) {
@@ -195,74 +156,91 @@ int WadTool::Extract(const std::string& archive, const std::string& folder, cons
   }
   Progress progress;
   std::set<std::string> written;
-  for (size_t i = 0; i < wanted.size(); ++i) {
-    std::string error;
+  std::set<std::string> said;
+  bool stop = false;
+  for (size_t i = 0; i < wanted.size() && !stop; ++i) {
     std::string last = SafeLastComponent(wanted[i]);
+    std::string problem;
     if (!last.empty() && !written.insert(last).second) {
-      return Fail("two contents would both be written to '" + folder + "/" + last + "'");
+      problem = "two contents would both be written to '" + Shown(folder + "/" + last) + "'";
+    } else {
+      problem = ExtractOne(opened.get(), wanted[i], folder, stop);
     }
-    if (!ExtractOne(opened.get(), wanted[i], folder, error)) return Fail(error);
+    if (!problem.empty()) Say(problem), said.insert(problem);
     progress.Update("extracting " + Count(i + 1, wanted.size(), "contents"));
   }
-  return Succeed();
+  std::string damage = wad::DescribeDamage(*opened);
+  if (!damage.empty() && !said.count(opened->path + (" is damaged: " + damage))) return Damaged(*opened, damage);
+  return said.empty() ? Succeed() : 1;
 }
 
-bool WadTool::ExtractOne(wad::WadArchive* archive, const std::string& name, const std::string& folder,
-                         std::string& error) {
+std::string WadTool::ExtractOne(wad::WadArchive* archive, const std::string& name, const std::string& folder,
+                                bool& stop) {
   std::string last = SafeLastComponent(name);
-  if (last.empty()) return error = "the content name '" + name + "' gives no file name", false;
+  if (last.empty()) return "the content name '" + Shown(name) + "' gives no file name";
+  if (HoldsControlCharacter(last)) return "the content name '" + Shown(name) + "' holds a control character";
   ContentPtr content(wad::OpenContent(archive, name.c_str()));
-  if (!content) return error = "no content named '" + name + "'", false;
+  if (!content) return "no content named '" + Shown(name) + "'";
+  std::string cut = wad::DescribeCutContent(*archive, *content->entry);
+  if (!cut.empty()) return archive->path + (" is damaged: " + cut);
   std::string target = folder + "/" + last;
   FileHandle* out = fs_->OpenWrite(target.c_str());
-  if (!out) return error = "cannot write '" + target + "'", false;
+  if (!out) return stop = true, "cannot write '" + target + "'";
   std::unique_ptr<char[]> buffer(new char[kChunk]);
   uint32_t size = wad::ContentSize(content.get());
   bool ok = true;
   for (uint32_t done = 0; ok && done < size;) {
     uint32_t got = wad::ReadContent(content.get(), buffer.get(), kChunk);
-    if (got == 0) return fs_->Close(out), error = "cannot read all of '" + name + "'", false;
+    if (got == 0) return fs_->Close(out), stop = true, "cannot read all of '" + name + "'";
     ok = fs_->Write(out, buffer.get(), static_cast<int>(got)) == static_cast<int>(got);
     done += got;
   }
   ok = fs_->Close(out) && ok;
-  if (!ok) error = "could not write all of '" + target + "'";
-  return ok;
+  if (!ok) return stop = true, "could not write all of '" + target + "'";
+  return {};
 }
 
 int WadTool::Remove(const std::string& archive, const std::vector<std::string>& names) {
-  ArchivePtr opened(OpenOrFail(archive));
+  ArchivePtr opened(OpenToChange(archive));
   if (!opened) return 1;
   for (const std::string& name : names) {
-    if (!opened->fat.Find(name.c_str())) return Fail("no content named '" + name + "'");
-    if (!wad::RemoveContent(opened.get(), name.c_str())) return Fail("cannot remove '" + name + "'");
+    if (!opened->fat.Find(name.c_str())) return Fail("no content named '" + Shown(name) + "'");
+    if (!wad::RemoveContent(opened.get(), name.c_str())) return Fail("cannot remove '" + Shown(name) + "'");
   }
   return Succeed();
 }
 
 int WadTool::Rename(const std::string& archive, const std::string& oldName, const std::string& newName) {
-  ArchivePtr opened(OpenOrFail(archive));
+  std::string problem = NameProblem(newName);
+  if (!problem.empty()) return Fail("the name '" + Shown(newName) + "' " + problem);
+  if (newName.size() > wad::kMaxNameLength) return Fail("the name '" + newName + "' is longer than 31 characters");
+  ArchivePtr opened(OpenToChange(archive));
   if (!opened) return 1;
   const wad::FatEntry* entry = opened->fat.Find(oldName.c_str());
-  if (!entry) return Fail("no content named '" + oldName + "'");
-  if (newName.size() > wad::kMaxNameLength) return Fail("the name '" + newName + "' is longer than 31 characters");
+  if (!entry) return Fail("no content named '" + Shown(oldName) + "'");
   const wad::FatEntry* holder = opened->fat.Find(newName.c_str());
   if (holder && holder != entry) return Fail("a content named '" + newName + "' exists already");
-  if (!wad::RenameContent(opened.get(), oldName.c_str(), newName.c_str())) return Fail("cannot rename '" + oldName + "'");
+  if (!wad::RenameContent(opened.get(), oldName.c_str(), newName.c_str())) {
+    return Fail("cannot rename '" + Shown(oldName) + "'");
+  }
   return Succeed();
 }
 
+// A content cut short is refused before any of its bytes is written out.
 int WadTool::Cat(const std::string& archive, const std::string& name) {
-  ArchivePtr opened(OpenOrFail(archive));
+  ArchivePtr opened(OpenToRead(archive));
   if (!opened) return 1;
   ContentPtr content(wad::OpenContent(opened.get(), name.c_str()));
-  if (!content) return Fail("no content named '" + name + "'");
+  if (!content) return Fail("no content named '" + Shown(name) + "'");
+  std::string cut = wad::DescribeCutContent(*opened, *content->entry);
+  if (!cut.empty()) return Damaged(*opened, cut);
   std::unique_ptr<char[]> buffer(new char[kChunk]);
   for (uint32_t got; (got = wad::ReadContent(content.get(), buffer.get(), kChunk)) > 0;) {
     if (std::fwrite(buffer.get(), 1, got, stdout) != got) return Fail("cannot write to standard output");
   }
   if (std::fflush(stdout) != 0) return Fail("cannot write to standard output");
-  return Succeed();
+  std::string damage = wad::DescribeDamage(*opened);
+  return damage.empty() ? Succeed() : Damaged(*opened, damage);
 }
 
 int WadTool::Check(const std::string& archive) {

@@ -1,6 +1,8 @@
 #pragma once
 // The commands of nvx-wad on top of the archive engine. Every failure
-// becomes one line on standard error and exit code 1.
+// becomes a line on standard error and exit code 1.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,18 @@
 #include "WadVault/engine/WadEngine.h"
 
 namespace nvx::wadtool {
+
+struct ArchiveCloser {
+  void operator()(wad::WadArchive* archive) const { wad::CloseArchive(archive); }
+};
+using ArchivePtr = std::unique_ptr<wad::WadArchive, ArchiveCloser>;
+
+// A file to add, checked before the archive is touched.
+struct AddInput {
+  std::string path;
+  std::string name;
+  uint64_t size;
+};
 
 class WadTool {
  public:
@@ -27,10 +41,18 @@ class WadTool {
   int Cat(const std::string& archive, const std::string& name);
   int Check(const std::string& archive);
 
-  wad::WadArchive* OpenOrFail(const std::string& archive);
-  bool AddFile(wad::WadArchive* archive, const std::string& file, std::string& error);
-  bool ExtractOne(wad::WadArchive* archive, const std::string& name, const std::string& folder, std::string& error);
+  // Reading commands open the archive read-only and leave the file as it is.
+  wad::WadArchive* OpenToRead(const std::string& archive);
+  // Null, after a line, for an archive that cannot be opened or is damaged.
+  wad::WadArchive* OpenToChange(const std::string& archive);
+  bool PlanAdd(const std::vector<std::string>& files, const char* archivePath, const wad::WadArchive* archive,
+               std::vector<AddInput>& inputs, std::string& error);
+  bool AddFile(wad::WadArchive* archive, const AddInput& input, std::string& error);
+  std::string ExtractOne(wad::WadArchive* archive, const std::string& name, const std::string& folder, bool& stop);
   int Fail(const std::string& message);
+  // One line without the engine's texts, which a line of the tool explains.
+  void Say(const std::string& line);
+  int Damaged(const wad::WadArchive& archive, const std::string& damage, const char* tail = "");
   int Succeed();
 
   IKernel* kernel_;
@@ -38,7 +60,5 @@ class WadTool {
 };
 
 void PrintUsage();
-// The last path component of a name, or empty when it is "", "." or "..".
-std::string SafeLastComponent(const std::string& name);
 
 }  // namespace nvx::wadtool

@@ -1,62 +1,9 @@
 // nvx-wad run as a separate process, the way people and scripts use it.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "tools/nvx-wad/tests/NvxWadFixture.h"
 
 namespace {
 
-namespace fsys = std::filesystem;
-
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-class NvxWad : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/nvx-wad-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fsys::remove_all(dir); }
-
-  Result Run(const std::string& arguments) {
-    std::string command = "cd " + dir + " && " NVX_WAD_BINARY " " + arguments + " >" + dir + "/.out 2>" + dir + "/.err";
-    int status = std::system(command.c_str());
-    return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(".out"), Read(".err")};
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
-  }
-  void ExpectFailure(const std::string& arguments, const std::string& message) {
-    Result result = Run(arguments);
-    EXPECT_EQ(result.code, 1) << arguments;
-    EXPECT_EQ(result.err, "nvx-wad: " + message + "\n") << arguments;
-  }
-
-  std::string dir;
-};
-
-std::string RandomBytes(size_t count, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(count, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
+using namespace nvxwadtest;
 
 TEST_F(NvxWad, FilesComeBackExactly) {
   Write("empty", "");
@@ -104,23 +51,24 @@ TEST_F(NvxWad, ArchiveNamesFollowTheWadRule) {
 }
 
 TEST_F(NvxWad, ExtractKeepsOutputsInsideTheFolder) {
+  // The names come from another writer: nvx-wad itself refuses them.
   Write("x", "payload");
   ASSERT_EQ(Run("create s").code, 0);
   ASSERT_EQ(Run("add s x").code, 0);
-  ASSERT_EQ(Run("rename s x ../../escaped").code, 0);
+  SetName("s.wad", 40, "../../escaped");
   fsys::create_directories(dir + "/deep/out");
   ASSERT_EQ(Run("extract s deep/out").code, 0);
   EXPECT_EQ(Read("deep/out/escaped"), "payload");
   EXPECT_FALSE(fsys::exists(dir + "/escaped"));
   Write("y", "other");
   ASSERT_EQ(Run("add s y").code, 0);
-  ASSERT_EQ(Run("rename s y sub/escaped").code, 0);
+  SetName("s.wad", 99, "sub/escaped");  // 40 + 52 + 7 payload bytes
   ExpectFailure("extract s deep/out", "two contents would both be written to 'deep/out/escaped'");
   EXPECT_EQ(Read("deep/out/escaped"), "payload");
   ASSERT_EQ(Run("remove s sub/escaped").code, 0);
-  ASSERT_EQ(Run("rename s ../../escaped ..").code, 0);
+  SetName("s.wad", 40, "..");
   ExpectFailure("extract s deep/out", "the content name '..' gives no file name");
-  ASSERT_EQ(Run("rename s .. dir/.").code, 0);
+  SetName("s.wad", 40, "dir/.");
   ExpectFailure("extract s deep/out", "the content name 'dir/.' gives no file name");
 }
 
@@ -139,7 +87,8 @@ TEST_F(NvxWad, FailuresGiveOneLineAndExitCodeOne) {
   ExpectFailure("add s f", "a content named 'f' exists already");
   ExpectFailure("add s nothing-here", "'nothing-here' is no file");
   ExpectFailure("add s " + std::string(32, 'n'), "the name '" + std::string(32, 'n') + "' is longer than 31 characters");
-  ExpectFailure("extract s nowhere", "'nowhere' is no folder");
+  ExpectFailure("extract s nowhere", "'nowhere' does not exist");
+  ExpectFailure("extract s f", "'f' is no folder");
   ExpectFailure("extract s . zzz", "no content named 'zzz'");
   ExpectFailure("remove s zzz", "no content named 'zzz'");
   ExpectFailure("rename s f G", "a content named 'G' exists already");
@@ -161,9 +110,9 @@ TEST_F(NvxWad, CheckFindsACircularChain) {
   Write("s.wad", bytes);
   ExpectFailure("check s", "s.wad: the FAT chain runs in a circle at 40");
   Result listed = Run("list s");
-  EXPECT_EQ(listed.code, 0);
+  EXPECT_EQ(listed.code, 1);
   EXPECT_EQ(listed.out, "1\ta\n1\tb\n");
-  EXPECT_EQ(listed.err, "nvx-wad: Could not read data from WAD-Archive 's.wad' while operation: reading FAT entry!\n");
+  EXPECT_EQ(listed.err, "nvx-wad: s.wad is damaged: the FAT chain runs in a circle at 40\n");
 }
 
 TEST_F(NvxWad, HelpDescribesEveryCommand) {

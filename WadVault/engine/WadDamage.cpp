@@ -1,0 +1,49 @@
+#include "WadVault/engine/WadDamage.h"
+
+namespace nvx::wad {
+
+namespace {
+
+uint64_t FileSize(const WadArchive& archive) {
+  return static_cast<uint32_t>(archive.fs->GetFileSize(archive.path));
+}
+
+std::string FileEnd(uint64_t fileSize) {
+  return "beyond the end of the file (" + std::to_string(fileSize) + " bytes)";
+}
+
+std::string DescribeBreak(const ChainBreak& at, const char* chain, const char* record, uint64_t fileSize) {
+  std::string offset = std::to_string(at.offset);
+  if (at.circle) return std::string("the ") + chain + " chain runs in a circle at " + offset;
+  return std::string("the ") + record + " at " + offset + " reaches " + FileEnd(fileSize);
+}
+
+std::string DescribeCut(const FatEntry& entry, uint64_t fileSize) {
+  uint64_t end = EndOf(entry.dataOffset, entry.size);
+  if (entry.size == 0 || end <= fileSize) return {};
+  uint64_t held = fileSize > entry.dataOffset ? fileSize - entry.dataOffset : 0;
+  return "the content '" + std::string(entry.name) + "' is cut short: the file holds " + std::to_string(held) +
+         " of its " + std::to_string(entry.size) + " bytes";
+}
+
+}  // namespace
+
+std::string DescribeCutContent(const WadArchive& archive, const FatEntry& entry) {
+  return DescribeCut(entry, FileSize(archive));
+}
+
+std::string DescribeDamage(const WadArchive& archive) {
+  uint64_t fileSize = FileSize(archive);
+  if (archive.fatBreak.early) return DescribeBreak(archive.fatBreak, "FAT", "FAT entry", fileSize);
+  if (archive.freeBreak.early) return DescribeBreak(archive.freeBreak, "free", "free-space entry", fileSize);
+  for (ItemNode* node = archive.fat.List().first; node; node = node->next) {
+    std::string cut = DescribeCut(*static_cast<const FatEntry*>(node->item), fileSize);
+    if (!cut.empty()) return cut;
+  }
+  if (archive.info.dataEnd > fileSize) {
+    return "the used part ends at " + std::to_string(archive.info.dataEnd) + ", " + FileEnd(fileSize);
+  }
+  return {};
+}
+
+}  // namespace nvx::wad

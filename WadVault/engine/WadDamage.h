@@ -1,0 +1,16 @@
+#pragma once
+// What an open archive claims that its file cannot hold: a chain that broke
+// off at open, content bytes past the file's end, a used part longer than
+// the file. Such an archive was cut short or overwritten.
+#include <string>
+
+#include "WadVault/engine/WadArchive.h"
+
+namespace nvx::wad {
+
+// The first damage found, or empty when the file holds all the archive claims.
+std::string DescribeDamage(const WadArchive& archive);
+// What is missing of one content's bytes, or empty when all are in the file.
+std::string DescribeCutContent(const WadArchive& archive, const FatEntry& entry);
+
+}  // namespace nvx::wad
