@@ -59,7 +59,7 @@ TEST_F(WadModel, InterleavedHandlesKeepTheirBytes) {
   for (WadContent* handle : handles) CloseContent(handle);
   for (int i = 0; i < 6; ++i) {
     bool found = false;
-    EXPECT_EQ(ReadWhole(archive, ("c" + std::to_string(i)).c_str(), &found), expected[i]) << i;
+    EXPECT_EQ(ReadWhole(archive, name(i).c_str(), &found), expected[i]) << i;
   }
   EXPECT_TRUE(CheckArchive(fs, "many.wad").Consistent());
 }
