@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "shared/ConfigLine.h"
+#include "shared/ConfigText.h"
 #include "shared/ConfigWriteBack.h"
 #include "shared/IFileSystem.h"
 #include "shared/IKernel.h"
@@ -55,27 +56,22 @@ NvxFlag ConfigFile::Open(IKernel* kernelTable, const char* filePath) {
   CopyCut(path, sizeof path, filePath);
   // A path cut to the field would name another file: refuse it instead.
   bool pathFits = std::strlen(filePath) < sizeof path;
-  FileHandle* file = nullptr;
-  if (pathFits && fileSystem && fileSystem->OpenRead) file = fileSystem->OpenRead(path);
-  if (!file) {
+  ConfigText text(kernel);
+  if (!pathFits || !text.Read(fileSystem, path)) {
     Report("Could not open INI-File '", "'!\n");
     return 0;
   }
-  ReadLines(file);
-  if (fileSystem->Close) fileSystem->Close(file);
+  ReadLines(text);
   open = 1;
   return 1;
 }
 
-void ConfigFile::ReadLines(FileHandle* file) {
-  if (!fileSystem->ReadLine) return;
+void ConfigFile::ReadLines(const ConfigText& text) {
   ConfigLine parsed;
   ConfigFolder* current = nullptr;
-  char line[1024];
-  int lineNumber = 1;
-  for (const char* text; (text = fileSystem->ReadLine(file)) != nullptr; ++lineNumber) {
-    CopyCut(line, sizeof line, text);
-    parsed.Parse(line, current != nullptr);
+  for (int index = 0; index < text.Count(); ++index) {
+    int lineNumber = index + 1;
+    parsed.Parse(text.Text(index), current != nullptr);
     if (parsed.kind == ConfigLine::kFolder) {
       // Without memory for the folder its entries stay plain lines.
       current = NewFolder(parsed.name, lineNumber, 0);
@@ -83,7 +79,6 @@ void ConfigFile::ReadLines(FileHandle* file) {
       ConfigEntry* entry = NewEntry(parsed.name, parsed.value, lineNumber);
       if (entry && !current->entries.Add(entry)) kernel->Free(entry);
     }
-    if (lineNumber == INT_MAX) break;
   }
 }
 

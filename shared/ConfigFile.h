@@ -7,7 +7,7 @@
 
 struct IKernel;
 struct IFileSystem;
-struct FileHandle;
+class ConfigText;
 
 class ConfigFile {
  public:
@@ -43,7 +43,7 @@ class ConfigFile {
 
  private:
   void Reset();
-  void ReadLines(FileHandle* file);
+  void ReadLines(const ConfigText& text);
   ConfigFolder* NewFolder(const char* name, int lineNumber, int poolSize);
   ConfigEntry* NewEntry(const char* key, const char* value, int lineNumber);
   ConfigFolder* FindFolder(const char* name);

@@ -4,13 +4,37 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shared/ConfigLine.h"
 #include "shared/IFileSystem.h"
 #include "shared/IKernel.h"
 
-ConfigWriteBack::ConfigWriteBack(IKernel* kernel, IFileSystem* fileSystem, const char* path)
-    : kernel_(kernel), fileSystem_(fileSystem), path_(path) {}
+namespace {
 
-ConfigWriteBack::~ConfigWriteBack() { Release(); }
+// Folders added while the file was open, and those whose header is gone.
+int NewFolders(ItemList& folders, int linesRead) {
+  int added = 0;
+  for (ItemNode* node = folders.first; node; node = node->next) {
+    int line = static_cast<ConfigFolder*>(node->item)->lineNumber;
+    if (line == kConfigAddedLine || line > linesRead) ++added;
+  }
+  return added;
+}
+
+bool HasAddedEntries(const ConfigFolder& folder) {
+  for (ItemNode* at = folder.entries.first; at; at = at->next) {
+    if (static_cast<ConfigEntry*>(at->item)->lineNumber == kConfigAddedLine) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ConfigWriteBack::ConfigWriteBack(IKernel* kernel, IFileSystem* fileSystem, const char* path)
+    : kernel_(kernel), fileSystem_(fileSystem), path_(path), text_(kernel) {}
+
+ConfigWriteBack::~ConfigWriteBack() {
+  if (lines_) kernel_->Free(lines_);
+}
 
 void ConfigWriteBack::Report(const char* before, const char* after) {
   if (!kernel_->Print) return;
@@ -20,108 +44,75 @@ void ConfigWriteBack::Report(const char* before, const char* after) {
 }
 
 void ConfigWriteBack::Run(ItemList& folders) {
-  if (!ReadFile()) {
+  if (!text_.Read(fileSystem_, path_)) {
     Report("Can't open INI-file '", "' for reading! The file will not be updated!\n");
     return;
   }
-  ReplaceEntryLines(folders);
-  // Without memory for the added folders the file keeps its old form.
-  if (!AppendAddedFolders(folders)) return;
+  // Without memory for the line table the file keeps its old form.
+  if (!TakeLines(folders)) return;
+  ReplaceChangedEntries(folders);
+  AppendAddedFolders(folders);
   MarkHeaders(folders);
+  if (!changed_) return;
   if (!WriteFile()) {
     Report("Can't open INI-file '", "' for writing!\nThe file will not be updated!\n");
   }
 }
 
-bool ConfigWriteBack::AppendLine(char* text) {
-  if (count_ == capacity_) {
-    if (capacity_ > INT_MAX / 2 / static_cast<int>(sizeof(Line))) return false;
-    int capacity = capacity_ ? capacity_ * 2 : 256;
-    auto* lines = static_cast<Line*>(kernel_->Alloc(capacity * static_cast<int>(sizeof(Line))));
-    if (!lines) return false;
-    if (count_) std::memcpy(lines, lines_, sizeof(Line) * count_);
-    if (lines_) kernel_->Free(lines_);
-    lines_ = lines;
-    capacity_ = capacity;
-  }
-  lines_[count_++] = Line{text, nullptr, nullptr};
+// One slot for every line read, an empty last line when the file does not
+// end in one (so an entry's line always has a following line), and two for
+// every added folder.
+bool ConfigWriteBack::TakeLines(ItemList& folders) {
+  int read = text_.Count();
+  bool endsEmpty = read == 0 || text_.Length(read - 1) == 0;
+  long long total = read + (endsEmpty ? 0 : 1) + 2LL * NewFolders(folders, read);
+  if (total * static_cast<long long>(sizeof(Line)) > INT_MAX / 2) return false;
+  if (total == 0) return true;
+  lines_ = static_cast<Line*>(kernel_->Alloc(static_cast<int>(total * sizeof(Line))));
+  if (!lines_) return false;
+  for (int i = 0; i < read; ++i) lines_[count_++] = Line{i, nullptr, nullptr, nullptr};
+  if (!endsEmpty) lines_[count_++] = Line{-1, nullptr, nullptr, nullptr};
   return true;
 }
 
-bool ConfigWriteBack::HoldsZeroByte() {
-  if (!fileSystem_->Read) return false;
-  FileHandle* file = fileSystem_->OpenRead(path_);
-  if (!file) return false;
-  char block[4096];
-  bool found = false;
-  for (int got; !found && (got = fileSystem_->Read(file, block, sizeof block)) > 0;) {
-    found = std::memchr(block, 0, static_cast<size_t>(got)) != nullptr;
-  }
-  if (fileSystem_->Close) fileSystem_->Close(file);
-  return found;
+bool ConfigWriteBack::Unchanged(const ConfigEntry& entry, int source) const {
+  ConfigLine line;
+  line.Parse(text_.Text(source), true);
+  return line.kind == ConfigLine::kEntry && std::strcmp(line.name, entry.key) == 0 &&
+         std::strcmp(line.value, entry.value) == 0;
 }
 
-bool ConfigWriteBack::ReadFile() {
-  if (!fileSystem_->OpenRead || !fileSystem_->ReadLine) return false;
-  // Lines end at a zero byte, so such a file (not a text at all) would lose
-  // what follows each one: it is left as it is.
-  if (HoldsZeroByte()) return false;
-  FileHandle* file = fileSystem_->OpenRead(path_);
-  if (!file) return false;
-  bool complete = true;
-  for (const char* text; complete && (text = fileSystem_->ReadLine(file)) != nullptr;) {
-    char* copy = nullptr;
-    if (*text) {
-      size_t length = std::strlen(text);
-      copy = static_cast<char*>(kernel_->Alloc(static_cast<int>(length + 1)));
-      if (copy) std::memcpy(copy, text, length + 1);
-    }
-    complete = (copy || !*text) && AppendLine(copy);
-    if (!complete && copy) kernel_->Free(copy);
-  }
-  if (fileSystem_->Close) fileSystem_->Close(file);
-  // A copy with lines missing must never replace the file.
-  if (!complete) return false;
-  readCount_ = count_;
-  if (count_ > 0 && lines_[count_ - 1].text) return AppendLine(nullptr);
-  return true;
-}
-
-void ConfigWriteBack::ReplaceEntryLines(ItemList& folders) {
+void ConfigWriteBack::ReplaceChangedEntries(ItemList& folders) {
+  int read = text_.Count();
   for (ItemNode* node = folders.first; node; node = node->next) {
     auto* folder = static_cast<ConfigFolder*>(node->item);
     // The file shrank while it was open and the header is gone: the folder
     // is written anew at the end rather than over foreign lines.
-    if (folder->lineNumber > readCount_) folder->lineNumber = kConfigAddedLine;
+    if (folder->lineNumber > read) folder->lineNumber = kConfigAddedLine;
     for (ItemNode* at = folder->entries.first; at; at = at->next) {
       auto* entry = static_cast<ConfigEntry*>(at->item);
       if (entry->lineNumber == kConfigAddedLine) continue;
-      if (entry->lineNumber < 1 || entry->lineNumber > readCount_) {
+      if (entry->lineNumber < 1 || entry->lineNumber > read) {
         entry->lineNumber = kConfigAddedLine;  // Its line is gone likewise.
         continue;
       }
+      if (Unchanged(*entry, entry->lineNumber - 1)) continue;
       lines_[entry->lineNumber - 1].entry = entry;
+      changed_ = true;
     }
+    if (HasAddedEntries(*folder)) changed_ = true;
   }
 }
 
-bool ConfigWriteBack::AppendAddedFolders(ItemList& folders) {
+void ConfigWriteBack::AppendAddedFolders(ItemList& folders) {
   for (ItemNode* node = folders.first; node; node = node->next) {
     auto* folder = static_cast<ConfigFolder*>(node->item);
     if (folder->lineNumber != kConfigAddedLine) continue;
-    char text[sizeof folder->name + 2];
-    int length = std::snprintf(text, sizeof text, "[%s]", folder->name);
-    auto* header = static_cast<char*>(kernel_->Alloc(length + 1));
-    if (!header) return false;
-    std::memcpy(header, text, static_cast<size_t>(length) + 1);
-    if (!AppendLine(header)) {
-      kernel_->Free(header);
-      return false;
-    }
-    if (!AppendLine(nullptr)) return false;
+    lines_[count_++] = Line{-1, nullptr, nullptr, folder};
+    lines_[count_++] = Line{-1, nullptr, nullptr, nullptr};
     folder->lineNumber = count_ - 1;
+    changed_ = true;
   }
-  return true;
 }
 
 void ConfigWriteBack::MarkHeaders(ItemList& folders) {
@@ -131,43 +122,51 @@ void ConfigWriteBack::MarkHeaders(ItemList& folders) {
   }
 }
 
-bool ConfigWriteBack::WriteEntry(FileHandle* file, const ConfigEntry& entry) {
-  char text[sizeof entry.key + sizeof entry.value + 8];
-  std::snprintf(text, sizeof text, "%s = \"%s\"", entry.key, entry.value);
-  return fileSystem_->WriteLine(file, text) != 0;
+void ConfigWriteBack::WriteBytes(FileHandle* file, const char* bytes, size_t length) {
+  while (length > 0) {
+    int piece = length > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(length);
+    if (fileSystem_->Write(file, bytes, piece) != piece) return;
+    bytes += piece;
+    length -= static_cast<size_t>(piece);
+  }
 }
 
-bool ConfigWriteBack::WriteAddedEntries(FileHandle* file, ConfigFolder* folder) {
-  bool written = true;
+void ConfigWriteBack::WriteEntry(FileHandle* file, const ConfigEntry& entry) {
+  char text[sizeof entry.key + sizeof entry.value + 8];
+  int length = std::snprintf(text, sizeof text, "%s = \"%s\"\r\n", entry.key, entry.value);
+  if (length > 0) WriteBytes(file, text, std::strlen(text));
+}
+
+void ConfigWriteBack::WriteAddedEntries(FileHandle* file, ConfigFolder* folder) {
   for (ItemNode* at = folder->entries.last; at; at = at->previous) {
     auto* entry = static_cast<ConfigEntry*>(at->item);
-    if (entry->lineNumber == kConfigAddedLine) written = WriteEntry(file, *entry) && written;
+    if (entry->lineNumber == kConfigAddedLine) WriteEntry(file, *entry);
   }
-  return written;
+}
+
+void ConfigWriteBack::WriteLine(FileHandle* file, const Line& line) {
+  if (line.entry) {
+    WriteEntry(file, *line.entry);
+    return;
+  }
+  if (line.newFolder) {
+    WriteBytes(file, "[", 1);
+    WriteBytes(file, line.newFolder->name, std::strlen(line.newFolder->name));
+    WriteBytes(file, "]", 1);
+  } else if (line.source >= 0) {
+    WriteBytes(file, text_.Bytes(line.source), text_.Length(line.source));
+  }
+  WriteBytes(file, "\r\n", 2);
 }
 
 bool ConfigWriteBack::WriteFile() {
-  if (!fileSystem_->OpenWrite || !fileSystem_->WriteLine) return false;
+  if (!fileSystem_->OpenWrite || !fileSystem_->Write) return false;
   FileHandle* file = fileSystem_->OpenWrite(path_);
   if (!file) return false;
   for (int i = 0; i < count_; ++i) {
-    const Line& line = lines_[i];
-    if (line.entry) {
-      WriteEntry(file, *line.entry);
-    } else {
-      fileSystem_->WriteLine(file, line.text ? line.text : "");
-    }
-    if (line.header) WriteAddedEntries(file, line.header);
+    WriteLine(file, lines_[i]);
+    if (lines_[i].header) WriteAddedEntries(file, lines_[i].header);
   }
   if (fileSystem_->Close) fileSystem_->Close(file);
   return true;
-}
-
-void ConfigWriteBack::Release() {
-  for (int i = 0; i < count_; ++i) {
-    if (lines_[i].text) kernel_->Free(lines_[i].text);
-  }
-  if (lines_) kernel_->Free(lines_);
-  lines_ = nullptr;
-  count_ = capacity_ = 0;
 }

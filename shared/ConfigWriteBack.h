@@ -1,9 +1,15 @@
 #pragma once
-// Rewrites a configuration file from its folders: every entry read from the
-// file replaces its own line, added folders go to the end, added entries go
-// directly under their folder's header (the most recent first), and every
-// other line stays as it was. Runs in time linear in lines plus entries.
+// Rewrites a configuration file from its folders. The file is read again;
+// an entry whose key or value changed replaces its own line in the normal
+// form, added folders go to the end, added entries go directly under their
+// folder's header (the most recent first), and every other line, unchanged
+// entries among them, is written exactly as it was read. A file that would
+// come out with no change is not written at all. Runs in time linear in
+// lines plus entries.
+#include <cstddef>
+
 #include "shared/ConfigRecords.h"
+#include "shared/ConfigText.h"
 
 struct IKernel;
 struct IFileSystem;
@@ -19,29 +25,30 @@ class ConfigWriteBack {
   void Run(ItemList& folders);
 
  private:
-  bool ReadFile();
-  bool HoldsZeroByte();
   struct Line {
-    char* text;            // Null stands for an empty line.
-    ConfigEntry* entry;    // The entry written in place of the text, if any.
-    ConfigFolder* header;  // The folder whose header this line is, if any.
+    int source;               // Index of the line read, or -1 for a new one.
+    ConfigEntry* entry;       // Written in the normal form in place of the line.
+    ConfigFolder* header;     // Entries added to this folder follow the line.
+    ConfigFolder* newFolder;  // The line is the header of this added folder.
   };
 
-  bool AppendLine(char* text);
-  void ReplaceEntryLines(ItemList& folders);
-  bool AppendAddedFolders(ItemList& folders);
+  bool TakeLines(ItemList& folders);
+  bool Unchanged(const ConfigEntry& entry, int source) const;
+  void ReplaceChangedEntries(ItemList& folders);
+  void AppendAddedFolders(ItemList& folders);
   void MarkHeaders(ItemList& folders);
   bool WriteFile();
-  bool WriteAddedEntries(FileHandle* file, ConfigFolder* folder);
-  bool WriteEntry(FileHandle* file, const ConfigEntry& entry);
+  void WriteLine(FileHandle* file, const Line& line);
+  void WriteAddedEntries(FileHandle* file, ConfigFolder* folder);
+  void WriteEntry(FileHandle* file, const ConfigEntry& entry);
+  void WriteBytes(FileHandle* file, const char* bytes, size_t length);
   void Report(const char* before, const char* after);
-  void Release();
 
   IKernel* kernel_;
   IFileSystem* fileSystem_;
   const char* path_;
+  ConfigText text_;
   Line* lines_ = nullptr;
   int count_ = 0;
-  int capacity_ = 0;
-  int readCount_ = 0;
+  bool changed_ = false;
 };

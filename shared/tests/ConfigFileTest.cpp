@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -60,8 +62,9 @@ class ConfigFileTest : public ::testing::Test {
 
 // Every kind of line the format knows, both line ends, and a last line
 // without one. The expected bytes follow the write-back steps by hand:
-// entries in place and normalised, added entries under their header with
-// the newest first, the new folder at the end after the appended empty line.
+// changed entries in place and normalised, unchanged ones and every other
+// line as they were read, added entries under their header with the newest
+// first, the new folder at the end after the appended empty line.
 TEST_F(ConfigFileTest, RoundTripKeepsForeignLinesAndRewritesEntries) {
   Write(
       "; settings of the test\r\n"              // 1: before the first folder
@@ -74,7 +77,7 @@ TEST_F(ConfigFileTest, RoundTripKeepsForeignLinesAndRewritesEntries) {
       "speed = \"9\"\r\n"                        // 8: duplicate key
       "Quote = \"say \"hi\"\"\n"                 // 9
       "Empty = \"\"\r\n"                         // 10
-      "\t  indented note\n"                      // 11: the tab goes, blanks stay
+      "\t  indented note\n"                      // 11
       "\n"                                       // 12
       "[Display]\r\n"                            // 13
       "Width = 640\n"                            // 14
@@ -108,22 +111,94 @@ TEST_F(ConfigFileTest, RoundTripKeepsForeignLinesAndRewritesEntries) {
             "Fullscreen = \"YES\"\r\n"
             "ProgTimeOut = \"2500\"\r\n"
             "Speed = \"5\"\r\n"
-            "Name = \"NVX Kernel\"\r\n"
+            "  Name   =   \"NVX Kernel\"  \r\n"
             "// Hidden = \"x\"\r\n"
             "speed = \"9\"\r\n"
             "Quote = \"say \"hi\"\"\r\n"
             "Empty = \"\"\r\n"
-            "  indented note\r\n"
+            "\t  indented note\r\n"
             "\r\n"
             "[Display]\r\n"
             "Depth = \"32\"\r\n"
             "Width = \"800\"\r\n"
-            "Height = \"480\"\r\n"
+            "\tHeight=480\r\n"
             "\r\n"
             "[Sound]\r\n"
             "Tune = \"intro.wav\"\r\n"
             "Volume = \"100.0000\"\r\n"
             "\r\n");
+}
+
+// What nobody changed stays in the file exactly as it was: long lines,
+// long keys and values, a byte-order mark, zero bytes. Each file is first
+// opened and closed read-only with only lookups (it must not be written at
+// all), then once with a change.
+TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
+  const std::string longComment = "// " + std::string(5000, 'c');
+  const std::string longValue(300, 'v'), longKey(100, 'k');
+  const std::string bom = "\xEF\xBB\xBF";
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::function<void(ConfigFile&)> look;    // Lookups only.
+    std::function<void(ConfigFile&)> change;
+    std::string expected;                     // After the change.
+  } cases[] = {
+      {"a 5,000-byte comment", "[A]\r\n" + longComment + "\r\nX=1\r\n",
+       [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "X", 0), 1); },
+       [](ConfigFile& c) { c.Set("A", "X", "2"); },
+       "[A]\r\n" + longComment + "\r\nX = \"2\"\r\n\r\n"},
+      {"a 300-byte value and a 100-character key",
+       "[A]\nLong = \"" + longValue + "\"\n" + longKey + "=1\nX=1\n",
+       [&](ConfigFile& c) {
+         EXPECT_EQ(std::string(c.Get("A", "Long")), longValue.substr(0, 255)) << "a getter still cuts";
+         EXPECT_EQ(c.GetInt("A", longKey.substr(0, 63).c_str(), 0), 1);
+       },
+       [](ConfigFile& c) { c.Set("A", "X", "2"); },
+       "[A]\r\nLong = \"" + longValue + "\"\r\n" + longKey + "=1\r\nX = \"2\"\r\n\r\n"},
+      {"a long value that is changed", "[A]\nLong = \"" + longValue + "\"\n",
+       [](ConfigFile& c) { EXPECT_NE(c.Get("A", "Long"), nullptr); },
+       [](ConfigFile& c) { c.Set("A", "Long", "short"); },
+       "[A]\r\nLong = \"short\"\r\n\r\n"},
+      {"a byte-order mark", bom + "[Console]\r\nX = \"1\"\r\n",
+       [](ConfigFile& c) {
+         EXPECT_EQ(c.GetInt("Console", "X", 0), 1);
+         EXPECT_NE(c.GetFolder("Console"), nullptr);
+         EXPECT_EQ(c.GetFolders()->Count(), 1);
+       },
+       [](ConfigFile& c) { EXPECT_EQ(c.GetInt("Console", "Y", 5), 5); },
+       bom + "[Console]\r\nY = \"5\"\r\nX = \"1\"\r\n\r\n"},
+      {"zero bytes", "[A]\r\nX=1\r\nbin\0ary\r\nY=a\0b\r\n"s,
+       [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "Y"), "a"); },
+       [](ConfigFile& c) { c.Set("A", "X", "2"); },
+       "[A]\r\nX = \"2\"\r\nbin\0ary\r\nY=a\0b\r\n\r\n"s},
+  };
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(c.bytes);
+    fs::last_write_time(path, old);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    g_printed.clear();
+    ConfigFile reading;
+    ASSERT_EQ(reading.Open(kernel, path.c_str()), 1);
+    c.look(reading);
+    reading.Close();
+    EXPECT_TRUE(g_printed.empty()) << g_printed.front();
+    EXPECT_EQ(Read(), c.bytes);
+    EXPECT_EQ(fs::last_write_time(path), old) << "an unchanged file is not written";
+
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ConfigFile changing;
+    ASSERT_EQ(changing.Open(kernel, path.c_str()), 1);
+    c.change(changing);
+    changing.Close();
+    EXPECT_TRUE(g_printed.empty()) << g_printed.front();
+    EXPECT_EQ(Read(), c.expected);
+  }
 }
 
 TEST_F(ConfigFileTest, TypedGettersReadAndAddTheirDefaults) {
@@ -277,7 +352,7 @@ TEST_F(ConfigFileTest, OverlongNamesKeysValuesAndLinesAreCut) {
   config.Close();
   EXPECT_EQ(Read(), expected);
   EXPECT_NE(Read().find(key + " = \"" + std::string(255, 'z') + "\"\r\n"), std::string::npos);
-  EXPECT_NE(Read().find("After = \"1\"\r\n"), std::string::npos);
+  EXPECT_NE(Read().find("\r\n" + hugeLine + "\r\nAfter = 1\r\n"), std::string::npos) << "neither cut nor split";
 }
 
 TEST_F(ConfigFileTest, BinaryAndHugeFilesNeitherCrashNorOverflow) {
@@ -307,16 +382,13 @@ TEST_F(ConfigFileTest, BinaryAndHugeFilesNeitherCrashNorOverflow) {
     }
     config.Set("Big", "Key7", "seven");
     g_printed.clear();
+    std::string expected = ExpectedWriteBack(fileSystem, path.c_str(), SnapshotFolders(config));
     config.Close();
-    if (which == &binary) {
-      EXPECT_EQ(Read(), binary) << "a file with zero bytes is not rewritten";
-      ASSERT_EQ(g_printed.size(), 1u);
-      EXPECT_EQ(g_printed[0], "Can't open INI-file '" + path + "' for reading! The file will not be updated!\n");
-    } else {
-      EXPECT_TRUE(g_printed.empty());
-    }
+    EXPECT_TRUE(g_printed.empty());
+    // Zero bytes and all: every line the file had is written back.
+    EXPECT_EQ(Read(), expected);
   }
-  EXPECT_NE(Read().find("Key7 = \"seven\"\r\nKey8 = \"" + std::string(255, 'h') + "\"\r\n"), std::string::npos);
+  EXPECT_NE(Read().find("Key7 = \"seven\"\r\nKey8 = " + std::string(300, 'h') + "\r\n"), std::string::npos);
 }
 
 TEST_F(ConfigFileTest, PathLongerThanItsFieldIsRefused) {
@@ -337,14 +409,14 @@ TEST_F(ConfigFileTest, FileThatShrankWhileOpenLosesNoLine) {
   Write("keep 1\n[A]\nX=1\nkeep 2\n");
   config.Set("B", "Y", "3");
   config.Close();
-  EXPECT_EQ(Read(), "keep 1\r\n[A]\r\nX = \"1\"\r\nkeep 2\r\n\r\n[B]\r\nY = \"3\"\r\n\r\n");
+  EXPECT_EQ(Read(), "keep 1\r\n[A]\r\nX=1\r\nkeep 2\r\n\r\n[B]\r\nY = \"3\"\r\n\r\n");
 }
 
 // Whatever allocation fails, nothing crashes or leaks, and the file is
 // either left as it was or written completely.
 TEST_F(ConfigFileTest, FailingAllocationsNeverCorruptTheFile) {
   const std::string original = "; head\n[A]\nX=1\n[B]\nY=2\n";
-  const std::string expected = "; head\r\n[A]\r\nX = \"9\"\r\n[B]\r\nY = \"2\"\r\n\r\n[C]\r\nZ = \"3\"\r\n\r\n";
+  const std::string expected = "; head\r\n[A]\r\nX = \"9\"\r\n[B]\r\nY=2\r\n\r\n[C]\r\nZ = \"3\"\r\n\r\n";
   std::string bytes;
   for (int budget = 0; budget < 1000 && bytes != expected; ++budget) {
     Write(original);

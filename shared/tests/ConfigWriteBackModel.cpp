@@ -5,6 +5,7 @@
 #include <map>
 
 #include "shared/ConfigFile.h"
+#include "shared/ConfigLine.h"
 #include "shared/IFileSystem.h"
 
 std::vector<ModelFolder> SnapshotFolders(ConfigFile& config) {
@@ -35,14 +36,49 @@ Lines::iterator MoveTo(Lines& lines, int line) {
   return cursor;
 }
 
+// The lines of the bytes: ended by LF or CR LF, the last one maybe by none.
+Lines SplitLines(const std::string& bytes) {
+  Lines lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (end != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// An entry whose line still says the same key and value is not rewritten.
+bool SaysTheSame(const std::string& line, const ModelEntry& entry, bool firstLine) {
+  std::string text = line.c_str();  // The parser reads up to a zero byte.
+  if (firstLine && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  ConfigLine parsed;
+  parsed.Parse(text.c_str(), true);
+  return parsed.kind == ConfigLine::kEntry && entry.key == parsed.name && entry.value == parsed.value;
+}
+
 }  // namespace
 
 std::string ExpectedWriteBack(IFileSystem* fs, const char* path, std::vector<ModelFolder> folders) {
-  Lines lines;
   FileHandle* file = fs->OpenRead(path);
   if (!file) return "<unreadable>";
-  while (const char* text = fs->ReadLine(file)) lines.push_back(text);
+  std::string original;
+  char block[4096];
+  for (int got; (got = fs->Read(file, block, sizeof block)) > 0;) original.append(block, static_cast<size_t>(got));
   fs->Close(file);
+  Lines lines = SplitLines(original);
+  bool changed = false;
+  for (ModelFolder& folder : folders) {
+    for (ModelEntry& entry : folder.entries) {
+      if (entry.lineNumber == -1 || !SaysTheSame(*MoveTo(lines, entry.lineNumber), entry, entry.lineNumber == 1))
+        changed = true;
+    }
+    if (folder.lineNumber == -1) changed = true;
+  }
+  if (!changed) return original;
   int n = static_cast<int>(lines.size());
   if (n > 0 && !lines.back().empty()) {
     lines.push_back("");
@@ -50,7 +86,8 @@ std::string ExpectedWriteBack(IFileSystem* fs, const char* path, std::vector<Mod
   }
   for (ModelFolder& folder : folders) {
     for (ModelEntry& entry : folder.entries) {
-      if (entry.lineNumber == -1) continue;
+      if (entry.lineNumber == -1 || SaysTheSame(*MoveTo(lines, entry.lineNumber), entry, entry.lineNumber == 1))
+        continue;
       auto cursor = lines.erase(MoveTo(lines, entry.lineNumber));  // Now on the following line.
       lines.insert(cursor, Format(entry));
     }

@@ -1,7 +1,9 @@
 #pragma once
 // A direct rendering of the write-back steps on a list of lines, with the
 // cursor walks they describe, used to check the linear write-back of
-// ConfigFile against. It assumes the file did not change while open.
+// ConfigFile against: entries that still say what their line says keep the
+// line, and a file without any change keeps its bytes. It assumes the file
+// did not change while open.
 #include <string>
 #include <vector>
 

@@ -1,0 +1,90 @@
+#include "shared/ConfigText.h"
+
+#include <climits>
+#include <cstring>
+
+#include "shared/IFileSystem.h"
+#include "shared/IKernel.h"
+
+namespace {
+
+// Alloc takes an int; the text keeps one byte for its final zero.
+constexpr size_t kLargestFile = INT_MAX / 2;
+constexpr size_t kFirstCapacity = 16 * 1024;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+}  // namespace
+
+bool ConfigText::Read(IFileSystem* fileSystem, const char* path) {
+  Release();
+  if (!kernel_ || !kernel_->Alloc || !fileSystem || !fileSystem->OpenRead || !fileSystem->Read) return false;
+  return ReadBytes(fileSystem, path) && SplitLines();
+}
+
+const char* ConfigText::Text(int index) const {
+  const char* text = Bytes(index);
+  size_t mark = sizeof kByteOrderMark - 1;
+  if (index == 0 && Length(0) >= mark && std::memcmp(text, kByteOrderMark, mark) == 0) text += mark;
+  return text;
+}
+
+bool ConfigText::Grow(size_t capacity) {
+  if (capacity > kLargestFile) return false;
+  auto* bytes = static_cast<char*>(kernel_->Alloc(static_cast<int>(capacity + 1)));
+  if (!bytes) return false;
+  if (size_) std::memcpy(bytes, bytes_, size_);
+  if (bytes_) kernel_->Free(bytes_);
+  bytes_ = bytes;
+  capacity_ = capacity;
+  return true;
+}
+
+bool ConfigText::ReadBytes(IFileSystem* fileSystem, const char* path) {
+  FileHandle* file = fileSystem->OpenRead(path);
+  if (!file) return false;
+  int expected = fileSystem->GetFileSize ? fileSystem->GetFileSize(path) : 0;
+  bool fine = Grow(expected > 0 ? static_cast<size_t>(expected) + 1 : kFirstCapacity);
+  while (fine) {
+    if (size_ == capacity_ && !Grow(capacity_ * 2)) {
+      fine = false;
+      break;
+    }
+    size_t room = capacity_ - size_;
+    int got = fileSystem->Read(file, bytes_ + size_, static_cast<int>(room));
+    if (got <= 0) break;
+    size_ += static_cast<size_t>(got);
+  }
+  if (fileSystem->Close) fileSystem->Close(file);
+  if (fine) bytes_[size_] = '\0';
+  return fine;
+}
+
+bool ConfigText::SplitLines() {
+  size_t ends = 0;
+  for (const char* at = bytes_; (at = static_cast<const char*>(std::memchr(at, '\n', bytes_ + size_ - at))); ++at)
+    ++ends;
+  if (ends >= INT_MAX / sizeof(Span)) return false;
+  auto* lines = static_cast<Span*>(kernel_->Alloc(static_cast<int>((ends + 1) * sizeof(Span))));
+  if (!lines) return false;
+  lines_ = lines;
+  size_t start = 0;
+  while (start < size_) {
+    const char* end = static_cast<const char*>(std::memchr(bytes_ + start, '\n', size_ - start));
+    size_t stop = end ? static_cast<size_t>(end - bytes_) : size_;
+    size_t length = stop - start;
+    if (end && length > 0 && bytes_[stop - 1] == '\r') --length;
+    bytes_[start + length] = '\0';
+    lines_[count_++] = Span{start, length};
+    start = stop + 1;
+  }
+  return true;
+}
+
+void ConfigText::Release() {
+  if (bytes_) kernel_->Free(bytes_);
+  if (lines_) kernel_->Free(lines_);
+  bytes_ = nullptr;
+  lines_ = nullptr;
+  size_ = capacity_ = 0;
+  count_ = 0;
+}
