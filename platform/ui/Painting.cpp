@@ -50,14 +50,11 @@ void MarkSiblingsAbove(Window& w, Rect area) {
     if (!parent) return;
     Insets in = FrameInsets(cur->styles, cur->exStyles);
     Rect inParent = area.Offset(cur->rect.left + in.left, cur->rect.top + in.top);
-    bool above = false;
-    for (WindowHandle h : parent->children) {
-      if (h == cur->handle) {
-        above = true;
-        continue;
-      }
-      Window* s = WindowTable::Get(h);
-      if (!above || !s || !s->Visible()) continue;
+    // Only the siblings after cur lie above it: walk back to it from the top.
+    const std::vector<WindowHandle>& siblings = parent->children;
+    for (auto it = siblings.rbegin(); it != siblings.rend() && *it != cur->handle; ++it) {
+      Window* s = WindowTable::Get(*it);
+      if (!s || !s->Visible()) continue;
       Rect overlap = inParent.Intersect(s->rect);
       if (!overlap.IsEmpty()) MarkDown(*s, ChildAreaInClient(*s, overlap), true);
     }
@@ -111,9 +108,16 @@ void DrawFrame(Canvas& canvas, const Window& w) {
 
 }  // namespace
 
+// Only what can be seen is marked: a window that is hidden, or the part of
+// it that its ancestors clip away, is marked when something brings it into
+// view (showing, moving or sizing an ancestor invalidates that ancestor).
+// So a list of thousands of children costs only its visible part.
 void InvalidateLocked(Window& w, const Rect& area, bool erase) {
-  MarkDown(w, area, erase);
-  MarkSiblingsAbove(w, area);
+  if (!WindowTable::IsReallyVisible(w)) return;
+  Point origin = WindowTable::ClientOriginInTop(w);
+  Rect shown = area.Intersect(VisibleInSurface(w, false).Offset(-origin.x, -origin.y));
+  MarkDown(w, shown, erase);
+  MarkSiblingsAbove(w, shown);
 }
 
 void ValidateLocked(Window& w) {

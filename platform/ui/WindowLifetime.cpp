@@ -71,7 +71,12 @@ void UnlinkAndDelete(WindowHandle handle) {
     Window* w = WindowTable::Get(handle);
     if (!w) return;
     topLevel = !w->IsChild();
-    if (Window* parent = WindowTable::Get(w->parent)) std::erase(parent->children, handle);
+    if (Window* parent = WindowTable::Get(w->parent)) {
+      // Children mostly go last first (a parent destroys them so), so look from the end.
+      auto& children = parent->children;
+      auto found = std::find(children.rbegin(), children.rend(), handle);
+      if (found != children.rend()) children.erase(std::next(found).base());
+    }
     auto removed = WindowTable::Remove(handle);
     removed->control.reset();
   }
@@ -139,14 +144,18 @@ bool DestroyWindow(WindowHandle handle) {
   if (owner == 0) return false;
   if (owner != CurrentThreadId()) return SendMessage(handle, privmsg::kDestroyWindow) != 0;
   std::vector<WindowHandle> children;
+  bool topLevel = false;
   {
     std::lock_guard lock(WindowTable::Lock());
     Window* w = WindowTable::Get(handle);
     if (w->destroying) return false;
     w->destroying = true;
     children = w->children;
+    topLevel = !w->IsChild();
   }
-  for (WindowHandle h : OwnedWindows(handle)) DestroyWindow(h);
+  // Owners are always top-level windows, so a child needs no search.
+  if (topLevel)
+    for (WindowHandle h : OwnedWindows(handle)) DestroyWindow(h);
   for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyWindow(*it);
   if (IsWindowVisible(handle) && GetParent(handle)) ShowWindow(handle, ShowCommand::Hide);
   WindowHandle owningTop = GetOwner(handle);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/SystemColors.h"
 #include "platform/display/FrameStore.h"
@@ -19,6 +22,15 @@ LResult BlackProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   if (Canvas* c = BeginPaint(w, info)) c->FillRect(Rect{-50, -50, 1000, 1000}, kBlack);
   EndPaint(w, info);
   return 0;
+}
+
+std::map<WindowHandle, int> g_paints;  // main thread only
+
+// Counts its paints and paints itself black.
+LResult CountingProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
+  if (code != msg::kPaint) return DefWindowProc(w, code, wparam, lparam);
+  ++g_paints[w];
+  return BlackProc(w, code, wparam, lparam);
 }
 
 Bitmap Frame(WindowHandle top) {
@@ -96,4 +108,37 @@ TEST(Paint, InvalidationLeadsToOnePaintAndValidates) {
   Pump();
   for (const Logged& m : Recorder::Instance().Take()) EXPECT_NE(m.code, msg::kPaint) << "hidden windows do not paint";
   DestroyWindow(top);
+}
+
+// A long column of children in one pane: only the rows in view are painted,
+// and the rows that scrolling brings into view are painted then.
+TEST(Paint, OnlyChildrenInViewArePainted) {
+  WindowClassInfo info;
+  info.name = "PaintCounting";
+  info.proc = CountingProc;
+  ASSERT_TRUE(RegisterWindowClass(info));
+  constexpr int kRows = 400, kPitch = 25, kRowHeight = 20;
+  WindowHandle top = MakeTopLevel(200, 120);
+  const int height = 60;
+  WindowHandle view = MakeControl(top, RecorderClass(), "", 0, 0, 10, 200, height, 1);
+  WindowHandle pane = MakeControl(view, RecorderClass(), "", 0, 0, 0, 200, kRows * kPitch, 2);
+  std::vector<WindowHandle> rows;
+  for (int i = 0; i < kRows; ++i) rows.push_back(MakeControl(pane, "PaintCounting", "", 0, 0, i * kPitch, 200, kRowHeight, 100 + i));
+  g_paints.clear();
+  for (int scroll : {0, 5000, 5010, 0}) {
+    SCOPED_TRACE(scroll);
+    MoveWindow(pane, 0, -scroll, 200, kRows * kPitch, true);
+    Bitmap frame = Frame(top);
+    for (int i = 0; i < kRows; ++i) {
+      bool inView = i * kPitch < scroll + height && i * kPitch + kRowHeight > scroll;
+      EXPECT_EQ(g_paints[rows[i]], inView ? 1 : 0) << "row " << i;
+    }
+    int first = (scroll + kPitch - 1) / kPitch;
+    Point row = In(top, rows[first], 5, 5), gap = In(top, rows[first], 5, kRowHeight + 2);
+    EXPECT_EQ(frame.GetPixel(row.x, row.y), kBlack);
+    EXPECT_EQ(frame.GetPixel(gap.x, gap.y), 0xC0C0C0u) << "the pane between two rows";
+    g_paints.clear();
+  }
+  DestroyWindow(top);
+  EXPECT_TRUE(UnregisterWindowClass("PaintCounting", nullptr));
 }
