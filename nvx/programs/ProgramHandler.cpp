@@ -107,7 +107,8 @@ void ProgramHandler::CloseConfig() {
 }
 
 void ProgramHandler::ClearEntries() {
-  while (auto* entry = static_cast<ProgramEntry*>(entries_.First())) {
+  // Last first: the window drops the newest of its buttons most cheaply.
+  while (auto* entry = static_cast<ProgramEntry*>(entries_.Last())) {
     if (view_ && entry->button) view_->RemoveButton(entry->button);
     entries_.RemoveById(entry->listId);
     kernel_->Free(entry);

@@ -53,6 +53,10 @@ bool ProgramHandlerWindow::Create(ConfigFile* programsIni) {
   SetWindowFont(pane_, font_, false);
   SetWindowFont(shutdown_, font_, false);
   MoveWindow(main_, x, y, width, height, true);
+  // The pane takes its width now, so the buttons are made at their final
+  // size and the first layout need not move each one.
+  Rect client = GetClientRect(main_);
+  LayoutMain(client.Width(), client.Height());
   return true;
 }
 
