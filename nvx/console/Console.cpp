@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "nvx/console/ConsoleView.h"
+#include "nvx/core/KernelServices.h"
 #include "nvx/kernel/Wakeup.h"
 #include "shared/IFileSystem.h"
 
@@ -107,11 +108,15 @@ void Console::OpenLogIfPossible() {
   logOpened_ = true;
 }
 
+// Each line goes out whole and at once, so that a reader of the log (or a
+// killed process) never sees half a line or misses one already printed.
 void Console::WriteLog(const char* prefix, const char* text) {
   if (!log_ || !fileSystem_) return;
   std::string line(prefix);
   line += text;
-  fileSystem_->WriteLine(log_, line.c_str());
+  line += "\r\n";
+  fileSystem_->Write(log_, line.data(), static_cast<int>(line.size()));
+  kernel::FlushFile(log_);
 }
 
 void Console::ScrollIfFull() {

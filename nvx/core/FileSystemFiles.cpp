@@ -112,3 +112,9 @@ const char* ReadString(FileHandle* file) {
 }
 
 }  // namespace nvx::kernel::fs
+
+namespace nvx::kernel {
+
+bool FlushFile(FileHandle* file) { return file && file->stream.Flush(); }
+
+}  // namespace nvx::kernel

@@ -32,6 +32,9 @@ IFileSystem* FileSystemTable();
 ItemList& FileSystemArchiverList();
 // Held by whoever changes or walks the archiver list.
 platform::RecursiveLock& FileSystemArchiverLock();
+// Hands what was written to a file of the file system to the operating
+// system (the log is kept live this way); false when that failed.
+bool FlushFile(FileHandle* file);
 
 bool NormalizePath(char* path, size_t capacity);
 void UnloadAllModules();

@@ -86,6 +86,28 @@ TEST_F(ConsoleTest, KeepsFortyLinesAndLogsAll) {
   EXPECT_EQ(logged[0], "-> line 0");
 }
 
+// The log is read while the console still holds it open: what a "tail -f"
+// or a killed process leaves behind.
+TEST_F(ConsoleTest, LogHoldsEveryLineWhenPrintReturns) {
+  struct Case {
+    const char* print;    // printed, or null
+    const char* command;  // executed, or null
+    std::string logSoFar;
+  };
+  const std::vector<Case> cases = {
+      {"first\n", nullptr, "-> first\r\n"},
+      {"half ", nullptr, "-> first\r\n"},  // An incomplete line is not logged yet.
+      {"and half\nnext\n", nullptr, "-> first\r\n-> half and half\r\n-> next\r\n"},
+      {nullptr, "typed", "-> first\r\n-> half and half\r\n-> next\r\n<- typed\r\n"},
+  };
+  for (const Case& step : cases) {
+    if (step.print) kernel::MasterTable()->Print(step.print);
+    if (step.command) kernel::MasterTable()->ExecuteCommand(step.command);
+    EXPECT_EQ(tree.Read("NVXKernel.log"), step.logSoFar) << (step.print ? step.print : step.command);
+  }
+  kernel::MasterTable()->ProcessCommands();  // Leaves the queue empty for the next test.
+}
+
 TEST_F(ConsoleTest, LongTextsAreCutAndKeepTheirLineBreak) {
   std::string longText(5000, 'x');
   console.Print((longText + "\n").c_str());
