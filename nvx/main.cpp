@@ -10,10 +10,12 @@
 #include "nvx/core/KernelServices.h"
 #include "nvx/kernel/Alerts.h"
 #include "nvx/kernel/Kernel.h"
+#include "nvx/kernel/Wakeup.h"
 #include "nvx/pipe/KernelPipe.h"
 #include "nvx/pipe/LocalSocket.h"
 #include "nvx/programs/ProgramHandlerWindow.h"
 #include "platform/Os.h"
+#include "platform/StopSignals.h"
 
 namespace {
 
@@ -23,7 +25,9 @@ constexpr const char* kUsage =
     "entry of folder Programs of Programs.ini: that program is started, and the kernel\n"
     "ends when no program is loaded any more. When a kernel is running already, the\n"
     "entry is handed to it and this process ends.\n"
-    "Lines on standard input are console commands; printed lines go to standard output.\n";
+    "Lines on standard input are console commands; printed lines go to standard output.\n"
+    "SIGINT (Ctrl+C), SIGTERM and SIGHUP shut the kernel down in order; a second one ends\n"
+    "the wait for programs that do not close.\n";
 
 std::string ArgumentText(int argc, char** argv) {
   std::string text;
@@ -45,6 +49,8 @@ void EnterExecutableFolder(const char* argv0) {
 }
 
 int RunKernel(const std::string& argument) {
+  // From here on interrupt, terminate and hang-up shut the kernel down in order.
+  nvx::platform::WatchStopSignals(nvx::WakeMainLoop);
   nvx::KernelPipe pipe;
   switch (pipe.CreateServer()) {
     case nvx::KernelPipe::CreateResult::NoSafePlace:
@@ -68,14 +74,14 @@ int RunKernel(const std::string& argument) {
   if (started) {
     nvx::StdinReader::Start(nvx::kernel::MasterTable());
     kernel.MainLoop();
-  } else {
+  } else if (!nvx::Kernel::StopSignalled()) {
     nvx::Alerts::Error("ERROR",
                        "NVX could not start up!\nLook at the log-window or read the log-file to look for reasons!");
   }
   kernel.ShutDown();
   pipe.Close();
   console.CloseLog();
-  return started ? 0 : 1;
+  return started || nvx::Kernel::StopSignalled() ? 0 : 1;
 }
 
 }  // namespace

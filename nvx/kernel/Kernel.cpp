@@ -1,5 +1,6 @@
 #include "nvx/kernel/Kernel.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -13,11 +14,14 @@
 #include "nvx/kernel/Wakeup.h"
 #include "nvx/programs/ProgramHandler.h"
 #include "platform/Os.h"
+#include "platform/StopSignals.h"
 
 namespace nvx {
 namespace {
 
 void (*coreShutdown)() = nullptr;
+// Stop signals counted when the shut-down began; one more ends its wait for programs.
+std::atomic<int> signalsBeforeShutDown{0};
 
 IDeviceManager* SlotDeviceManager() { return DeviceManager::Instance().NextTableCopy(); }
 IProgramHandler* SlotProgramHandler() { return ProgramHandler::Instance().NextTableCopy(); }
@@ -25,6 +29,15 @@ IKernel* Master() { return kernel::MasterTable(); }
 IKernel* Copy() { return kernel::NextTableCopy(); }
 
 void Refresh() { kernel::RefreshRing(); }
+
+bool SignalledDuringShutDown() {
+  static std::atomic<bool> announced{false};
+  if (platform::StopSignalCount() <= signalsBeforeShutDown.load()) return false;
+  if (!announced.exchange(true))
+    Say(Master(), "<kernel> %s received again: no more waiting for the programs.\n",
+        platform::LatestStopSignalName());
+  return true;
+}
 
 }  // namespace
 
@@ -47,6 +60,16 @@ bool Kernel::StartFromPipe(const char* text) { return ProgramHandler::Instance()
 
 void Kernel::RaiseConsole() {
   if (ConsoleView* view = Instance().consoleView_) view->BringToFront();
+}
+
+bool Kernel::StopSignalled() { return platform::StopSignalCount() > 0; }
+
+// Checked between the stages: what came up is taken down by the shut-down.
+bool Kernel::StoppedDuringStartUp() {
+  if (!StopSignalled()) return false;
+  Say(Master(), "<kernel> %s received: start-up stopped, shutting down...\n", platform::LatestStopSignalName());
+  stopAnnounced_ = true;
+  return true;
 }
 
 bool Kernel::StartConsole() {
@@ -100,12 +123,14 @@ bool Kernel::StartDeviceLevels() {
   Refresh();
   stages_.levelZero = true;
   stages_.otherFileSystems = true;
+  if (StoppedDuringStartUp()) return false;
   if (!ArchiverManager::Instance().StartAll(Copy())) {
     Say(Master(), "<kernel> Error while initializing NVX-Archivers!\n");
     return false;
   }
   stages_.archivers = true;
   for (int level = 1; level <= 4; level++) {
+    if (StoppedDuringStartUp()) return false;
     if (!DeviceManager::Instance().StartLevel(level, Copy())) {
       Say(Master(), "<kernel> Error while initializing level %i devices!\n", level);
       return false;
@@ -145,15 +170,19 @@ bool Kernel::StartUp(const char* startCommand) {
   Refresh();
   WriteRunFile();  // S8
   stages_.console = true;
+  if (StoppedDuringStartUp()) return false;
   if (!kernel::StartFileSystem()) {  // S9
     Say(Master(), "<kernel> Error while initializing filesystem!\n");
     return false;
   }
   stages_.fileSystem = true;
+  if (StoppedDuringStartUp()) return false;
   if (!nvxIni_.Open(Copy(), "NVX.ini")) return false;  // S10
   if (consoleView_) consoleView_->Place(&nvxIni_);     // S11
   BuildConfigDir();                                    // S12
+  if (StoppedDuringStartUp()) return false;
   if (!StartDeviceLevels()) return false;              // S13 to S16
+  if (StoppedDuringStartUp()) return false;
   if (!StartProgramHandler()) return false;            // S17
   kernel::ClearShutdown();
   return true;
@@ -169,7 +198,7 @@ void Kernel::MainLoop() {
     pipe_->DropWaiting();
   }
   ProgramHandler& handler = ProgramHandler::Instance();
-  while (!kernel::ShutdownRequested()) {
+  while (!kernel::ShutdownRequested() && !StopSignalled()) {
     int fd = pipe_ ? pipe_->WaitFd() : -1;
     int timeout = pipe_ ? pipe_->WaitTimeoutMs() : -1;
     WaitOutcome outcome = LoopWaiter::Wait(fd, timeout);
@@ -179,10 +208,14 @@ void Kernel::MainLoop() {
     if (master->ProcessCommands) master->ProcessCommands();
     if (hasStartCommand_ && !handler.AnyLoaded()) master->Shutdown();
   }
+  if (StopSignalled() && !stopAnnounced_)
+    Say(master, "<kernel> %s received, shutting down...\n", platform::LatestStopSignalName());
 }
 
 void Kernel::ShutDown() {
   IKernel* master = Master();
+  signalsBeforeShutDown.store(platform::StopSignalCount());
+  ProgramHandler::Instance().SetWaitCut(SignalledDuringShutDown);
   if (stages_.fileSystem && master->GetFileSystem) master->GetFileSystem()->ChangeDir(master->GetRootDir());  // D1
   if (stages_.programHandler) ProgramHandler::Instance().StopAllAndClose();  // D2
   for (int level = 4; level >= 1; level--)  // D3

@@ -30,9 +30,12 @@ class Kernel {
   void SetWindows(ConsoleView* console, ProgramHandlerView* programHandler);
   void SetPipe(KernelPipe* pipe) { pipe_ = pipe; }
 
+  // Also false when a stop signal ended the start-up early (StopSignalled).
   bool StartUp(const char* startCommand);
   void MainLoop();
   void ShutDown();
+  // Interrupt, terminate or hang-up arrived: the kernel shuts down in order.
+  static bool StopSignalled();
   const StageFlags& Stages() const { return stages_; }
   ConsoleView* ConsoleWindow() const { return consoleView_; }
 
@@ -44,6 +47,7 @@ class Kernel {
   void BuildConfigDir();
   bool StartDeviceLevels();
   bool StartProgramHandler();
+  bool StoppedDuringStartUp();
   static void WakingShutdown();
   static bool StartFromPipe(const char* text);
   static void RaiseConsole();
@@ -51,6 +55,7 @@ class Kernel {
   StageFlags stages_;
   std::string startCommand_;
   bool hasStartCommand_ = false;
+  bool stopAnnounced_ = false;
   ConfigFile nvxIni_;
   ConsoleView* consoleView_ = nullptr;
   ProgramHandlerView* programView_ = nullptr;

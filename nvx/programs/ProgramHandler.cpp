@@ -410,7 +410,7 @@ void ProgramHandler::StopAllAndClose() {
   }
   Say(kernel_, "<kernel> Termination signal sent to all programs. Now waiting for their threads to close.\n");
   uint32_t deadline = kernel_->GetTime() + timeOut_;
-  while (AnyRunning() && kernel_->GetTime() < deadline) {
+  while (AnyRunning() && kernel_->GetTime() < deadline && !(waitCut_ && waitCut_())) {
     PostQuitToAll(true);
     kernel_->Sleep(80);
     if (dispatchOne_) dispatchOne_();

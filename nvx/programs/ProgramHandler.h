@@ -18,6 +18,7 @@ class ProgramHandler {
  public:
   using PostQuitRoutine = bool (*)(uint32_t threadId);
   using DispatchRoutine = void (*)();
+  using WaitCutRoutine = bool (*)();
 
   static ProgramHandler& Instance();
 
@@ -38,6 +39,8 @@ class ProgramHandler {
 
   void SetPostQuit(PostQuitRoutine routine) { postQuit_ = routine; }
   void SetDispatchOne(DispatchRoutine routine) { dispatchOne_ = routine; }
+  // Asked while the shut-down waits for programs; true ends the wait early.
+  void SetWaitCut(WaitCutRoutine routine) { waitCut_ = routine; }
   platform::RecursiveLock& Lock() { return lock_; }
 
  private:
@@ -69,6 +72,7 @@ class ProgramHandler {
   int ringIndex_ = 0;
   PostQuitRoutine postQuit_ = nullptr;
   DispatchRoutine dispatchOne_ = nullptr;
+  WaitCutRoutine waitCut_ = nullptr;
 };
 
 }  // namespace nvx

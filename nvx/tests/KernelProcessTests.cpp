@@ -1,5 +1,6 @@
 // The real nvx executable on a temporary copy of the installation tree.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -366,6 +367,113 @@ TEST_F(KernelProcessTest, UnknownStartCommandFailsTheStartUp) {
   std::string output;
   EXPECT_EQ(RunKernel(tree, {"Nobody"}, &output), 1);
   EXPECT_NE(output.find("<kernel> Can't find the program 'Nobody'!\n"), std::string::npos) << output;
+}
+
+// Waits until a file of the tree holds the text.
+bool WaitForFile(const TestTree& tree, const std::string& file, const std::string& text, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (tree.Read(file).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST_F(KernelProcessTest, LogIsLiveWhileTheKernelRuns) {
+  auto kernel = StartKernel();
+  EXPECT_TRUE(WaitForFile(tree, "NVXKernel.log", "-> <kernel> End of process list.\r\n", 1000)) << Log();
+  EXPECT_NE(Log().find("<- kernel.plist\r\n"), std::string::npos) << Log();
+  EXPECT_EQ(waitpid(kernel->Pid(), nullptr, WNOHANG), 0) << "the kernel should still run";
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+}
+
+TEST_F(KernelProcessTest, StopSignalsShutDownInOrder) {
+  const std::string foreign = "// kept by hand\r\nno equals sign here\r\n";
+  struct Case {
+    int signal;
+    const char* name;
+  };
+  for (const Case& stop : {Case{SIGTERM, "SIGTERM"}, Case{SIGINT, "SIGINT"}, Case{SIGHUP, "SIGHUP"}}) {
+    SCOPED_TRACE(stop.name);
+    tree.Write("NVX.ini", foreign + "[General]\r\nConfigPath = \"System\\Config\"\r\n");
+    auto kernel = StartKernel();
+    Command(*kernel, "RUN Slow1", "Slow1: running\n");
+    ASSERT_EQ(kill(kernel->Pid(), stop.signal), 0);
+    EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output();
+    std::string missing;
+    EXPECT_TRUE(InOrder(kernel->Output(),
+                        {std::string("<kernel> ") + stop.name + " received, shutting down...\n",
+                         "<kernel> Termination signal sent to all programs.", "Slow1: closed\n",
+                         "<kernel> NVX program handler closed!\n", "<kernel> Level-4-Devices unloaded!\n",
+                         "<kernel> Level-1-Devices unloaded!\n", "<kernel> Unloading NVX-Archivers...\n",
+                         "<kernel> Level-0-Devices unloaded!\n"},
+                        &missing))
+        << missing << "\n" << kernel->Output();
+    std::string nvxIni = tree.Read("NVX.ini");
+    EXPECT_EQ(nvxIni.rfind(foreign, 0), 0u) << nvxIni;
+    EXPECT_NE(nvxIni.find("[Console]"), std::string::npos) << "written back at the shut-down:\n" << nvxIni;
+  }
+}
+
+TEST_F(KernelProcessTest, KilledKernelLeavesEveryPrintedLineInTheLog) {
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Slow2", "Slow2: running\n");
+  Command(*kernel, "CD System", "<kernel> Current Dir: ");
+  Command(*kernel, "kernel.plist", "Slow2 (running)\n<kernel> End of process list.\n");
+  ASSERT_EQ(kill(kernel->Pid(), SIGKILL), 0);
+  EXPECT_EQ(kernel->WaitExit(), 128 + SIGKILL);
+  std::string log = Log();
+  // The log opens once the file system has started.
+  std::string output = kernel->Output();
+  size_t logged = output.find("<kernel> File System started...\n");
+  ASSERT_NE(logged, std::string::npos) << output;
+  for (const std::string& line : SplitLines(output.substr(logged)))
+    EXPECT_NE(log.find("-> " + line + "\r\n"), std::string::npos) << line << "\nmissing from\n" << log;
+  EXPECT_NE(log.find("<- kernel.plist\r\n"), std::string::npos) << log;
+}
+
+TEST_F(KernelProcessTest, SecondInterruptEndsTheWaitForAHungProgram) {
+  std::string programsIni = kProgramsIni;
+  programsIni.replace(programsIni.find("2500"), 4, "30000");  // A minute.
+  tree.Write("System/Config/Programs.ini", programsIni);
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Stubborn", "Stubborn: running\n");
+  ASSERT_EQ(kill(kernel->Pid(), SIGINT), 0);
+  ASSERT_TRUE(kernel->WaitForOutput("Now waiting for their threads to close.\n")) << kernel->Output();
+  ASSERT_EQ(kill(kernel->Pid(), SIGINT), 0);
+  EXPECT_EQ(kernel->WaitExit(20000), 0) << kernel->Output();
+  std::string missing;
+  EXPECT_TRUE(InOrder(kernel->Output(),
+                      {"<kernel> SIGINT received, shutting down...\n", "Now waiting for their threads to close.\n",
+                       "<kernel> SIGINT received again: no more waiting for the programs.\n",
+                       "<kernel> Done waiting.\n", "<kernel> The following program(s) failed to close:\nStubborn\n",
+                       "<kernel> Forcefully unloading program Stubborn (running)\n",
+                       "<kernel> Level-0-Devices unloaded!\n"},
+                      &missing))
+      << missing << "\n" << kernel->Output();
+}
+
+// A level-2 device sends the process a storm of stop signals from three
+// threads in its Init: the start-up stops after that level, and exactly the
+// stages that came up are taken down.
+TEST_F(KernelProcessTest, StopSignalsDuringTheStartUpStopWhatCameUp) {
+  tree.AddModule("DevRaiser", "System/Devices");
+  tree.Write("System/Config/Devices.ini", "[Raiser]\r\nLoad = \"Startup\"\r\nPath = \"System/Devices/DevRaiser.so\"\r\n");
+  std::string output, errors;
+  EXPECT_EQ(RunKernel(tree, {"Server"}, &output, &errors), 0) << output << errors;
+  std::string missing;
+  EXPECT_TRUE(InOrder(output,
+                      {"TestDevice Raiser: signals sent\n", "<kernel> Level-2-Devices loaded!\n",
+                       "received: start-up stopped, shutting down...\n", "TestDevice Raiser: Done\n",
+                       "<kernel> Level-2-Devices unloaded!\n", "<kernel> Level-1-Devices unloaded!\n",
+                       "<kernel> Unloading NVX-Archivers...\n", "<kernel> Level-0-Devices unloaded!\n"},
+                      &missing))
+      << missing << "\n" << output;
+  for (const char* untouched : {"Level-3-Devices", "program handler", "DrexPS", "shutting down...\n<kernel> S"})
+    EXPECT_EQ(output.find(untouched), std::string::npos) << untouched << "\n" << output;
+  EXPECT_EQ(errors.find("could not start up"), std::string::npos) << errors;
+  EXPECT_NE(tree.Read("NVX.ini").find("[Console]"), std::string::npos);
 }
 
 // Runs a kernel without a program, driven by an automation script.

@@ -1,7 +1,14 @@
 // A device for the tests, shaped by compile definitions: DEVICE_NAME,
 // DEVICE_LEVEL, DEVICE_KIND, OPENS (a device name opened in Init and
-// released in Done), NO_GET_INTERFACE, NULL_INTERFACE, INIT_FAILS.
+// released in Done), NO_GET_INTERFACE, NULL_INTERFACE, INIT_FAILS,
+// RAISES_STOP_SIGNALS (Init sends the process many interrupt, terminate and
+// hang-up signals from three threads at once).
+#include <signal.h>
+#include <unistd.h>
+
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "shared/IComponent.h"
 #include "shared/IDeviceManager.h"
@@ -26,6 +33,15 @@ int Kind() { return DEVICE_KIND; }
 IDeviceComponent component = {Name, Version, Author, nullptr, Level, Kind, nullptr, nullptr};
 
 IDeviceManager* Devices() { return kernel && kernel->GetDeviceManager ? kernel->GetDeviceManager() : nullptr; }
+
+[[maybe_unused]] void RaiseStopSignals() {
+  std::vector<std::thread> senders;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    senders.emplace_back([signal] {
+      for (int i = 0; i < 200; i++) kill(getpid(), signal);
+    });
+  for (std::thread& sender : senders) sender.join();
+}
 }  // namespace
 
 EXPORT NvxFlag DLLInit(IKernel* table, ModuleHandle) {
@@ -48,6 +64,10 @@ EXPORT IComponent* GetInterface() {
 
 EXPORT NvxFlag Init() {
   Say("Init");
+#ifdef RAISES_STOP_SIGNALS
+  RaiseStopSignals();
+  Say("signals sent");
+#endif
 #ifdef INIT_FAILS
   return 0;
 #else
