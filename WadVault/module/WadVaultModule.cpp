@@ -2,8 +2,7 @@
 #include <strings.h>
 
 #include "WadVault/module/VaultState.h"
-
-#define WADVAULT_EXPORT extern "C" __attribute__((visibility("default")))
+#include "shared/ModuleExport.h"
 
 namespace nvx::wad::vault {
 
@@ -17,15 +16,15 @@ VaultState& State() {
 using nvx::wad::vault::State;
 using nvx::wad::vault::VaultState;
 
-WADVAULT_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
   State().kernel = kernel;
   nvx::wad::vault::BuildSetupEntries();
   return 1;
 }
 
-WADVAULT_EXPORT void DLLClose() { nvx::wad::vault::ReleaseSetupEntries(); }
+NVX_EXPORT void DLLClose() { nvx::wad::vault::ReleaseSetupEntries(); }
 
-WADVAULT_EXPORT NvxFlag Init(IKernel* kernel) {
+NVX_EXPORT NvxFlag Init(IKernel* kernel) {
   VaultState& state = State();
   state.kernel = kernel;
   state.fs = kernel && kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr;
@@ -40,7 +39,7 @@ WADVAULT_EXPORT NvxFlag Init(IKernel* kernel) {
   return 1;
 }
 
-WADVAULT_EXPORT NvxFlag Done() {
+NVX_EXPORT NvxFlag Done() {
   VaultState& state = State();
   std::lock_guard<std::mutex> guard(state.openArchivesLock);
   if (state.openArchivesReady) state.openArchives.Destroy();
@@ -48,7 +47,7 @@ WADVAULT_EXPORT NvxFlag Done() {
   return 1;
 }
 
-WADVAULT_EXPORT IArchiver* GetArchiverI() {
+NVX_EXPORT IArchiver* GetArchiverI() {
   VaultState& state = State();
   int index = state.ringIndex.load();
   while (!state.ringIndex.compare_exchange_weak(index, (index + 1) % nvx::wad::vault::kRingSize)) {
@@ -56,8 +55,8 @@ WADVAULT_EXPORT IArchiver* GetArchiverI() {
   return &state.ring[index];
 }
 
-WADVAULT_EXPORT NvxFlag SupportsExtension(const char* extension) {
+NVX_EXPORT NvxFlag SupportsExtension(const char* extension) {
   return extension && strcasecmp(extension, "WAD") == 0 ? 1 : 0;
 }
 
-WADVAULT_EXPORT ISetup* GetSetupI() { return nvx::wad::vault::SetupTable(); }
+NVX_EXPORT ISetup* GetSetupI() { return nvx::wad::vault::SetupTable(); }

@@ -6,9 +6,7 @@
 #include "shared/IComponent.h"
 #include "shared/IFileSystem.h"
 #include "shared/IKernel.h"
-
-// An export the kernel binds by name.
-#define NVX_EXPORT extern "C" __attribute__((visibility("default")))
+#include "shared/ModuleExport.h"
 
 namespace nvx::program {
 

@@ -6,8 +6,7 @@
 
 #include "shared/IArchiver.h"
 #include "shared/IKernel.h"
-
-#define EXPORT extern "C" __attribute__((visibility("default")))
+#include "shared/ModuleExport.h"
 
 namespace {
 IKernel* kernel = nullptr;
@@ -20,12 +19,12 @@ void Say(const char* what) {
 }
 }  // namespace
 
-EXPORT NvxFlag DLLInit(IKernel* table, ModuleHandle) {
+NVX_EXPORT NvxFlag DLLInit(IKernel* table, ModuleHandle) {
   kernel = table;
   return 1;
 }
-EXPORT void DLLClose() { Say("DLLClose"); }
-EXPORT NvxFlag Init(IKernel*) {
+NVX_EXPORT void DLLClose() { Say("DLLClose"); }
+NVX_EXPORT NvxFlag Init(IKernel*) {
   Say("Init");
 #ifdef INIT_FAILS
   return 0;
@@ -33,7 +32,7 @@ EXPORT NvxFlag Init(IKernel*) {
   return 1;
 #endif
 }
-EXPORT NvxFlag Done() {
+NVX_EXPORT NvxFlag Done() {
   Say("Done");
 #ifdef DONE_FAILS
   return 0;
@@ -41,7 +40,7 @@ EXPORT NvxFlag Done() {
   return 1;
 #endif
 }
-EXPORT IArchiver* GetArchiverI() { return &table; }
+NVX_EXPORT IArchiver* GetArchiverI() { return &table; }
 #ifndef NO_SUPPORTS_EXTENSION
-EXPORT NvxFlag SupportsExtension(const char* extension) { return extension && strcasecmp(extension, EXTENSION) == 0; }
+NVX_EXPORT NvxFlag SupportsExtension(const char* extension) { return extension && strcasecmp(extension, EXTENSION) == 0; }
 #endif

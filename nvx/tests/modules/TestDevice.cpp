@@ -13,8 +13,7 @@
 #include "shared/IComponent.h"
 #include "shared/IDeviceManager.h"
 #include "shared/IKernel.h"
-
-#define EXPORT extern "C" __attribute__((visibility("default")))
+#include "shared/ModuleExport.h"
 
 namespace {
 IKernel* kernel = nullptr;
@@ -44,16 +43,16 @@ IDeviceManager* Devices() { return kernel && kernel->GetDeviceManager ? kernel->
 }
 }  // namespace
 
-EXPORT NvxFlag DLLInit(IKernel* table, ModuleHandle) {
+NVX_EXPORT NvxFlag DLLInit(IKernel* table, ModuleHandle) {
   kernel = table;
   Say("DLLInit");
   return 1;
 }
 
-EXPORT void DLLClose() { Say("DLLClose"); }
+NVX_EXPORT void DLLClose() { Say("DLLClose"); }
 
 #ifndef NO_GET_INTERFACE
-EXPORT IComponent* GetInterface() {
+NVX_EXPORT IComponent* GetInterface() {
 #ifdef NULL_INTERFACE
   return nullptr;
 #else
@@ -62,7 +61,7 @@ EXPORT IComponent* GetInterface() {
 }
 #endif
 
-EXPORT NvxFlag Init() {
+NVX_EXPORT NvxFlag Init() {
   Say("Init");
 #ifdef RAISES_STOP_SIGNALS
   RaiseStopSignals();
@@ -82,7 +81,7 @@ EXPORT NvxFlag Init() {
 #endif
 }
 
-EXPORT NvxFlag Done() {
+NVX_EXPORT NvxFlag Done() {
   Say("Done");
   if (opened) {
     if (IDeviceManager* devices = Devices()) devices->ReleaseDevice(opened);

@@ -1,6 +1,6 @@
 // Reports every DLLInit and DLLClose through Print, so that the counts
 // survive the module's unloading.
-#include "nvx/core/tests/modules/ModuleExport.h"
+#include "shared/ModuleExport.h"
 #include "shared/IKernel.h"
 
 namespace {
@@ -9,7 +9,7 @@ int gInitCalls = 0;
 ModuleHandle gSelf = nullptr;
 }
 
-TEST_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
   gKernel = kernel;
   gSelf = self;
   ++gInitCalls;
@@ -17,12 +17,12 @@ TEST_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
   return 1;
 }
 
-TEST_EXPORT void DLLClose() {
+NVX_EXPORT void DLLClose() {
   if (gKernel->Print) gKernel->Print("counting: close\n");
   gKernel = nullptr;
 }
 
-TEST_EXPORT int InitCalls() { return gInitCalls; }
-TEST_EXPORT ModuleHandle Self() { return gSelf; }
+NVX_EXPORT int InitCalls() { return gInitCalls; }
+NVX_EXPORT ModuleHandle Self() { return gSelf; }
 // Touches the module's own state; fails loudly if it ran after DLLClose.
-TEST_EXPORT int Work() { return gKernel ? 7 : -1; }
+NVX_EXPORT int Work() { return gKernel ? 7 : -1; }

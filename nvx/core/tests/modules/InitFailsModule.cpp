@@ -1,16 +1,16 @@
-#include "nvx/core/tests/modules/ModuleExport.h"
+#include "shared/ModuleExport.h"
 #include "shared/IKernel.h"
 
 namespace {
 IKernel* gKernel = nullptr;
 }
 
-TEST_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
   gKernel = kernel;
   if (kernel->Print) kernel->Print("initfails: init\n");
   return 0;
 }
 
-TEST_EXPORT void DLLClose() {
+NVX_EXPORT void DLLClose() {
   if (gKernel && gKernel->Print) gKernel->Print("initfails: close\n");
 }

@@ -1,7 +1,7 @@
-#include "nvx/core/tests/modules/ModuleExport.h"
+#include "shared/ModuleExport.h"
 #include "shared/IKernel.h"
 
-TEST_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
   if (kernel->Print) kernel->Print("noclose: init\n");
   return 1;
 }

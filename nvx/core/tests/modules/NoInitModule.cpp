@@ -1,4 +1,4 @@
-#include "nvx/core/tests/modules/ModuleExport.h"
+#include "shared/ModuleExport.h"
 #include "shared/IKernel.h"
 
-TEST_EXPORT void DLLClose() {}
+NVX_EXPORT void DLLClose() {}
