@@ -83,4 +83,28 @@ bool MeasureFont(const platform::Bitmap& sheet, const FontParams& params, FontLa
   return true;
 }
 
+bool LettersFitSheet(const platform::Bitmap& sheet, const FontParams& params, const FontLayout& layout,
+                     std::string* error) {
+  const std::string sheetSize = std::to_string(sheet.width) + " x " + std::to_string(sheet.height);
+  if (layout.letterHeight == 0) {
+    if (error) *error = "The letters are 0 pixels high on the " + sheetSize + " letter sheet!";
+    return false;
+  }
+  if (params.framed) return true;
+  for (size_t i = 0; i < layout.letters.size(); ++i) {
+    const LetterPlace& letter = layout.letters[i];
+    const bool inside = letter.width > 0 && letter.x + letter.width <= sheet.width &&
+                        letter.y + layout.letterHeight <= sheet.height;
+    if (inside) continue;
+    if (error) {
+      *error = "Letter " + std::to_string(i + 1) + " of " + std::to_string(kLetterCount) + " (" +
+               std::to_string(letter.width) + " x " + std::to_string(layout.letterHeight) + " pixels at " +
+               std::to_string(letter.x) + "," + std::to_string(letter.y) + ") does not fit on the " + sheetSize +
+               " letter sheet!";
+    }
+    return false;
+  }
+  return true;
+}
+
 }  // namespace nvx::kvbf

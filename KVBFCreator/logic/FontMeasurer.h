@@ -30,4 +30,11 @@ struct FontLayout {
 // sheet; *error then says otherwise.
 bool MeasureFont(const platform::Bitmap& sheet, const FontParams& params, FontLayout& out, std::string* error);
 
+// Whether the measured letters can show anything: they have a height, and on
+// a fixed-size sheet every letter has a width and lies wholly on the sheet
+// (a framed sheet may hold fewer frames than letters: the rest stay empty).
+// *error then names the first letter that does not fit.
+bool LettersFitSheet(const platform::Bitmap& sheet, const FontParams& params, const FontLayout& layout,
+                     std::string* error);
+
 }  // namespace nvx::kvbf

@@ -62,9 +62,41 @@ TEST(KvbfTool, FixedAndFramedSheetsMatchTheLibrary) {
   EXPECT_EQ(Le16(bytes, 60 + 6), 3);
 }
 
+TEST(KvbfTool, RefusesLettersThatDoNotFitTheSheet) {
+  ScratchDir dir;
+  content::test::WriteBmp(dir.File("one.bmp"), Bitmap(1, 1));
+  content::test::WriteBmp(dir.File("rows.bmp"), Bitmap(80, 80));
+  const std::string one = " " + Quote(dir.File("one.bmp")) + " " + Quote(dir.File("o.kvf"));
+  const std::string rows = " " + Quote(dir.File("rows.bmp")) + " " + Quote(dir.File("o.kvf"));
+  struct Case {
+    std::string args;
+    std::string err;
+  } cases[] = {
+      {"--name F --size 16x16" + one, "Letter 1 of 98 (16 x 16 pixels at 0,0) does not fit on the 1 x 1 letter sheet!"},
+      {"--name F --size 0x0" + one, "The letters are 0 pixels high on the 1 x 1 letter sheet!"},
+      {"--name F --size 0x8" + rows, "Letter 1 of 98 (0 x 8 pixels at 0,0) does not fit on the 80 x 80 letter sheet!"},
+      {"--name F --size 1x1" + one, "Letter 2 of 98 (1 x 1 pixels at 0,1) does not fit on the 1 x 1 letter sheet!"},
+      {"--name F --size 8x9" + rows, "Letter 81 of 98 (8 x 9 pixels at 0,72) does not fit on the 80 x 80 letter sheet!"},
+      {"--name F --size 8x8 --start 75,0" + rows,
+       "Letter 1 of 98 (8 x 8 pixels at 75,0) does not fit on the 80 x 80 letter sheet!"},
+      {"--name F --size 8x8 --start 0,1" + rows,
+       "Letter 91 of 98 (8 x 8 pixels at 0,73) does not fit on the 80 x 80 letter sheet!"},
+      {"--name F --framed" + one, "The letters are 0 pixels high on the 1 x 1 letter sheet!"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunTool("nvx-kvbf", c.args, dir.File("run"));
+    EXPECT_EQ(run.exitCode, 1) << c.args;
+    EXPECT_EQ(run.err, "nvx-kvbf: " + c.err + "\n") << c.args;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("o.kvf"))) << c.args;
+  }
+  auto fits = RunTool("nvx-kvbf", "--name F --size 8x8" + rows, dir.File("run"));
+  EXPECT_EQ(fits.exitCode, 0) << fits.err;
+}
+
 TEST(KvbfTool, RefusesBadLinesInOneLine) {
   ScratchDir dir;
   content::test::WriteBmp(dir.File("s.bmp"), Bitmap(8, 8));
+  content::test::WriteBmp(dir.File("rows.bmp"), Bitmap(80, 80));  // ten rows of ten 8 x 8 letters
   const std::string tail = " " + Quote(dir.File("s.bmp")) + " " + Quote(dir.File("o.kvf"));
   struct Case {
     std::string args;
@@ -77,7 +109,7 @@ TEST(KvbfTool, RefusesBadLinesInOneLine) {
       {"--name F --size 8" + tail, "nvx-kvbf: --size takes WxH with numbers from 0 to 65535\n"},
       {"--name F --start 1,-1 --size 8x8" + tail, "nvx-kvbf: --start takes X,Y with numbers from 0 to 65535\n"},
       {"--name F --framed --start 9,0" + tail, "nvx-kvbf: The start point lies outside the letter sheet!\n"},
-      {"--name F --size 8x8 " + Quote(dir.File("s.bmp")) + " " + Quote(dir.File("no/o.kvf")),
+      {"--name F --size 8x8 " + Quote(dir.File("rows.bmp")) + " " + Quote(dir.File("no/o.kvf")),
        "nvx-kvbf: Could not create output file!\n"},
   };
   for (const Case& c : cases) {

@@ -80,6 +80,38 @@ TEST(KvpicTool, RefusesBadLinesInOneLine) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("o.kvp")));
 }
 
+TEST(KvpicTool, FailureLinesNameThingsOnce) {
+  ScratchDir dir;
+  content::test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
+  content::test::WriteBytes(dir.File("cut.bmp"), {'B', 'M', 0, 0});
+  const std::string cut = dir.File("cut.bmp");
+  const std::string noDir = dir.File("no/dir/o.kvp");
+  struct Case {
+    std::string args;
+    std::string err;
+  } cases[] = {
+      {Quote(cut) + " " + Quote(dir.File("o.kvp")), "Could not read bitmap file! " + cut + ": truncated file header"},
+      {Quote(dir.File("p.bmp")) + " " + Quote(noDir), "Could not open output file '" + noDir + "'!"},
+      {"--verbose " + Quote(dir.File("p.bmp")) + " " + Quote(noDir),
+       "KVPIC Creator: Could not open output file '" + noDir + "'!\nnvx-kvpic: Could not open output file '" + noDir +
+           "'!"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunTool("nvx-kvpic", c.args, dir.File("run"));
+    EXPECT_EQ(run.exitCode, 1) << c.args;
+    EXPECT_EQ(run.err, (c.args.starts_with("--verbose") ? "" : "nvx-kvpic: ") + c.err + "\n") << c.args;
+  }
+}
+
+TEST(KvpicTool, VerboseShowsTheConvertersLinesOnly) {
+  ScratchDir dir;
+  content::test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
+  const std::string out = dir.File("o.kvp");
+  auto run = RunTool("nvx-kvpic", "--verbose " + Quote(dir.File("p.bmp")) + " " + Quote(out), dir.File("run"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "KVPIC Creator: File successfully written: " + out + "\n");
+}
+
 TEST(KvpicTool, HelpSaysHowToUseIt) {
   ScratchDir dir;
   auto run = RunTool("nvx-kvpic", "--help", dir.File("run"));

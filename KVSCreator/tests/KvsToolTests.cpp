@@ -49,13 +49,17 @@ TEST(KvsTool, FailuresAreOneLineOnStandardError) {
     std::string args;
     std::string err;
   } cases[] = {
-      {"list " + Quote(dir.File("bad.kvs")), "nvx-kvs: KVS Creator: Could not jump to sprite-offset into file!\n"},
-      {"list " + Quote(dir.File("none.kvs")), "nvx-kvs: KVS Creator: Could not open the file!\n"},
+      {"list " + Quote(dir.File("bad.kvs")),
+       "nvx-kvs: KVS Creator: Could not jump to sprite-offset into file! (" + dir.File("bad.kvs") + ")\n"},
+      {"list " + Quote(dir.File("none.kvs")), "nvx-kvs: KVS Creator: Could not open the file! (" + dir.File("none.kvs") + ")\n"},
+      {"add " + Quote(dir.File("none.kvs")) + " A T 1 2 3 4",
+       "nvx-kvs: KVS Creator: Could not open the file! (" + dir.File("none.kvs") + ")\n"},
       {"create " + Quote(dir.File("no/such.kvs")),
        "nvx-kvs: KVS Creator: Could not create the file " + dir.File("no/such.kvs") + "!\n"},
       {"remove " + Quote(dir.File("ok.kvs")) + " X", "nvx-kvs: no sprite named X in " + dir.File("ok.kvs") + "\n"},
       {"add " + Quote(dir.File("ok.kvs")) + " A T 1 2 3 99999", "nvx-kvs: X1, Y1, X2 and Y2 take numbers from -32768 to 32767\n"},
-      {"add " + Quote(dir.File("bad.kvs")) + " A T 1 2 3 4", "nvx-kvs: KVS Creator: Could not jump to sprite-offset into file!\n"},
+      {"add " + Quote(dir.File("bad.kvs")) + " A T 1 2 3 4",
+       "nvx-kvs: KVS Creator: Could not jump to sprite-offset into file! (" + dir.File("bad.kvs") + ")\n"},
       {"frobnicate", "nvx-kvs: unknown command frobnicate (see --help)\n"},
   };
   for (const Case& c : cases) {
@@ -64,6 +68,26 @@ TEST(KvsTool, FailuresAreOneLineOnStandardError) {
     EXPECT_EQ(run.err, c.err) << c.args;
   }
   EXPECT_EQ(ReadBytes(dir.File("bad.kvs")), outside);  // a failed add leaves the file alone
+}
+
+TEST(KvsTool, ASecondSpriteOfANameIsRefusedUnlessItReplaces) {
+  ScratchDir dir;
+  const std::string path = dir.File("s.kvs");
+  const std::string file = Quote(path);
+  ASSERT_EQ(Kvs(dir, "create " + file).exitCode, 0);
+  ASSERT_EQ(Kvs(dir, "add " + file + " arrow wood 1 2 3 4").exitCode, 0);
+  ASSERT_EQ(Kvs(dir, "add " + file + " bow wood 0 0 1 1").exitCode, 0);
+  const auto before = ReadBytes(path);
+  for (const char* name : {"arrow", "ARROW", "Arrow"}) {
+    auto again = Kvs(dir, "add " + file + " " + name + " stone 5 6 7 8 --alpha");
+    EXPECT_EQ(again.exitCode, 1) << name;
+    EXPECT_EQ(again.err, "nvx-kvs: a sprite named ARROW exists already in " + path + " (--replace replaces it)\n");
+    EXPECT_EQ(ReadBytes(path), before) << name;
+  }
+  auto replaced = Kvs(dir, "add " + file + " Arrow stone 5 6 7 8 --replace --alpha");
+  ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
+  EXPECT_EQ(Kvs(dir, "list " + file).out, "ARROW\tSTONE\t5\t6\t7\t8\t1\nBOW\tWOOD\t0\t0\t1\t1\t0\n");
+  EXPECT_EQ(ReadBytes(path).size(), before.size());
 }
 
 TEST(KvsTool, HelpSaysHowToUseIt) {

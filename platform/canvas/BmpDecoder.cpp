@@ -12,7 +12,7 @@ namespace nvx::platform {
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
-constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
+constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kJpeg = 4, kPng = 5;
 constexpr size_t kMaxBmpFileBytes = size_t(1) << 30;
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -124,6 +124,10 @@ class BmpDecoder {
     if (h.width <= 0 || h.height == 0) return Fail("empty or negative width or height");
     if (h.width > kMaxBmpSide || Rows() > kMaxBmpSide || size_t(h.width) * size_t(Rows()) > maxPixels_)
       return Fail("picture too large (" + std::to_string(h.width) + " x " + std::to_string(Rows()) + ")");
+    // These hold a whole JPEG or PNG file as their pixels, with bit depth 0.
+    if (!h.core && (h.compression == kJpeg || h.compression == kPng))
+      return Fail("unsupported compression " + std::to_string(h.compression) +
+                  (h.compression == kJpeg ? " (a JPEG stream)" : " (a PNG stream)"));
     bool depthOk = h.core ? (h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 24)
                           : (h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32);
     if (!depthOk) return Fail("unsupported bit depth " + std::to_string(h.bpp));

@@ -17,9 +17,11 @@ int CreateFont(const nvx::tools::KvbfArguments& args) {
   nvx::platform::Bitmap sheet;
   std::string error;
   if (!nvx::platform::LoadBmpFile(args.sheetPath.c_str(), sheet, &error))
-    return nvx::tools::Fail(kTool, "Could not load bitmap! " + args.sheetPath + ": " + error);
+    return nvx::tools::Fail(kTool, "Could not load bitmap! " + error);  // error names the file
   nvx::kvbf::FontLayout layout;
-  if (!nvx::kvbf::MeasureFont(sheet, args.params, layout, &error)) return nvx::tools::Fail(kTool, error);
+  if (!nvx::kvbf::MeasureFont(sheet, args.params, layout, &error) ||
+      !nvx::kvbf::LettersFitSheet(sheet, args.params, layout, &error))
+    return nvx::tools::Fail(kTool, error);
   nvx::tools::ToolSession session(args.verbose);
   if (!session.Started()) return nvx::tools::Fail(kTool, "the file system did not start");
   if (!nvx::kvbf::WriteFont(session.FileSystem(), &nvx::tools::ToolSession::Print, args.outputPath.c_str(),

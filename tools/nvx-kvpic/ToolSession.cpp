@@ -23,16 +23,20 @@ std::filesystem::path RootDir() {
 
 }  // namespace
 
+// The kernel's own start and stop lines are kept but not echoed: verbose
+// shows what the tool's work printed.
 ToolSession::ToolSession(bool verbose) {
-  gVerbose = verbose;
+  gVerbose = false;
   const std::filesystem::path root = RootDir();
   const std::string config = (root / "System" / "Config").string();
   kernel::InitKernelTable(root.string().c_str(), config.c_str());
   kernel::SetPrintService(&ToolSession::Print);
   if (kernel::StartFileSystem()) fs_ = kernel::FileSystemTable();
+  gVerbose = verbose;
 }
 
 ToolSession::~ToolSession() {
+  gVerbose = false;
   if (fs_) kernel::StopFileSystem();
 }
 

@@ -17,8 +17,14 @@ constexpr const char* kTool = "nvx-kvpic";
 bool LoadBitmap(const std::string& path, nvx::platform::Bitmap& out, std::string& error) {
   std::string why;
   if (nvx::platform::LoadBmpFile(path.c_str(), out, &why)) return true;
-  error = "Could not read bitmap file! " + path + ": " + why;
+  error = "Could not read bitmap file! " + why;  // why names the file
   return false;
+}
+
+// The converter's lines begin with its own name; the tool's line begins with the tool's.
+std::string WithoutCreatorName(const std::string& line) {
+  const std::string creator = "KVPIC Creator: ";
+  return line.starts_with(creator) ? line.substr(creator.size()) : line;
 }
 
 int Convert(const nvx::tools::KvpicArguments& args) {
@@ -34,7 +40,7 @@ int Convert(const nvx::tools::KvpicArguments& args) {
   nvx::tools::ToolSession session(args.verbose);
   if (!session.Started()) return nvx::tools::Fail(kTool, "the file system did not start");
   if (!nvx::kvpic::WriteKvpic(session.FileSystem(), &nvx::tools::ToolSession::Print, args.outputPath.c_str(), levels))
-    return nvx::tools::Fail(kTool, nvx::tools::ToolSession::LastLine());
+    return nvx::tools::Fail(kTool, WithoutCreatorName(nvx::tools::ToolSession::LastLine()));
   nvx::tools::ToolSession::Print(("KVPIC Creator: File successfully written: " + args.outputPath + "\n").c_str());
   return 0;
 }

@@ -247,7 +247,7 @@ TEST(BmpDecoder, MalformedInputsFailWithAMessage) {
       {12, with(rgb24, kCompression, 1), "RLE compression does not match the bit depth"},
       {13, with(rle8, kHeight, uint32_t(-2)), "RLE bitmap stored top-down"},
       {14, with(rgb24, kCompression, 3), "bit fields need 16 or 32 bits per pixel"},
-      {15, with(rgb24, kCompression, 4), "unsupported compression 4"},
+      {15, with(rgb24, kCompression, 4), "unsupported compression 4 (a JPEG stream)"},
       {16, with(rgb24, kOffset, 5000), "pixel data offset outside the file"},
       {17, with(rgb24, kOffset, 20), "pixel data offset outside the file"},
       {18, with(pal8, kOffset, 54), "missing colour table"},
@@ -257,6 +257,9 @@ TEST(BmpDecoder, MalformedInputsFailWithAMessage) {
       {22, rle({0, 10, 1, 2, 3}), "truncated RLE absolute run"},
       {23, Headers({1, 1, 16, 3}, 0), "truncated bit-field masks"},
       {24, with(rgb24, kPlanes, 2 | (24 << 16)), "plane count is not 1"},
+      {25, with(with(rgb24, kBpp, 0), kCompression, 4), "unsupported compression 4 (a JPEG stream)"},
+      {26, with(with(rgb24, kBpp, 0), kCompression, 5), "unsupported compression 5 (a PNG stream)"},
+      {27, with(rgb24, kCompression, 6), "unsupported compression 6"},
   };
   for (const Case& c : cases) {
     Bitmap out(3, 3);
