@@ -185,7 +185,7 @@ namespace {
 TEST(KvsReader, SurvivesDamagedFiles) {
   ScratchDir dir;
   std::vector<SpriteEntry> sprites(3);
-  for (size_t i = 0; i < sprites.size(); ++i) sprites[i].SetName("S" + std::to_string(i));
+  for (size_t i = 0; i < sprites.size(); ++i) sprites[i].SetName(std::string(1, 'S').append(std::to_string(i)));
   const std::vector<uint8_t> good = EncodeKvs(sprites);
   uint32_t seed = 99;
   auto next = [&seed] {
@@ -199,7 +199,9 @@ TEST(KvsReader, SurvivesDamagedFiles) {
     WriteBytes(dir.File("d.kvs"), bad);
     std::vector<SpriteEntry> read;
     bool ok = ReadKvs(FileSystem(), nullptr, dir.File("d.kvs").c_str(), read);
-    if (!ok) EXPECT_TRUE(read.empty()) << round;
+    if (!ok) {
+      EXPECT_TRUE(read.empty()) << round;
+    }
   }
 }
 
