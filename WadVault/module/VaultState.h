@@ -8,18 +8,17 @@
 #include "shared/IKernel.h"
 #include "shared/ISetup.h"
 #include "shared/ItemList.h"
+#include "shared/TableRing.h"
 
 namespace nvx::wad::vault {
 
-inline constexpr int kRingSize = 10;
 inline constexpr int kSetupValueSize = 160;
 
 struct VaultState {
   IKernel* kernel = nullptr;
   IFileSystem* fs = nullptr;
   IArchiver archiverTemplate{};
-  IArchiver ring[kRingSize]{};
-  std::atomic<int> ringIndex{0};
+  TableRing<IArchiver> ring;
   std::mutex openArchivesLock;  // Guards openArchives: programs open archives from their own threads.
   ItemList openArchives{};      // WadArchive* records.
   bool openArchivesReady = false;

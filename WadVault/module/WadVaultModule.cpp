@@ -29,10 +29,9 @@ NVX_EXPORT NvxFlag Init(IKernel* kernel) {
   state.kernel = kernel;
   state.fs = kernel && kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr;
   if (!state.fs) return 0;  // Without a file system no archive could be opened.
-  state.ringIndex = 0;
   nvx::wad::vault::FillArchiverTable(state.archiverTemplate);
   nvx::wad::vault::FillSetupTable();
-  for (IArchiver& copy : state.ring) copy = state.archiverTemplate;
+  state.ring.Fill(state.archiverTemplate);
   std::lock_guard<std::mutex> guard(state.openArchivesLock);
   state.openArchives.Init(kernel, 0);
   state.openArchivesReady = true;
@@ -48,11 +47,7 @@ NVX_EXPORT NvxFlag Done() {
 }
 
 NVX_EXPORT IArchiver* GetArchiverI() {
-  VaultState& state = State();
-  int index = state.ringIndex.load();
-  while (!state.ringIndex.compare_exchange_weak(index, (index + 1) % nvx::wad::vault::kRingSize)) {
-  }
-  return &state.ring[index];
+  return State().ring.Next();
 }
 
 NVX_EXPORT NvxFlag SupportsExtension(const char* extension) {

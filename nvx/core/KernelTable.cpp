@@ -8,15 +8,13 @@
 #include "nvx/core/KernelSetup.h"
 #include "nvx/core/ModuleLoader.h"
 #include "platform/Os.h"
+#include "shared/TableRing.h"
 
 namespace nvx::kernel {
 namespace {
 
-constexpr int kRingSize = 10;
-
 IKernel gMaster;
-IKernel gRing[kRingSize];
-std::atomic<int> gRingIndex{0};
+TableRing<IKernel> gRing;
 std::atomic<bool> gShutdownRequested{false};
 char gRootDir[1024];
 char gConfigDir[1024];
@@ -89,27 +87,9 @@ void InitKernelTable(const char* rootDir, const char* configDir) {
 
 IKernel* MasterTable() { return &gMaster; }
 
-IKernel* NextTableCopy() {
-  int index = gRingIndex.load(std::memory_order_relaxed);
-  while (!gRingIndex.compare_exchange_weak(index, (index + 1) % kRingSize, std::memory_order_relaxed)) {
-  }
-  return &gRing[index];
-}
+IKernel* NextTableCopy() { return gRing.Next(); }
 
-// Copies are read by other threads while a later start-up stage refreshes
-// them, so only slots that changed are written, each as one aligned word.
-void RefreshRing() {
-  using Slot = std::atomic_ref<void (*)()>;
-  auto* master = reinterpret_cast<void (**)()>(&gMaster);
-  for (IKernel& copy : gRing) {
-    auto* slots = reinterpret_cast<void (**)()>(&copy);
-    for (size_t i = 0; i < NVX_SLOT_COUNT(IKernel); ++i) {
-      if (Slot(slots[i]).load(std::memory_order_relaxed) != master[i]) {
-        Slot(slots[i]).store(master[i], std::memory_order_release);
-      }
-    }
-  }
-}
+void RefreshRing() { gRing.Refresh(gMaster); }
 
 void SetRootDir(const char* rootDir) { CopyDir(gRootDir, rootDir); }
 void SetConfigDir(const char* configDir) { CopyDir(gConfigDir, configDir); }

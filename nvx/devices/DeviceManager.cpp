@@ -54,15 +54,10 @@ void DeviceManager::FillTables() {
   master_ = IDeviceManager{SlotName,   SlotVersion,     SlotAuthor,       SlotReserved,    SlotRelease,
                            SlotDeviceName, SlotDeviceKind, SlotOpen,      SlotPeek,        SlotFind,
                            SlotFindByKind, SlotFindRunning, SlotFindRunningByKind, SlotListRunning};
-  for (IDeviceManager& copy : ring_) copy = master_;
+  ring_.Fill(master_);
 }
 
-IDeviceManager* DeviceManager::NextTableCopy() {
-  platform::LockGuard guard(lock_);
-  IDeviceManager* copy = &ring_[ringIndex_];
-  ringIndex_ = (ringIndex_ + 1) % 10;
-  return copy;
-}
+IDeviceManager* DeviceManager::NextTableCopy() { return ring_.Next(); }
 
 bool DeviceManager::StartLevelZero(IKernel* kernel) {
   kernel_ = kernel;

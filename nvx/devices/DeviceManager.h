@@ -7,6 +7,7 @@
 #include "shared/IDeviceManager.h"
 #include "shared/IKernel.h"
 #include "shared/ItemList.h"
+#include "shared/TableRing.h"
 
 namespace nvx {
 
@@ -52,8 +53,7 @@ class DeviceManager {
   bool listReady_ = false;
   ConfigFile* config_ = nullptr;
   IDeviceManager master_{};
-  IDeviceManager ring_[10]{};
-  int ringIndex_ = 0;
+  TableRing<IDeviceManager> ring_;
 };
 
 }  // namespace nvx

@@ -51,15 +51,10 @@ ProgramHandler& ProgramHandler::Instance() {
 
 void ProgramHandler::FillTables() {
   master_ = IProgramHandler{SlotName, SlotVersion, SlotAuthor, SlotReserved, SlotStart, SlotRunning};
-  for (IProgramHandler& copy : ring_) copy = master_;
+  ring_.Fill(master_);
 }
 
-IProgramHandler* ProgramHandler::NextTableCopy() {
-  platform::LockGuard guard(lock_);
-  IProgramHandler* copy = &ring_[ringIndex_];
-  ringIndex_ = (ringIndex_ + 1) % 10;
-  return copy;
-}
+IProgramHandler* ProgramHandler::NextTableCopy() { return ring_.Next(); }
 
 bool ProgramHandler::Start(IKernel* kernel, const char* startCommand, ProgramHandlerView* view) {
   {

@@ -9,6 +9,7 @@
 #include "shared/IKernel.h"
 #include "shared/IProgramHandler.h"
 #include "shared/ItemList.h"
+#include "shared/TableRing.h"
 
 namespace nvx {
 
@@ -68,8 +69,7 @@ class ProgramHandler {
   ConfigFile* config_ = nullptr;
   uint32_t timeOut_ = 2500;
   IProgramHandler master_{};
-  IProgramHandler ring_[10]{};
-  int ringIndex_ = 0;
+  TableRing<IProgramHandler> ring_;
   PostQuitRoutine postQuit_ = nullptr;
   DispatchRoutine dispatchOne_ = nullptr;
   WaitCutRoutine waitCut_ = nullptr;
