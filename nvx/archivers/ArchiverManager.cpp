@@ -21,14 +21,7 @@ ArchiverManager& ArchiverManager::Instance() {
 bool ArchiverManager::StartAll(IKernel* kernel) {
   kernel_ = kernel;
   Say(kernel_, "<kernel> Starting NVX-Archivers...\n");
-  config_ = new ConfigFile();
-  std::string path = std::string(kernel->GetConfigDir()) + platform::kPathSeparator + "Archivers.ini";
-  if (!config_->Open(kernel, path.c_str())) {
-    config_->Close();
-    delete config_;
-    config_ = nullptr;
-    return false;
-  }
+  if (!config_.Open(kernel, kernel->GetConfigDir(), "Archivers.ini")) return false;
   ItemList* folders = config_->GetFolders();
   for (void* item = folders->First(); item; item = folders->Next()) {
     ItemNode* cursor = folders->GetCursor();
@@ -104,11 +97,7 @@ void ArchiverManager::StopAll() {
     }
     UnloadFirst();
   }
-  if (config_) {
-    config_->Close();
-    delete config_;
-    config_ = nullptr;
-  }
+  config_.Close();
 }
 
 }  // namespace nvx

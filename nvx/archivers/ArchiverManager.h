@@ -1,6 +1,6 @@
 #pragma once
 // Archivers from "Archivers.ini", kept in the file system's archiver list.
-#include "shared/ConfigFile.h"
+#include "shared/OwnedConfigFile.h"
 #include "shared/IKernel.h"
 
 namespace nvx {
@@ -18,7 +18,7 @@ class ArchiverManager {
   void UnloadFirst();
 
   IKernel* kernel_ = nullptr;
-  ConfigFile* config_ = nullptr;
+  OwnedConfigFile config_;
 };
 
 }  // namespace nvx

@@ -64,12 +64,7 @@ bool DeviceManager::StartLevelZero(IKernel* kernel) {
   devices_.Init(kernel, 50);
   listReady_ = true;
   FillTables();
-  config_ = new ConfigFile();
-  std::string path = std::string(kernel->GetConfigDir()) + platform::kPathSeparator + "Devices.ini";
-  if (!config_->Open(kernel, path.c_str())) {
-    config_->Close();
-    delete config_;
-    config_ = nullptr;
+  if (!config_.Open(kernel, kernel->GetConfigDir(), "Devices.ini")) {
     devices_.Destroy();
     listReady_ = false;
     return false;
@@ -220,11 +215,7 @@ void DeviceManager::StopLevel(int level) {
 }
 
 void DeviceManager::ClearAll() {
-  if (config_) {
-    config_->Close();
-    delete config_;
-    config_ = nullptr;
-  }
+  config_.Close();
   while (auto* device = static_cast<DeviceRecord*>(devices_.First())) {
     if (device->useCount > 0) {
       device->useCount = 1;

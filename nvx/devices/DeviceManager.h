@@ -3,7 +3,7 @@
 // demand, counted while used, stopped when released.
 #include "nvx/devices/DeviceRecord.h"
 #include "platform/Thread.h"
-#include "shared/ConfigFile.h"
+#include "shared/OwnedConfigFile.h"
 #include "shared/IDeviceManager.h"
 #include "shared/IKernel.h"
 #include "shared/ItemList.h"
@@ -51,7 +51,7 @@ class DeviceManager {
   IKernel* kernel_ = nullptr;
   ItemList devices_{};
   bool listReady_ = false;
-  ConfigFile* config_ = nullptr;
+  OwnedConfigFile config_;
   IDeviceManager master_{};
   TableRing<IDeviceManager> ring_;
 };

@@ -66,16 +66,11 @@ bool ProgramHandler::Start(IKernel* kernel, const char* startCommand, ProgramHan
     entries_.Init(kernel, 30);
     listsReady_ = true;
     KernelCommands::Register(kernel);
-    config_ = new ConfigFile();
-    std::string path = std::string(kernel->GetConfigDir()) + platform::kPathSeparator + "Programs.ini";
-    if (!config_->Open(kernel, path.c_str())) {
-      CloseConfig();
-      return false;
-    }
+    if (!config_.Open(kernel, kernel->GetConfigDir(), "Programs.ini")) return false;
     if (!startCommand && view) {
-      if (!view->Create(config_)) {
+      if (!view->Create(config_.Get())) {
         Say(kernel_, "<kernel> ProgramHandler: Can't start because of an error at the window initialization!\n");
-        CloseConfig();
+        config_.Close();
         return false;
       }
       view_ = view;
@@ -94,13 +89,6 @@ bool ProgramHandler::Start(IKernel* kernel, const char* startCommand, ProgramHan
   return true;
 }
 
-void ProgramHandler::CloseConfig() {
-  if (!config_) return;
-  config_->Close();
-  delete config_;
-  config_ = nullptr;
-}
-
 void ProgramHandler::ClearEntries() {
   // Last first: the window drops the newest of its buttons most cheaply.
   while (auto* entry = static_cast<ProgramEntry*>(entries_.Last())) {
@@ -113,20 +101,15 @@ void ProgramHandler::ClearEntries() {
 bool ProgramHandler::LoadEntries() {
   ClearEntries();
   if (view_) view_->SetConfig(nullptr);
-  CloseConfig();
-  config_ = new ConfigFile();
-  std::string path = std::string(kernel_->GetConfigDir()) + platform::kPathSeparator + "Programs.ini";
-  if (!config_->Open(kernel_, path.c_str())) {
-    CloseConfig();
-    return false;
-  }
-  if (view_) view_->SetConfig(config_);
+  config_.Close();
+  if (!config_.Open(kernel_, kernel_->GetConfigDir(), "Programs.ini")) return false;
+  if (view_) view_->SetConfig(config_.Get());
   ItemList* folder = config_->GetFolder("Programs");
   if (!folder) {
     Say(kernel_,
         "<kernel> The file 'Programs.ini' in the config folder has not the right format:\n"
         "  it does not contain a folder called 'Programs'!\n");
-    CloseConfig();
+    config_.Close();
     return false;
   }
   for (void* item = folder->First(); item; item = folder->Next()) {
@@ -394,7 +377,7 @@ void ProgramHandler::StopAllAndClose() {
     platform::LockGuard guard(lock_);
     ClearEntries();
     if (view_) view_->SetConfig(nullptr);
-    CloseConfig();
+    config_.Close();
     if (view_) view_->Destroy();
     view_ = nullptr;
     for (void* item = programs_.First(); item; item = programs_.Next()) {

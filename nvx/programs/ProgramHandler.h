@@ -5,7 +5,7 @@
 
 #include "nvx/programs/ProgramRecord.h"
 #include "platform/Thread.h"
-#include "shared/ConfigFile.h"
+#include "shared/OwnedConfigFile.h"
 #include "shared/IKernel.h"
 #include "shared/IProgramHandler.h"
 #include "shared/ItemList.h"
@@ -49,7 +49,6 @@ class ProgramHandler {
   void FillTables();
   bool LoadEntries();
   void ClearEntries();
-  void CloseConfig();
   bool FindProgramPath(const char* name, char* path, size_t capacity);
   ProgramRecord* Load(const char* name);
   bool InList(ProgramRecord* record);
@@ -66,7 +65,7 @@ class ProgramHandler {
   ItemList programs_{};
   ItemList entries_{};
   bool listsReady_ = false;
-  ConfigFile* config_ = nullptr;
+  OwnedConfigFile config_;
   uint32_t timeOut_ = 2500;
   IProgramHandler master_{};
   TableRing<IProgramHandler> ring_;
