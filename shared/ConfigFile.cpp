@@ -11,6 +11,7 @@
 #include "shared/ConfigWriteBack.h"
 #include "shared/IFileSystem.h"
 #include "shared/IKernel.h"
+#include "shared/Say.h"
 #include "shared/TextCut.h"
 
 namespace {
@@ -39,12 +40,7 @@ void ConfigFile::Reset() {
   open = 0;
 }
 
-void ConfigFile::Report(const char* before, const char* after) {
-  if (!kernel || !kernel->Print) return;
-  char message[1200];
-  std::snprintf(message, sizeof message, "%s%s%s", before, path, after);
-  kernel->Print(message);
-}
+void ConfigFile::Report(const char* before, const char* after) { nvx::Say(kernel, "%s%s%s", before, path, after); }
 
 NvxFlag ConfigFile::Open(IKernel* kernelTable, const char* filePath) {
   if (kernel) Close();  // A second Open keeps what the first one changed.

@@ -7,6 +7,7 @@
 #include "shared/ConfigLine.h"
 #include "shared/IFileSystem.h"
 #include "shared/IKernel.h"
+#include "shared/Say.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ ConfigWriteBack::~ConfigWriteBack() {
 }
 
 void ConfigWriteBack::Report(const char* before, const char* after) {
-  if (!kernel_->Print) return;
-  char message[1200];
-  std::snprintf(message, sizeof message, "%s%s%s", before, path_, after);
-  kernel_->Print(message);
+  nvx::Say(kernel_, "%s%s%s", before, path_, after);
 }
 
 void ConfigWriteBack::Run(ItemList& folders) {

@@ -5,16 +5,17 @@
 #include <new>
 #include <string>
 
-#include "WadVault/engine/ContentOps.h"
 #include "WadVault/engine/ChainCycle.h"
+#include "WadVault/engine/ContentOps.h"
 #include "WadVault/engine/RecordWindow.h"
+#include "shared/Say.h"
 
 namespace nvx::wad {
 
 WadArchive* WadArchive::New(IKernel* kernel, IFileSystem* fs) {
   void* block = kernel && kernel->Alloc ? kernel->Alloc(static_cast<int>(sizeof(WadArchive))) : nullptr;
   if (!block) {
-    if (kernel && kernel->Print) kernel->Print("Out of memory!\n");
+    nvx::Say(kernel, "Out of memory!\n");
     return nullptr;
   }
   auto* archive = new (block) WadArchive;
@@ -35,9 +36,7 @@ void WadArchive::Delete(WadArchive* archive) {
 }
 
 void WadArchive::Say(const char* first, const char* second, const char* third) const {
-  if (!kernel || !kernel->Print) return;
-  std::string text = std::string(first) + second + third;
-  kernel->Print(text.c_str());
+  nvx::Say(kernel, "%s%s%s", first, second, third);
 }
 
 void WadArchive::SayReadFailure(const char* operation) const {

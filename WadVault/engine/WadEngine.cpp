@@ -2,13 +2,11 @@
 
 #include <string>
 
+#include "shared/Say.h"
+
 namespace nvx::wad {
 
 namespace {
-
-void Say(IKernel* kernel, const std::string& text) {
-  if (kernel && kernel->Print) kernel->Print(text.c_str());
-}
 
 bool WriteHead(IFileSystem* fs, FileHandle* file) {
   WadHeader header{};

@@ -5,6 +5,7 @@
 
 #include "WadVault/engine/WadEngine.h"
 #include "WadVault/module/VaultState.h"
+#include "shared/Say.h"
 
 namespace nvx::wad::vault {
 
@@ -21,10 +22,7 @@ void Reserved() {}
 NvxFlag Supports(int operation) { return operation >= 1 && operation <= 6 ? 1 : 0; }
 const char* GetExtension(int index) { return index == 0 ? "WAD" : nullptr; }
 
-void Say(const std::string& text) {
-  IKernel* kernel = State().kernel;
-  if (kernel && kernel->Print) kernel->Print(text.c_str());
-}
+void Say(const std::string& text) { nvx::Say(State().kernel, text); }
 
 ArchiveHandle OpenArchiveSlot(const char* path) {
   VaultState& state = State();

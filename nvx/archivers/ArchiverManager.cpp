@@ -6,8 +6,8 @@
 
 #include "nvx/core/ArchiverRecord.h"
 #include "nvx/core/KernelServices.h"
-#include "nvx/kernel/Say.h"
 #include "platform/Os.h"
+#include "shared/Say.h"
 
 namespace nvx {
 

@@ -7,6 +7,7 @@
 #include "platform/canvas/SystemColors.h"
 #include "platform/ui/Controls.h"
 #include "shared/ConfigFile.h"
+#include "shared/Say.h"
 
 namespace nvx {
 
@@ -125,7 +126,7 @@ LResult ConsoleWindow::MainProc(WindowHandle window, uint32_t code, WParam wpara
       if (self->entry_ != kNoWindow) SetFocus(self->entry_);
       return 0;
     case msg::kClose:
-      if (self->kernel_->Print) self->kernel_->Print("<console> ALT+F4 pressed\n");
+      Say(self->kernel_, "<console> ALT+F4 pressed\n");
       if (self->kernel_->Shutdown) self->kernel_->Shutdown();
       return 0;
     case msg::kCommand:

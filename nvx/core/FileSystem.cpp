@@ -3,6 +3,7 @@
 #include "nvx/core/FileSystemState.h"
 #include "nvx/core/KernelServices.h"
 #include "platform/Directory.h"
+#include "shared/Say.h"
 
 namespace nvx::kernel {
 namespace {
@@ -60,7 +61,7 @@ bool StartFileSystem() {
     }
   }
   PublishSlot(GetFileSystemSlot);
-  if (IKernel* kernel = MasterTable(); kernel->Print) kernel->Print("<kernel> File System started...\n");
+  Say(MasterTable(), "<kernel> File System started...\n");
   return true;
 }
 

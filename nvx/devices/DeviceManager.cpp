@@ -7,9 +7,9 @@
 #include <string>
 
 #include "nvx/core/KernelServices.h"
-#include "nvx/kernel/Say.h"
 #include "platform/Os.h"
 #include "shared/IFileSystem.h"
+#include "shared/Say.h"
 
 namespace nvx {
 namespace {

@@ -10,11 +10,11 @@
 #include "nvx/core/KernelServices.h"
 #include "nvx/devices/DeviceManager.h"
 #include "nvx/kernel/LoopWaiter.h"
-#include "nvx/kernel/Say.h"
 #include "nvx/kernel/Wakeup.h"
 #include "nvx/programs/ProgramHandler.h"
 #include "platform/Os.h"
 #include "platform/StopSignals.h"
+#include "shared/Say.h"
 
 namespace nvx {
 namespace {

@@ -1,7 +1,7 @@
 #include "nvx/pipe/KernelPipe.h"
 
-#include "nvx/kernel/Say.h"
 #include "nvx/pipe/LocalSocket.h"
+#include "shared/Say.h"
 
 namespace nvx {
 namespace {

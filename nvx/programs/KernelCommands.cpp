@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-#include "nvx/kernel/Say.h"
 #include "nvx/programs/ProgramHandler.h"
 #include "shared/IFileSystem.h"
+#include "shared/Say.h"
 
 namespace nvx {
 namespace {

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "nvx/core/KernelServices.h"
-#include "nvx/kernel/Say.h"
 #include "nvx/kernel/Wakeup.h"
 #include "nvx/programs/KernelCommands.h"
 #include "nvx/programs/ProgramHandlerView.h"
 #include "platform/Os.h"
 #include "shared/IFileSystem.h"
+#include "shared/Say.h"
 
 namespace nvx {
 namespace {

@@ -1,5 +1,7 @@
 #include "shared/program/ProgramModule.h"
 
+#include "shared/Say.h"
+
 namespace nvx::program {
 
 NvxFlag ProgramModule::Init(IKernel* kernel, ModuleHandle self, const ProgramText& text) {
@@ -18,7 +20,7 @@ NvxFlag ProgramModule::Init(IKernel* kernel, ModuleHandle self, const ProgramTex
 }
 
 void ProgramModule::Print(const char* text) const {
-  if (kernel_ && kernel_->Print && text) kernel_->Print(text);
+  if (text) Say(kernel_, "%s", text);
 }
 
 }  // namespace nvx::program

@@ -1,4 +1,4 @@
-#include "nvx/kernel/Say.h"
+#include "shared/Say.h"
 
 #include <cstdarg>
 #include <cstdio>
