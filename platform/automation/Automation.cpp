@@ -78,17 +78,6 @@ bool WaitEnabled(WindowHandle window, int timeoutMs) {
   return Poll(timeoutMs, [window] { return ReallyEnabled(window) ? window : kNoWindow; }) != kNoWindow;
 }
 
-// How long a press waits for the control to take the mouse before the
-// button goes up again (controls that never capture it wait this long).
-constexpr int kPressMs = 300;
-
-void WaitNoCapture(WindowHandle top, int timeoutMs) {
-  Poll(timeoutMs, [top] {
-    WindowHandle capture = GetCapture();
-    return capture == kNoWindow || GetTopLevel(capture) != top ? top : kNoWindow;
-  });
-}
-
 void UpdateTree(WindowHandle window) {
   UpdateWindow(window);
   std::vector<WindowHandle> all;
@@ -190,15 +179,11 @@ bool Automation::ClickAt(WindowHandle control, int x, int y, std::string* error)
   if (!ReallyEnabled(control)) return Fail(error, "control is disabled");
   WindowHandle top = GetTopLevel(control);
   Point p = ScreenToClient(top, ClientToScreen(control, Point{x, y}));
-  // Mouse input is routed when it is posted, and a window holding the
-  // capture gets it all; so each click waits until the one before it has
-  // let go, as a hand would.
-  WaitNoCapture(top, kFindTimeoutMs);
+  // Mouse input finds its target when the window's thread takes it, so the
+  // press and the release go out together, however busy that thread is.
   DisplayMouse(top, MouseAction::Move, MouseButton::None, p.x, p.y, 0);
   DisplayMouse(top, MouseAction::Down, MouseButton::Left, p.x, p.y, 0);
-  Poll(kPressMs, [control] { return GetCapture() == control ? control : kNoWindow; });
   DisplayMouse(top, MouseAction::Up, MouseButton::Left, p.x, p.y, 0);
-  WaitNoCapture(top, kFindTimeoutMs);
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Rect.h"
+#include "platform/ui/RoutedInput.h"
 #include "platform/ui/WindowTypes.h"
 
 namespace nvx::platform {
@@ -61,9 +62,6 @@ DisplayBackend& Display();
 std::string ChosenDisplayName();
 
 // ---- Input from the back-end ------------------------------------------
-enum class MouseAction { Move, Down, Up, DoubleClick, Wheel };
-enum class MouseButton { None, Left, Right, Middle };
-
 // Positions are client coordinates of the top-level window; modifiers are
 // keymod:: bits. wheelDelta is +120 per notch away from the user.
 void DisplayMouse(WindowHandle topLevel, MouseAction action, MouseButton button, int x, int y, int modifiers,

@@ -45,6 +45,10 @@ bool SdlDisplay::StartThread() {
 void SdlDisplay::ThreadMain() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Otherwise SDL drops a button press it handles within moments of a focus
+  // change: the click that activates a window, and any click that reaches a
+  // display thread lagging behind a focus change.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (ok) {
     wakeEvent_ = SDL_RegisterEvents(1);

@@ -1,17 +1,17 @@
-// Input reported by the display back-end, turned into messages for the
-// window under the mouse (or holding the capture) and for the focus.
+// Input reported by the display back-end, queued for the top-level window
+// and routed on its thread to the window under the mouse (or holding the
+// capture) and to the focus.
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/Thread.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/ui/PrivateMessages.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/WindowTable.h"
 
 namespace nvx::platform {
-
-bool PostKeyboardMessage(WindowHandle topLevel, uint32_t code, WParam wparam, LParam lparam);
 
 namespace {
 
@@ -22,7 +22,7 @@ struct LastClick {
   WindowHandle window = kNoWindow;
   MouseButton button = MouseButton::None;
   Point at;
-  uint64_t time = 0;
+  uint32_t time = 0;  // message time of the press
 };
 std::mutex g_clickMutex;  // guards g_lastClick
 LastClick g_lastClick;
@@ -61,54 +61,67 @@ bool WantsDoubleClicks(WindowHandle w) {
 }
 
 // A second press close in time and place becomes a double click.
-MouseAction DetectDoubleClick(WindowHandle target, MouseAction action, MouseButton button, Point screen) {
+MouseAction DetectDoubleClick(WindowHandle target, MouseAction action, MouseButton button, Point screen,
+                              uint32_t time, bool remember) {
   std::lock_guard lock(g_clickMutex);
-  uint64_t now = MonotonicMilliseconds();
   if (action != MouseAction::Down) return action;
-  bool twice = g_lastClick.window == target && g_lastClick.button == button && now - g_lastClick.time <= kDoubleClickMs &&
+  bool twice = g_lastClick.window == target && g_lastClick.button == button && time - g_lastClick.time <= kDoubleClickMs &&
                std::abs(g_lastClick.at.x - screen.x) <= kDoubleClickDistance &&
                std::abs(g_lastClick.at.y - screen.y) <= kDoubleClickDistance;
-  if (twice) {
-    g_lastClick = LastClick{};
-    return WantsDoubleClicks(target) ? MouseAction::DoubleClick : action;
-  }
-  g_lastClick = LastClick{target, button, screen, now};
-  return action;
+  if (remember) g_lastClick = twice ? LastClick{} : LastClick{target, button, screen, time};
+  return twice && WantsDoubleClicks(target) ? MouseAction::DoubleClick : action;
 }
 
 bool AcceptsMouse(WindowHandle w) {
   return WithWindow(w, false, [](Window& win) { return WindowTable::IsReallyEnabled(win); });
 }
 
+WindowHandle PointerTarget(WindowHandle topLevel, Point at) {
+  WindowHandle capture = GetCapture();
+  WindowHandle target = capture && GetTopLevel(capture) == topLevel ? capture : WindowFromPoint(topLevel, at);
+  return target && AcceptsMouse(target) ? target : kNoWindow;
+}
+
+Message PointerMessage(WindowHandle target, const PointerInput& in, Point screen, MouseAction action, uint32_t time) {
+  if (action == MouseAction::Wheel) {
+    return Message{target, msg::kMouseWheel, WParam(MakeParam(in.keys, in.wheelDelta)), MakeParam(screen.x, screen.y),
+                   time};
+  }
+  Point local = ScreenToClient(target, screen);
+  uint32_t code = action == MouseAction::Move ? msg::kMouseMove : ButtonCode(action, in.button);
+  return Message{target, code, WParam(in.keys), MakeParam(local.x, local.y), time};
+}
+
 }  // namespace
+
+bool RoutePointerInput(Message& message, const PointerInput& pointer, bool remove) {
+  WindowHandle topLevel = message.window;
+  WindowHandle target = PointerTarget(topLevel, pointer.at);
+  if (!target) return false;
+  Point screen = ClientToScreen(topLevel, pointer.at);
+  MouseAction action = DetectDoubleClick(target, pointer.action, pointer.button, screen, message.time, remove);
+  message = PointerMessage(target, pointer, screen, action, message.time);
+  if (GetWindowThreadId(target) == CurrentThreadId()) return true;
+  if (remove) PostMessage(target, message.code, message.wparam, message.lparam);
+  return false;
+}
 
 void DisplayMouse(WindowHandle topLevel, MouseAction action, MouseButton button, int x, int y, int modifiers,
                   int wheelDelta) {
-  if (!IsWindow(topLevel)) return;
-  Point screen = ClientToScreen(topLevel, {x, y});
-  WindowHandle capture = GetCapture();
-  WindowHandle target = capture && GetTopLevel(capture) == topLevel ? capture : WindowFromPoint(topLevel, {x, y});
-  if (!target || !AcceptsMouse(target)) return;
-  int keys = MouseKeys(button, action, modifiers);
-  if (action == MouseAction::Wheel) {
-    WindowHandle focusTarget = target;
-    PostMessage(focusTarget, msg::kMouseWheel, WParam(MakeParam(keys, wheelDelta)), MakeParam(screen.x, screen.y));
-    return;
-  }
-  action = DetectDoubleClick(target, action, button, screen);
-  Point local = ScreenToClient(target, screen);
-  uint32_t code = action == MouseAction::Move ? msg::kMouseMove : ButtonCode(action, button);
-  PostMessage(target, code, WParam(keys), MakeParam(local.x, local.y));
+  PointerInput input{action, button, Point{x, y}, MouseKeys(button, action, modifiers), wheelDelta};
+  Message m{topLevel, msg::kMouseMove, 0, 0, uint32_t(MonotonicMilliseconds())};
+  PostInput(m, InputRoute::Pointer, input);
 }
 
 void DisplayKey(WindowHandle topLevel, bool down, int keyCode, int modifiers) {
   bool alt = (modifiers & keymod::kAlt) != 0;
   uint32_t code = down ? (alt ? msg::kSysKeyDown : msg::kKeyDown) : (alt ? msg::kSysKeyUp : msg::kKeyUp);
-  PostKeyboardMessage(topLevel, code, WParam(keyCode), modifiers);
+  PostInput(Message{topLevel, code, WParam(keyCode), modifiers, uint32_t(MonotonicMilliseconds())}, InputRoute::Focus);
 }
 
 void DisplayChar(WindowHandle topLevel, uint32_t codepoint, int modifiers) {
-  PostKeyboardMessage(topLevel, msg::kChar, WParam(codepoint), modifiers);
+  PostInput(Message{topLevel, msg::kChar, WParam(codepoint), modifiers, uint32_t(MonotonicMilliseconds())},
+            InputRoute::Focus);
 }
 
 void DisplayUserMoveSize(WindowHandle topLevel, const Rect& r) {

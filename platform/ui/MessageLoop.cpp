@@ -53,12 +53,20 @@ std::unordered_set<WindowHandle> FilterSet(WindowHandle filter) {
   return set;
 }
 
-bool RoutedKeyboard(QueuedMessage& q) {
-  if (!q.routeToFocus) return true;
-  WindowHandle target = KeyboardTarget(q.message.window);
+bool RouteKeyboardInput(Message& message) {
+  WindowHandle target = KeyboardTarget(message.window);
   if (target == kNoWindow) return false;
-  q.message.window = target;
+  message.window = target;
   return true;
+}
+
+// Input finds its target now, on the owning thread; false: nobody takes it.
+bool Route(QueuedMessage& q, bool remove) {
+  switch (q.route) {
+    case InputRoute::Focus: return RouteKeyboardInput(q.message);
+    case InputRoute::Pointer: return RoutePointerInput(q.message, q.pointer, remove);
+    default: return true;
+  }
 }
 
 // One message for the thread, in the order: sent (handled here), posted,
@@ -68,11 +76,12 @@ bool Retrieve(MessageQueue& queue, Message& out, WindowHandle filter, bool remov
   std::unordered_set<WindowHandle> set;
   if (filter != kNoWindow) set = FilterSet(filter);
   auto accept = [&](const QueuedMessage& q) {
-    return filter == kNoWindow || q.message.window == kNoWindow || q.routeToFocus || set.count(q.message.window) > 0;
+    return filter == kNoWindow || q.message.window == kNoWindow || q.route == InputRoute::Focus ||
+           set.count(q.message.window) > 0;
   };
   QueuedMessage q;
   while (queue.TakePosted(accept, remove, q)) {
-    if (!RoutedKeyboard(q)) continue;  // nobody to take it
+    if (!Route(q, remove)) continue;  // nobody to take it
     out = q.message;
     t_messageTime = out.time;
     return true;
@@ -105,7 +114,7 @@ int WaitOn(MessageQueue& queue, int fd, short events, int timeoutMs) {
 
 bool PostTo(const std::shared_ptr<MessageQueue>& queue, const Message& m) {
   if (!queue) return false;
-  return queue->Post(QueuedMessage{m, false});
+  return queue->Post(QueuedMessage{m, InputRoute::None, {}});
 }
 
 }  // namespace
@@ -167,16 +176,15 @@ bool PostMessage(WindowHandle window, uint32_t code, WParam wparam, LParam lpara
   return PostTo(target, Message{window, code, wparam, lparam, uint32_t(MonotonicMilliseconds())});
 }
 
-bool PostKeyboardMessage(WindowHandle topLevel, uint32_t code, WParam wparam, LParam lparam) {
+bool PostInput(const Message& message, InputRoute route, const PointerInput& pointer) {
   std::shared_ptr<MessageQueue> target;
   {
     std::lock_guard lock(WindowTable::Lock());
-    Window* w = WindowTable::Get(topLevel);
+    Window* w = WindowTable::Get(message.window);
     if (!w) return false;
     target = w->queue;
   }
-  Message m{topLevel, code, wparam, lparam, uint32_t(MonotonicMilliseconds())};
-  return target && target->Post(QueuedMessage{m, true});
+  return target && target->Post(QueuedMessage{message, route, pointer});
 }
 
 bool PostThreadMessage(uint32_t threadId, uint32_t code, WParam wparam, LParam lparam) {

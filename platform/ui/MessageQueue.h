@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/ui/RoutedInput.h"
 #include "platform/ui/SentMessage.h"
 #include "platform/ui/WindowTypes.h"
 
@@ -16,7 +17,8 @@ namespace nvx::platform {
 
 struct QueuedMessage {
   Message message;
-  bool routeToFocus = false;  // keyboard input: goes to the focus when taken
+  InputRoute route = InputRoute::None;
+  PointerInput pointer;  // for InputRoute::Pointer
 };
 
 class MessageQueue {

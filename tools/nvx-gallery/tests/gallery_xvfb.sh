@@ -1,11 +1,12 @@
 #!/bin/sh
 # Runs nvx-gallery with the SDL display on a virtual X server and clicks,
 # through the X server with xdotool, its "OK" button, the OK button of the
-# message box that "Message box" opens, and "Quit".
+# message box that "Message box" opens, and "Quit"; the first click while the
+# program stands still.
 # Usage: gallery_xvfb.sh GALLERY WORKDIR
 gallery="$1"
 work="$2"
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run xdotool xwininfo; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -18,46 +19,48 @@ cat > "$work/inside.sh" <<'INSIDE'
 # Inside the virtual X server: $1 gallery, $2 work folder.
 NVX_DISPLAY=sdl "$1" > "$2/stdout" 2> "$2/stderr" &
 pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^NVX Gallery$' | head -n 1)
-if [ -z "$win" ]; then
-  echo "the gallery window did not appear" >&2
-  kill "$pid"
+fail() {
+  echo "$1" >&2
+  kill -CONT "$pid" 2>/dev/null
+  kill "$pid" 2>/dev/null
   exit 1
-fi
-# Clicks at client coordinates of a window. The pointer rests a moment
-# first, so the window knows it has the mouse before the button goes down.
-click() {
-  xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.3
-  xdotool click 1
-  sleep 0.3
 }
+# Waits up to 20 seconds for the gallery to write the line.
+said() {
+  for i in $(seq 1 200); do
+    grep -qx "$1" "$2/stdout" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Clicks at client coordinates of a window.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^NVX Gallery$' | head -n 1)
+[ -n "$win" ] || fail "the gallery window did not appear"
+# The program lags behind the user: while it stands still, the keyboard
+# focus leaves its window and comes back and "OK" is clicked. The click
+# is handled once the program runs again.
+root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+kill -STOP "$pid"
+xdotool windowfocus --sync "$root"
+xdotool windowfocus --sync "$win"
 click "$win" 55 40
+kill -CONT "$pid"
+said "clicked OK" "$2" || fail "no click on OK arrived"
 # "Message box" opens a second native window; its OK button sits centred,
 # 22 pixels above its bottom edge.
 click "$win" 65 333
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^READY$' | head -n 1)
-if [ -n "$box" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$box")"
-  click "$box" $((WIDTH / 2)) $((HEIGHT - 22))
-else
-  echo "the message box did not appear" >&2
-fi
-# The gallery takes clicks again once the box is gone.
-for i in $(seq 1 100); do
-  [ -z "$(xdotool search --onlyvisible --name '^READY$' 2>/dev/null)" ] && break
-  sleep 0.1
-done
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^READY$' | head -n 1)
+[ -n "$box" ] || fail "the message box did not appear"
+eval "$(xdotool getwindowgeometry --shell "$box")"
+click "$box" $((WIDTH / 2)) $((HEIGHT - 22))
+said "message box answered OK" "$2" || fail "the message box was not answered"
 click "$win" 507 333
-for i in $(seq 1 100); do
+for i in $(seq 1 200); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "the gallery did not end after Quit" >&2
-  kill "$pid"
-  exit 1
-fi
+kill -0 "$pid" 2>/dev/null && fail "the gallery did not end after Quit"
 wait "$pid"
 INSIDE
 # Two runs at once (plain and sanitizer trees) must not race for one
