@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "shared/ConfigLine.h"
 #include "shared/ConfigText.h"
@@ -12,13 +11,12 @@
 #include "shared/IFileSystem.h"
 #include "shared/IKernel.h"
 #include "shared/Say.h"
+#include "shared/TextCompare.h"
 #include "shared/TextCut.h"
 
 namespace {
 
 constexpr int kAddedFolderPool = 5;
-
-bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 template <typename Record>
 Record* Allocate(IKernel* kernel) {
@@ -103,7 +101,7 @@ ConfigEntry* ConfigFile::NewEntry(const char* key, const char* value, int lineNu
 ConfigFolder* ConfigFile::FindFolder(const char* name) {
   for (ItemNode* node = folders.first; node; node = node->next) {
     auto* folder = static_cast<ConfigFolder*>(node->item);
-    if (SameName(folder->name, name)) return folder;
+    if (SameIgnoringCase(folder->name, name)) return folder;
   }
   return nullptr;
 }
@@ -112,10 +110,10 @@ ConfigEntry* ConfigFile::FindEntry(const char* folder, const char* key) {
   if (!folder || !key) return nullptr;
   for (ItemNode* node = folders.first; node; node = node->next) {
     auto* record = static_cast<ConfigFolder*>(node->item);
-    if (!SameName(record->name, folder)) continue;
+    if (!SameIgnoringCase(record->name, folder)) continue;
     for (ItemNode* at = record->entries.first; at; at = at->next) {
       auto* entry = static_cast<ConfigEntry*>(at->item);
-      if (SameName(entry->key, key)) return entry;
+      if (SameIgnoringCase(entry->key, key)) return entry;
     }
   }
   return nullptr;
@@ -177,7 +175,7 @@ float ConfigFile::GetFloat(const char* folder, const char* key, float defaultVal
 }
 
 NvxFlag ConfigFile::GetBool(const char* folder, const char* key, NvxFlag defaultValue) {
-  if (const char* value = Get(folder, key)) return SameName(value, "YES") ? 1 : 0;
+  if (const char* value = Get(folder, key)) return SameIgnoringCase(value, "YES") ? 1 : 0;
   Add(folder, key, defaultValue ? "YES" : "NO");
   return defaultValue ? 1 : 0;
 }

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
+#include "shared/TextCompare.h"
 namespace {
 
 // A decimal integer read as far as its digits go; 0 when there is none.
@@ -43,7 +43,7 @@ void CopyCut(char* out, size_t capacity, const char* from, size_t length) {
 }
 
 bool EqualsIgnoringCase(const char* a, size_t length, const char* b) {
-  return std::strlen(b) == length && strncasecmp(a, b, length) == 0;
+  return std::strlen(b) == length && CompareIgnoringCase(a, b, length) == 0;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "KVSCreator/logic/SpriteList.h"
 
-#include <strings.h>
-
 #include <algorithm>
+
+#include "shared/TextCompare.h"
 
 namespace nvx::kvs {
 
 // The same rule as the sorted list box of the editor's window.
-int CompareSpriteNames(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
+int CompareSpriteNames(const std::string& a, const std::string& b) { return CompareIgnoringCase(a.c_str(), b.c_str()); }
 
 size_t SpriteList::Add(const SpriteEntry& entry) {
   const std::string name = entry.Name();

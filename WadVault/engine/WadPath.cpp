@@ -2,14 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
+#include "shared/TextCompare.h"
 namespace nvx::wad {
 
 bool CompleteArchivePath(const char* path, char* out, size_t capacity) {
   if (!path || !out || capacity == 0) return false;
   const char* dot = std::strrchr(path, '.');
-  bool keep = dot && strcasecmp(dot + 1, "wad") == 0;
+  bool keep = dot && SameIgnoringCase(dot + 1, "wad");
   int length = std::snprintf(out, capacity, "%s%s", path, keep ? "" : ".wad");
   if (length < 0 || static_cast<size_t>(length) >= capacity) {
     out[0] = '\0';

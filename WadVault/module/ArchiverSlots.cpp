@@ -1,7 +1,6 @@
 // The 24 slots of the IArchiver table, each a thin call into the engine
 // that gives its failure value at once for a null handle.
 #include <string>
-#include <strings.h>
 
 #include "WadVault/engine/WadEngine.h"
 #include "WadVault/module/VaultState.h"

@@ -1,8 +1,7 @@
 // The module's exports: the kernel binds these by name.
-#include <strings.h>
-
 #include "WadVault/module/VaultState.h"
 #include "shared/ModuleExport.h"
+#include "shared/TextCompare.h"
 
 namespace nvx::wad::vault {
 
@@ -51,7 +50,7 @@ NVX_EXPORT IArchiver* GetArchiverI() {
 }
 
 NVX_EXPORT NvxFlag SupportsExtension(const char* extension) {
-  return extension && strcasecmp(extension, "WAD") == 0 ? 1 : 0;
+  return extension && SameIgnoringCase(extension, "WAD") ? 1 : 0;
 }
 
 NVX_EXPORT ISetup* GetSetupI() { return nvx::wad::vault::SetupTable(); }

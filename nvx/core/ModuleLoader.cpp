@@ -1,7 +1,5 @@
 #include "nvx/core/ModuleLoader.h"
 
-#include <strings.h>
-
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "nvx/core/KernelServices.h"
 #include "nvx/core/ModuleRecord.h"
 #include "platform/Os.h"
+#include "shared/TextCompare.h"
 
 namespace nvx::kernel {
 namespace {
@@ -79,7 +78,7 @@ bool OwnedHere(const ModuleRecord* record) { return record->owner == platform::C
 // or close, which cannot be waited for.
 bool AwaitPath(Lock& lock, const char* path) {
   Loader& loader = L();
-  while (ModuleRecord* busy = Find(loader.pending, [path](ModuleRecord* r) { return strcasecmp(r->path, path) == 0; })) {
+  while (ModuleRecord* busy = Find(loader.pending, [path](ModuleRecord* r) { return SameIgnoringCase(r->path, path); })) {
     if (OwnedHere(busy)) return false;
     loader.changed.wait(lock);
   }
@@ -159,7 +158,7 @@ ModuleHandle LoadModule(const char* path) {
 
   Lock lock(loader.mutex);
   if (!loader.kernel || !AwaitPath(lock, normalized)) return nullptr;
-  auto samePath = [&normalized](ModuleRecord* r) { return strcasecmp(r->path, normalized) == 0; };
+  auto samePath = [&normalized](ModuleRecord* r) { return SameIgnoringCase(r->path, normalized); };
   if (ModuleRecord* known = Find(loader.modules, samePath)) {
     ++known->referenceCount;
     return known->module;

@@ -1,13 +1,12 @@
 // Turns a path into an absolute one against the current directory. With the
 // one root "/" a path that begins with it is already absolute; leading ".."
 // components climb from the current directory and stop at the root.
-#include <strings.h>
-
 #include <cstring>
 
 #include "nvx/core/FileSystemState.h"
 #include "nvx/core/KernelServices.h"
 #include "platform/Os.h"
+#include "shared/TextCompare.h"
 
 namespace nvx::kernel {
 namespace {
@@ -16,7 +15,7 @@ constexpr size_t kWork = 4096;
 
 bool StartsWithDrive(const char* path) {
   for (int i = 0; const char* root = platform::DriveRoot(i); ++i) {
-    if (strncasecmp(path, root, std::strlen(root)) == 0) return true;
+    if (CompareIgnoringCase(path, root, std::strlen(root)) == 0) return true;
   }
   return false;
 }

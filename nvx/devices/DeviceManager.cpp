@@ -1,7 +1,5 @@
 #include "nvx/devices/DeviceManager.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +8,7 @@
 #include "platform/Os.h"
 #include "shared/IFileSystem.h"
 #include "shared/Say.h"
+#include "shared/TextCompare.h"
 
 namespace nvx {
 namespace {
@@ -123,7 +122,7 @@ void DeviceManager::CheckOne(ConfigFolder* folder) {
   devices_.Last();
   device->listId = devices_.Add(device);
   const char* load = config_->Get(folder->name, "Load");
-  device->loadMode = load && strcasecmp(load, "Startup") == 0 ? DEVICE_LOAD_STARTUP : DEVICE_LOAD_ON_DEMAND;
+  device->loadMode = load && SameIgnoringCase(load, "Startup") ? DEVICE_LOAD_STARTUP : DEVICE_LOAD_ON_DEMAND;
 }
 
 bool DeviceManager::TryLoadIn(DeviceRecord* device, const char* folder) {
@@ -288,7 +287,7 @@ int DeviceManager::FindDevice(const char* name) {
   if (!name) return -1;
   platform::LockGuard guard(lock_);
   for (int index = 0; DeviceRecord* device = At(index); index++)
-    if (strcasecmp(device->name, name) == 0) return index;
+    if (SameIgnoringCase(device->name, name)) return index;
   return -1;
 }
 
@@ -307,7 +306,7 @@ int DeviceManager::FindRunningDevice(const char* name) {
     if (!device->module || !device->GetInterface) continue;
     IComponent* component = device->GetInterface();
     const char* running = component && component->GetName ? component->GetName() : nullptr;
-    if (running && strcasecmp(running, name) == 0) return index;
+    if (running && SameIgnoringCase(running, name)) return index;
   }
   return -1;
 }

@@ -1,12 +1,11 @@
 #include "nvx/programs/KernelCommands.h"
 
-#include <strings.h>
-
 #include <atomic>
 
 #include "nvx/programs/ProgramHandler.h"
 #include "shared/IFileSystem.h"
 #include "shared/Say.h"
+#include "shared/TextCompare.h"
 
 namespace nvx {
 namespace {
@@ -43,23 +42,23 @@ NvxFlag KernelCommands::Handle(const char* command) {
   IKernel* kernel = commandKernel.load();
   if (!command || !kernel) return 0;
   ProgramHandler& handler = ProgramHandler::Instance();
-  if (strcasecmp(command, "shutdown") == 0 || strcasecmp(command, "exit") == 0) {
+  if (SameIgnoringCase(command, "shutdown") || SameIgnoringCase(command, "exit")) {
     kernel->Shutdown();
     return 1;
   }
-  if (strcasecmp(command, "kernel.plist") == 0) {
+  if (SameIgnoringCase(command, "kernel.plist")) {
     handler.PrintProcessList();
     return 1;
   }
-  if (strncasecmp(command, "RUN ", 4) == 0) {
+  if (CompareIgnoringCase(command, "RUN ", 4) == 0) {
     handler.StartProgram(command + 4);
     return 1;
   }
-  if (strncasecmp(command, "KICK ", 5) == 0) {
+  if (CompareIgnoringCase(command, "KICK ", 5) == 0) {
     handler.Kick(command + 5);
     return 1;
   }
-  if (strncasecmp(command, "CD", 2) == 0) {
+  if (CompareIgnoringCase(command, "CD", 2) == 0) {
     if (command[2] == '\0') {
       PrintCurrentDir();
     } else {

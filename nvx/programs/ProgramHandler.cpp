@@ -1,7 +1,5 @@
 #include "nvx/programs/ProgramHandler.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +10,7 @@
 #include "platform/Os.h"
 #include "shared/IFileSystem.h"
 #include "shared/Say.h"
+#include "shared/TextCompare.h"
 
 namespace nvx {
 namespace {
@@ -31,7 +30,7 @@ const char* ReportedName(ProgramRecord* record) {
 
 bool EndsWithSuffix(const char* name) {
   size_t length = std::strlen(name), suffix = std::strlen(platform::kModuleSuffix);
-  return length >= suffix && strcasecmp(name + length - suffix, platform::kModuleSuffix) == 0;
+  return length >= suffix && SameIgnoringCase(name + length - suffix, platform::kModuleSuffix);
 }
 
 std::string StateText(int16_t state, bool forList) {
@@ -137,7 +136,7 @@ bool ProgramHandler::StartByEntryName(const char* text) {
   if (listsReady_) {
     for (void* item = entries_.First(); item; item = entries_.Next()) {
       auto* entry = static_cast<ProgramEntry*>(item);
-      if (strcasecmp(entry->entry->key, name.c_str()) == 0) {
+      if (SameIgnoringCase(entry->entry->key, name.c_str())) {
         value = entry->entry->value;
         break;
       }
@@ -239,7 +238,7 @@ IComponent* ProgramHandler::GetRunningProgram(const char* name) {
   if (!listsReady_) return nullptr;
   for (void* item = programs_.First(); item; item = programs_.Next()) {
     auto* record = static_cast<ProgramRecord*>(item);
-    if (strcasecmp(ReportedName(record), name) == 0) return record->interface;
+    if (SameIgnoringCase(ReportedName(record), name)) return record->interface;
   }
   return nullptr;
 }
@@ -318,7 +317,7 @@ bool ProgramHandler::Kick(const char* name) {
   if (listsReady_) {
     for (void* item = programs_.First(); item; item = programs_.Next()) {
       auto* record = static_cast<ProgramRecord*>(item);
-      if (strcasecmp(ReportedName(record), name) != 0) continue;
+      if (!SameIgnoringCase(ReportedName(record), name)) continue;
       Say(kernel_,
           "<kernel> The program will be forcefully terminated; please be aware of memory leakage and lost "
           "threads!!!\n");

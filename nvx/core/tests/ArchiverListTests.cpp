@@ -5,6 +5,7 @@
 #include "nvx/core/ArchiverRecord.h"
 #include "nvx/core/tests/TestKernel.h"
 #include "platform/Thread.h"
+#include "shared/TextCompare.h"
 
 namespace nvx::kernel::test {
 namespace {
@@ -15,12 +16,12 @@ IArchiver gSecondTable = {};
 
 NvxFlag FirstSupports(const char* extension) {
   gAsked.emplace_back(std::string("first:") + extension);
-  return strcasecmp(extension, "wad") == 0;
+  return SameIgnoringCase(extension, "wad");
 }
 
 NvxFlag SecondSupports(const char* extension) {
   gAsked.emplace_back(std::string("second:") + extension);
-  return strcasecmp(extension, "pak") == 0 || strcasecmp(extension, "wad") == 0;
+  return SameIgnoringCase(extension, "pak") || SameIgnoringCase(extension, "wad");
 }
 
 IArchiver* FirstTable() { return &gFirstTable; }

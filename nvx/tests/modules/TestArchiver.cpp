@@ -1,12 +1,11 @@
 // An archiver for the tests: ARCHIVER_NAME, EXTENSION, NO_SUPPORTS_EXTENSION,
 // INIT_FAILS, DONE_FAILS.
-#include <strings.h>
-
 #include <string>
 
 #include "shared/IArchiver.h"
 #include "shared/IKernel.h"
 #include "shared/ModuleExport.h"
+#include "shared/TextCompare.h"
 
 namespace {
 IKernel* kernel = nullptr;
@@ -42,5 +41,5 @@ NVX_EXPORT NvxFlag Done() {
 }
 NVX_EXPORT IArchiver* GetArchiverI() { return &table; }
 #ifndef NO_SUPPORTS_EXTENSION
-NVX_EXPORT NvxFlag SupportsExtension(const char* extension) { return extension && strcasecmp(extension, EXTENSION) == 0; }
+NVX_EXPORT NvxFlag SupportsExtension(const char* extension) { return extension && SameIgnoringCase(extension, EXTENSION); }
 #endif
