@@ -35,3 +35,100 @@ function(nvx_test name)
     PROPERTIES ENVIRONMENT "NVX_ROOT=${NVX_ROOT};NVX_DISPLAY=headless"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# nvx_test_module(<target> SET <set> SOURCES <files>... [FILE_NAME <name>]
+#                 [LIBS <targets>...] [DEFINITIONS <definitions>...])
+# A module that only tests load, built like nvx_module: <name>.so (the target
+# name unless FILE_NAME is given) in ${CMAKE_BINARY_DIR}/test-modules/<set>.
+# The target <set>_test_modules builds every module of the set.
+function(nvx_test_module target)
+  cmake_parse_arguments(M "" "SET;FILE_NAME" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(NOT M_FILE_NAME)
+    set(M_FILE_NAME ${target})
+  endif()
+  add_library(${target} MODULE ${M_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX ".so"
+    OUTPUT_NAME ${M_FILE_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-modules/${M_SET}
+    CXX_VISIBILITY_PRESET hidden
+    BUILD_RPATH "${NVX_ROOT}/lib")
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${M_LIBS})
+  target_compile_definitions(${target} PRIVATE ${M_DEFINITIONS})
+  if(NOT TARGET ${M_SET}_test_modules)
+    add_custom_target(${M_SET}_test_modules)
+  endif()
+  add_dependencies(${M_SET}_test_modules ${target})
+endfunction()
+
+# Sets NVX_FUZZ_CLANGXX_WORKS in the caller: whether clang++ with libFuzzer is
+# at hand. The main build may use another compiler, so fuzz targets are
+# compiled with clang++ directly. Probed once per configure run.
+function(nvx_find_fuzzer)
+  get_property(probed GLOBAL PROPERTY NVX_FUZZ_PROBED)
+  if(NOT probed)
+    find_program(NVX_FUZZ_CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
+    set(works FALSE)
+    if(NVX_FUZZ_CLANGXX)
+      set(probe ${CMAKE_BINARY_DIR}/fuzz_probe.cpp)
+      file(WRITE ${probe} "#include <cstdint>\n#include <cstddef>\nextern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n")
+      execute_process(COMMAND ${NVX_FUZZ_CLANGXX} -fsanitize=fuzzer,address ${probe} -o ${CMAKE_BINARY_DIR}/fuzz_probe
+        RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
+      if(probe_result EQUAL 0)
+        set(works TRUE)
+      endif()
+    endif()
+    set_property(GLOBAL PROPERTY NVX_FUZZ_PROBED TRUE)
+    set_property(GLOBAL PROPERTY NVX_FUZZ_WORKS ${works})
+  endif()
+  get_property(works GLOBAL PROPERTY NVX_FUZZ_WORKS)
+  set(NVX_FUZZ_CLANGXX_WORKS ${works} PARENT_SCOPE)
+endfunction()
+
+# nvx_fuzz(<name> SOURCES <files>... SEEDS <folder> [OPTIONS <libFuzzer options>...])
+# A libFuzzer target built with clang++ under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in ${CMAKE_BINARY_DIR}/tests, and a test that
+# runs it from the seed folder, growing a corpus in the build tree. Left out,
+# with a line at configure time, when clang++ or its fuzzer runtime is missing.
+function(nvx_fuzz name)
+  cmake_parse_arguments(F "" "SEEDS" "SOURCES;OPTIONS" ${ARGN})
+  nvx_find_fuzzer()
+  if(NOT NVX_FUZZ_CLANGXX_WORKS)
+    message(STATUS "clang++ with libFuzzer not found: ${name} is not built")
+    return()
+  endif()
+  set(flags -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  set(objects)
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}.dir ${CMAKE_BINARY_DIR}/tests)
+  foreach(source ${F_SOURCES})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(LENGTH objects index)
+    get_filename_component(stem ${source} NAME_WE)
+    set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}.dir/${index}_${stem}.o)
+    add_custom_command(OUTPUT ${object}
+      COMMAND ${NVX_FUZZ_CLANGXX} ${flags} -I${CMAKE_SOURCE_DIR} -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source}
+      DEPFILE ${object}.d
+      COMMENT "Compiling ${stem} for ${name} with clang"
+      VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
+  set(binary ${CMAKE_BINARY_DIR}/tests/${name})
+  add_custom_command(OUTPUT ${binary}
+    COMMAND ${NVX_FUZZ_CLANGXX} ${flags} ${objects} -o ${binary}
+    DEPENDS ${objects}
+    COMMENT "Linking the fuzz target ${name}"
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${binary})
+
+  get_filename_component(seeds ${F_SEEDS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  add_test(NAME ${name}_corpus COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus})
+  set_tests_properties(${name}_corpus PROPERTIES FIXTURES_SETUP ${name}_corpus)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            ${binary} ${F_OPTIONS} -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${corpus} ${seeds})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus TIMEOUT 120)
+endfunction()
