@@ -1,0 +1,137 @@
+// The graphics engine device: kind 2, level 1, "Drex-Engine". Its special
+// interface is the IEngine table; the engine itself exists between Init
+// and Done, and every slot answers its failure value outside that time.
+#include <memory>
+
+#include "devices/DrexEngine/Engine.h"
+#include "devices/common/DeviceExport.h"
+#include "shared/IEngine.h"
+
+namespace {
+
+using nvx::drex::Engine;
+
+IKernel* g_kernel = nullptr;
+ModuleHandle g_self = nullptr;
+nvx::drex::EngineSettings g_settings;
+std::unique_ptr<Engine> g_engine;
+
+const char* Name() { return "Drex-Engine"; }
+const char* Version() { return "1.0"; }
+const char* Author() { return "NVX developers"; }
+int Level() { return 1; }
+int Kind() { return DEVICE_ENGINE; }
+void* Special();
+
+IDeviceComponent g_component = {
+    .GetName = Name,
+    .GetVersion = Version,
+    .GetAuthor = Author,
+    .Reserved = nullptr,
+    .GetLevel = Level,
+    .GetKind = Kind,
+    .GetSpecialInterface = Special,
+    .GetSetupInterface = nullptr,
+};
+
+// Calls the engine when there is one, else answers the fallback.
+template <typename Result, typename Call>
+Result With(Result fallback, Call call) {
+  return g_engine ? call(*g_engine) : fallback;
+}
+template <typename Call>
+void With(Call call) {
+  if (g_engine) call(*g_engine);
+}
+
+const IEngine g_table = {
+    .GetDevice = [] { return nvx::devices::AsComponent(&g_component); },
+    .GetWindow = [] { return With<uint32_t>(0, [](Engine& e) { return e.Window(); }); },
+    .GetScreenSize = [](float* w, float* h) { With([=](Engine& e) { e.GetScreenSize(w, h); }); },
+    .GetBufferCount = [] { return 2; },
+    .AddNotify = [](EngineNotify n) { return NvxFlag(With<bool>(false, [=](Engine& e) { return e.AddNotify(n); })); },
+    .RemoveNotify = [](EngineNotify n) { With([=](Engine& e) { e.RemoveNotify(n); }); },
+    .BeginFrame = [] { With([](Engine& e) { e.BeginFrame(); }); },
+    .EndFrame = [] { With([](Engine& e) { e.EndFrame(); }); },
+    .Clear = [](const EngineColor* c) { With([=](Engine& e) { e.Clear(c); }); },
+    .SetClip = [](const EngineRect* r) { With([=](Engine& e) { e.SetClip(r); }); },
+    .GetClip = [](EngineRect* r) { With([=](Engine& e) { e.GetClip(r); }); },
+    .FillRect = [](const EngineColor* c, const EngineRect* r, int) { With([=](Engine& e) { e.FillRect(c, r); }); },
+    .LoadFont = [](const char* n) { return With<EngineHandle>(-1, [=](Engine& e) { return e.LoadFont(n); }); },
+    .Slot13 = nullptr,
+    .Slot14 = nullptr,
+    .Slot15 = nullptr,
+    .FreeFont = [](EngineHandle f) { With([=](Engine& e) { e.FreeFont(f); }); },
+    .DrawText = [](const char* t, EngineHandle f, float x, float y, const EngineColor* c) {
+      With([=](Engine& e) { e.DrawText(t, f, x, y, c); });
+    },
+    .GetTextWidth = [](const char* t, EngineHandle f) {
+      return With<float>(0, [=](Engine& e) { return e.GetTextWidth(t, f); });
+    },
+    .GetFontHeight = [](EngineHandle f) { return With<float>(0, [=](Engine& e) { return e.GetFontHeight(f); }); },
+    .Slot20 = nullptr,
+    .DrawRectOutline = [](const EngineRect* r, const EngineColor* c) {
+      With([=](Engine& e) { e.DrawRectOutline(r, c); });
+    },
+    .OpenSpriteArchive = [](const char* n) {
+      return With<EngineHandle>(0, [=](Engine& e) { return e.OpenSpriteArchive(n); });
+    },
+    .CloseSpriteArchive = [](EngineHandle a) { With([=](Engine& e) { e.CloseSpriteArchive(a); }); },
+    .Slot24 = nullptr,
+    .LoadSprite = [](EngineHandle a, const char* n) {
+      return With<EngineHandle>(-1, [=](Engine& e) { return e.LoadSprite(a, n); });
+    },
+    .FreeSprite = [](EngineHandle s) { With([=](Engine& e) { e.FreeSprite(s); }); },
+    .Slot27 = nullptr,
+    .DrawSprite = [](EngineHandle s, float x, float y) { With([=](Engine& e) { e.DrawSprite(s, x, y); }); },
+    .DrawSpriteStretched = [](EngineHandle s, float x, float y, float w, float h) {
+      With([=](Engine& e) { e.DrawSpriteStretched(s, x, y, w, h); });
+    },
+    .GetSpriteWidth = [](EngineHandle s) { return With<float>(0, [=](Engine& e) { return e.GetSpriteWidth(s); }); },
+    .GetSpriteHeight = [](EngineHandle s) { return With<float>(0, [=](Engine& e) { return e.GetSpriteHeight(s); }); },
+    .SetCursorSprite = [](EngineHandle s, float x, float y) { With([=](Engine& e) { e.SetCursorSprite(s, x, y); }); },
+    .SetCursorPos = [](float x, float y) { With([=](Engine& e) { e.SetCursorPos(x, y); }); },
+    .LoadPicture = [](const char* n) { return With<EngineHandle>(-1, [=](Engine& e) { return e.LoadPicture(n); }); },
+    .GetPictureWidth = [](EngineHandle p) {
+      return With<float>(0, [=](Engine& e) { return e.GetPictureWidth(p); });
+    },
+    .GetPictureHeight = [](EngineHandle p) {
+      return With<float>(0, [=](Engine& e) { return e.GetPictureHeight(p); });
+    },
+    .FreePicture = [](EngineHandle p) { With([=](Engine& e) { e.FreePicture(p); }); },
+    .Slot38 = nullptr,
+    .Slot39 = nullptr,
+    .DrawPicture = [](EngineHandle p, const EngineRect* r, int) { With([=](Engine& e) { e.DrawPicture(p, r); }); },
+    .ReadFrame = [](uint32_t* pixels, int capacity) {
+      return NvxFlag(With<bool>(false, [=](Engine& e) { return e.ReadFrame(pixels, capacity); }));
+    },
+    .SetFrameRate = [](int rate) { With([=](Engine& e) { e.SetFrameRate(rate); }); },
+};
+
+void* Special() { return const_cast<IEngine*>(&g_table); }
+
+}  // namespace
+
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
+  g_kernel = kernel;
+  g_self = self;
+  g_settings = nvx::drex::ReadEngineSettings(kernel);
+  return 1;
+}
+
+NVX_EXPORT void DLLClose() { g_engine.reset(); }
+
+NVX_EXPORT IComponent* GetInterface() { return nvx::devices::AsComponent(&g_component); }
+
+NVX_EXPORT NvxFlag Init() {
+  g_engine = std::make_unique<Engine>(g_kernel, g_settings);
+  if (g_engine->Start(g_self)) return 1;
+  g_engine.reset();
+  return 0;
+}
+
+NVX_EXPORT NvxFlag Done() {
+  if (g_engine) g_engine->Stop();
+  g_engine.reset();
+  return 1;
+}

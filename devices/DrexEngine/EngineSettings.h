@@ -1,0 +1,19 @@
+#pragma once
+// The engine's own ini file, "DrexEngine.ini" in the configuration folder:
+// [Screen] Width, Height (pixels, 64..4096; default 800 x 600) and
+// [Frame] Rate (frames per second EndFrame paces to, 0 = no pacing, at
+// most 1000; default 60). A missing file is made, missing keys are added.
+struct IKernel;
+
+namespace nvx::drex {
+
+struct EngineSettings {
+  int width = 800;
+  int height = 600;
+  int frameRate = 60;
+};
+
+// Values out of range are replaced by their default, with one printed line.
+EngineSettings ReadEngineSettings(IKernel* kernel);
+
+}  // namespace nvx::drex

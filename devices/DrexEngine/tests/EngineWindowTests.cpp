@@ -1,0 +1,82 @@
+// The engine's window: it shows each finished frame (so an automation
+// snapshot pictures it), and when the user resizes it the screen follows
+// and the clients are told with code 4.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "devices/DrexEngine/tests/EngineFixture.h"
+#include "platform/automation/Automation.h"
+#include "platform/canvas/Png.h"
+#include "platform/display/DisplayBackend.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace nvx::drex::testing {
+namespace {
+
+using EngineWindowTest = EngineFixture;
+using Clock = std::chrono::steady_clock;
+
+std::atomic<int> g_lastCode{0};
+int RememberCode(int code) {
+  g_lastCode = code;
+  return 1;
+}
+
+TEST_F(EngineWindowTest, TheWindowShowsTheFinishedFrame) {
+  ASSERT_NE(engine->GetWindow(), 0u);
+  EXPECT_EQ(platform::GetWindowText(engine->GetWindow()), "Drex-Engine");
+  const EngineColor teal{0, 0.5f, 0.5f, 1};
+  engine->SetCursorSprite(-1, 0, 0);
+  engine->BeginFrame();
+  engine->Clear(&teal);
+  engine->EndFrame();
+  const std::string path = kernel->Path("shot.png");
+  platform::Bitmap shot;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  // The window paints on its own thread: wait until the snapshot shows the frame.
+  do {
+    std::string error;
+    if (platform::automation::Automation::Snapshot("Drex-Engine", path, &error, 1000)) platform::LoadPngFile(path, shot);
+    if (shot.width == 64 && shot.GetPixel(10, 10) == 0x008080u) break;
+    std::this_thread::yield();
+  } while (Clock::now() < deadline);
+  ASSERT_EQ(shot.width, 64);
+  EXPECT_EQ(shot.GetPixel(10, 10), 0x008080u);
+  EXPECT_EQ(shot.GetPixel(63, 63), 0x008080u);
+}
+
+TEST_F(EngineWindowTest, AUserResizeChangesTheScreenAndNotifiesFour) {
+  g_lastCode = 0;
+  ASSERT_TRUE(engine->AddNotify(RememberCode));
+  const platform::WindowHandle window = engine->GetWindow();
+  const platform::Rect before = platform::GetWindowRect(window);
+  platform::DisplayUserMoveSize(window, platform::Rect::FromSize(before.left, before.top, before.Width() + 36,
+                                                                 before.Height() + 16));
+  float width = 0, height = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (g_lastCode != ENGINE_SCREEN_RESIZED && Clock::now() < deadline) {
+    engine->BeginFrame();
+    engine->EndFrame();
+  }
+  engine->GetScreenSize(&width, &height);
+  EXPECT_EQ(g_lastCode.load(), ENGINE_SCREEN_RESIZED);
+  EXPECT_EQ(width, 100.0f);
+  EXPECT_EQ(height, 80.0f);
+  engine->RemoveNotify(RememberCode);
+}
+
+TEST_F(EngineWindowTest, EndFramePacesToTheFrameRate) {
+  engine->SetFrameRate(50);
+  engine->EndFrame();  // the first frame starts the schedule
+  const auto start = Clock::now();
+  for (int i = 0; i < 5; ++i) engine->EndFrame();
+  // Five frame slots of 20 ms each cannot pass in less than 80 ms.
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(80));
+}
+
+}  // namespace
+}  // namespace nvx::drex::testing

@@ -1,0 +1,125 @@
+#include "devices/DrexEngine/window/EngineWindow.h"
+
+
+#include "platform/canvas/Canvas.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace nvx::drex {
+namespace {
+
+namespace ui = platform;
+constexpr const char* kClassName = "DREX_ENGINE_CLASS";
+constexpr uint32_t kCloseEngineWindow = ui::msg::kUser + 1;
+constexpr uint32_t kStyles = ui::style::kOverlappedWindow | ui::style::kVisible;
+
+EngineWindow* WindowObject(ui::WindowHandle window) {
+  return reinterpret_cast<EngineWindow*>(ui::GetWindowUserData(window));
+}
+
+}  // namespace
+
+bool EngineWindow::Open(void* instance, int width, int height, std::string* error) {
+  Close();
+  instance_ = instance;
+  ui::WindowClassInfo info{kClassName, &EngineWindow::Proc, instance, ui::kNoBackground, 0};
+  if (!ui::RegisterWindowClass(info)) {
+    if (error) *error = "the window class could not be registered";
+    return false;
+  }
+  std::promise<void> opened;
+  std::future<void> created = opened.get_future();
+  thread_ = std::thread([this, instance, width, height, &opened] { Run(instance, width, height, opened); });
+  created.wait();
+  if (window_) return true;
+  Close();
+  if (error) *error = "the window could not be created";
+  return false;
+}
+
+void EngineWindow::Run(void* instance, int width, int height, std::promise<void>& opened) {
+  ui::EnsureMessageQueue();
+  shownWidth_ = width;
+  shownHeight_ = height;
+  ui::Rect frame = ui::AdjustWindowRect(ui::Rect::FromSize(0, 0, width, height), kStyles, 0);
+  ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, ui::kDefaultPosition,
+                                             ui::kDefaultPosition, frame.Width(), frame.Height(), ui::kNoWindow, 0,
+                                             instance, this);
+  window_ = window;
+  opened.set_value();
+  ui::Message message;
+  while (window && ui::GetMessage(message) > 0) {
+    ui::TranslateMessage(message);
+    ui::DispatchMessage(message);
+  }
+  window_ = ui::kNoWindow;
+}
+
+void EngineWindow::Close() {
+  if (thread_.joinable()) {
+    if (ui::WindowHandle window = window_.load()) ui::PostMessage(window, kCloseEngineWindow);
+    thread_.join();
+  }
+  if (instance_) ui::UnregisterWindowClass(kClassName, instance_);
+  instance_ = nullptr;
+}
+
+void EngineWindow::Refresh() {
+  if (ui::WindowHandle window = window_.load()) ui::InvalidateRect(window, nullptr, false);
+}
+
+bool EngineWindow::TakeUserSize(int& width, int& height) {
+  uint32_t size = userSize_.exchange(0);
+  if (!size) return false;
+  width = int(size >> 16);
+  height = int(size & 0xFFFF);
+  return true;
+}
+
+void EngineWindow::Paint(ui::WindowHandle window) {
+  ui::PaintInfo info;
+  if (ui::Canvas* canvas = ui::BeginPaint(window, info)) presentation_.ComposeInto(canvas->Target());
+  ui::EndPaint(window, info);
+}
+
+void EngineWindow::Resized(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return;
+  if (width == shownWidth_ && height == shownHeight_) return;
+  shownWidth_ = width;
+  shownHeight_ = height;
+  userSize_ = uint32_t(width) << 16 | uint32_t(height);
+}
+
+ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WParam wparam, ui::LParam lparam) {
+  switch (code) {
+    case ui::msg::kCreate: {
+      auto* params = reinterpret_cast<const ui::CreateParams*>(lparam);
+      ui::SetWindowUserData(window, reinterpret_cast<intptr_t>(params->createParam));
+      return 0;
+    }
+    case ui::msg::kPaint:
+      WindowObject(window)->Paint(window);
+      return 0;
+    case ui::msg::kSize:
+      if (wparam != ui::kSizeMinimized) WindowObject(window)->Resized(ui::LowWord(lparam), ui::HighWord(lparam));
+      return 0;
+    case ui::msg::kMouseMove:
+      // With no client drawing, the engine's cursor follows the mouse itself.
+      if (EngineWindow* self = WindowObject(window); self->presentation_.ClientIsIdle()) {
+        self->presentation_.SetCursorPos(ui::LowSigned(lparam), ui::HighSigned(lparam), false);
+        self->Refresh();
+      }
+      return 0;
+    case ui::msg::kClose:
+      return 0;  // the window stays while the engine runs
+    case kCloseEngineWindow:
+      ui::DestroyWindow(window);
+      return 0;
+    case ui::msg::kDestroy:
+      ui::PostQuitMessage(0);
+      return 0;
+    default:
+      return ui::DefWindowProc(window, code, wparam, lparam);
+  }
+}
+
+}  // namespace nvx::drex

@@ -1,0 +1,50 @@
+#pragma once
+// The top-level window "Drex-Engine" that shows the engine's frames. It
+// lives on a thread of its own, so it is painted and answers the user
+// whoever drives the engine and however often.
+#include <atomic>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "devices/DrexEngine/window/Presentation.h"
+#include "platform/ui/WindowTypes.h"
+
+namespace nvx::drex {
+
+constexpr const char* kEngineTitle = "Drex-Engine";
+
+class EngineWindow {
+ public:
+  explicit EngineWindow(Presentation& presentation) : presentation_(presentation) {}
+  ~EngineWindow() { Close(); }
+  EngineWindow(const EngineWindow&) = delete;
+  EngineWindow& operator=(const EngineWindow&) = delete;
+
+  // A client area of width x height; false (with *error) when the window
+  // could not be made.
+  bool Open(void* instance, int width, int height, std::string* error);
+  void Close();
+  platform::WindowHandle Handle() const { return window_.load(); }
+  // Asks the window thread to show the presentation again.
+  void Refresh();
+  // The client size the user gave the window since the last call.
+  bool TakeUserSize(int& width, int& height);
+
+ private:
+  static platform::LResult Proc(platform::WindowHandle window, uint32_t code, platform::WParam wparam,
+                                platform::LParam lparam);
+  void Run(void* instance, int width, int height, std::promise<void>& opened);
+  void Paint(platform::WindowHandle window);
+  void Resized(int width, int height);
+
+  Presentation& presentation_;
+  std::thread thread_;
+  std::atomic<platform::WindowHandle> window_{platform::kNoWindow};
+  std::atomic<uint32_t> userSize_{0};  // width << 16 | height, 0: none pending
+  int shownWidth_ = 0;   // window thread only
+  int shownHeight_ = 0;  // window thread only
+  void* instance_ = nullptr;
+};
+
+}  // namespace nvx::drex

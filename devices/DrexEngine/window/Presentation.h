@@ -1,0 +1,50 @@
+#pragma once
+// What the engine's window shows: the last finished frame and the engine's
+// cursor on top of it. The render thread hands frames over; the window
+// thread composes them into the window. Every member is guarded by lock.
+#include <chrono>
+#include <mutex>
+
+#include "devices/DrexEngine/formats/Texture.h"
+#include "platform/canvas/Bitmap.h"
+
+namespace nvx::drex {
+
+struct CursorImage {
+  TextureLevel pixels;  // copied, so the window never reads a freed sprite
+  bool alphaBlending = true;
+  int hotX = 0;
+  int hotY = 0;
+  bool visible = true;
+};
+
+// The arrow the engine shows until a client chooses a cursor sprite.
+CursorImage DefaultCursor();
+
+class Presentation {
+ public:
+  explicit Presentation(int width, int height) : shown_(width, height, 0), cursor_(DefaultCursor()) {}
+
+  // Swaps the finished frame in; the caller gets the frame shown before.
+  void Swap(platform::Bitmap& finished);
+  void Resize(int width, int height);
+  void SetCursor(CursorImage cursor);
+  // Client coordinates of the screen; fromClient marks positions set by the
+  // engine's user, so that the window only moves the cursor itself while no
+  // client has drawn for a while.
+  void SetCursorPos(int x, int y, bool fromClient);
+  bool ClientIsIdle() const;
+  // The frame with the cursor drawn on it, cut or padded to the target.
+  void ComposeInto(platform::Bitmap& target) const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  mutable std::mutex lock_;
+  platform::Bitmap shown_;
+  CursorImage cursor_;
+  int cursorX_ = 0;
+  int cursorY_ = 0;
+  Clock::time_point lastClientCall_{};
+};
+
+}  // namespace nvx::drex

@@ -1,0 +1,134 @@
+#include "devices/testing/DeviceTestKernel.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "nvx/core/ArchiverRecord.h"
+#include "nvx/core/KernelServices.h"
+#include "platform/Module.h"
+#include "platform/Thread.h"
+
+namespace nvx::devices::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex g_printLock;  // guards Printed(): devices print from their own threads
+
+void Capture(const char* text) {
+  std::lock_guard guard(g_printLock);
+  DeviceTestKernel::Printed().push_back(text ? text : "");
+}
+
+template <typename T>
+T Symbol(void* module, const char* name) {
+  return reinterpret_cast<T>(platform::ModuleSymbol(module, name));
+}
+
+}  // namespace
+
+std::string BuildRoot() {
+  const char* root = std::getenv("NVX_ROOT");
+  return root ? root : "root";
+}
+
+std::vector<std::string>& DeviceTestKernel::Printed() {
+  static std::vector<std::string> printed;
+  return printed;
+}
+
+std::string DeviceTestKernel::PrintedText() {
+  std::lock_guard guard(g_printLock);
+  std::string all;
+  for (const std::string& line : Printed()) all += line;
+  return all;
+}
+
+void DeviceTestKernel::ClearPrinted() {
+  std::lock_guard guard(g_printLock);
+  Printed().clear();
+}
+
+DeviceTestKernel::DeviceTestKernel() {
+  std::string pattern = (fs::temp_directory_path() / "nvx-devices-XXXXXX").string();
+  root_ = mkdtemp(pattern.data()) ? pattern : "";
+  fs::create_directories(root_ + "/Data/Engine");
+  fs::create_directories(root_ + "/System/Config");
+  kernel::InitKernelTable(root_.c_str(), (root_ + "/System/Config").c_str());
+  kernel::SetPrintService(&Capture);
+  kernel::StartFileSystem();
+  archiver_ = platform::OpenModule((BuildRoot() + "/System/Archivers/WadVault.so").c_str());
+  if (!archiver_) return;
+  IKernel* k = Kernel();
+  Symbol<DLLInitProc>(archiver_, "DLLInit")(k, archiver_);
+  Symbol<ArchiverInitProc>(archiver_, "Init")(k);
+  auto* record = static_cast<kernel::ArchiverRecord*>(k->Alloc(sizeof(kernel::ArchiverRecord)));
+  std::memset(record, 0, sizeof *record);
+  record->module = archiver_;
+  record->getArchiverI = Symbol<GetArchiverIProc>(archiver_, "GetArchiverI");
+  record->supportsExtension = Symbol<SupportsExtensionProc>(archiver_, "SupportsExtension");
+  std::strcpy(record->name, "WadVault");
+  platform::LockGuard guard(kernel::FileSystemArchiverLock());
+  record->listId = kernel::FileSystemArchiverList().Add(record);
+}
+
+DeviceTestKernel::~DeviceTestKernel() {
+  StopDevices();
+  {
+    platform::LockGuard guard(kernel::FileSystemArchiverLock());
+    ItemList& list = kernel::FileSystemArchiverList();
+    while (void* record = list.First()) {
+      list.RemoveById(static_cast<kernel::ArchiverRecord*>(record)->listId);
+      Kernel()->Free(record);
+    }
+  }
+  if (archiver_) {
+    Symbol<ArchiverDoneProc>(archiver_, "Done")();
+    Symbol<DLLCloseProc>(archiver_, "DLLClose")();
+    platform::CloseModule(archiver_);
+  }
+  kernel::StopFileSystem();
+  std::error_code ignored;
+  if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+IKernel* DeviceTestKernel::Kernel() const { return kernel::NextTableCopy(); }
+IFileSystem* DeviceTestKernel::FileSystem() const { return kernel::FileSystemTable(); }
+
+void DeviceTestKernel::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+  fs::create_directories(fs::path(Path(relative)).parent_path());
+  std::ofstream(Path(relative), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        std::streamsize(bytes.size()));
+}
+
+void DeviceTestKernel::WriteText(const std::string& relative, const std::string& text) const {
+  Write(relative, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+IDeviceComponent* DeviceTestKernel::StartDevice(const std::string& name) {
+  void* module = platform::OpenModule((BuildRoot() + "/System/Devices/" + name + ".so").c_str());
+  if (!module) return nullptr;
+  auto init = Symbol<DeviceInitProc>(module, "Init");
+  if (!Symbol<DLLInitProc>(module, "DLLInit")(Kernel(), module) || !init()) {
+    Symbol<DLLCloseProc>(module, "DLLClose")();
+    platform::CloseModule(module);
+    return nullptr;
+  }
+  devices_.push_back({module, name});
+  return reinterpret_cast<IDeviceComponent*>(Symbol<GetInterfaceProc>(module, "GetInterface")());
+}
+
+void DeviceTestKernel::StopDevices() {
+  while (!devices_.empty()) {
+    void* module = devices_.back().module;
+    devices_.pop_back();
+    Symbol<DeviceDoneProc>(module, "Done")();
+    Symbol<DLLCloseProc>(module, "DLLClose")();
+    platform::CloseModule(module);
+  }
+}
+
+}  // namespace nvx::devices::testing

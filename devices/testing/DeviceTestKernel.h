@@ -1,0 +1,50 @@
+#pragma once
+// The real kernel services for device tests: a temporary root folder, the
+// kernel's file system with the WAD archiver in its archiver list, printed
+// lines collected, and device modules loaded by path and started as the
+// device manager starts them.
+#include <string>
+#include <vector>
+
+#include "shared/IComponent.h"
+#include "shared/IKernel.h"
+
+namespace nvx::devices::testing {
+
+class DeviceTestKernel {
+ public:
+  DeviceTestKernel();  // makes the root with Data/Engine and System/Config
+  ~DeviceTestKernel();
+  DeviceTestKernel(const DeviceTestKernel&) = delete;
+  DeviceTestKernel& operator=(const DeviceTestKernel&) = delete;
+
+  IKernel* Kernel() const;
+  IFileSystem* FileSystem() const;
+  const std::string& Root() const { return root_; }
+  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+  void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const;
+  void WriteText(const std::string& relative, const std::string& text) const;
+
+  // Loads System/Devices/NAME.so of the build tree, DLLInit and Init;
+  // null (with the reason in the printed lines) when either fails.
+  IDeviceComponent* StartDevice(const std::string& name);
+  void StopDevices();  // Done and DLLClose, newest first
+
+  static std::vector<std::string>& Printed();
+  static std::string PrintedText();
+  static void ClearPrinted();
+
+ private:
+  struct Loaded {
+    void* module;
+    std::string name;
+  };
+  std::string root_;
+  std::vector<Loaded> devices_;
+  void* archiver_ = nullptr;
+};
+
+// The build tree's installation root ($NVX_ROOT).
+std::string BuildRoot();
+
+}  // namespace nvx::devices::testing
