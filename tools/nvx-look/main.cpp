@@ -1,0 +1,51 @@
+// nvx-look: makes the installed default look (scheme, sprites, font,
+// background, setup buttons, theme tune) in an installation root.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "nvx/core/KernelServices.h"
+#include "tools/nvx-look/LookWriter.h"
+
+namespace {
+
+void PrintToStderr(const char* text) { std::fputs(text, stderr); }
+
+void PrintUsage() {
+  std::puts("Usage: nvx-look ROOT\n"
+            "Writes the default look of NVX into the installation root ROOT: the scheme\n"
+            "\"NVX Classic\" (Data/KVWindows), its sprites, font, textures and background\n"
+            "(Data/Engine), the sprite archive \"Setup\", and the theme tune\n"
+            "(Data/Sound/Themes). The same bytes are written on every run.");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    PrintUsage();
+    return 0;
+  }
+  if (argc != 2) {
+    PrintUsage();
+    return 2;
+  }
+  const std::string root = argv[1];
+  nvx::kernel::InitKernelTable(root.c_str(), (root + "/System/Config").c_str());
+  // The file system starts before Print is set, so its start line is not shown.
+  if (!nvx::kernel::StartFileSystem()) {
+    std::fprintf(stderr, "nvx-look: the file system could not be started\n");
+    return 1;
+  }
+  nvx::kernel::SetPrintService(PrintToStderr);
+  IKernel* kernel = nvx::kernel::NextTableCopy();
+  std::string error;
+  const bool ok = nvx::look::WriteLook(kernel, kernel->GetFileSystem(), root, &error);
+  nvx::kernel::StopFileSystem();
+  if (!ok) {
+    std::fprintf(stderr, "nvx-look: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("nvx-look: the default look is in %s/Data\n", root.c_str());
+  return 0;
+}
