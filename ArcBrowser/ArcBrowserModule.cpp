@@ -1,0 +1,34 @@
+// The archive browser program: browse, create and fill archives of any
+// loaded archiver in a window of its own.
+#include "ArcBrowser/BrowserWindow.h"
+#include "shared/program/ProgramModule.h"
+
+namespace {
+
+nvx::program::ProgramModule module;
+
+const char* Name() { return "ArcBrowser"; }
+const char* Version() { return "1.0"; }
+const char* Author() { return "The NVX developers"; }
+void Terminate() { module.RequestQuit(); }
+
+}  // namespace
+
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
+  return module.Init(kernel, self, {Name, Version, Author, Terminate});
+}
+
+NVX_EXPORT void DLLClose() {}
+
+NVX_EXPORT IComponent* GetInterface() { return module.Interface(); }
+
+NVX_EXPORT int16_t Run() {
+  nvx::arcbrowser::BrowserWindow window(module);
+  if (!window.Start()) {
+    window.Stop();
+    return 0;
+  }
+  window.Run();
+  window.Stop();
+  return 1;
+}

@@ -1,0 +1,51 @@
+#include "ArcBrowser/BrowserControls.h"
+
+#include "platform/ui/Controls.h"
+
+namespace nvx::arcbrowser {
+
+using namespace nvx::platform;
+
+namespace {
+
+constexpr uint32_t kButton = style::kTabStop | bs::kVCenter;
+
+constexpr ControlSpec Button(const char* text, int id, int y, uint32_t extra = 0) {
+  return {.className = kButtonClass, .text = text, .id = id, .x = 390, .y = y, .width = 90, .height = 40,
+          .styles = kButton | extra};
+}
+
+constexpr ControlSpec kControls[] = {
+    Button("Open Archive", kOpenButton, 15),
+    Button("Close Archive", kCloseButton, 65),
+    Button("Extract", kExtractButton, 115),
+    Button("Create Archive", kCreateButton, 165),
+    Button("Add Files", kAddButton, 215),
+    Button("Rem Files", kRemoveButton, 265),
+    Button("Defrag", kDefragButton, 315),
+    Button("Select all", kSelectAllButton, 365),
+    Button("Quit", kQuitButton, 425, bs::kDefPushButton),
+    {.className = kStaticClass, .text = "", .id = kArchiverFrame, .x = 5, .y = 12, .width = 375, .height = 42,
+     .styles = ss::kEtchedFrame, .takesFont = false},
+    {.className = kStaticClass, .text = "Archivers", .id = kArchiverLabel, .x = 10, .y = 5, .width = 65,
+     .height = 16, .styles = ss::kCenter},
+    {.className = kComboBoxClass, .text = "ArchiverList", .id = kArchiverList, .x = 10, .y = 21, .width = 365,
+     .height = 75, .styles = cbs::kDropDownList | cbs::kSort | style::kTabStop},
+    {.className = kStaticClass, .text = "", .id = kContentsFrame, .x = 5, .y = 67, .width = 375, .height = 400,
+     .styles = ss::kEtchedFrame, .takesFont = false},
+    {.className = kStaticClass, .text = "Archive Contents", .id = kContentsLabel, .x = 10, .y = 60, .width = 100,
+     .height = 16, .styles = ss::kCenter},
+    {.className = kEditClass, .text = "xyz", .id = kArchiveField, .x = 10, .y = 80, .width = 365, .height = 25,
+     .styles = es::kReadOnly | es::kAutoHScroll, .exStyles = exstyle::kClientEdge},
+    {.className = kListBoxClass, .text = "Contents", .id = kContentsList, .x = 10, .y = 110, .width = 365,
+     .height = 355,
+     .styles = style::kVScroll | lbs::kSort | lbs::kExtendedSel | lbs::kMultipleSel | lbs::kNotify |
+               lbs::kNoIntegralHeight | style::kTabStop,
+     .exStyles = exstyle::kClientEdge},
+};
+
+}  // namespace
+
+std::span<const ControlSpec> BrowserControls() { return kControls; }
+
+}  // namespace nvx::arcbrowser

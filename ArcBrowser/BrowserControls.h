@@ -1,0 +1,50 @@
+#pragma once
+// The controls of the archive browser's main window, where they stand and
+// how they look.
+#include <cstdint>
+#include <span>
+
+namespace nvx::arcbrowser {
+
+enum ControlId : int {
+  kOpenButton = 101,
+  kCloseButton,
+  kExtractButton,
+  kCreateButton,
+  kAddButton,
+  kRemoveButton,
+  kDefragButton,
+  kSelectAllButton,
+  kQuitButton,
+  kArchiverFrame,
+  kArchiverLabel,
+  kArchiverList,
+  kContentsFrame,
+  kContentsLabel,
+  kArchiveField,
+  kContentsList,
+};
+
+struct ControlSpec {
+  const char* className;
+  const char* text;
+  int id;
+  int x, y, width, height;
+  uint32_t styles;
+  uint32_t exStyles = 0;
+  bool takesFont = true;
+};
+
+std::span<const ControlSpec> BrowserControls();
+
+// The buttons that only work with an open archive.
+constexpr int kArchiveButtons[] = {kCloseButton, kAddButton, kRemoveButton, kExtractButton, kDefragButton,
+                                   kSelectAllButton};
+
+constexpr const char* kClassName = "AB_CLASS";
+constexpr const char* kTitle = "ArcBrowser 1.0";
+constexpr const char* kPrefix = "ArcBrowser: ";
+constexpr int kWindowWidth = 490;
+constexpr int kWindowHeight = 500;
+
+}  // namespace nvx::arcbrowser
