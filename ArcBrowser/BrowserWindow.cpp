@@ -66,7 +66,7 @@ WindowHandle BrowserWindow::Item(int id) const { return GetDlgItem(frame_.Main()
 bool BrowserWindow::Start() {
   const program::MainWindowLayout layout{
       .className = kClassName, .title = kTitle, .width = kWindowWidth, .height = kWindowHeight,
-      .styles = style::kVisible | style::kCaption | style::kSystemMenu, .exStyles = 0,
+      .styles = style::kCaption | style::kSystemMenu, .exStyles = 0,
       .background = GetSystemColor(SystemColor::ButtonFace), .proc = &BrowserWindow::Proc, .prefix = kPrefix};
   if (!module_.FileSystem() || !frame_.Open(module_, layout)) return false;
   CreateControls();
@@ -76,6 +76,7 @@ bool BrowserWindow::Start() {
     return false;
   }
   ApplyButtonRule();
+  ShowWindow(frame_.Main(), ShowCommand::Show);
   return true;
 }
 
