@@ -91,8 +91,10 @@ bool ListSelection::ListHas(WindowHandle list, int index) {
 }
 
 bool ListSelection::SelectList(WindowHandle list, int index, std::string* error) {
-  // A click toggles an item of a multiple-selection list: one chosen already stays.
-  bool toggles = GetWindowStyle(list) & lbs::kMultipleSel;
+  // A click toggles an item of a multiple-selection list: one chosen already
+  // stays. With extended selection as well, a click chooses that item alone.
+  uint32_t styles = GetWindowStyle(list);
+  bool toggles = (styles & lbs::kMultipleSel) && !(styles & lbs::kExtendedSel);
   if (toggles && ListHas(list, index)) return true;
   if (!ClickItem(list, index, error)) return false;
   if (!WaitFor([&] { return ListHas(list, index); }, kSettleMs)) SetByMessages(list, index);

@@ -1,0 +1,175 @@
+// The real nvx started with the ArcBrowser entry on a copy of the tree,
+// driven by an automation script; what it printed, logged and wrote.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "KernelProcess.h"
+#include "TestTree.h"
+#include "WadFixture.h"
+#include "platform/canvas/Png.h"
+
+namespace nvx::arcbrowser::test {
+namespace {
+
+namespace fsys = std::filesystem;
+using nvx::test::InOrder;
+using nvx::test::KernelProcess;
+using nvx::test::TestTree;
+
+constexpr const char* kWindow = "\"ArcBrowser 1.0\"";
+
+class ArcBrowserRun : public WadFixture {
+ protected:
+  void SetUp() override {
+    WadFixture::SetUp();
+    fsys::create_directories(Path("in"));
+    fsys::create_directories(Path("out"));
+  }
+  // Runs nvx ArcBrowser with the script; its exit code.
+  int Run(const std::string& script) {
+    WriteFile(Path("script.txt"), script);
+    KernelProcess kernel(tree, {"ArcBrowser"},
+                         {"NVX_AUTOMATION=" + Path("script.txt"), "NVX_AUTOMATION_LOG=" + Path("log.txt")});
+    int code = kernel.WaitExit(60000);
+    kernel.JoinReaders();
+    output = kernel.Output();
+    errors = kernel.Errors();
+    log = ReadFile(Path("log.txt"));
+    return code;
+  }
+  std::string KernelLog() const { return tree.Read("NVXKernel.log"); }
+  void ExpectScriptFinished() {
+    EXPECT_EQ(log.find("failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("script finished"), std::string::npos) << log;
+  }
+
+  TestTree tree;
+  std::string output, errors, log;
+};
+
+TEST_F(ArcBrowserRun, CreateAddListExtractRemoveAndReopen) {
+  const std::string big = Pattern(40000, 3), mid = Pattern(1000, 4);
+  WriteFile(Path("in/big.bin"), big);
+  WriteFile(Path("in/mid.bin"), mid);
+  WriteFile(Path("in/zero.txt"), "");
+  std::string w = kWindow;
+  int code = Run("wait-window " + w + " 10000\n"
+                 "answer open-file " + Path("a.wad") + "\n"
+                 "click " + w + " \"Create Archive\"\n"
+                 "wait-text " + w + " " + Path("a.wad") + "\n"
+                 "answer open-file " + Path("in/zero.txt") + " " + Path("in/big.bin") + " " + Path("in/mid.bin") + "\n"
+                 "click " + w + " \"Add Files\"\n"
+                 "wait-text " + w + " zero.txt\n"
+                 "snapshot " + w + " " + Path("listed.png") + "\n"
+                 "select " + w + " Contents big.bin\n"
+                 "key SHIFT+DOWN\n"
+                 "answer folder " + Path("out") + "\n"
+                 "click " + w + " Extract\n"
+                 "wait-window READY 20000\n"
+                 "click READY OK\n"
+                 "select " + w + " Contents mid.bin\n"
+                 "click " + w + " \"Rem Files\"\n"
+                 "click " + w + " Defrag\n"
+                 "click " + w + " \"Close Archive\"\n"
+                 "answer open-file " + Path("a.wad") + "\n"
+                 "click " + w + " \"Open Archive\"\n"
+                 "wait-text " + w + " big.bin\n"
+                 "snapshot " + w + " " + Path("reopened.png") + "\n"
+                 "click " + w + " Quit\n");
+  EXPECT_EQ(code, 0) << output << errors;
+  ExpectScriptFinished();
+  std::string missing;
+  EXPECT_TRUE(InOrder(output,
+                      {"ArcBrowser: Adding file zero.txt (0 bytes) !\n", "ArcBrowser: Adding file big.bin (40000 bytes) !\n",
+                       "ArcBrowser: Adding file mid.bin (1000 bytes) !\n",
+                       "ArcBrowser: Extracting to folder " + Path("out") + "/...\n", "ArcBrowser: Extracting big.bin ...\n",
+                       "ArcBrowser: Extracting mid.bin ...\n", "<kernel> NVX program handler closed!\n"},
+                      &missing))
+      << missing << "\n" << output;
+  EXPECT_NE(KernelLog().find("-> ArcBrowser: Adding file big.bin (40000 bytes) !\r\n"), std::string::npos);
+  EXPECT_NE(log.find("dialog messagebox caption=\"READY\" text=\"Files successfully extracted!\" answer=OK"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(ReadFile(Path("out/big.bin")), big);
+  EXPECT_EQ(ReadFile(Path("out/mid.bin")), mid);
+  EXPECT_FALSE(fsys::exists(Path("out/zero.txt")));
+
+  // The list is sorted and, reopened, holds what was left.
+  std::vector<std::string> left;
+  ArchiveHandle archive = archiver->OpenArchive(Path("a.wad").c_str());
+  ASSERT_NE(archive, nullptr);
+  for (uint32_t i = 0; const char* name = archiver->GetContentName(archive, i); ++i) left.emplace_back(name);
+  archiver->CloseArchive(archive);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"big.bin", "zero.txt"}));
+  platform::Bitmap picture;
+  EXPECT_TRUE(platform::LoadPngFile(Path("reopened.png"), picture, nullptr));
+}
+
+TEST_F(ArcBrowserRun, WithoutArchiversItSaysSoAndEnds) {
+  tree.Write("System/Config/Archivers.ini", "");
+  int code = Run("wait-window ERROR 10000\nclick ERROR OK\n");
+  EXPECT_EQ(code, 0) << output << errors;
+  ExpectScriptFinished();
+  EXPECT_NE(log.find("dialog messagebox caption=\"ERROR\" text=\"No active NVX-Archivers were found!\\nProgram "
+                     "can't continue!\" answer=OK"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(output.find("<kernel> NVX program handler closed!\n"), std::string::npos) << output;
+}
+
+TEST_F(ArcBrowserRun, WrongPathsGetTheirBoxesAndTheWindowGoesOn) {
+  // A content whose name would lead out of the chosen folder.
+  ArchiveHandle hostile = archiver->CreateArchive(Path("hostile.wad").c_str());
+  ASSERT_NE(hostile, nullptr);
+  for (const char* name : {"../escape.txt", ".."}) {
+    ContentHandle content = archiver->CreateContent(hostile, name);
+    ASSERT_NE(content, nullptr);
+    archiver->WriteContent(content, "bad", 3);
+    archiver->CloseContent(content);
+  }
+  archiver->CloseArchive(hostile);
+  std::string w = kWindow;
+  int code = Run("wait-window " + w + " 10000\n"
+                 "answer open-file /proc/nvx-arcbrowser-test.wad\n"
+                 "click " + w + " \"Create Archive\"\n"
+                 "wait-window ERROR\n"
+                 "click ERROR OK\n"
+                 "answer open-file " + Path("hostile.wad") + "\n"
+                 "click " + w + " \"Open Archive\"\n"
+                 "wait-text " + w + " escape.txt\n"
+                 "click " + w + " Extract\n"
+                 "wait-window ERROR\n"
+                 "click ERROR OK\n"
+                 "select " + w + " Contents ../escape.txt\n"
+                 "answer folder " + Path("out") + "\n"
+                 "click " + w + " Extract\n"
+                 "wait-window READY 20000\n"
+                 "click READY OK\n"
+                 "click " + w + " \"Select all\"\n"
+                 "answer folder " + Path("out") + "\n"
+                 "click " + w + " Extract\n"
+                 "wait-window ERROR 20000\n"
+                 "click ERROR OK\n"
+                 "close " + w + "\n");
+  EXPECT_EQ(code, 0) << output << errors;
+  ExpectScriptFinished();
+  std::string missing;
+  EXPECT_TRUE(InOrder(log,
+                      {"caption=\"ERROR\" text=\"An error occured while creating the NVX-Archive!\\nLook at the "
+                       "console for details!\\n\"",
+                       "caption=\"ERROR\" text=\"You have not selected any file to extract!\"",
+                       "caption=\"READY\" text=\"Files successfully extracted!\"",
+                       "caption=\"ERROR\" text=\"Could not create output file!\""},
+                      &missing))
+      << missing << "\n" << log;
+  EXPECT_NE(output.find("ArcBrowser: Could not create the output file ..!\n"), std::string::npos) << output;
+  EXPECT_EQ(ReadFile(Path("out/escape.txt")), "bad");
+  EXPECT_FALSE(fsys::exists(Path("escape.txt")));
+  EXPECT_FALSE(fsys::exists("/proc/nvx-arcbrowser-test.wad"));
+}
+
+}  // namespace
+}  // namespace nvx::arcbrowser::test
