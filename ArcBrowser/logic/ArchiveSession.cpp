@@ -179,15 +179,16 @@ bool ArchiveSession::ExtractOne(const std::string& name, const std::string& fold
   }
   std::string outputName = OutputName(name);
   std::string output = folder + outputName;
-  if (outputName.empty() || !buffer.Data() || !fs_->CreateFile(output.c_str())) {
+  // Opening for writing creates the file or empties the one there.
+  FileHandle* file = outputName.empty() || !buffer.Data() ? nullptr : fs_->OpenWrite(output.c_str());
+  if (!file) {
     archiver_->CloseContent(content);
     Print("ArcBrowser: Could not create the output file " + name + "!\n");
     reporter.ShowError("Could not create output file!");
     return false;
   }
-  FileHandle* file = fs_->OpenWrite(output.c_str());
-  CopyOutcome outcome = file ? CopyOutOfContent(content, file, buffer) : CopyOutcome::WriteFailed;
-  if (file && !fs_->Close(file)) outcome = CopyOutcome::WriteFailed;
+  CopyOutcome outcome = CopyOutOfContent(content, file, buffer);
+  if (!fs_->Close(file)) outcome = CopyOutcome::WriteFailed;
   archiver_->CloseContent(content);
   if (outcome == CopyOutcome::ReadFailed) {
     std::string text = Formatted("ArcBrowser: Could not open NVX-Archive content %s!", name);
