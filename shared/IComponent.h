@@ -28,12 +28,14 @@ struct IDeviceComponent {
 };
 static_assert(NVX_SLOT_COUNT(IDeviceComponent) == 8);
 
-// The IComponent of a program; Terminate may be null.
+// The IComponent of a program: Terminate may be null; the last slot stays
+// null.
 struct IProgramComponent {
   NVX_TABLE_HEAD;
   void (*Terminate)();
+  void (*Unused)();
 };
-static_assert(NVX_SLOT_COUNT(IProgramComponent) == 5);
+static_assert(NVX_SLOT_COUNT(IProgramComponent) == 6);
 
 using GetInterfaceProc = IComponent* (*)();
 using DeviceInitProc = NvxFlag (*)();

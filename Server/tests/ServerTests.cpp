@@ -21,7 +21,7 @@ TEST(ServerTest, ReportsEveryStepOfItsLife) {
   auto run = reinterpret_cast<ProgramRunProc>(kernel->GetModuleProc(module, "Run"));
   ASSERT_NE(getInterface, nullptr);
   ASSERT_NE(run, nullptr);
-  auto* component = reinterpret_cast<nvx::program::ProgramComponent*>(getInterface());
+  auto* component = reinterpret_cast<IProgramComponent*>(getInterface());
   EXPECT_STREQ(component->GetName(), "DrexProtoServer");
   EXPECT_STREQ(component->GetVersion(), "0.5");
   EXPECT_NE(std::string(component->GetAuthor()).find('@'), std::string::npos);

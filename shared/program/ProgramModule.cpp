@@ -8,13 +8,14 @@ NvxFlag ProgramModule::Init(IKernel* kernel, ModuleHandle self, const ProgramTex
   kernel_ = kernel;
   self_ = self;
   fileSystem_ = kernel && kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr;
-  component_ = ProgramComponent{};
-  component_.GetName = text.name;
-  component_.GetVersion = text.version;
-  component_.GetAuthor = text.author;
-  component_.Reserved = nullptr;
-  component_.Terminate = text.terminate;
-  component_.Unused = nullptr;
+  component_ = IProgramComponent{
+      .GetName = text.name,
+      .GetVersion = text.version,
+      .GetAuthor = text.author,
+      .Reserved = nullptr,
+      .Terminate = text.terminate,
+      .Unused = nullptr,
+  };
   quit_.store(false);
   return 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The frame every program module shares: its exports, its kernel tables and
-// its six-slot IComponent with Terminate in slot 4.
+// its IProgramComponent.
 #include <atomic>
 
 #include "shared/IComponent.h"
@@ -9,14 +9,6 @@
 #include "shared/ModuleExport.h"
 
 namespace nvx::program {
-
-// A program's IComponent: slot 3 and slot 5 stay null.
-struct ProgramComponent {
-  NVX_TABLE_HEAD;
-  void (*Terminate)();
-  void (*Unused)();
-};
-static_assert(NVX_SLOT_COUNT(ProgramComponent) == 6);
 
 struct ProgramText {
   const char* (*name)();
@@ -43,7 +35,7 @@ class ProgramModule {
   IKernel* kernel_ = nullptr;
   IFileSystem* fileSystem_ = nullptr;
   ModuleHandle self_ = nullptr;
-  ProgramComponent component_{};
+  IProgramComponent component_{};
   std::atomic<bool> quit_{false};
 };
 

@@ -73,7 +73,7 @@ TEST_F(ProgramWindowTest, CloseAndTerminateEndTheLoopAndTheClassCanBeUsedAgain) 
   std::thread second([&] { RunFrame(result); });
   ASSERT_NE(Automation::FindWindow("Frame Test 1.0", 5000), platform::kNoWindow);
   for (int i = 0; i < 500 && !threadId; i++) platform::SleepMilliseconds(2);
-  reinterpret_cast<ProgramComponent*>(module.Interface())->Terminate();
+  reinterpret_cast<IProgramComponent*>(module.Interface())->Terminate();
   platform::PostThreadMessage(threadId, platform::msg::kQuit);
   second.join();
   EXPECT_EQ(result, 1);
