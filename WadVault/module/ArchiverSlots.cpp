@@ -92,31 +92,34 @@ NvxFlag WriteContentLine(ContentHandle, const char*) { return 0; }
 
 }  // namespace
 
-void FillArchiverTable(IArchiver& table) {
-  table = IArchiver{GetName,
-                    GetVersion,
-                    GetAuthor,
-                    Reserved,
-                    Supports,
-                    GetExtension,
-                    OpenArchiveSlot,
-                    GetContentName,
-                    CloseArchiveSlot,
-                    Defragment,
-                    CreateArchiveSlot,
-                    OpenContentSlot,
-                    CloseContentSlot,
-                    RenameContentSlot,
-                    CreateContentSlot,
-                    RemoveContentSlot,
-                    GetContentSize,
-                    GetContentPos,
-                    SeekContentSlot,
-                    ReadContentSlot,
-                    WriteContentSlot,
-                    ReadContentLineSlot,
-                    WriteContentLine,
-                    SetupTable};
+const IArchiver& ArchiverTable() {
+  static const IArchiver kTable = {
+      .GetName = GetName,
+      .GetVersion = GetVersion,
+      .GetAuthor = GetAuthor,
+      .Reserved = Reserved,
+      .Supports = Supports,
+      .GetExtension = GetExtension,
+      .OpenArchive = OpenArchiveSlot,
+      .GetContentName = GetContentName,
+      .CloseArchive = CloseArchiveSlot,
+      .Defragment = Defragment,
+      .CreateArchive = CreateArchiveSlot,
+      .OpenContent = OpenContentSlot,
+      .CloseContent = CloseContentSlot,
+      .RenameContent = RenameContentSlot,
+      .CreateContent = CreateContentSlot,
+      .RemoveContent = RemoveContentSlot,
+      .GetContentSize = GetContentSize,
+      .GetContentPos = GetContentPos,
+      .SeekContent = SeekContentSlot,
+      .ReadContent = ReadContentSlot,
+      .WriteContent = WriteContentSlot,
+      .ReadContentLine = ReadContentLineSlot,
+      .WriteContentLine = WriteContentLine,
+      .GetSetupI = SetupTable,
+  };
+  return kTable;
 }
 
 }  // namespace nvx::wad::vault

@@ -29,7 +29,7 @@ void BuildSetupEntries() {
 
 void ReleaseSetupEntries() { State().setupEntries.Destroy(); }
 
-void FillSetupTable() { State().setup = ISetup{GetEntries, ApplyEntries}; }
+void FillSetupTable() { State().setup = ISetup{.GetEntries = GetEntries, .ApplyEntries = ApplyEntries}; }
 
 ISetup* SetupTable() { return &State().setup; }
 

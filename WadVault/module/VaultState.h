@@ -17,7 +17,6 @@ inline constexpr int kSetupValueSize = 160;
 struct VaultState {
   IKernel* kernel = nullptr;
   IFileSystem* fs = nullptr;
-  IArchiver archiverTemplate{};
   TableRing<IArchiver> ring;
   std::mutex openArchivesLock;  // Guards openArchives: programs open archives from their own threads.
   ItemList openArchives{};      // WadArchive* records.
@@ -30,7 +29,8 @@ struct VaultState {
 
 VaultState& State();
 
-void FillArchiverTable(IArchiver& table);
+// The master of the copies the ring hands out.
+const IArchiver& ArchiverTable();
 void BuildSetupEntries();
 void ReleaseSetupEntries();
 void FillSetupTable();

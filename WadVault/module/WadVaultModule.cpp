@@ -28,9 +28,8 @@ NVX_EXPORT NvxFlag Init(IKernel* kernel) {
   state.kernel = kernel;
   state.fs = kernel && kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr;
   if (!state.fs) return 0;  // Without a file system no archive could be opened.
-  nvx::wad::vault::FillArchiverTable(state.archiverTemplate);
   nvx::wad::vault::FillSetupTable();
-  state.ring.Fill(state.archiverTemplate);
+  state.ring.Fill(nvx::wad::vault::ArchiverTable());
   std::lock_guard<std::mutex> guard(state.openArchivesLock);
   state.openArchives.Init(kernel, 0);
   state.openArchivesReady = true;

@@ -138,30 +138,41 @@ NvxFlag WriteLine(FileHandle* file, const char* text) {
 }
 
 IFileSystem MakeTable() {
-  IFileSystem table{};
-  table.GetName = Name;
-  table.GetVersion = Name;
-  table.GetAuthor = Name;
-  table.Reserved = Nothing;
-  table.IsFile = IsFile;
-  table.IsDirectory = IsDirectory;
-  table.CreateFile = CreateFile;
-  table.DeleteFile = DeleteFile;
-  table.Unsupported1 = Zero;
-  table.Unsupported2 = Zero;
-  table.OpenRead = OpenRead;
-  table.OpenWrite = OpenWrite;
-  table.OpenReadWrite = OpenReadWrite;
-  table.Close = Close;
-  table.GetFileSize = GetFileSize;
-  table.Tell = Tell;
-  table.Seek = Seek;
-  table.SeekRelative = SeekRelative;
-  table.Read = Read;
-  table.Write = Write;
-  table.ReadLine = ReadLine;
-  table.WriteLine = WriteLine;
-  return table;
+  return IFileSystem{
+      .GetName = Name,
+      .GetVersion = Name,
+      .GetAuthor = Name,
+      .Reserved = Nothing,
+      .GetCurrentDir = nullptr,
+      .ChangeDir = nullptr,
+      .GetDrive = nullptr,
+      .FindNextDir = nullptr,
+      .FindNextFile = nullptr,
+      .IsDirectory = IsDirectory,
+      .IsFile = IsFile,
+      .MakeDir = nullptr,
+      .CreateFile = CreateFile,
+      .RemoveDir = nullptr,
+      .DeleteFile = DeleteFile,
+      .Unsupported1 = Zero,
+      .Rename = nullptr,
+      .OpenRead = OpenRead,
+      .OpenWrite = OpenWrite,
+      .OpenReadWrite = OpenReadWrite,
+      .Close = Close,
+      .GetFileSize = GetFileSize,
+      .Tell = Tell,
+      .Seek = Seek,
+      .Read = Read,
+      .Write = Write,
+      .ReadLine = ReadLine,
+      .WriteLine = WriteLine,
+      .Unsupported2 = Zero,
+      .GetArchiverForFile = nullptr,
+      .GetArchiver = nullptr,
+      .SeekRelative = SeekRelative,
+      .ReadString = nullptr,
+  };
 }
 
 }  // namespace

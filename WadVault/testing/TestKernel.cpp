@@ -25,15 +25,35 @@ IFileSystem* GetFileSystem() { return gFileSystem; }
 const char* Name() { return "Test Kernel"; }
 
 IKernel MakeTable() {
-  IKernel table{};
-  table.GetName = Name;
-  table.GetVersion = Name;
-  table.GetAuthor = Name;
-  table.Alloc = Alloc;
-  table.Free = Free;
-  table.Print = Print;
-  table.GetFileSystem = GetFileSystem;
-  return table;
+  return IKernel{
+      .GetName = Name,
+      .GetVersion = Name,
+      .GetAuthor = Name,
+      .Reserved = nullptr,
+      .Alloc = Alloc,
+      .Free = Free,
+      .StartThread = nullptr,
+      .GetFileSystem = GetFileSystem,
+      .GetDeviceManager = nullptr,
+      .GetProgramHandler = nullptr,
+      .Print = Print,
+      .ExecuteCommand = nullptr,
+      .ProcessCommands = nullptr,
+      .AddCommandHandler = nullptr,
+      .RemoveCommandHandler = nullptr,
+      .LoadModule = nullptr,
+      .GetModuleProc = nullptr,
+      .UnloadModule = nullptr,
+      .Shutdown = nullptr,
+      .GetRootDir = nullptr,
+      .GetConfigDir = nullptr,
+      .Sleep = nullptr,
+      .GetTime = nullptr,
+      .SetTimeBase = nullptr,
+      .ResetTime = nullptr,
+      .TickCountToTime = nullptr,
+      .GetKernelSetup = nullptr,
+  };
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ bool gCreated = false;
 ItemList* GetEntries() { return gCreated ? &gList : nullptr; }
 ItemList* ApplyEntries(ItemList*) { return nullptr; }
 
-ISetup gSetup = {GetEntries, ApplyEntries};
+ISetup gSetup = {.GetEntries = GetEntries, .ApplyEntries = ApplyEntries};
 
 }  // namespace
 

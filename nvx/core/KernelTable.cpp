@@ -48,38 +48,49 @@ void CopyDir(char (&target)[1024], const char* source) {
   }
 }
 
-void FillStartSlots(IKernel& table) {
-  table.GetName = Name;
-  table.GetVersion = Version;
-  table.GetAuthor = Author;
-  table.Reserved = Reserved;
-  table.Alloc = Alloc;
-  table.Free = Free;
-  table.StartThread = StartThread;
-  table.LoadModule = LoadModule;
-  table.GetModuleProc = GetModuleProc;
-  table.UnloadModule = UnloadModule;
-  table.Shutdown = Shutdown;
-  table.GetRootDir = GetRootDir;
-  table.GetConfigDir = GetConfigDir;
-  table.Sleep = Sleep;
-  table.GetTime = GetTime;
-  table.SetTimeBase = SetTimeBase;
-  table.ResetTime = ResetTime;
-  table.TickCountToTime = TickCountToTime;
-  table.GetKernelSetup = GetKernelSetup;
+// The slots filled before any stage; each null one is filled by its stage
+// in the master, which then refreshes the ring.
+IKernel StartSlots() {
+  return IKernel{
+      .GetName = Name,
+      .GetVersion = Version,
+      .GetAuthor = Author,
+      .Reserved = Reserved,
+      .Alloc = Alloc,
+      .Free = Free,
+      .StartThread = StartThread,
+      .GetFileSystem = nullptr,
+      .GetDeviceManager = nullptr,
+      .GetProgramHandler = nullptr,
+      .Print = nullptr,
+      .ExecuteCommand = nullptr,
+      .ProcessCommands = nullptr,
+      .AddCommandHandler = nullptr,
+      .RemoveCommandHandler = nullptr,
+      .LoadModule = LoadModule,
+      .GetModuleProc = GetModuleProc,
+      .UnloadModule = UnloadModule,
+      .Shutdown = Shutdown,
+      .GetRootDir = GetRootDir,
+      .GetConfigDir = GetConfigDir,
+      .Sleep = Sleep,
+      .GetTime = GetTime,
+      .SetTimeBase = SetTimeBase,
+      .ResetTime = ResetTime,
+      .TickCountToTime = TickCountToTime,
+      .GetKernelSetup = GetKernelSetup,
+  };
 }
 
 }  // namespace
 
 void InitKernelTable(const char* rootDir, const char* configDir) {
-  std::memset(&gMaster, 0, sizeof gMaster);
+  gMaster = StartSlots();
   gShutdownRequested.store(false);
   CopyDir(gRootDir, rootDir);
   CopyDir(gConfigDir, configDir);
   SetTimeBase(500);
   ResetTime();
-  FillStartSlots(gMaster);
   RefreshRing();
   CreateModuleList(NextTableCopy());
   CreateKernelSetup(NextTableCopy());

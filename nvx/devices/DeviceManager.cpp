@@ -29,6 +29,24 @@ int SlotFindRunning(const char* name) { return Manager().FindRunningDevice(name)
 int SlotFindRunningByKind(int kind, int* indexes) { return Manager().FindRunningDevicesByKind(kind, indexes); }
 int SlotListRunning(int* indexes) { return Manager().ListRunningDevices(indexes); }
 
+// The master of the copies the ring hands out.
+static const IDeviceManager kTable = {
+    .GetName = SlotName,
+    .GetVersion = SlotVersion,
+    .GetAuthor = SlotAuthor,
+    .Reserved = SlotReserved,
+    .ReleaseDevice = SlotRelease,
+    .GetDeviceName = SlotDeviceName,
+    .GetDeviceKind = SlotDeviceKind,
+    .OpenDevice = SlotOpen,
+    .PeekDevice = SlotPeek,
+    .FindDevice = SlotFind,
+    .FindDevicesByKind = SlotFindByKind,
+    .FindRunningDevice = SlotFindRunning,
+    .FindRunningDevicesByKind = SlotFindRunningByKind,
+    .ListRunningDevices = SlotListRunning,
+};
+
 IDeviceComponent* AsDevice(IComponent* component) { return reinterpret_cast<IDeviceComponent*>(component); }
 
 bool IsAbsolute(const char* path) { return path[0] == '/' || path[0] == '\\' || std::strchr(path, ':'); }
@@ -49,12 +67,7 @@ DeviceManager& DeviceManager::Instance() {
   return *manager;
 }
 
-void DeviceManager::FillTables() {
-  master_ = IDeviceManager{SlotName,   SlotVersion,     SlotAuthor,       SlotReserved,    SlotRelease,
-                           SlotDeviceName, SlotDeviceKind, SlotOpen,      SlotPeek,        SlotFind,
-                           SlotFindByKind, SlotFindRunning, SlotFindRunningByKind, SlotListRunning};
-  ring_.Fill(master_);
-}
+void DeviceManager::FillTables() { ring_.Fill(kTable); }
 
 IDeviceManager* DeviceManager::NextTableCopy() { return ring_.Next(); }
 

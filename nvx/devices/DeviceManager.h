@@ -52,7 +52,6 @@ class DeviceManager {
   ItemList devices_{};
   bool listReady_ = false;
   OwnedConfigFile config_;
-  IDeviceManager master_{};
   TableRing<IDeviceManager> ring_;
 };
 

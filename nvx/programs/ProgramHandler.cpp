@@ -23,6 +23,16 @@ void SlotReserved() {}
 IComponent* SlotStart(const char* name) { return Handler().StartProgram(name); }
 IComponent* SlotRunning(const char* name) { return Handler().GetRunningProgram(name); }
 
+// The master of the copies the ring hands out.
+static const IProgramHandler kTable = {
+    .GetName = SlotName,
+    .GetVersion = SlotVersion,
+    .GetAuthor = SlotAuthor,
+    .Reserved = SlotReserved,
+    .StartProgram = SlotStart,
+    .GetRunningProgram = SlotRunning,
+};
+
 const char* ReportedName(ProgramRecord* record) {
   const char* name = record->interface && record->interface->GetName ? record->interface->GetName() : nullptr;
   return name ? name : "";
@@ -49,8 +59,7 @@ ProgramHandler& ProgramHandler::Instance() {
 }
 
 void ProgramHandler::FillTables() {
-  master_ = IProgramHandler{SlotName, SlotVersion, SlotAuthor, SlotReserved, SlotStart, SlotRunning};
-  ring_.Fill(master_);
+  ring_.Fill(kTable);
 }
 
 IProgramHandler* ProgramHandler::NextTableCopy() { return ring_.Next(); }

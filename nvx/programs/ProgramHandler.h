@@ -67,7 +67,6 @@ class ProgramHandler {
   bool listsReady_ = false;
   OwnedConfigFile config_;
   uint32_t timeOut_ = 2500;
-  IProgramHandler master_{};
   TableRing<IProgramHandler> ring_;
   PostQuitRoutine postQuit_ = nullptr;
   DispatchRoutine dispatchOne_ = nullptr;

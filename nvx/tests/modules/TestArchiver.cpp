@@ -5,17 +5,41 @@
 #include "shared/IArchiver.h"
 #include "shared/IKernel.h"
 #include "shared/ModuleExport.h"
+#include "shared/Say.h"
 #include "shared/TextCompare.h"
 
 namespace {
 IKernel* kernel = nullptr;
 const char* Name() { return ARCHIVER_NAME; }
-IArchiver table = {Name};
+// Only the name: the tests use nothing else of the table.
+IArchiver table = {
+    .GetName = Name,
+    .GetVersion = nullptr,
+    .GetAuthor = nullptr,
+    .Reserved = nullptr,
+    .Supports = nullptr,
+    .GetExtension = nullptr,
+    .OpenArchive = nullptr,
+    .GetContentName = nullptr,
+    .CloseArchive = nullptr,
+    .Defragment = nullptr,
+    .CreateArchive = nullptr,
+    .OpenContent = nullptr,
+    .CloseContent = nullptr,
+    .RenameContent = nullptr,
+    .CreateContent = nullptr,
+    .RemoveContent = nullptr,
+    .GetContentSize = nullptr,
+    .GetContentPos = nullptr,
+    .SeekContent = nullptr,
+    .ReadContent = nullptr,
+    .WriteContent = nullptr,
+    .ReadContentLine = nullptr,
+    .WriteContentLine = nullptr,
+    .GetSetupI = nullptr,
+};
 
-void Say(const char* what) {
-  std::string line = std::string("TestArchiver ") + ARCHIVER_NAME + ": " + what + "\n";
-  if (kernel && kernel->Print) kernel->Print(line.c_str());
-}
+void Say(const char* what) { nvx::Say(kernel, "TestArchiver %s: %s\n", ARCHIVER_NAME, what); }
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* table, ModuleHandle) {

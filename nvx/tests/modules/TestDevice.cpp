@@ -14,22 +14,29 @@
 #include "shared/IDeviceManager.h"
 #include "shared/IKernel.h"
 #include "shared/ModuleExport.h"
+#include "shared/Say.h"
 
 namespace {
 IKernel* kernel = nullptr;
 IComponent* opened = nullptr;
 
-void Say(const char* what) {
-  std::string line = std::string("TestDevice ") + DEVICE_NAME + ": " + what + "\n";
-  if (kernel && kernel->Print) kernel->Print(line.c_str());
-}
+void Say(const char* what) { nvx::Say(kernel, "TestDevice %s: %s\n", DEVICE_NAME, what); }
 
 const char* Name() { return DEVICE_NAME; }
 const char* Version() { return "1.0"; }
 const char* Author() { return "tests"; }
 int Level() { return DEVICE_LEVEL; }
 int Kind() { return DEVICE_KIND; }
-IDeviceComponent component = {Name, Version, Author, nullptr, Level, Kind, nullptr, nullptr};
+[[maybe_unused]] IDeviceComponent component = {
+    .GetName = Name,
+    .GetVersion = Version,
+    .GetAuthor = Author,
+    .Reserved = nullptr,
+    .GetLevel = Level,
+    .GetKind = Kind,
+    .GetSpecialInterface = nullptr,
+    .GetSetupInterface = nullptr,
+};
 
 IDeviceManager* Devices() { return kernel && kernel->GetDeviceManager ? kernel->GetDeviceManager() : nullptr; }
 
