@@ -132,3 +132,39 @@ function(nvx_fuzz name)
             ${binary} ${F_OPTIONS} -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${corpus} ${seeds})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus TIMEOUT 120)
 endfunction()
+
+# nvx_require_every_folder_added()
+# Stops the configuration when a folder of the tree has build files that no
+# add_subdirectory reaches, so that a folder is never left out unnoticed.
+# Folders holding a build tree (a CMakeCache.txt) and bench/ when the
+# benchmarks are off are not looked at.
+function(nvx_require_every_folder_added)
+  nvx_added_folders(${CMAKE_SOURCE_DIR} added)
+  file(GLOB tops LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/*)
+  foreach(top ${tops})
+    set(dir ${CMAKE_SOURCE_DIR}/${top})
+    if(NOT IS_DIRECTORY ${dir} OR top MATCHES "^\\." OR EXISTS ${dir}/CMakeCache.txt
+       OR (top STREQUAL "bench" AND NOT TARGET benchmark::benchmark))
+      continue()
+    endif()
+    file(GLOB_RECURSE lists ${dir}/CMakeLists.txt)
+    foreach(list ${lists})
+      get_filename_component(folder ${list} DIRECTORY)
+      if(NOT folder IN_LIST added)
+        file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${folder})
+        message(FATAL_ERROR "${shown}/CMakeLists.txt is not reached by any add_subdirectory")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Sets <out> to every source folder added below <dir>, at any depth.
+function(nvx_added_folders dir out)
+  get_property(subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  set(all ${subs})
+  foreach(sub ${subs})
+    nvx_added_folders(${sub} more)
+    list(APPEND all ${more})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
