@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/automation/RawSteps.h"
+
 namespace nvx::platform::automation {
 namespace {
 
@@ -27,6 +29,12 @@ constexpr StepShape kShapes[] = {
     {"snapshot", StepKind::Snapshot, 2, 2, "snapshot TITLE FILE.png"},
     {"close", StepKind::Close, 1, 1, "close TITLE"},
     {"sleep", StepKind::Sleep, 1, 1, "sleep MS"},
+    {"mouse-move", StepKind::MouseMove, 3, 3, "mouse-move TITLE X Y"},
+    {"mouse-down", StepKind::MouseDown, 3, 4, "mouse-down TITLE X Y [1|2|3]"},
+    {"mouse-up", StepKind::MouseUp, 3, 4, "mouse-up TITLE X Y [1|2|3]"},
+    {"click-at", StepKind::ClickAt, 3, 4, "click-at TITLE X Y [1|2|3]"},
+    {"key-down", StepKind::KeyDown, 2, 2, "key-down TITLE NAME"},
+    {"key-up", StepKind::KeyUp, 2, 2, "key-up TITLE NAME"},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -127,6 +135,7 @@ bool ParseStep(std::string_view line, ScriptStep& step, std::string* error) {
     step.source = std::string(Trim(line));
     step.args.assign(words.begin() + 1, words.end());
     if (step.kind == StepKind::Answer && !CheckAnswer(step.args, error)) return false;
+    if (IsRawStep(step.kind) && !CheckRawStep(step, error)) return false;
     return TakeTimeout(step, error);
   }
   if (error) *error = "unknown step '" + words[0] + "'";

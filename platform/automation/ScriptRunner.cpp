@@ -12,6 +12,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/AutomationLog.h"
 #include "platform/automation/DialogAnswers.h"
+#include "platform/automation/RawSteps.h"
 #include "platform/automation/ScriptParser.h"
 
 namespace nvx::platform::automation {
@@ -96,6 +97,12 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string* error) {
     case StepKind::Sleep:
       std::this_thread::sleep_for(std::chrono::milliseconds(step.timeoutMs));
       return true;
+    case StepKind::MouseMove:
+    case StepKind::MouseDown:
+    case StepKind::MouseUp:
+    case StepKind::ClickAt:
+    case StepKind::KeyDown:
+    case StepKind::KeyUp: return RunRawStep(step, error);
   }
   return false;
 }

@@ -17,6 +17,12 @@ enum class StepKind {
   Snapshot,    // title file
   Close,       // title
   Sleep,       // ms
+  MouseMove,   // title x y
+  MouseDown,   // title x y [button]
+  MouseUp,     // title x y [button]
+  ClickAt,     // title x y [button]
+  KeyDown,     // title name
+  KeyUp,       // title name
 };
 
 struct ScriptStep {

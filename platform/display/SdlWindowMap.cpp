@@ -3,6 +3,7 @@
 #include "platform/canvas/Font.h"
 #include "platform/display/FrameStore.h"
 #include "platform/display/SdlKeys.h"
+#include "platform/input/RawInput.h"
 #include "platform/ui/WindowTypes.h"
 
 namespace nvx::platform {
@@ -184,6 +185,8 @@ void SdlWindowMap::HandleKey(const SDL_Event& event) {
   }
   WindowHandle w = FromSdl(event.key.windowID);
   int code = KeyCodeFromSdl(event.key.keysym.sym);
+  const char* name = RawKeyNameFromSdl(event.key.keysym.sym);
+  if (w && name && !event.key.repeat) DeliverRawKey(w, event.type == SDL_KEYDOWN, name);
   if (w && code) DisplayKey(w, event.type == SDL_KEYDOWN, code, ModifiersFromSdl(event.key.keysym.mod));
 }
 

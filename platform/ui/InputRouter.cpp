@@ -7,6 +7,7 @@
 
 #include "platform/Thread.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/input/RawInput.h"
 #include "platform/ui/PrivateMessages.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/WindowTable.h"
@@ -108,6 +109,7 @@ bool RoutePointerInput(Message& message, const PointerInput& pointer, bool remov
 
 void DisplayMouse(WindowHandle topLevel, MouseAction action, MouseButton button, int x, int y, int modifiers,
                   int wheelDelta) {
+  DeliverRawMouse(topLevel, action, button, x, y);
   PointerInput input{action, button, Point{x, y}, MouseKeys(button, action, modifiers), wheelDelta};
   Message m{topLevel, msg::kMouseMove, 0, 0, uint32_t(MonotonicMilliseconds())};
   PostInput(m, InputRoute::Pointer, input);
