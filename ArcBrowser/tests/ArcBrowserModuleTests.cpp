@@ -26,7 +26,7 @@ TEST(ArcBrowserModule, RunGivesUpWithoutArchiversOrWhenItsClassIsTaken) {
   auto getInterface = reinterpret_cast<GetInterfaceProc>(table->GetModuleProc(module, "GetInterface"));
   auto run = reinterpret_cast<ProgramRunProc>(table->GetModuleProc(module, "Run"));
   ASSERT_TRUE(getInterface && run);
-  auto* component = reinterpret_cast<program::ProgramComponent*>(getInterface());
+  auto* component = reinterpret_cast<IProgramComponent*>(getInterface());
   EXPECT_STREQ(component->GetName(), "ArcBrowser");
   EXPECT_STREQ(component->GetVersion(), "1.0");
   EXPECT_EQ(component->Reserved, nullptr);
