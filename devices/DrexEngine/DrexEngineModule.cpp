@@ -23,7 +23,7 @@ int Level() { return 1; }
 int Kind() { return DEVICE_ENGINE; }
 void* Special();
 
-IDeviceComponent g_component = {
+const IDeviceComponent g_component = {
     .GetName = Name,
     .GetVersion = Version,
     .GetAuthor = Author,

@@ -1,20 +1,14 @@
 #pragma once
-// What every device module of this folder exports, and the name of its
-// exports as the device manager binds them.
+// What every device module of this folder needs for its exports.
 #include "shared/IComponent.h"
 #include "shared/IKernel.h"
-
-#ifndef NVX_EXPORT
-#define NVX_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
+#include "shared/ModuleExport.h"
 
 namespace nvx::devices {
 
 // The IComponent of a device: texts, level, kind and its special interface.
-inline IComponent* AsComponent(IDeviceComponent* device) { return reinterpret_cast<IComponent*>(device); }
-
-inline void PrintLine(IKernel* kernel, const char* text) {
-  if (kernel && kernel->Print && text) kernel->Print(text);
+inline IComponent* AsComponent(const IDeviceComponent* device) {
+  return reinterpret_cast<IComponent*>(const_cast<IDeviceComponent*>(device));
 }
 
 }  // namespace nvx::devices

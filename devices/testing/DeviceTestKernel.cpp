@@ -8,6 +8,7 @@
 
 #include "nvx/core/ArchiverRecord.h"
 #include "nvx/core/KernelServices.h"
+#include "shared/IDeviceManager.h"
 #include "platform/Module.h"
 #include "platform/Thread.h"
 
@@ -22,6 +23,41 @@ void Capture(const char* text) {
   std::lock_guard guard(g_printLock);
   DeviceTestKernel::Printed().push_back(text ? text : "");
 }
+
+// A device manager that knows the devices the test started, in start order.
+struct Started {
+  std::string name;
+  IComponent* component;
+};
+std::vector<Started> g_started;
+
+IDeviceComponent* AsDevice(IComponent* c) { return reinterpret_cast<IDeviceComponent*>(c); }
+
+const IDeviceManager g_manager = {
+    .GetName = [] { return "Test devices"; },
+    .GetVersion = [] { return "1.0"; },
+    .GetAuthor = [] { return "tests"; },
+    .Reserved = nullptr,
+    .ReleaseDevice = [](IComponent*) {},
+    .GetDeviceName = [](int i) { return i >= 0 && size_t(i) < g_started.size() ? g_started[size_t(i)].name.c_str() : nullptr; },
+    .GetDeviceKind = [](int i) { return i >= 0 && size_t(i) < g_started.size() ? AsDevice(g_started[size_t(i)].component)->GetKind() : -1; },
+    .OpenDevice = [](int i) { return i >= 0 && size_t(i) < g_started.size() ? g_started[size_t(i)].component : nullptr; },
+    .PeekDevice = [](int i) { return i >= 0 && size_t(i) < g_started.size() ? g_started[size_t(i)].component : nullptr; },
+    .FindDevice = [](const char* name) {
+      for (size_t i = 0; name && i < g_started.size(); ++i)
+        if (g_started[i].name == name) return int(i);
+      return -1;
+    },
+    .FindDevicesByKind = nullptr,
+    .FindRunningDevice = nullptr,
+    .FindRunningDevicesByKind = [](int kind, int* indexes) {
+      int count = 0;
+      for (size_t i = 0; i < g_started.size(); ++i)
+        if (AsDevice(g_started[i].component)->GetKind() == kind) indexes[count++] = int(i);
+      return count;
+    },
+    .ListRunningDevices = nullptr,
+};
 
 template <typename T>
 T Symbol(void* module, const char* name) {
@@ -95,7 +131,12 @@ DeviceTestKernel::~DeviceTestKernel() {
   if (!root_.empty()) fs::remove_all(root_, ignored);
 }
 
-IKernel* DeviceTestKernel::Kernel() const { return kernel::NextTableCopy(); }
+IKernel* DeviceTestKernel::Kernel() const {
+  static IKernel copy;
+  copy = *kernel::NextTableCopy();
+  copy.GetDeviceManager = [] { return const_cast<IDeviceManager*>(&g_manager); };
+  return &copy;
+}
 IFileSystem* DeviceTestKernel::FileSystem() const { return kernel::FileSystemTable(); }
 
 void DeviceTestKernel::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
@@ -118,13 +159,16 @@ IDeviceComponent* DeviceTestKernel::StartDevice(const std::string& name) {
     return nullptr;
   }
   devices_.push_back({module, name});
-  return reinterpret_cast<IDeviceComponent*>(Symbol<GetInterfaceProc>(module, "GetInterface")());
+  IComponent* component = Symbol<GetInterfaceProc>(module, "GetInterface")();
+  g_started.push_back({name, component});
+  return reinterpret_cast<IDeviceComponent*>(component);
 }
 
 void DeviceTestKernel::StopDevices() {
   while (!devices_.empty()) {
     void* module = devices_.back().module;
     devices_.pop_back();
+    g_started.pop_back();
     Symbol<DeviceDoneProc>(module, "Done")();
     Symbol<DLLCloseProc>(module, "DLLClose")();
     platform::CloseModule(module);

@@ -1,0 +1,114 @@
+// The mouse device: kind 1, started on demand, "Mouse". Axes "X" and "Y"
+// are absolute positions in the window's pixels scaled to the engine's
+// screen; buttons "BUTTON1" (left), "BUTTON2" (right), "BUTTON3" (middle).
+#include <cstdio>
+#include <memory>
+
+#include "devices/common/DeviceExport.h"
+#include "devices/input/ControllerState.h"
+#include "devices/input/EngineLink.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace {
+
+using nvx::input::ControllerState;
+
+constexpr int32_t kAxisX = 0;
+constexpr int32_t kAxisY = 1;
+constexpr int32_t kAbsolute = 0;
+
+ButtonRecord MouseButton(const char* name) {
+  ButtonRecord r{};
+  std::snprintf(r.name, sizeof r.name, "%s", name);
+  return r;
+}
+
+struct Mouse {
+  ControllerState state{{MouseButton("BUTTON1"), MouseButton("BUTTON2"), MouseButton("BUTTON3")}, {"X", "Y"}, kAbsolute};
+  nvx::input::EngineLink link;
+  float lastX = -1, lastY = -1;  // listener only
+};
+
+IKernel* g_kernel = nullptr;
+std::unique_ptr<Mouse> g_mouse;
+
+// Window pixels to screen pixels: the screen follows the window's size, so
+// this is 1:1 unless the window was resized and the engine not yet asked.
+void ScaleToScreen(Mouse& m, int x, int y, float& sx, float& sy) {
+  float width = 0, height = 0;
+  m.link.Engine()->GetScreenSize(&width, &height);
+  const nvx::platform::Rect client = nvx::platform::GetClientRect(m.link.Window());
+  sx = client.Width() > 0 ? float(x) * width / float(client.Width()) : float(x);
+  sy = client.Height() > 0 ? float(y) * height / float(client.Height()) : float(y);
+}
+
+void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
+  using nvx::platform::RawInputKind;
+  auto* m = static_cast<Mouse*>(context);
+  if (e.kind != RawInputKind::MouseMove && e.kind != RawInputKind::MouseDown && e.kind != RawInputKind::MouseUp) return;
+  const uint32_t time = g_kernel->GetTime();
+  float x = 0, y = 0;
+  ScaleToScreen(*m, e.x, e.y, x, y);
+  if (x != m->lastX) m->state.PushAxis(kAxisX, x, time);
+  if (y != m->lastY) m->state.PushAxis(kAxisY, y, time);
+  m->lastX = x;
+  m->lastY = y;
+  if (e.kind != RawInputKind::MouseMove && e.button >= 1 && e.button <= 3)
+    m->state.PushButton(e.button - 1, e.kind == RawInputKind::MouseUp, time);
+}
+
+const char* Name() { return "Mouse"; }
+const char* Version() { return "1.0"; }
+const char* Author() { return "NVX developers"; }
+int Level() { return 2; }
+int Kind() { return DEVICE_CONTROLLER; }
+void* Special();
+
+const IDeviceComponent g_component = {
+    .GetName = Name,
+    .GetVersion = Version,
+    .GetAuthor = Author,
+    .Reserved = nullptr,
+    .GetLevel = Level,
+    .GetKind = Kind,
+    .GetSpecialInterface = Special,
+    .GetSetupInterface = nullptr,
+};
+
+const IController g_table = {
+    .IsButtonDown = [](int32_t b) { return NvxFlag(g_mouse && g_mouse->state.IsDown(b)); },
+    .Update = [](uint32_t t) { if (g_mouse) g_mouse->state.Update(t); },
+    .GetAxes = [] { return g_mouse ? g_mouse->state.Axes() : AxisInfo{0, nullptr, kAbsolute}; },
+    .GetButtons = [] { return g_mouse ? g_mouse->state.Buttons() : ButtonInfo{0, nullptr}; },
+    .GetButtonEvents = [] { return g_mouse ? g_mouse->state.ButtonEvents() : ButtonEventList{0, nullptr}; },
+    .GetAxisEvents = [] { return g_mouse ? g_mouse->state.AxisEvents() : AxisEventList{0, nullptr}; },
+    .FindButton = [](const char* n) { return g_mouse ? g_mouse->state.FindButton(n) : -1; },
+    .FindAxis = [](const char* n) { return g_mouse ? g_mouse->state.FindAxis(n) : -1; },
+    .GetDevice = [] { return nvx::devices::AsComponent(&g_component); },
+};
+
+void* Special() { return const_cast<IController*>(&g_table); }
+
+}  // namespace
+
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
+  g_kernel = kernel;
+  return 1;
+}
+
+NVX_EXPORT void DLLClose() { g_mouse.reset(); }
+
+NVX_EXPORT IComponent* GetInterface() { return g_table.GetDevice(); }
+
+NVX_EXPORT NvxFlag Init() {
+  g_mouse = std::make_unique<Mouse>();
+  if (g_mouse->link.Open(g_kernel, "Mouse", OnRawInput, g_mouse.get())) return 1;
+  g_mouse.reset();
+  return 0;
+}
+
+NVX_EXPORT NvxFlag Done() {
+  if (g_mouse) g_mouse->link.Close();
+  g_mouse.reset();
+  return 1;
+}
