@@ -15,6 +15,7 @@
 #include "nvx/pipe/LocalSocket.h"
 #include "nvx/programs/ProgramHandlerWindow.h"
 #include "platform/Os.h"
+#include "platform/display/DisplayBackend.h"
 #include "platform/StopSignals.h"
 
 namespace {
@@ -95,5 +96,7 @@ int main(int argc, char** argv) {
   EnterExecutableFolder(argv[0]);
   std::string argument = ArgumentText(argc, argv);
   if (nvx::KernelPipe::ForwardToRunningKernel(argument)) return 0;
-  return RunKernel(argument);
+  int code = RunKernel(argument);
+  nvx::platform::StopDisplay();  // the kernel's windows are gone
+  return code;
 }

@@ -47,6 +47,9 @@ class DisplayBackend {
   // during the call: copy what is needed.
   virtual void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) = 0;
   virtual void RaiseWindow(WindowHandle window) = 0;
+  // Closes the native windows and ends a thread of the back-end's own,
+  // waiting for it; later calls show nothing.
+  virtual void Stop() {}
 };
 
 // ---- Selection --------------------------------------------------------
@@ -60,6 +63,10 @@ void RegisterDisplayBackend(const char* name, DisplayFactory factory);
 DisplayBackend& Display();
 // The name Display() would choose, from the environment.
 std::string ChosenDisplayName();
+// Stops the back-end in use, if one was chosen: a program calls it when its
+// windows are gone, before it returns from main. It also runs at exit, ahead
+// of what the back-end's thread still uses.
+void StopDisplay();
 
 // ---- Input from the back-end ------------------------------------------
 // Positions are client coordinates of the top-level window; modifiers are

@@ -1,4 +1,5 @@
 // Chooses the display back-end once, on first use, from the environment.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -29,6 +30,10 @@ DisplayFactory FindFactory(const std::string& name) {
   auto it = Registry().find(name);
   return it == Registry().end() ? nullptr : it->second;
 }
+
+// Never deleted: threads may still call it while the process exits; once
+// stopped it shows nothing.
+std::atomic<DisplayBackend*> g_backend{nullptr};
 
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -61,17 +66,22 @@ std::string ChosenDisplayName() {
 
 DisplayBackend& Display() {
   static std::once_flag once;
-  // Never deleted: threads may still draw while the process exits.
-  static DisplayBackend* backend = nullptr;
   bool first = false;
   std::call_once(once, [&] {
-    backend = Choose().release();
+    g_backend = Choose().release();
+    // Runs ahead of the exit handlers registered before it, those of the
+    // libraries SDL's thread still uses among them.
+    std::atexit(StopDisplay);
     first = true;
   });
   // The first use of the display is the first use of the window system:
   // the place where a script named in the environment starts.
   if (first) automation::StartScriptFromEnvironment();
-  return *backend;
+  return *g_backend;
+}
+
+void StopDisplay() {
+  if (DisplayBackend* backend = g_backend.load()) backend->Stop();
 }
 
 }  // namespace nvx::platform

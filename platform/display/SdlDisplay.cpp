@@ -22,14 +22,22 @@ std::unique_ptr<DisplayBackend> SdlDisplay::Create() {
   return display;
 }
 
-SdlDisplay::~SdlDisplay() {
-  if (!thread_.joinable()) return;
+SdlDisplay::~SdlDisplay() { Stop(); }
+
+void SdlDisplay::Stop() {
   {
     std::lock_guard<std::mutex> guard(lock_);
+    if (finished_ || !thread_.joinable()) return;
     stopping_ = true;
+    PushWake();
   }
-  Post([](SdlWindowMap&) {});
-  thread_.join();
+  if (thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void SdlDisplay::PushWake() {
+  SDL_Event wake{};
+  wake.type = wakeEvent_;
+  SDL_PushEvent(&wake);
 }
 
 bool SdlDisplay::StartThread() {
@@ -79,20 +87,20 @@ void SdlDisplay::ThreadMain() {
       if (event.type == wakeEvent_) RunCommands(windows);
       else windows.Handle(event);
       std::lock_guard<std::mutex> guard(lock_);
-      if (stopping_) break;
+      if (stopping_) {
+        finished_ = true;
+        break;
+      }
     }
-  }
+  }  // the native windows close here, before SDL goes
   SDL_Quit();
 }
 
 void SdlDisplay::Post(Command command) {
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    commands_.push_back(std::move(command));
-  }
-  SDL_Event wake{};
-  wake.type = wakeEvent_;
-  SDL_PushEvent(&wake);
+  std::lock_guard<std::mutex> guard(lock_);
+  if (finished_) return;
+  commands_.push_back(std::move(command));
+  PushWake();
 }
 
 void SdlDisplay::RunCommands(SdlWindowMap& windows) {

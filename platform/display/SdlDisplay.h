@@ -35,6 +35,7 @@ class SdlDisplay final : public DisplayBackend {
   void WindowTitleChanged(WindowHandle window, const std::string& title) override;
   void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) override;
   void RaiseWindow(WindowHandle window) override;
+  void Stop() override;
 
  private:
   using Command = std::function<void(SdlWindowMap&)>;
@@ -44,16 +45,19 @@ class SdlDisplay final : public DisplayBackend {
   void ThreadMain();
   void Post(Command command);
   void RunCommands(SdlWindowMap& windows);
+  void PushWake();  // with lock_ held
 
   std::thread thread_;
   Rect desktop_{0, 0, 1024, 768};
   uint32_t wakeEvent_ = 0;
-  // The lock protects the command queue and the start-up handshake.
+  // The lock protects the command queue, the start-up handshake and the
+  // stop; the wake event is pushed under it, so none reaches a stopped SDL.
   std::mutex lock_;
   std::condition_variable started_;
   bool ready_ = false;
   bool failed_ = false;
-  bool stopping_ = false;
+  bool stopping_ = false;  // asked to stop
+  bool finished_ = false;  // the thread takes no more commands
   std::deque<Command> commands_;
 };
 

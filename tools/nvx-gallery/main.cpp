@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/display/DisplayBackend.h"
 #include "tools/nvx-gallery/GalleryWindow.h"
 
 namespace {
@@ -35,9 +36,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   nvx::gallery::GalleryWindow gallery;
-  if (!gallery.Create()) {
-    std::fprintf(stderr, "nvx-gallery: cannot create the window\n");
-    return 1;
-  }
-  return gallery.Run();
+  int code = 1;
+  if (gallery.Create()) code = gallery.Run();
+  else std::fprintf(stderr, "nvx-gallery: cannot create the window\n");
+  nvx::platform::StopDisplay();
+  return code;
 }

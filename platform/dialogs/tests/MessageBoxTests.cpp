@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -11,6 +9,7 @@
 #include "platform/automation/tests/WindowThread.h"
 #include "platform/canvas/Png.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/os/tests/ScratchFolder.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowSystem.h"
 
@@ -64,7 +63,8 @@ TEST_F(MessageBoxTest, OpenBoxIsAModalWindowThatAClickEnds) {
   DialogAnswers::SetScriptRunning(true);
   WindowHandle owner = test::MakeListener("Owner Window", 300, 200);
   std::atomic<bool> ownerDisabled{false};
-  std::string pngPath = testing::TempDir() + "messagebox_test_" + std::to_string(getpid()) + ".png";
+  test::ScratchFolder scratch;
+  std::string pngPath = scratch / "question.png";
   std::string error;
   std::thread user([&] {
     WindowHandle box = Automation::FindWindow("QUESTION", 3000);
