@@ -57,6 +57,9 @@ void SdlDisplay::ThreadMain() {
   // change: the click that activates a window, and any click that reaches a
   // display thread lagging behind a focus change.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Frames are ours, copied to a plain window surface: no GL driver is
+  // loaded for it (and unloaded again when SDL quits).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (ok) {
     wakeEvent_ = SDL_RegisterEvents(1);
