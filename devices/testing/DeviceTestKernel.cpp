@@ -164,6 +164,11 @@ IDeviceComponent* DeviceTestKernel::StartDevice(const std::string& name) {
   return reinterpret_cast<IDeviceComponent*>(component);
 }
 
+void DeviceTestKernel::DoneDevice(const std::string& name) {
+  for (const Loaded& device : devices_)
+    if (device.name == name) Symbol<DeviceDoneProc>(device.module, "Done")();
+}
+
 void DeviceTestKernel::StopDevices() {
   while (!devices_.empty()) {
     void* module = devices_.back().module;

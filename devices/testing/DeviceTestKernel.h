@@ -29,6 +29,8 @@ class DeviceTestKernel {
   // null (with the reason in the printed lines) when either fails.
   IDeviceComponent* StartDevice(const std::string& name);
   void StopDevices();  // Done and DLLClose, newest first
+  // Done of one started device, which stays loaded until StopDevices.
+  void DoneDevice(const std::string& name);
 
   static std::vector<std::string>& Printed();
   static std::string PrintedText();

@@ -10,6 +10,7 @@
 #include "devices/testing/DeviceTestKernel.h"
 #include "shared/ConfigFile.h"
 #include "shared/IEngine.h"
+#include "shared/ISound.h"
 #include "tools/nvx-look/LookWriter.h"
 #include "tools/nvx-look/art/SchemeArt.h"
 #include "tools/nvx-look/art/SetupArt.h"
@@ -106,6 +107,20 @@ TEST_F(InstalledLook, TheThemeTuneIsAShortQuietWave) {
   for (size_t i = 44; i + 1 < bytes.size(); i += 2) peak = std::max(peak, std::abs(int(int16_t(bytes[i] | bytes[i + 1] << 8))));
   EXPECT_GT(peak, 1000);
   EXPECT_LT(peak, 16384);  // quieter than half of full scale
+}
+
+TEST_F(InstalledLook, TheSoundDeviceFindsTheThemeTune) {
+  setenv("NVX_AUDIO", "none", 1);
+  IDeviceComponent* device = kernel.StartDevice("Sound");
+  ASSERT_NE(device, nullptr) << DeviceTestKernel::PrintedText();
+  auto* sound = static_cast<ISound*>(device->GetSpecialInterface());
+  MusicDir* themes = sound->OpenMusicDir("Themes");
+  ASSERT_NE(themes, nullptr) << DeviceTestKernel::PrintedText();
+  const MusicId tune = sound->FindMusic(themes, "to the sea");
+  sound->CloseMusicDir(themes);
+  EXPECT_GE(tune, 0);
+  EXPECT_EQ(sound->PlayMusic(tune), 1) << DeviceTestKernel::PrintedText();
+  unsetenv("NVX_AUDIO");
 }
 
 TEST_F(InstalledLook, TheSameBytesAreWrittenEveryTime) {

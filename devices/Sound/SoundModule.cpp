@@ -1,0 +1,171 @@
+// The sound device: kind 9, level 1, "NVX Sound". Music folders live under
+// Data/Sound; a tune is a WAV file found by its name without extension and
+// played, looping, through the platform's audio output at the volume of
+// "Sound.ini" ([Music] Volume, 0..1). Stopping the device stops the tune.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devices/Sound/MusicLibrary.h"
+#include "devices/Sound/WavDecoder.h"
+#include "devices/common/DeviceExport.h"
+#include "platform/audio/AudioOutput.h"
+#include "shared/ConfigFile.h"
+#include "shared/IFileSystem.h"
+#include "shared/Say.h"
+
+namespace {
+
+constexpr int kMaxWavFile = 1 << 26;
+
+struct SoundDevice {
+  std::mutex lock;  // guards everything below: clients on several threads
+  nvx::sound::MusicLibrary library;
+  std::unique_ptr<nvx::platform::AudioOutput> output;
+  float volume = 0.5f;
+  explicit SoundDevice(std::string root) : library(std::move(root)) {}
+};
+
+IKernel* g_kernel = nullptr;
+float g_volume = 0.5f;
+std::unique_ptr<SoundDevice> g_sound;
+
+float ReadVolume(IKernel* kernel) {
+  if (!kernel || !kernel->GetFileSystem || !kernel->GetConfigDir) return g_volume;
+  const std::string path = std::string(kernel->GetConfigDir()) + "/Sound.ini";
+  IFileSystem* fs = kernel->GetFileSystem();
+  if (!fs->IsFile(path.c_str())) fs->CreateFile(path.c_str());
+  ConfigFile file;
+  if (!file.Open(kernel, path.c_str())) return g_volume;
+  const float volume = file.GetFloat("Music", "Volume", 0.5f);
+  file.Close();
+  return volume >= 0.0f && volume <= 1.0f ? volume : 0.5f;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+  IFileSystem* fs = g_kernel->GetFileSystem();
+  const int size = fs->IsFile(path.c_str()) ? fs->GetFileSize(path.c_str()) : -1;
+  if (size < 0 || size > kMaxWavFile) return false;
+  FileHandle* file = fs->OpenRead(path.c_str());
+  if (!file) return false;
+  out.resize(size_t(size));
+  const bool read = size == 0 || fs->Read(file, out.data(), size) == size;
+  fs->Close(file);
+  return read;
+}
+
+NvxFlag Play(MusicId tune) {
+  std::lock_guard guard(g_sound->lock);
+  const std::string* path = g_sound->library.PathOf(tune);
+  if (!path) {
+    nvx::Say(g_kernel, "Sound: There is no tune %d!\n", int(tune));
+    return 0;
+  }
+  std::vector<uint8_t> bytes;
+  std::vector<int16_t> samples;
+  std::string why = "the file could not be read";
+  if (!ReadFile(*path, bytes) || !nvx::sound::DecodeWav(bytes.data(), bytes.size(), nvx::platform::kAudioRate, samples, &why)) {
+    nvx::Say(g_kernel, "Sound: Can't play '%s': %s!\n", path->c_str(), why.c_str());
+    return 0;
+  }
+  g_sound->output->Play(std::move(samples), true);
+  return 1;
+}
+
+MusicDir* OpenDir(const char* folder) {
+  std::lock_guard guard(g_sound->lock);
+  std::string why;
+  MusicDir* dir = g_sound->library.OpenDir(folder, &why);
+  if (!dir) nvx::Say(g_kernel, "Sound: Can't open music folder '%s': %s!\n", folder ? folder : "", why.c_str());
+  return dir;
+}
+
+const char* Name() { return "NVX Sound"; }
+const char* Version() { return "1.0"; }
+const char* Author() { return "NVX developers"; }
+int Level() { return 1; }
+int Kind() { return DEVICE_SOUND; }
+void* Special();
+
+const IDeviceComponent g_component = {
+    .GetName = Name,
+    .GetVersion = Version,
+    .GetAuthor = Author,
+    .Reserved = nullptr,
+    .GetLevel = Level,
+    .GetKind = Kind,
+    .GetSpecialInterface = Special,
+    .GetSetupInterface = nullptr,
+};
+
+template <typename Result, typename Call>
+Result With(Result fallback, Call call) {
+  if (!g_sound) return fallback;
+  return call(*g_sound);
+}
+
+const ISound g_table = {
+    .GetDevice = [] { return nvx::devices::AsComponent(&g_component); },
+    .SetVolume = [](float v) {
+      With(0, [=](SoundDevice& s) {
+        std::lock_guard guard(s.lock);
+        s.volume = v >= 0.0f && v <= 1.0f ? v : s.volume;
+        s.output->SetVolume(s.volume);
+        return 0;
+      });
+    },
+    .GetVolume = [] { return With(0.0f, [](SoundDevice& s) { std::lock_guard guard(s.lock); return s.volume; }); },
+    .Slot3 = nullptr,
+    .Slot4 = nullptr,
+    .Slot5 = nullptr,
+    .Slot6 = nullptr,
+    .OpenMusicDir = [](const char* folder) { return g_sound ? OpenDir(folder) : nullptr; },
+    .CloseMusicDir = [](MusicDir* dir) {
+      With(0, [=](SoundDevice& s) { std::lock_guard guard(s.lock); s.library.CloseDir(dir); return 0; });
+    },
+    .GetMusicCount = [](MusicDir* dir) {
+      return With(0, [=](SoundDevice& s) { std::lock_guard guard(s.lock); return s.library.Count(dir); });
+    },
+    .FindMusic = [](MusicDir* dir, const char* name) {
+      return With(kNoMusic, [=](SoundDevice& s) { std::lock_guard guard(s.lock); return s.library.Find(dir, name); });
+    },
+    .Slot11 = nullptr,
+    .PlayMusic = [](MusicId tune) { return g_sound ? Play(tune) : NvxFlag(0); },
+    .StopMusic = [] { With(0, [](SoundDevice& s) { std::lock_guard guard(s.lock); s.output->Stop(); return 0; }); },
+    .IsMusicPlaying = [] {
+      return With(NvxFlag(0), [](SoundDevice& s) { std::lock_guard guard(s.lock); return NvxFlag(s.output->Playing()); });
+    },
+};
+
+void* Special() { return const_cast<ISound*>(&g_table); }
+
+}  // namespace
+
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
+  g_kernel = kernel;
+  g_volume = ReadVolume(kernel);
+  return 1;
+}
+
+NVX_EXPORT void DLLClose() { g_sound.reset(); }
+
+NVX_EXPORT IComponent* GetInterface() { return g_table.GetDevice(); }
+
+NVX_EXPORT NvxFlag Init() {
+  const char* root = g_kernel && g_kernel->GetRootDir ? g_kernel->GetRootDir() : ".";
+  g_sound = std::make_unique<SoundDevice>(std::string(root) + "/Data/Sound");
+  g_sound->output = nvx::platform::OpenAudioOutput();
+  g_sound->volume = g_volume;
+  g_sound->output->SetVolume(g_volume);
+  const char* choice = std::getenv("NVX_AUDIO");
+  if (g_sound->output->Silent() && !(choice && std::string(choice) == "none"))
+    nvx::Say(g_kernel, "Sound: No audio device could be opened, the music plays silently.\n");
+  return 1;
+}
+
+NVX_EXPORT NvxFlag Done() {
+  if (g_sound) g_sound->output->Stop();
+  g_sound.reset();
+  return 1;
+}

@@ -1,0 +1,58 @@
+#include "platform/audio/SampleStream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nvx::platform {
+
+void SampleStream::Start(std::vector<int16_t> samples, bool loop) {
+  std::lock_guard guard(lock_);
+  samples_ = std::move(samples);
+  loop_ = loop;
+  playing_ = !samples_.empty();
+  position_ = 0;
+}
+
+void SampleStream::Stop() {
+  std::lock_guard guard(lock_);
+  playing_ = false;
+  samples_.clear();
+}
+
+bool SampleStream::Playing() const {
+  std::lock_guard guard(lock_);
+  return playing_;
+}
+
+uint64_t SampleStream::Position() const {
+  std::lock_guard guard(lock_);
+  return position_;
+}
+
+void SampleStream::SetVolume(float volume) {
+  std::lock_guard guard(lock_);
+  volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+
+void SampleStream::Pull(int16_t* out, size_t count) {
+  std::lock_guard guard(lock_);
+  for (size_t i = 0; i < count; ++i) {
+    if (playing_ && loop_ && position_ >= samples_.size()) position_ = 0;
+    if (playing_ && position_ < samples_.size()) {
+      out[i] = int16_t(std::lround(samples_[size_t(position_++)] * volume_));
+    } else {
+      out[i] = 0;
+      playing_ = false;
+    }
+  }
+}
+
+void SampleStream::Skip(uint64_t count) {
+  std::lock_guard guard(lock_);
+  if (!playing_ || samples_.empty()) return;
+  position_ += count;
+  if (loop_) position_ %= samples_.size();
+  else if (position_ >= samples_.size()) playing_ = false, position_ = samples_.size();
+}
+
+}  // namespace nvx::platform
