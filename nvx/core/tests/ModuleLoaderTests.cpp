@@ -11,7 +11,7 @@ namespace nvx::kernel::test {
 namespace {
 
 const std::string kDir = CORE_TEST_MODULE_DIR;
-const std::string kRelativeCounting = "tests/modules/CountingModule.so";
+const std::string kRelativeCounting = "test-modules/core/CountingModule.so";
 
 std::string Module(const char* name) { return kDir + "/" + name + ".so"; }
 
@@ -19,7 +19,7 @@ class ModuleLoaderTest : public KernelFixture {
  protected:
   void SetUp() override {
     KernelFixture::SetUp();
-    // Tests run in the build folder, which holds tests/modules.
+    // Tests run in the build folder, which holds test-modules/core.
     ASSERT_EQ(access(kRelativeCounting.c_str(), R_OK), 0) << "run from the build folder";
   }
 };
@@ -50,9 +50,9 @@ TEST_F(ModuleLoaderTest, RelativeAndAbsolutePathsShareOneModule) {
 TEST_F(ModuleLoaderTest, PathsDifferingInCaseSeparatorOrDotStepsAreOneModule) {
   ModuleHandle plain = kernel->LoadModule(kRelativeCounting.c_str());
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(kernel->LoadModule("tests\\modules\\CountingModule.so"), plain);
-  EXPECT_EQ(kernel->LoadModule("TESTS/modules/countingmodule.SO"), plain);  // Same record by name.
-  EXPECT_EQ(kernel->LoadModule("./tests/modules/CountingModule.so"), plain);  // Same file by another name.
+  EXPECT_EQ(kernel->LoadModule("test-modules\\core\\CountingModule.so"), plain);
+  EXPECT_EQ(kernel->LoadModule("TEST-MODULES/core/countingmodule.SO"), plain);  // Same record by name.
+  EXPECT_EQ(kernel->LoadModule("./test-modules/core/CountingModule.so"), plain);  // Same file by another name.
   EXPECT_EQ(CountPrinted("counting: init\n"), 1);
   EXPECT_EQ(ModuleReferenceCount(plain), 4);
   UnloadAllModules();
@@ -100,7 +100,7 @@ TEST_F(ModuleLoaderTest, FilesThatAreNotSharedObjectsAreRefused) {
 }
 
 TEST_F(ModuleLoaderTest, OverLongPathIsCutAndRefused) {
-  std::string path = "tests/modules/" + std::string(5000, 'x') + ".so";
+  std::string path = "test-modules/core/" + std::string(5000, 'x') + ".so";
   EXPECT_EQ(kernel->LoadModule(path.c_str()), nullptr);
 }
 

@@ -13,7 +13,7 @@
 namespace nvx::kernel::test {
 namespace {
 
-const char* kCounting = "tests/modules/CountingModule.so";
+const char* kCounting = "test-modules/core/CountingModule.so";
 
 std::atomic<int> gLive{0};
 std::atomic<int> gInits{0};

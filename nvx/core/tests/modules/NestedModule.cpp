@@ -9,7 +9,7 @@ ModuleHandle gInner = nullptr;
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
   gKernel = kernel;
-  gInner = kernel->LoadModule("tests/modules/CountingModule.so");
+  gInner = kernel->LoadModule("test-modules/core/CountingModule.so");
   return gInner ? 1 : 0;
 }
 
