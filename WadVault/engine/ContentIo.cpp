@@ -63,7 +63,38 @@ FreeSpaceEntry* RangeBehind(WadArchive& archive, uint64_t end, uint64_t growth) 
   return range && range->freeStart == end ? range : nullptr;
 }
 
+// An append to the content that ends at DataEnd, while the archive gathers
+// appends and no other content's bytes are held back.
+bool CanGather(const WadContent* content, uint32_t count) {
+  const WadArchive& archive = *content->archive;
+  const FatEntry& entry = *content->entry;
+  return archive.gatherAppends && !archive.readOnly && content->position == entry.size &&
+         EndOf(entry.dataOffset, entry.size) == archive.info.dataEnd &&
+         EndOf(archive.info.dataEnd, count) <= INT_MAX &&
+         (!archive.gathered.entry || archive.gathered.entry == &entry);
+}
+
+uint32_t Gather(WadContent* content, const void* buffer, uint32_t count) {
+  WadArchive& archive = *content->archive;
+  FatEntry& entry = *content->entry;
+  GatheredGrowth& held = archive.gathered;
+  if (!held.entry) {
+    held.entry = &entry;
+    held.settledSize = entry.size;
+    held.settledDataEnd = archive.info.dataEnd;
+  }
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  held.bytes.insert(held.bytes.end(), bytes, bytes + count);
+  entry.size += count;
+  archive.info.dataEnd += count;
+  content->position += count;
+  if (held.bytes.size() >= kGatherLimit && !archive.Settle()) return 0;
+  return count;
+}
+
 }  // namespace
+
+bool SettleWrites(WadArchive* archive) { return !archive || archive->Settle(); }
 
 uint32_t ContentSize(const WadContent* content) { return content ? content->entry->size : 0; }
 uint32_t ContentPosition(const WadContent* content) { return content ? content->position : 0; }
@@ -82,6 +113,7 @@ uint32_t ReadContent(WadContent* content, void* buffer, uint32_t count) {
   if (count > INT_MAX) count = INT_MAX;
   if (count == 0) return 0;
   WadArchive& archive = *content->archive;
+  archive.Settle();
   if (!archive.SeekTo(uint64_t{entry.dataOffset} + content->position)) return 0;
   content->position += count;
   int got = archive.fs->Read(archive.file, buffer, static_cast<int>(count));
@@ -91,19 +123,23 @@ uint32_t ReadContent(WadContent* content, void* buffer, uint32_t count) {
 const char* ReadContentLine(WadContent* content) {
   if (!content) return nullptr;
   WadArchive& archive = *content->archive;
+  archive.Settle();
   if (!archive.SeekTo(uint64_t{content->entry->dataOffset} + content->position)) return nullptr;
   const char* line = archive.fs->ReadLine(archive.file);
   content->position = static_cast<uint32_t>(archive.fs->Tell(archive.file)) - content->entry->dataOffset;
   return line;
 }
 
-// Growth writes the bytes first, then the info block or the range that
+// Appends at the end may be gathered (see GatheredGrowth). Otherwise growth writes the bytes first, then the info block or the range that
 // gives up the space, and the entry with its new size last, so the entry
 // never claims bytes that are not yet covered by DataEnd or taken from a range.
 uint32_t WriteContent(WadContent* content, const void* buffer, uint32_t count) {
   if (!content || !buffer || count == 0) return 0;
   WadArchive& archive = *content->archive;
   FatEntry& entry = *content->entry;
+  if (CanGather(content, count)) return Gather(content, buffer, count);
+  if (!archive.Settle()) return 0;
+  if (CanGather(content, count)) return Gather(content, buffer, count);
   uint64_t end = uint64_t{content->position} + count;
   if (end <= entry.size) return WriteRaw(content, buffer, count);
   if (uint64_t{entry.dataOffset} + end > INT_MAX) {

@@ -36,6 +36,7 @@ void CloseContent(WadContent* content) {
   archive->contents.SetCursor(content->node);
   archive->contents.RemoveCurrent();
   if (archive->readOnly) return archive->kernel->Free(content);
+  archive->Settle();
   // An unchanged record is not written again, yet the closed content is
   // complete in the file for whoever reads it next.
   archive->WriteFat(*content->entry);
@@ -77,6 +78,7 @@ uint32_t PlaceRecord(WadArchive* archive) {
 // DataEnd and counts it), and only then is it linked from the chain's tail.
 WadContent* CreateContent(WadArchive* archive, const char* name) {
   if (!archive || !name) return nullptr;
+  archive->Settle();
   char cut[kNameBytes] = {};
   std::strncpy(cut, name, kMaxNameLength);
   if (archive->fat.Find(cut)) return nullptr;
@@ -149,6 +151,7 @@ WadContent* AddContent(WadArchive* archive, const char* name, const void* bytes,
   if (!written) written = &ignored;
   *written = 0;
   if (!archive || !name || (count > 0 && !bytes)) return nullptr;
+  archive->Settle();
   char cut[kNameBytes] = {};
   std::strncpy(cut, name, kMaxNameLength);
   bool atEnd = count > 0 && !archive->freeSpace.First() &&
@@ -163,6 +166,7 @@ WadContent* AddContent(WadArchive* archive, const char* name, const void* bytes,
 // range never covers a record that a chain still reaches.
 bool RemoveContent(WadArchive* archive, const char* name) {
   if (!archive || !name) return false;
+  archive->Settle();
   FatEntry* entry = archive->fat.Find(name);
   if (!entry) return false;
   if (IsContentOpen(archive, entry)) {
@@ -196,6 +200,7 @@ bool RemoveContent(WadArchive* archive, const char* name) {
 // name could no longer be told apart by any lookup.
 bool RenameContent(WadArchive* archive, const char* oldName, const char* newName) {
   if (!archive || !oldName || !newName || std::strlen(newName) > kMaxNameLength) return false;
+  archive->Settle();
   FatEntry* entry = archive->fat.Find(oldName);
   if (!entry) return false;
   FatEntry* holder = archive->fat.Find(newName);

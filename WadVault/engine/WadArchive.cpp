@@ -106,6 +106,27 @@ bool WadArchive::WriteFree(const FreeSpaceEntry& entry, const char* operation) {
   return WriteAt(entry.recordOffset, bytes, kFreeEntrySize, operation) == kFreeEntrySize;
 }
 
+bool WadArchive::Settle() {
+  FatEntry* entry = gathered.entry;
+  if (!entry) return true;
+  gathered.entry = nullptr;
+  uint32_t count = static_cast<uint32_t>(gathered.bytes.size());
+  bool written = WriteAt(gathered.settledDataEnd, gathered.bytes.data(), count, "writing raw data") == count;
+  gathered.bytes.clear();
+  if (!written) {
+    entry->size = gathered.settledSize;
+    info.dataEnd = gathered.settledDataEnd;
+    for (ItemNode* node = contents.first; node; node = node->next) {
+      auto* content = static_cast<WadContent*>(node->item);
+      if (content->entry == entry && content->position > entry->size) content->position = entry->size;
+    }
+    return false;
+  }
+  WriteInfo();
+  WriteFat(*entry);
+  return true;
+}
+
 bool WadArchive::Open(const char* completedPath, bool openReadOnly) {
   std::strncpy(path, completedPath, kPathCapacity - 1);
   path[kPathCapacity - 1] = '\0';
@@ -250,6 +271,7 @@ bool WadArchive::Fail() {
 
 void WadArchive::Close() {
   while (auto* content = static_cast<WadContent*>(contents.First())) CloseContent(content);
+  Settle();
   if (file) fs->Close(file);
   file = nullptr;
   fat.Destroy();

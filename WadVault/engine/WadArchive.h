@@ -3,6 +3,7 @@
 // handle, the FAT, free and open-content lists, and the write-backs that
 // every operation goes through. The file is reached only through IFileSystem.
 #include <cstdint>
+#include <vector>
 
 #include "WadVault/engine/FatTable.h"
 #include "WadVault/engine/FreeTable.h"
@@ -15,6 +16,7 @@
 namespace nvx::wad {
 
 inline constexpr int kPathCapacity = 1024;
+inline constexpr uint32_t kGatherLimit = 1 << 20;
 
 class WadArchive;
 
@@ -32,6 +34,16 @@ struct WadContent {
   WadArchive* archive;
   FatEntry* entry;
   ItemNode* node;
+};
+
+// Bytes appended to the content that ends at DataEnd, held back until the
+// write that makes them reachable: they reach the file first, then the info
+// block that covers them and the content's record that counts them.
+struct GatheredGrowth {
+  FatEntry* entry = nullptr;  // null while nothing is held
+  uint32_t settledSize = 0;   // the content's size as the file has it
+  uint32_t settledDataEnd = 0;
+  std::vector<uint8_t> bytes;  // from settledDataEnd on
 };
 
 class WadArchive {
@@ -68,6 +80,11 @@ class WadArchive {
   bool WriteFat(FatEntry& entry);
   bool WriteFree(const FreeSpaceEntry& entry, const char* operation = "updating free space entry");
 
+  // Writes what appends held back, then the info block and the record that
+  // make it reachable. False when the bytes could not be written: nothing
+  // covers them then, and the content is as long as the file says again.
+  bool Settle();
+
   int listId = 0;
   char path[kPathCapacity] = {};
   WadHeader header{};
@@ -77,6 +94,10 @@ class WadArchive {
   FreeTable freeSpace;
   ItemList contents{};  // Open WadContent handles.
   bool readOnly = false;
+  // Appends at the end are held back up to kGatherLimit bytes and written
+  // in one piece; off, every write reaches the file at once.
+  bool gatherAppends = false;
+  GatheredGrowth gathered;
   ChainBreak fatBreak;
   ChainBreak freeBreak;
 

@@ -4,10 +4,6 @@ namespace nvx::wad {
 
 namespace {
 
-uint64_t FileSize(const WadArchive& archive) {
-  return static_cast<uint32_t>(archive.fs->GetFileSize(archive.path));
-}
-
 std::string FileEnd(uint64_t fileSize) {
   return "beyond the end of the file (" + std::to_string(fileSize) + " bytes)";
 }
@@ -18,7 +14,13 @@ std::string DescribeBreak(const ChainBreak& at, const char* chain, const char* r
   return std::string("the ") + record + " at " + offset + " reaches " + FileEnd(fileSize);
 }
 
-std::string DescribeCut(const FatEntry& entry, uint64_t fileSize) {
+}  // namespace
+
+uint64_t ArchiveFileSize(const WadArchive& archive) {
+  return static_cast<uint32_t>(archive.fs->GetFileSize(archive.path));
+}
+
+std::string DescribeCutContent(const FatEntry& entry, uint64_t fileSize) {
   uint64_t end = EndOf(entry.dataOffset, entry.size);
   if (entry.size == 0 || end <= fileSize) return {};
   uint64_t held = fileSize > entry.dataOffset ? fileSize - entry.dataOffset : 0;
@@ -26,18 +28,16 @@ std::string DescribeCut(const FatEntry& entry, uint64_t fileSize) {
          " of its " + std::to_string(entry.size) + " bytes";
 }
 
-}  // namespace
-
 std::string DescribeCutContent(const WadArchive& archive, const FatEntry& entry) {
-  return DescribeCut(entry, FileSize(archive));
+  return DescribeCutContent(entry, ArchiveFileSize(archive));
 }
 
 std::string DescribeDamage(const WadArchive& archive) {
-  uint64_t fileSize = FileSize(archive);
+  uint64_t fileSize = ArchiveFileSize(archive);
   if (archive.fatBreak.early) return DescribeBreak(archive.fatBreak, "FAT", "FAT entry", fileSize);
   if (archive.freeBreak.early) return DescribeBreak(archive.freeBreak, "free", "free-space entry", fileSize);
   for (ItemNode* node = archive.fat.List().first; node; node = node->next) {
-    std::string cut = DescribeCut(*static_cast<const FatEntry*>(node->item), fileSize);
+    std::string cut = DescribeCutContent(*static_cast<const FatEntry*>(node->item), fileSize);
     if (!cut.empty()) return cut;
   }
   if (archive.info.dataEnd > fileSize) {

@@ -12,5 +12,8 @@ namespace nvx::wad {
 std::string DescribeDamage(const WadArchive& archive);
 // What is missing of one content's bytes, or empty when all are in the file.
 std::string DescribeCutContent(const WadArchive& archive, const FatEntry& entry);
+// The same against a file size asked for once, for walks over many contents.
+std::string DescribeCutContent(const FatEntry& entry, uint64_t fileSize);
+uint64_t ArchiveFileSize(const WadArchive& archive);
 
 }  // namespace nvx::wad

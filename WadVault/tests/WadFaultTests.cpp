@@ -1,7 +1,7 @@
 // Kills every operation after each of its writes in turn (later writes
 // write nothing), then reopens: the archive must open without a message,
 // keep every content the operation did not touch, and keep its chains and
-// ranges sound.
+// ranges sound; what a record points at reached the file before the record.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +19,27 @@
 
 namespace nvx::wad::testing {
 namespace {
+
+// An appended content holds a prefix of its grown bytes, at least the old
+// ones: a record never covers bytes that did not reach the file.
+std::string VerifyAppend(const std::string& bytes, const std::string& old, const std::string& grown) {
+  if (bytes.size() < old.size() || bytes != grown.substr(0, bytes.size())) {
+    return "an appended content holds bytes that never reached the file";
+  }
+  return "";
+}
+
+// A content of a batch is missing or whole; added alone (the archive had
+// free ranges) it may also show up empty.
+std::string VerifyBatch(WadArchive* archive, const Op& op, std::set<std::string>& allowed) {
+  for (const ModelContent& content : op.batch) {
+    allowed.insert(Lower(content.name));
+    bool found = false;
+    std::string bytes = ReadWhole(archive, content.name.c_str(), &found);
+    if (found && !bytes.empty() && bytes != content.bytes) return "a content of a batch holds bytes never written to it";
+  }
+  return "";
+}
 
 // What a crashed operation may have left of the contents it touched.
 std::string VerifyCrashState(WadArchive* archive, const Model& before, const Op& op) {
@@ -45,6 +66,11 @@ std::string VerifyCrashState(WadArchive* archive, const Model& before, const Op&
       if ((found ? bytes : after) != content.bytes) return "a content being renamed changed";
       if (found && renamed && Lower(op.newName) != name) return "a renamed content appears twice";
     }
+    if (op.kind == Op::Append) {
+      if (!found) return "a content being appended to vanished";
+      std::string problem = VerifyAppend(bytes, content.bytes, content.bytes + op.bytes);
+      if (!problem.empty()) return problem;
+    }
     if (op.kind == Op::Write) {
       if (!found) return "a content being written vanished";
       Model after = before;
@@ -58,6 +84,10 @@ std::string VerifyCrashState(WadArchive* archive, const Model& before, const Op&
         }
       }
     }
+  }
+  if (op.kind == Op::Batch) {
+    std::string problem = VerifyBatch(archive, op, allowed);
+    if (!problem.empty()) return problem;
   }
   if (creates) {
     allowed.insert(key);
@@ -85,15 +115,23 @@ class WadFault : public ::testing::Test {
   void RunScript(uint32_t seed, int steps);
   void CrashAt(long allowed, const Op& op, const std::string& snapshot, const Model& before);
 
+  WadArchive* OpenForScript() {
+    WadArchive* archive = OpenArchive(kernel, failing, ArchivePath().c_str());
+    if (archive) archive->gatherAppends = gather;
+    return archive;
+  }
+
   IFileSystem* failing = nullptr;
   IKernel* kernel = nullptr;
   long crashesTried = 0;
+  // Appends gathered, and the script makes appends in pieces and batches.
+  bool gather = false;
 };
 
 void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, const Model& before) {
   Store(snapshot);
   FailingFileSystem::AllowWrites(-1);
-  WadArchive* archive = OpenArchive(kernel, failing, ArchivePath().c_str());
+  WadArchive* archive = OpenForScript();
   ASSERT_NE(archive, nullptr);
   FailingFileSystem::AllowWrites(allowed);
   Apply(archive, op);
@@ -106,7 +144,8 @@ void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, 
   EXPECT_EQ(TestKernel::AllPrinted(), "") << "crash after write " << allowed;
   CheckReport report = CheckArchive(failing, ArchivePath().c_str());
   EXPECT_NE(report.kind, CheckReport::Kind::Structure) << "crash after write " << allowed << ": " << report.problem;
-  EXPECT_EQ(VerifyCrashState(archive, before, op), "") << "crash after write " << allowed << " of op " << op.kind;
+  EXPECT_EQ(VerifyCrashState(archive, before, op), "")
+      << "crash after write " << allowed << " of op " << op.kind;
   CloseArchive(archive);
   ++crashesTried;
 }
@@ -119,7 +158,7 @@ void WadFault::RunScript(uint32_t seed, int steps) {
   ASSERT_NE(created, nullptr);
   CloseArchive(created);
   Model model;
-  Script script(seed);
+  Script script(seed, gather);
   for (int step = 0; step < steps && !HasFailure(); ++step) {
     Op op = script.Next(model);
     if (op.kind == Op::Reopen) continue;
@@ -128,7 +167,7 @@ void WadFault::RunScript(uint32_t seed, int steps) {
     std::string snapshot = Load();
 
     FailingFileSystem::AllowWrites(-1);
-    WadArchive* archive = OpenArchive(kernel, failing, ArchivePath().c_str());
+    WadArchive* archive = OpenForScript();
     ASSERT_NE(archive, nullptr);
     FailingFileSystem::AllowWrites(-1);
     ASSERT_EQ(Apply(archive, op), expected) << "step " << step;
@@ -165,6 +204,12 @@ TEST_F(WadFaultInMemory, EveryCrashPointOfEveryOperation) {
   RunScript(12, 500);
 }
 
+TEST_F(WadFaultInMemory, EveryCrashPointWithGatheredAppendsAndBatches) {
+  gather = true;
+  RunScript(13, 500);
+  RunScript(14, 500);
+}
+
 // The same through the kernel's real file system on disk.
 class WadFaultOnDisk : public WadFault {
  protected:
@@ -197,6 +242,11 @@ class WadFaultOnDisk : public WadFault {
 };
 
 TEST_F(WadFaultOnDisk, EveryCrashPointOfEveryOperation) { RunScript(21, 120); }
+
+TEST_F(WadFaultOnDisk, EveryCrashPointWithGatheredAppendsAndBatches) {
+  gather = true;
+  RunScript(22, 120);
+}
 
 }  // namespace
 }  // namespace nvx::wad::testing

@@ -8,6 +8,32 @@ namespace {
 
 class WadModel : public MemoryArchiveTest, public ::testing::WithParamInterface<uint32_t> {};
 
+// The same with appends gathered and contents added in batches.
+TEST_P(WadModel, GatheredAppendsAndBatchesKeepContentsAndInvariants) {
+  WadArchive* archive = Create("model");
+  ASSERT_NE(archive, nullptr);
+  archive->gatherAppends = true;
+  Model model;
+  Script script(GetParam() + 100, true);
+  for (int step = 0; step < 1500; ++step) {
+    Op op = script.Next(model);
+    bool expected = ApplyToModel(model, op);
+    if (op.kind == Op::Reopen) {
+      Close(archive);
+      archive = Open("model.wad");
+      ASSERT_NE(archive, nullptr) << "step " << step;
+      archive->gatherAppends = true;
+    } else {
+      ASSERT_EQ(Apply(archive, op), expected) << "step " << step << " kind " << op.kind << " " << op.name;
+    }
+    CheckReport report = CheckArchive(fs, "model.wad");
+    ASSERT_TRUE(report.Consistent()) << "step " << step << ": " << report.problem;
+    std::string difference = CompareWithModel(archive, model);
+    ASSERT_EQ(difference, "") << "step " << step;
+  }
+  EXPECT_EQ(TestKernel::AllPrinted(), "");
+}
+
 TEST_P(WadModel, RandomOperationsKeepContentsAndInvariants) {
   WadArchive* archive = Create("model");
   ASSERT_NE(archive, nullptr);

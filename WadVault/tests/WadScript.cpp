@@ -1,5 +1,7 @@
 #include "WadVault/tests/WadScript.h"
 
+#include "WadVault/engine/ContentBatch.h"
+
 #include <algorithm>
 #include <set>
 
@@ -24,9 +26,38 @@ std::string Script::ExistingName(const Model& model) {
   return it->second.name;
 }
 
+// Appends of up to a few hundred KiB in pieces, and batches of up to four
+// new contents.
+Op Script::NextAppend(const Model& model, uint32_t dice) {
+  Op op{};
+  op.kind = Op::Append;
+  op.name = ExistingName(model);
+  if (dice % 2 == 0) {
+    op.kind = Op::Batch;
+    std::set<std::string> names;
+    for (uint32_t i = 0, count = 1 + Below(4); i < count; ++i) {
+      std::string name = AnyName().substr(0, kMaxNameLength);
+      if (model.count(Lower(name)) || !names.insert(Lower(name)).second) continue;
+      std::string bytes(Below(3) == 0 ? 0 : Below(5000), '\0');
+      for (char& c : bytes) c = static_cast<char>('A' + Below(26));
+      op.batch.push_back({name, bytes});
+    }
+    return op;
+  }
+  for (uint32_t i = 0, count = 1 + Below(6); i < count; ++i) {
+    uint32_t piece = Below(4) == 0 ? Below(200000) : Below(3000);
+    op.pieces.push_back(piece);
+    for (uint32_t j = 0; j < piece; ++j) op.bytes += static_cast<char>('a' + Below(26));
+  }
+  return op;
+}
+
 Op Script::Next(const Model& model) {
   uint32_t dice = Below(100);
-  Op op{Op::Write, ExistingName(model), "", 0, ""};
+  if (appends_ && dice >= 90) return NextAppend(model, dice);
+  Op op{};
+  op.kind = Op::Write;
+  op.name = ExistingName(model);
   if (dice < 18) {
     op.kind = dice < 12 ? Op::Create : Op::Add;
     op.name = AnyName();
@@ -46,6 +77,39 @@ Op Script::Next(const Model& model) {
   for (uint32_t i = 0; i < length; ++i) op.bytes += static_cast<char>('a' + Below(26));
   return op;
 }
+
+namespace {
+
+bool ApplyAppend(WadArchive* archive, const Op& op) {
+  WadContent* content = OpenContent(archive, op.name.c_str());
+  if (!content) return false;
+  bool ok = SeekContent(content, ContentSize(content));
+  for (uint32_t done = 0, i = 0; ok && i < op.pieces.size(); done += op.pieces[i++]) {
+    ok = WriteContent(content, op.bytes.data() + done, op.pieces[i]) == op.pieces[i];
+  }
+  ok = SettleWrites(archive) && ok;
+  CloseContent(content);
+  return ok;
+}
+
+// A content the batch refuses (the archive has free ranges) is added alone,
+// as nvx-wad does.
+bool ApplyBatch(WadArchive* archive, const Op& op) {
+  ContentBatch batch(archive);
+  bool ok = true;
+  for (const ModelContent& content : op.batch) {
+    uint32_t count = static_cast<uint32_t>(content.bytes.size());
+    if (batch.Add(content.name.c_str(), content.bytes.data(), count)) continue;
+    ok = batch.Commit() && ok;
+    uint32_t written = 0;
+    WadContent* added = AddContent(archive, content.name.c_str(), content.bytes.data(), count, &written);
+    ok = ok && added && written == count;
+    CloseContent(added);
+  }
+  return batch.Commit() && ok;
+}
+
+}  // namespace
 
 bool Apply(WadArchive* archive, const Op& op) {
   switch (op.kind) {
@@ -72,6 +136,8 @@ bool Apply(WadArchive* archive, const Op& op) {
     case Op::Remove: return RemoveContent(archive, op.name.c_str());
     case Op::Rename: return RenameContent(archive, op.name.c_str(), op.newName.c_str());
     case Op::Reopen: return true;
+    case Op::Append: return ApplyAppend(archive, op);
+    case Op::Batch: return ApplyBatch(archive, op);
   }
   return false;
 }
@@ -112,6 +178,13 @@ bool ApplyToModel(Model& model, const Op& op) {
       return true;
     }
     case Op::Reopen: return true;
+    case Op::Append:
+      if (found == model.end()) return false;
+      found->second.bytes += op.bytes;
+      return true;
+    case Op::Batch:
+      for (const ModelContent& content : op.batch) model[Lower(content.name)] = content;
+      return true;
   }
   return false;
 }

@@ -20,25 +20,32 @@ struct ModelContent {
 using Model = std::map<std::string, ModelContent>;
 
 struct Op {
-  enum Kind { Create, Write, Remove, Rename, Reopen, Add } kind;
+  // Append: bytes written at the content's end in the pieces given; Batch:
+  // the contents of batch added together.
+  enum Kind { Create, Write, Remove, Rename, Reopen, Add, Append, Batch } kind;
   std::string name;
   std::string newName;
   uint32_t position = 0;  // For writes; clipped to the content's size.
   std::string bytes;      // For writes and adds.
+  std::vector<uint32_t> pieces;
+  std::vector<ModelContent> batch;
 };
 
 std::string Lower(std::string text);
 
 class Script {
  public:
-  explicit Script(uint32_t seed) : random_(seed) {}
+  // With appends, Append and Batch operations are made too.
+  explicit Script(uint32_t seed, bool appends = false) : random_(seed), appends_(appends) {}
   Op Next(const Model& model);
 
  private:
+  Op NextAppend(const Model& model, uint32_t dice);
   std::string AnyName();
   std::string ExistingName(const Model& model);
   uint32_t Below(uint32_t bound) { return bound ? random_() % bound : 0; }
   std::mt19937 random_;
+  bool appends_;
 };
 
 // Applies the operation to an open archive; Reopen is left to the caller.

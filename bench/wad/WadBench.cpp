@@ -1,8 +1,8 @@
-// Measures nvx-wad and the engine beside tar, cp and themselves:
-//   1. 1,000 files of 4 KiB added to a new archive and extracted, vs tar -cf / tar -xf;
-//   2. one 256 MiB content written in 32 KiB pieces and read back, vs cp of a 256 MiB file;
-//   3. opening archives of 10,000 and 100,000 contents, and removing half of
-//      their contents and filling the free ranges again.
+// Measures nvx-wad and the engine beside tar, cp and themselves, in one run:
+// 1,000 files of 4 KiB added to a new archive and extracted, vs tar -cf and
+// tar -xf; one 256 MiB content written in 32 KiB pieces and read back, vs cp
+// of a 256 MiB file; opening archives of 10,000 and 100,000 contents, and
+// removing half of their contents and filling the free ranges again.
 // Usage: wad_bench [--help] [SCRATCH_DIR]
 #include <fcntl.h>
 #include <unistd.h>
@@ -79,11 +79,12 @@ void ManySmallFiles(const std::string& scratch) {
 }
 
 // Gives the seconds to write the content and to read it back.
-std::pair<double, double> WriteAndRead(const std::string& path, IKernel* kernel, IFileSystem* fs) {
+std::pair<double, double> WriteAndRead(const std::string& path, IKernel* kernel, IFileSystem* fs, bool gather) {
   constexpr uint32_t kPiece = 32768;
   constexpr uint32_t kPieces = 256u * 1024 * 1024 / kPiece;
   std::vector<char> piece(kPiece, 'w');
   nvx::wad::WadArchive* archive = nvx::wad::CreateArchive(kernel, fs, path.c_str());
+  archive->gatherAppends = gather;
   nvx::wad::WadContent* content = nvx::wad::CreateContent(archive, "big");
   double write = Seconds([&] {
     for (uint32_t i = 0; i < kPieces; ++i) nvx::wad::WriteContent(content, piece.data(), kPiece);
@@ -120,7 +121,7 @@ double RawWriteAndRead(const std::string& path) {
 }
 
 void BigContent(const std::string& scratch, IKernel* kernel, IFileSystem* fs) {
-  std::vector<double> writes, reads, totals, copies, raws;
+  std::vector<double> writes, reads, totals, copies, raws, throughs;
   std::string source = scratch + "/source.bin";
   {
     std::vector<char> piece(1 << 20, 'c');
@@ -128,7 +129,9 @@ void BigContent(const std::string& scratch, IKernel* kernel, IFileSystem* fs) {
     for (int i = 0; i < 256; ++i) out.write(piece.data(), piece.size());
   }
   for (int round = 0; round < 3; ++round) {
-    auto [write, read] = WriteAndRead(scratch + "/big.wad", kernel, fs);
+    auto [write, read] = WriteAndRead(scratch + "/big.wad", kernel, fs, true);
+    auto [throughWrite, throughRead] = WriteAndRead(scratch + "/big.wad", kernel, fs, false);
+    throughs.push_back(throughWrite + throughRead);
     writes.push_back(write);
     reads.push_back(read);
     totals.push_back(write + read);
@@ -141,6 +144,9 @@ void BigContent(const std::string& scratch, IKernel* kernel, IFileSystem* fs) {
   std::printf("256 MiB in 32 KiB pieces:   write %.3f s + read %.3f s = %.3f s (%.0f MiB/s)   cp %.3f s (%.0f MiB/s)   "
               "throughput ratio = %.2f (target >= 0.5)\n",
               Median(writes), Median(reads), wad, 512 / wad, cp, 512 / cp, cp / wad);
+  std::printf("  (appends gathered, as nvx-wad writes; every piece written through, as the archiver module writes: "
+              "%.3f s, ratio %.2f)\n",
+              Median(throughs), cp / Median(throughs));
   std::printf("  (plain write(2)/read(2) of the same pieces: %.3f s, ratio to cp %.2f)\n", Median(raws), cp / Median(raws));
 }
 

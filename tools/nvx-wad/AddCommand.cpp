@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "WadVault/engine/ContentBatch.h"
 #include "platform/Directory.h"
 #include "tools/nvx-wad/ContentNames.h"
 #include "tools/nvx-wad/Progress.h"
@@ -14,6 +15,8 @@ namespace nvx::wadtool {
 namespace {
 
 constexpr uint32_t kChunk = 1 << 16;
+// A batch goes out once it holds this much.
+constexpr size_t kBatchBytes = 1 << 20;
 // The engine keeps every offset a file position can reach.
 constexpr uint64_t kArchiveLimit = INT_MAX;
 
@@ -61,12 +64,49 @@ int WadTool::Add(const std::string& archive, const std::vector<std::string>& fil
   if (!PlanAdd(files, completed, opened.get(), inputs, error)) return Fail(error);
   if (missing) opened.reset(wad::CreateArchive(kernel_, fs_, completed));
   if (!opened) return Fail("cannot create " + archive);
+  opened->gatherAppends = true;
+  return AddAll(opened.get(), inputs);
+}
+
+// Files that one read takes whole go in batches, each batch written in one
+// piece; a bigger file is streamed into a content of its own.
+int WadTool::AddAll(wad::WadArchive* archive, const std::vector<AddInput>& inputs) {
+  wad::ContentBatch batch(archive);
+  std::vector<std::string> batched;
+  auto commit = [&] {
+    bool ok = batch.Commit();
+    if (!ok) Fail("could not write the " + std::to_string(batched.size()) + " files from '" + batched.front() +
+                  "' to '" + batched.back() + "' into the archive");
+    batched.clear();
+    return ok;
+  };
+  std::unique_ptr<char[]> buffer(new char[kChunk]);
   Progress progress;
+  std::string error;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    if (!AddFile(opened.get(), inputs[i], error)) return Fail(error);
+    const AddInput& input = inputs[i];
+    int got = input.size < kChunk ? ReadWhole(input.path, buffer.get()) : -1;
+    bool whole = got >= 0 && static_cast<uint32_t>(got) < kChunk;
+    if (whole && batch.Add(input.name.c_str(), buffer.get(), static_cast<uint32_t>(got))) {
+      batched.push_back(input.name);
+      if (batch.Bytes() >= kBatchBytes && !commit()) return 1;
+    } else {
+      if (!batched.empty() && !commit()) return 1;
+      if (!AddFile(archive, input, error)) return Fail(error);
+    }
     progress.Update("adding " + std::to_string(i + 1) + "/" + std::to_string(inputs.size()) + " files");
   }
+  if (!batched.empty() && !commit()) return 1;
   return Succeed();
+}
+
+// The bytes read, or -1 when the file cannot be read.
+int WadTool::ReadWhole(const std::string& path, char* buffer) {
+  FileHandle* in = fs_->OpenRead(path.c_str());
+  if (!in) return -1;
+  int got = fs_->Read(in, buffer, kChunk);
+  fs_->Close(in);
+  return got;
 }
 
 bool WadTool::PlanAdd(const std::vector<std::string>& files, const char* archivePath, const wad::WadArchive* archive,
@@ -121,6 +161,8 @@ bool WadTool::AddFile(wad::WadArchive* archive, const AddInput& input, std::stri
     progress.Update("adding " + name + ": " + Mebibytes(done, input.size));
   }
   fs_->Close(in);
+  // Gathered appends reach the file here, so that a failure is still seen.
+  ok = wad::SettleWrites(archive) && ok;
   if (ok) return true;
   // A half-written content would pass for the file; it goes again.
   content.reset();

@@ -121,6 +121,7 @@ wad::WadArchive* WadTool::OpenToRead(const std::string& archive) {
 wad::WadArchive* WadTool::OpenToChange(const std::string& archive) {
   ArchivePtr opened(wad::OpenArchive(kernel_, fs_, archive.c_str()));
   if (!opened) return Fail("cannot open " + archive), nullptr;
+  opened->gatherAppends = true;
   std::string damage = wad::DescribeDamage(*opened);
   if (!damage.empty()) return Damaged(*opened, damage, "; it is left unchanged"), nullptr;
   return opened.release();
@@ -158,13 +159,14 @@ int WadTool::Extract(const std::string& archive, const std::string& folder, cons
   std::set<std::string> written;
   std::set<std::string> said;
   bool stop = false;
+  uint64_t fileSize = wad::ArchiveFileSize(*opened);
   for (size_t i = 0; i < wanted.size() && !stop; ++i) {
     std::string last = SafeLastComponent(wanted[i]);
     std::string problem;
     if (!last.empty() && !written.insert(last).second) {
       problem = "two contents would both be written to '" + Shown(folder + "/" + last) + "'";
     } else {
-      problem = ExtractOne(opened.get(), wanted[i], folder, stop);
+      problem = ExtractOne(opened.get(), wanted[i], folder, fileSize, stop);
     }
     if (!problem.empty()) Say(problem), said.insert(problem);
     progress.Update("extracting " + Count(i + 1, wanted.size(), "contents"));
@@ -175,13 +177,13 @@ int WadTool::Extract(const std::string& archive, const std::string& folder, cons
 }
 
 std::string WadTool::ExtractOne(wad::WadArchive* archive, const std::string& name, const std::string& folder,
-                                bool& stop) {
+                                uint64_t fileSize, bool& stop) {
   std::string last = SafeLastComponent(name);
   if (last.empty()) return "the content name '" + Shown(name) + "' gives no file name";
   if (HoldsControlCharacter(last)) return "the content name '" + Shown(name) + "' holds a control character";
   ContentPtr content(wad::OpenContent(archive, name.c_str()));
   if (!content) return "no content named '" + Shown(name) + "'";
-  std::string cut = wad::DescribeCutContent(*archive, *content->entry);
+  std::string cut = wad::DescribeCutContent(*content->entry, fileSize);
   if (!cut.empty()) return archive->path + (" is damaged: " + cut);
   std::string target = folder + "/" + last;
   FileHandle* out = fs_->OpenWrite(target.c_str());

@@ -47,8 +47,11 @@ class WadTool {
   wad::WadArchive* OpenToChange(const std::string& archive);
   bool PlanAdd(const std::vector<std::string>& files, const char* archivePath, const wad::WadArchive* archive,
                std::vector<AddInput>& inputs, std::string& error);
+  int AddAll(wad::WadArchive* archive, const std::vector<AddInput>& inputs);
   bool AddFile(wad::WadArchive* archive, const AddInput& input, std::string& error);
-  std::string ExtractOne(wad::WadArchive* archive, const std::string& name, const std::string& folder, bool& stop);
+  int ReadWhole(const std::string& path, char* buffer);
+  std::string ExtractOne(wad::WadArchive* archive, const std::string& name, const std::string& folder,
+                         uint64_t fileSize, bool& stop);
   int Fail(const std::string& message);
   // One line without the engine's texts, which a line of the tool explains.
   void Say(const std::string& line);
