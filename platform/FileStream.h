@@ -3,7 +3,8 @@
 //
 // Reads are served from a read-ahead window; writes collect in one buffer of
 // contiguous bytes that goes to the file in a single call when the position
-// moves elsewhere, when the buffer is full, and on Close. Pending bytes reach the
+// moves elsewhere, when the buffer is full, and on Close; a big piece that
+// follows the buffered bytes goes out together with them. Pending bytes reach the
 // file in the order they were written, so a process that dies leaves the
 // file as it was after some prefix of its writes. Reads always see the bytes
 // written before, buffered or not. A stream takes no lock: one thread at a
@@ -61,6 +62,10 @@ class FileStream {
   size_t AddPendingBytes(int64_t offset, uint8_t* bytes, size_t count, size_t got, bool atEnd);
   size_t ReadFromFile(int64_t offset, uint8_t* bytes, size_t count, bool& atEnd);
   size_t WriteAt(int64_t offset, const uint8_t* bytes, size_t count);
+  size_t WriteGathered(int64_t offset, const uint8_t* first, size_t firstCount, const uint8_t* second,
+                       size_t secondCount);
+  bool FollowsPending(size_t count) const;
+  size_t WriteWithPending(const uint8_t* bytes, size_t count);
   bool FitsWriteBuffer(int64_t position, size_t count) const;
   void PatchReadWindow(int64_t position, const uint8_t* bytes, size_t count);
   void Reset();

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -232,6 +233,50 @@ size_t FileStream::WriteAt(int64_t offset, const uint8_t* bytes, size_t count) {
   return done;
 }
 
+size_t FileStream::WriteGathered(int64_t offset, const uint8_t* first, size_t firstCount, const uint8_t* second,
+                                 size_t secondCount) {
+  size_t total = firstCount + secondCount;
+  size_t done = 0;
+  while (done < total) {
+    iovec parts[2];
+    int used = 0;
+    if (done < firstCount) parts[used++] = {const_cast<uint8_t*>(first + done), firstCount - done};
+    size_t intoSecond = done > firstCount ? done - firstCount : 0;
+    parts[used++] = {const_cast<uint8_t*>(second + intoSecond), secondCount - intoSecond};
+    ssize_t n = ::pwritev(fd_, parts, used, offset + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+bool FileStream::FollowsPending(size_t count) const {
+  return writeLength_ > 0 && seekable_ && count >= kDirectWrite &&
+         position_ == writeStart_ + static_cast<int64_t>(writeLength_);
+}
+
+// A big piece right behind the pending bytes goes out with them in one call,
+// so a record and the bytes behind it cost one write.
+size_t FileStream::WriteWithPending(const uint8_t* bytes, size_t count) {
+  size_t pending = writeLength_;
+  writeLength_ = 0;
+  size_t done = WriteGathered(writeStart_, writeBuffer_.get(), pending, bytes, count);
+  if (done < pending) {
+    lostWrite_ = true;
+    readLength_ = 0;
+    return 0;
+  }
+  size_t written = done - pending;
+  if (written == count) {
+    PatchReadWindow(position_, bytes, count);
+  } else {
+    readLength_ = 0;
+  }
+  position_ += static_cast<int64_t>(written);
+  return written;
+}
+
 // The buffer takes bytes that overwrite or extend what it holds.
 bool FileStream::FitsWriteBuffer(int64_t position, size_t count) const {
   // Copying big pieces gains little: the buffer would go with the next move.
@@ -255,6 +300,7 @@ size_t FileStream::Write(const void* buffer, size_t count) {
   if (count > static_cast<size_t>(LONG_MAX - position_)) return 0;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   endSeenAt_ = -1;
+  if (!FitsWriteBuffer(position_, count) && FollowsPending(count)) return WriteWithPending(bytes, count);
   if (!FitsWriteBuffer(position_, count) && !Flush()) return 0;
   if (FitsWriteBuffer(position_, count)) {
     if (!writeBuffer_) writeBuffer_.reset(new uint8_t[kWriteBuffer]);

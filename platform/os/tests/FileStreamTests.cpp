@@ -152,6 +152,33 @@ TEST(OsFileStream, AFailedFlushIsReportedNeverSwallowed) {
   EXPECT_TRUE(stream.Close()) << "the write that failed said so itself";
 }
 
+// A big piece right behind buffered bytes goes out with them: both reach
+// the file, reads see them, and a failure is that write's own.
+TEST(OsFileStream, ABigPieceGoesOutWithTheBytesBeforeIt) {
+  ScratchFolder scratch;
+  std::string path = scratch / "together";
+  std::string record(52, 'r');
+  std::string piece(FileStream::kDirectWrite * 3, '\0');
+  for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<char>('a' + i % 26);
+  FileStream stream;
+  ASSERT_TRUE(stream.Open(path.c_str(), FileMode::Write));
+  EXPECT_EQ(stream.Write("head", 4), 4u);
+  EXPECT_TRUE(stream.Seek(100));
+  EXPECT_EQ(stream.Write(record.data(), record.size()), record.size());
+  EXPECT_EQ(stream.Write(piece.data(), piece.size()), piece.size());
+  EXPECT_EQ(stream.Tell(), static_cast<long>(152 + piece.size()));
+  std::ifstream in(path, std::ios::binary);
+  std::string onDisk(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(onDisk, std::string("head") + std::string(96, '\0') + record + piece);
+  EXPECT_TRUE(stream.Close());
+
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  ASSERT_TRUE(stream.Open("/dev/full", FileMode::Write));
+  EXPECT_EQ(stream.Write(record.data(), record.size()), record.size());
+  EXPECT_EQ(stream.Write(piece.data(), piece.size()), 0u);
+  EXPECT_FALSE(stream.Close()) << "the buffered bytes were lost too";
+}
+
 // Another reader of the file sees every write made before the last move.
 TEST(OsFileStream, WritesReachTheFileWhenThePositionMovesAway) {
   ScratchFolder scratch;
