@@ -56,26 +56,26 @@ void ManySmallFiles(const std::string& scratch) {
     std::ofstream(files + "/" + name, std::ios::binary).write(block.data(), block.size());
     names += " " + name;
   }
-  std::vector<double> wad, tar;
-  for (int round = 0; round < 5; ++round) {
+  std::vector<double> wad, tar, adds, extracts, creates, unpacks;
+  for (int round = 0; round < 9; ++round) {
     fsys::remove_all(scratch + "/out");
     fsys::create_directories(scratch + "/out");
     fsys::remove(scratch + "/a.wad");
-    wad.push_back(Seconds([&] {
-      Shell("cd " + files + " && " NVX_WAD_BINARY " add ../a.wad" + names);
-      Shell(NVX_WAD_BINARY " extract " + scratch + "/a.wad " + scratch + "/out");
-    }));
+    adds.push_back(Seconds([&] { Shell("cd " + files + " && " NVX_WAD_BINARY " add ../a.wad" + names); }));
+    extracts.push_back(Seconds([&] { Shell(NVX_WAD_BINARY " extract " + scratch + "/a.wad " + scratch + "/out"); }));
+    wad.push_back(adds.back() + extracts.back());
     fsys::remove_all(scratch + "/out");
     fsys::create_directories(scratch + "/out");
-    tar.push_back(Seconds([&] {
-      Shell("cd " + files + " && tar -cf ../a.tar" + names);
-      Shell("tar -xf " + scratch + "/a.tar -C " + scratch + "/out");
-    }));
+    creates.push_back(Seconds([&] { Shell("cd " + files + " && tar -cf ../a.tar" + names); }));
+    unpacks.push_back(Seconds([&] { Shell("tar -xf " + scratch + "/a.tar -C " + scratch + "/out"); }));
+    tar.push_back(creates.back() + unpacks.back());
   }
   Shell("cmp " + files + "/file999 " + scratch + "/out/file999");
   double w = Median(wad), t = Median(tar);
   std::printf("1,000 x 4 KiB add+extract:  nvx-wad %.3f s   tar %.3f s   nvx-wad/tar = %.2f (target <= 1)\n", w, t,
               w / t);
+  std::printf("  (add %.3f s, extract %.3f s; tar -c %.3f s, tar -x %.3f s)\n", Median(adds), Median(extracts),
+              Median(creates), Median(unpacks));
 }
 
 // Gives the seconds to write the content and to read it back.
