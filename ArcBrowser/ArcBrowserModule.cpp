@@ -5,25 +5,25 @@
 
 namespace {
 
-nvx::program::ProgramModule module;
+nvx::program::ProgramModule gModule;
 
 const char* Name() { return "ArcBrowser"; }
 const char* Version() { return "1.0"; }
 const char* Author() { return "The NVX developers"; }
-void Terminate() { module.RequestQuit(); }
+void Terminate() { gModule.RequestQuit(); }
 
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
-  return module.Init(kernel, self, {Name, Version, Author, Terminate});
+  return gModule.Init(kernel, self, {Name, Version, Author, Terminate});
 }
 
 NVX_EXPORT void DLLClose() {}
 
-NVX_EXPORT IComponent* GetInterface() { return module.Interface(); }
+NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }
 
 NVX_EXPORT int16_t Run() {
-  nvx::arcbrowser::BrowserWindow window(module);
+  nvx::arcbrowser::BrowserWindow window(gModule);
   if (!window.Start()) {
     window.Stop();
     return 0;

@@ -25,17 +25,17 @@ IKernel* Kernel() {
   return &table;
 }
 
-int g_items[64];
+int gItems[64];
 
 void BM_ItemListPoolPairs(benchmark::State& state) {
   const int population = static_cast<int>(state.range(0));
   ItemList list;
   list.Init(Kernel(), 64);
-  for (int i = 0; i < population; ++i) list.Add(&g_items[i]);
+  for (int i = 0; i < population; ++i) list.Add(&gItems[i]);
   for (auto _ : state) {
     for (int i = 0; i < kPairs; ++i) {
       list.Last();
-      list.Add(&g_items[i & 63]);
+      list.Add(&gItems[i & 63]);
       list.First();
       list.RemoveCurrent();
     }
@@ -48,10 +48,10 @@ void BM_ItemListPoolPairs(benchmark::State& state) {
 void BM_StdListPairs(benchmark::State& state) {
   const int population = static_cast<int>(state.range(0));
   std::list<void*> list;
-  for (int i = 0; i < population; ++i) list.push_back(&g_items[i]);
+  for (int i = 0; i < population; ++i) list.push_back(&gItems[i]);
   for (auto _ : state) {
     for (int i = 0; i < kPairs; ++i) {
-      list.push_back(&g_items[i & 63]);
+      list.push_back(&gItems[i & 63]);
       list.pop_front();
     }
     benchmark::DoNotOptimize(list.front());

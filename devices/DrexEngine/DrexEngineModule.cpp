@@ -11,10 +11,10 @@ namespace {
 
 using nvx::drex::Engine;
 
-IKernel* g_kernel = nullptr;
-ModuleHandle g_self = nullptr;
-nvx::drex::EngineSettings g_settings;
-std::unique_ptr<Engine> g_engine;
+IKernel* gKernel = nullptr;
+ModuleHandle gSelf = nullptr;
+nvx::drex::EngineSettings gSettings;
+std::unique_ptr<Engine> gEngine;
 
 const char* Name() { return "Drex-Engine"; }
 const char* Version() { return "1.0"; }
@@ -23,7 +23,7 @@ int Level() { return 1; }
 int Kind() { return DEVICE_ENGINE; }
 void* Special();
 
-const IDeviceComponent g_component = {
+const IDeviceComponent gComponent = {
     .GetName = Name,
     .GetVersion = Version,
     .GetAuthor = Author,
@@ -37,15 +37,15 @@ const IDeviceComponent g_component = {
 // Calls the engine when there is one, else answers the fallback.
 template <typename Result, typename Call>
 Result With(Result fallback, Call call) {
-  return g_engine ? call(*g_engine) : fallback;
+  return gEngine ? call(*gEngine) : fallback;
 }
 template <typename Call>
 void With(Call call) {
-  if (g_engine) call(*g_engine);
+  if (gEngine) call(*gEngine);
 }
 
-const IEngine g_table = {
-    .GetDevice = [] { return nvx::devices::AsComponent(&g_component); },
+const IEngine gTable = {
+    .GetDevice = [] { return nvx::devices::AsComponent(&gComponent); },
     .GetWindow = [] { return With<uint32_t>(0, [](Engine& e) { return e.Window(); }); },
     .GetScreenSize = [](float* w, float* h) { With([=](Engine& e) { e.GetScreenSize(w, h); }); },
     .GetBufferCount = [] { return 2; },
@@ -108,30 +108,30 @@ const IEngine g_table = {
     .SetFrameRate = [](int rate) { With([=](Engine& e) { e.SetFrameRate(rate); }); },
 };
 
-void* Special() { return const_cast<IEngine*>(&g_table); }
+void* Special() { return const_cast<IEngine*>(&gTable); }
 
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
-  g_kernel = kernel;
-  g_self = self;
-  g_settings = nvx::drex::ReadEngineSettings(kernel);
+  gKernel = kernel;
+  gSelf = self;
+  gSettings = nvx::drex::ReadEngineSettings(kernel);
   return 1;
 }
 
-NVX_EXPORT void DLLClose() { g_engine.reset(); }
+NVX_EXPORT void DLLClose() { gEngine.reset(); }
 
-NVX_EXPORT IComponent* GetInterface() { return nvx::devices::AsComponent(&g_component); }
+NVX_EXPORT IComponent* GetInterface() { return nvx::devices::AsComponent(&gComponent); }
 
 NVX_EXPORT NvxFlag Init() {
-  g_engine = std::make_unique<Engine>(g_kernel, g_settings);
-  if (g_engine->Start(g_self)) return 1;
-  g_engine.reset();
+  gEngine = std::make_unique<Engine>(gKernel, gSettings);
+  if (gEngine->Start(gSelf)) return 1;
+  gEngine.reset();
   return 0;
 }
 
 NVX_EXPORT NvxFlag Done() {
-  if (g_engine) g_engine->Stop();
-  g_engine.reset();
+  if (gEngine) gEngine->Stop();
+  gEngine.reset();
   return 1;
 }

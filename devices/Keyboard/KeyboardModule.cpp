@@ -24,8 +24,8 @@ struct Keyboard {
   std::map<std::string, int32_t> held;  // raw key name -> record index of its press
 };
 
-IKernel* g_kernel = nullptr;
-std::unique_ptr<Keyboard> g_keyboard;
+IKernel* gKernel = nullptr;
+std::unique_ptr<Keyboard> gKeyboard;
 
 void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
   auto* k = static_cast<Keyboard*>(context);
@@ -40,7 +40,7 @@ void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
   if (index < 0) return;
   if (down) k->held[name] = index;
   else k->held.erase(held);
-  k->state.PushButton(index, !down, g_kernel->GetTime());
+  k->state.PushButton(index, !down, gKernel->GetTime());
 }
 
 const char* Name() { return "Keyboard"; }
@@ -50,7 +50,7 @@ int Level() { return 2; }
 int Kind() { return DEVICE_CONTROLLER; }
 void* Special();
 
-const IDeviceComponent g_component = {
+const IDeviceComponent gComponent = {
     .GetName = Name,
     .GetVersion = Version,
     .GetAuthor = Author,
@@ -61,40 +61,40 @@ const IDeviceComponent g_component = {
     .GetSetupInterface = nullptr,
 };
 
-const IController g_table = {
-    .IsButtonDown = [](int32_t b) { return NvxFlag(g_keyboard && g_keyboard->state.IsDown(b)); },
-    .Update = [](uint32_t t) { if (g_keyboard) g_keyboard->state.Update(t); },
-    .GetAxes = [] { return g_keyboard ? g_keyboard->state.Axes() : AxisInfo{0, nullptr, 0}; },
-    .GetButtons = [] { return g_keyboard ? g_keyboard->state.Buttons() : ButtonInfo{0, nullptr}; },
-    .GetButtonEvents = [] { return g_keyboard ? g_keyboard->state.ButtonEvents() : ButtonEventList{0, nullptr}; },
+const IController gTable = {
+    .IsButtonDown = [](int32_t b) { return NvxFlag(gKeyboard && gKeyboard->state.IsDown(b)); },
+    .Update = [](uint32_t t) { if (gKeyboard) gKeyboard->state.Update(t); },
+    .GetAxes = [] { return gKeyboard ? gKeyboard->state.Axes() : AxisInfo{0, nullptr, 0}; },
+    .GetButtons = [] { return gKeyboard ? gKeyboard->state.Buttons() : ButtonInfo{0, nullptr}; },
+    .GetButtonEvents = [] { return gKeyboard ? gKeyboard->state.ButtonEvents() : ButtonEventList{0, nullptr}; },
     .GetAxisEvents = [] { return AxisEventList{0, nullptr}; },
-    .FindButton = [](const char* n) { return g_keyboard ? g_keyboard->state.FindButton(n) : -1; },
+    .FindButton = [](const char* n) { return gKeyboard ? gKeyboard->state.FindButton(n) : -1; },
     .FindAxis = [](const char*) { return int32_t(-1); },
-    .GetDevice = [] { return nvx::devices::AsComponent(&g_component); },
+    .GetDevice = [] { return nvx::devices::AsComponent(&gComponent); },
 };
 
-void* Special() { return const_cast<IController*>(&g_table); }
+void* Special() { return const_cast<IController*>(&gTable); }
 
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
-  g_kernel = kernel;
+  gKernel = kernel;
   return 1;
 }
 
-NVX_EXPORT void DLLClose() { g_keyboard.reset(); }
+NVX_EXPORT void DLLClose() { gKeyboard.reset(); }
 
-NVX_EXPORT IComponent* GetInterface() { return g_table.GetDevice(); }
+NVX_EXPORT IComponent* GetInterface() { return gTable.GetDevice(); }
 
 NVX_EXPORT NvxFlag Init() {
-  g_keyboard = std::make_unique<Keyboard>();
-  if (g_keyboard->link.Open(g_kernel, "Keyboard", OnRawInput, g_keyboard.get())) return 1;
-  g_keyboard.reset();
+  gKeyboard = std::make_unique<Keyboard>();
+  if (gKeyboard->link.Open(gKernel, "Keyboard", OnRawInput, gKeyboard.get())) return 1;
+  gKeyboard.reset();
   return 0;
 }
 
 NVX_EXPORT NvxFlag Done() {
-  if (g_keyboard) g_keyboard->link.Close();
-  g_keyboard.reset();
+  if (gKeyboard) gKeyboard->link.Close();
+  gKeyboard.reset();
   return 1;
 }

@@ -29,8 +29,8 @@ struct Mouse {
   float lastX = -1, lastY = -1;  // listener only
 };
 
-IKernel* g_kernel = nullptr;
-std::unique_ptr<Mouse> g_mouse;
+IKernel* gKernel = nullptr;
+std::unique_ptr<Mouse> gMouse;
 
 // Window pixels to screen pixels: the screen follows the window's size, so
 // this is 1:1 unless the window was resized and the engine not yet asked.
@@ -46,7 +46,7 @@ void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
   using nvx::platform::RawInputKind;
   auto* m = static_cast<Mouse*>(context);
   if (e.kind != RawInputKind::MouseMove && e.kind != RawInputKind::MouseDown && e.kind != RawInputKind::MouseUp) return;
-  const uint32_t time = g_kernel->GetTime();
+  const uint32_t time = gKernel->GetTime();
   float x = 0, y = 0;
   ScaleToScreen(*m, e.x, e.y, x, y);
   if (x != m->lastX) m->state.PushAxis(kAxisX, x, time);
@@ -64,7 +64,7 @@ int Level() { return 2; }
 int Kind() { return DEVICE_CONTROLLER; }
 void* Special();
 
-const IDeviceComponent g_component = {
+const IDeviceComponent gComponent = {
     .GetName = Name,
     .GetVersion = Version,
     .GetAuthor = Author,
@@ -75,40 +75,40 @@ const IDeviceComponent g_component = {
     .GetSetupInterface = nullptr,
 };
 
-const IController g_table = {
-    .IsButtonDown = [](int32_t b) { return NvxFlag(g_mouse && g_mouse->state.IsDown(b)); },
-    .Update = [](uint32_t t) { if (g_mouse) g_mouse->state.Update(t); },
-    .GetAxes = [] { return g_mouse ? g_mouse->state.Axes() : AxisInfo{0, nullptr, kAbsolute}; },
-    .GetButtons = [] { return g_mouse ? g_mouse->state.Buttons() : ButtonInfo{0, nullptr}; },
-    .GetButtonEvents = [] { return g_mouse ? g_mouse->state.ButtonEvents() : ButtonEventList{0, nullptr}; },
-    .GetAxisEvents = [] { return g_mouse ? g_mouse->state.AxisEvents() : AxisEventList{0, nullptr}; },
-    .FindButton = [](const char* n) { return g_mouse ? g_mouse->state.FindButton(n) : -1; },
-    .FindAxis = [](const char* n) { return g_mouse ? g_mouse->state.FindAxis(n) : -1; },
-    .GetDevice = [] { return nvx::devices::AsComponent(&g_component); },
+const IController gTable = {
+    .IsButtonDown = [](int32_t b) { return NvxFlag(gMouse && gMouse->state.IsDown(b)); },
+    .Update = [](uint32_t t) { if (gMouse) gMouse->state.Update(t); },
+    .GetAxes = [] { return gMouse ? gMouse->state.Axes() : AxisInfo{0, nullptr, kAbsolute}; },
+    .GetButtons = [] { return gMouse ? gMouse->state.Buttons() : ButtonInfo{0, nullptr}; },
+    .GetButtonEvents = [] { return gMouse ? gMouse->state.ButtonEvents() : ButtonEventList{0, nullptr}; },
+    .GetAxisEvents = [] { return gMouse ? gMouse->state.AxisEvents() : AxisEventList{0, nullptr}; },
+    .FindButton = [](const char* n) { return gMouse ? gMouse->state.FindButton(n) : -1; },
+    .FindAxis = [](const char* n) { return gMouse ? gMouse->state.FindAxis(n) : -1; },
+    .GetDevice = [] { return nvx::devices::AsComponent(&gComponent); },
 };
 
-void* Special() { return const_cast<IController*>(&g_table); }
+void* Special() { return const_cast<IController*>(&gTable); }
 
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
-  g_kernel = kernel;
+  gKernel = kernel;
   return 1;
 }
 
-NVX_EXPORT void DLLClose() { g_mouse.reset(); }
+NVX_EXPORT void DLLClose() { gMouse.reset(); }
 
-NVX_EXPORT IComponent* GetInterface() { return g_table.GetDevice(); }
+NVX_EXPORT IComponent* GetInterface() { return gTable.GetDevice(); }
 
 NVX_EXPORT NvxFlag Init() {
-  g_mouse = std::make_unique<Mouse>();
-  if (g_mouse->link.Open(g_kernel, "Mouse", OnRawInput, g_mouse.get())) return 1;
-  g_mouse.reset();
+  gMouse = std::make_unique<Mouse>();
+  if (gMouse->link.Open(gKernel, "Mouse", OnRawInput, gMouse.get())) return 1;
+  gMouse.reset();
   return 0;
 }
 
 NVX_EXPORT NvxFlag Done() {
-  if (g_mouse) g_mouse->link.Close();
-  g_mouse.reset();
+  if (gMouse) gMouse->link.Close();
+  gMouse.reset();
   return 1;
 }

@@ -27,24 +27,24 @@ struct SoundDevice {
   explicit SoundDevice(std::string root) : library(std::move(root)) {}
 };
 
-IKernel* g_kernel = nullptr;
-float g_volume = 0.5f;
-std::unique_ptr<SoundDevice> g_sound;
+IKernel* gKernel = nullptr;
+float gVolume = 0.5f;
+std::unique_ptr<SoundDevice> gSound;
 
 float ReadVolume(IKernel* kernel) {
-  if (!kernel || !kernel->GetFileSystem || !kernel->GetConfigDir) return g_volume;
+  if (!kernel || !kernel->GetFileSystem || !kernel->GetConfigDir) return gVolume;
   const std::string path = std::string(kernel->GetConfigDir()) + "/Sound.ini";
   IFileSystem* fs = kernel->GetFileSystem();
   if (!fs->IsFile(path.c_str())) fs->CreateFile(path.c_str());
   ConfigFile file;
-  if (!file.Open(kernel, path.c_str())) return g_volume;
+  if (!file.Open(kernel, path.c_str())) return gVolume;
   const float volume = file.GetFloat("Music", "Volume", 0.5f);
   file.Close();
   return volume >= 0.0f && volume <= 1.0f ? volume : 0.5f;
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  IFileSystem* fs = g_kernel->GetFileSystem();
+  IFileSystem* fs = gKernel->GetFileSystem();
   const int size = fs->IsFile(path.c_str()) ? fs->GetFileSize(path.c_str()) : -1;
   if (size < 0 || size > kMaxWavFile) return false;
   FileHandle* file = fs->OpenRead(path.c_str());
@@ -56,28 +56,28 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 NvxFlag Play(MusicId tune) {
-  std::lock_guard guard(g_sound->lock);
-  const std::string* path = g_sound->library.PathOf(tune);
+  std::lock_guard guard(gSound->lock);
+  const std::string* path = gSound->library.PathOf(tune);
   if (!path) {
-    nvx::Say(g_kernel, "Sound: There is no tune %d!\n", int(tune));
+    nvx::Say(gKernel, "Sound: There is no tune %d!\n", int(tune));
     return 0;
   }
   std::vector<uint8_t> bytes;
   std::vector<int16_t> samples;
   std::string why = "the file could not be read";
   if (!ReadFile(*path, bytes) || !nvx::sound::DecodeWav(bytes.data(), bytes.size(), nvx::platform::kAudioRate, samples, &why)) {
-    nvx::Say(g_kernel, "Sound: Can't play '%s': %s!\n", path->c_str(), why.c_str());
+    nvx::Say(gKernel, "Sound: Can't play '%s': %s!\n", path->c_str(), why.c_str());
     return 0;
   }
-  g_sound->output->Play(std::move(samples), true);
+  gSound->output->Play(std::move(samples), true);
   return 1;
 }
 
 MusicDir* OpenDir(const char* folder) {
-  std::lock_guard guard(g_sound->lock);
+  std::lock_guard guard(gSound->lock);
   std::string why;
-  MusicDir* dir = g_sound->library.OpenDir(folder, &why);
-  if (!dir) nvx::Say(g_kernel, "Sound: Can't open music folder '%s': %s!\n", folder ? folder : "", why.c_str());
+  MusicDir* dir = gSound->library.OpenDir(folder, &why);
+  if (!dir) nvx::Say(gKernel, "Sound: Can't open music folder '%s': %s!\n", folder ? folder : "", why.c_str());
   return dir;
 }
 
@@ -88,7 +88,7 @@ int Level() { return 1; }
 int Kind() { return DEVICE_SOUND; }
 void* Special();
 
-const IDeviceComponent g_component = {
+const IDeviceComponent gComponent = {
     .GetName = Name,
     .GetVersion = Version,
     .GetAuthor = Author,
@@ -101,12 +101,12 @@ const IDeviceComponent g_component = {
 
 template <typename Result, typename Call>
 Result With(Result fallback, Call call) {
-  if (!g_sound) return fallback;
-  return call(*g_sound);
+  if (!gSound) return fallback;
+  return call(*gSound);
 }
 
-const ISound g_table = {
-    .GetDevice = [] { return nvx::devices::AsComponent(&g_component); },
+const ISound gTable = {
+    .GetDevice = [] { return nvx::devices::AsComponent(&gComponent); },
     .SetVolume = [](float v) {
       With(0, [=](SoundDevice& s) {
         std::lock_guard guard(s.lock);
@@ -120,7 +120,7 @@ const ISound g_table = {
     .Slot4 = nullptr,
     .Slot5 = nullptr,
     .Slot6 = nullptr,
-    .OpenMusicDir = [](const char* folder) { return g_sound ? OpenDir(folder) : nullptr; },
+    .OpenMusicDir = [](const char* folder) { return gSound ? OpenDir(folder) : nullptr; },
     .CloseMusicDir = [](MusicDir* dir) {
       With(0, [=](SoundDevice& s) { std::lock_guard guard(s.lock); s.library.CloseDir(dir); return 0; });
     },
@@ -131,41 +131,41 @@ const ISound g_table = {
       return With(kNoMusic, [=](SoundDevice& s) { std::lock_guard guard(s.lock); return s.library.Find(dir, name); });
     },
     .Slot11 = nullptr,
-    .PlayMusic = [](MusicId tune) { return g_sound ? Play(tune) : NvxFlag(0); },
+    .PlayMusic = [](MusicId tune) { return gSound ? Play(tune) : NvxFlag(0); },
     .StopMusic = [] { With(0, [](SoundDevice& s) { std::lock_guard guard(s.lock); s.output->Stop(); return 0; }); },
     .IsMusicPlaying = [] {
       return With(NvxFlag(0), [](SoundDevice& s) { std::lock_guard guard(s.lock); return NvxFlag(s.output->Playing()); });
     },
 };
 
-void* Special() { return const_cast<ISound*>(&g_table); }
+void* Special() { return const_cast<ISound*>(&gTable); }
 
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
-  g_kernel = kernel;
-  g_volume = ReadVolume(kernel);
+  gKernel = kernel;
+  gVolume = ReadVolume(kernel);
   return 1;
 }
 
-NVX_EXPORT void DLLClose() { g_sound.reset(); }
+NVX_EXPORT void DLLClose() { gSound.reset(); }
 
-NVX_EXPORT IComponent* GetInterface() { return g_table.GetDevice(); }
+NVX_EXPORT IComponent* GetInterface() { return gTable.GetDevice(); }
 
 NVX_EXPORT NvxFlag Init() {
-  const char* root = g_kernel && g_kernel->GetRootDir ? g_kernel->GetRootDir() : ".";
-  g_sound = std::make_unique<SoundDevice>(std::string(root) + "/Data/Sound");
-  g_sound->output = nvx::platform::OpenAudioOutput();
-  g_sound->volume = g_volume;
-  g_sound->output->SetVolume(g_volume);
+  const char* root = gKernel && gKernel->GetRootDir ? gKernel->GetRootDir() : ".";
+  gSound = std::make_unique<SoundDevice>(std::string(root) + "/Data/Sound");
+  gSound->output = nvx::platform::OpenAudioOutput();
+  gSound->volume = gVolume;
+  gSound->output->SetVolume(gVolume);
   const char* choice = std::getenv("NVX_AUDIO");
-  if (g_sound->output->Silent() && !(choice && std::string(choice) == "none"))
-    nvx::Say(g_kernel, "Sound: No audio device could be opened, the music plays silently.\n");
+  if (gSound->output->Silent() && !(choice && std::string(choice) == "none"))
+    nvx::Say(gKernel, "Sound: No audio device could be opened, the music plays silently.\n");
   return 1;
 }
 
 NVX_EXPORT NvxFlag Done() {
-  if (g_sound) g_sound->output->Stop();
-  g_sound.reset();
+  if (gSound) gSound->output->Stop();
+  gSound.reset();
   return 1;
 }

@@ -17,10 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::mutex g_printLock;  // guards Printed(): devices print from their own threads
+std::mutex gPrintLock;  // guards Printed(): devices print from their own threads
 
 void Capture(const char* text) {
-  std::lock_guard guard(g_printLock);
+  std::lock_guard guard(gPrintLock);
   DeviceTestKernel::Printed().push_back(text ? text : "");
 }
 
@@ -29,31 +29,31 @@ struct Started {
   std::string name;
   IComponent* component;
 };
-std::vector<Started> g_started;
+std::vector<Started> gStarted;
 
 IDeviceComponent* AsDevice(IComponent* c) { return reinterpret_cast<IDeviceComponent*>(c); }
 
-const IDeviceManager g_manager = {
+const IDeviceManager gManager = {
     .GetName = [] { return "Test devices"; },
     .GetVersion = [] { return "1.0"; },
     .GetAuthor = [] { return "tests"; },
     .Reserved = nullptr,
     .ReleaseDevice = [](IComponent*) {},
-    .GetDeviceName = [](int i) { return i >= 0 && size_t(i) < g_started.size() ? g_started[size_t(i)].name.c_str() : nullptr; },
-    .GetDeviceKind = [](int i) { return i >= 0 && size_t(i) < g_started.size() ? AsDevice(g_started[size_t(i)].component)->GetKind() : -1; },
-    .OpenDevice = [](int i) { return i >= 0 && size_t(i) < g_started.size() ? g_started[size_t(i)].component : nullptr; },
-    .PeekDevice = [](int i) { return i >= 0 && size_t(i) < g_started.size() ? g_started[size_t(i)].component : nullptr; },
+    .GetDeviceName = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].name.c_str() : nullptr; },
+    .GetDeviceKind = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? AsDevice(gStarted[size_t(i)].component)->GetKind() : -1; },
+    .OpenDevice = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].component : nullptr; },
+    .PeekDevice = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].component : nullptr; },
     .FindDevice = [](const char* name) {
-      for (size_t i = 0; name && i < g_started.size(); ++i)
-        if (g_started[i].name == name) return int(i);
+      for (size_t i = 0; name && i < gStarted.size(); ++i)
+        if (gStarted[i].name == name) return int(i);
       return -1;
     },
     .FindDevicesByKind = nullptr,
     .FindRunningDevice = nullptr,
     .FindRunningDevicesByKind = [](int kind, int* indexes) {
       int count = 0;
-      for (size_t i = 0; i < g_started.size(); ++i)
-        if (AsDevice(g_started[i].component)->GetKind() == kind) indexes[count++] = int(i);
+      for (size_t i = 0; i < gStarted.size(); ++i)
+        if (AsDevice(gStarted[i].component)->GetKind() == kind) indexes[count++] = int(i);
       return count;
     },
     .ListRunningDevices = nullptr,
@@ -77,14 +77,14 @@ std::vector<std::string>& DeviceTestKernel::Printed() {
 }
 
 std::string DeviceTestKernel::PrintedText() {
-  std::lock_guard guard(g_printLock);
+  std::lock_guard guard(gPrintLock);
   std::string all;
   for (const std::string& line : Printed()) all += line;
   return all;
 }
 
 void DeviceTestKernel::ClearPrinted() {
-  std::lock_guard guard(g_printLock);
+  std::lock_guard guard(gPrintLock);
   Printed().clear();
 }
 
@@ -134,7 +134,7 @@ DeviceTestKernel::~DeviceTestKernel() {
 IKernel* DeviceTestKernel::Kernel() const {
   static IKernel copy;
   copy = *kernel::NextTableCopy();
-  copy.GetDeviceManager = [] { return const_cast<IDeviceManager*>(&g_manager); };
+  copy.GetDeviceManager = [] { return const_cast<IDeviceManager*>(&gManager); };
   return &copy;
 }
 IFileSystem* DeviceTestKernel::FileSystem() const { return kernel::FileSystemTable(); }
@@ -160,7 +160,7 @@ IDeviceComponent* DeviceTestKernel::StartDevice(const std::string& name) {
   }
   devices_.push_back({module, name});
   IComponent* component = Symbol<GetInterfaceProc>(module, "GetInterface")();
-  g_started.push_back({name, component});
+  gStarted.push_back({name, component});
   return reinterpret_cast<IDeviceComponent*>(component);
 }
 
@@ -173,7 +173,7 @@ void DeviceTestKernel::StopDevices() {
   while (!devices_.empty()) {
     void* module = devices_.back().module;
     devices_.pop_back();
-    g_started.pop_back();
+    gStarted.pop_back();
     Symbol<DeviceDoneProc>(module, "Done")();
     Symbol<DLLCloseProc>(module, "DLLClose")();
     platform::CloseModule(module);

@@ -17,7 +17,7 @@ namespace {
 constexpr int kEntryHeight = 20;
 constexpr int kEntryId = 2;
 constexpr int kMaxCommand = 199;
-char instanceTag;
+char gInstanceTag;
 }  // namespace
 
 ConsoleWindow* ConsoleWindow::active_ = nullptr;
@@ -25,9 +25,9 @@ ConsoleWindow* ConsoleWindow::active_ = nullptr;
 bool ConsoleWindow::Create() {
   active_ = this;
   uint32_t redraw = classstyle::kRedrawOnHorizontalSize | classstyle::kRedrawOnVerticalSize;
-  if (!RegisterWindowClass({"NVXConsole", MainProc, &instanceTag, kNoBackground, redraw})) return false;
-  if (!RegisterWindowClass({"MyOutput", PaneProc, &instanceTag, kNoBackground, redraw})) {
-    UnregisterWindowClass("NVXConsole", &instanceTag);
+  if (!RegisterWindowClass({"NVXConsole", MainProc, &gInstanceTag, kNoBackground, redraw})) return false;
+  if (!RegisterWindowClass({"MyOutput", PaneProc, &gInstanceTag, kNoBackground, redraw})) {
+    UnregisterWindowClass("NVXConsole", &gInstanceTag);
     return false;
   }
   registered_ = true;
@@ -35,14 +35,14 @@ bool ConsoleWindow::Create() {
   int x = desktop.Width() / 2 - 250;
   int y = (desktop.Height() - 30) / 2 - 200;
   main_ = CreateWindow("NVXConsole", "NVX-Console", style::kOverlappedWindow, 0, x, y, 500, 400, kNoWindow, 0,
-                       &instanceTag, nullptr);
+                       &gInstanceTag, nullptr);
   if (main_ == kNoWindow) return false;
   Rect client = GetClientRect(main_);
   pane_ = CreateWindow("MyOutput", "", style::kChild | style::kVisible, 0, 0, 0, client.Width(),
-                       client.Height() - kEntryHeight, main_, 1, &instanceTag, nullptr);
+                       client.Height() - kEntryHeight, main_, 1, &gInstanceTag, nullptr);
   entry_ = CreateWindow(kEditClass, "", style::kChild | style::kVisible | es::kMultiLine | es::kAutoVScroll,
                         exstyle::kClientEdge, 0, client.Height() - kEntryHeight, client.Width(), kEntryHeight, main_,
-                        kEntryId, &instanceTag, nullptr);
+                        kEntryId, &gInstanceTag, nullptr);
   if (pane_ == kNoWindow || entry_ == kNoWindow) return false;
   SetWindowFont(pane_, font_, false);
   SetWindowFont(entry_, font_, false);
@@ -68,8 +68,8 @@ void ConsoleWindow::Destroy() {
   if (main_ != kNoWindow) DestroyWindow(main_);
   main_ = pane_ = entry_ = kNoWindow;
   if (registered_) {
-    UnregisterWindowClass("MyOutput", &instanceTag);
-    UnregisterWindowClass("NVXConsole", &instanceTag);
+    UnregisterWindowClass("MyOutput", &gInstanceTag);
+    UnregisterWindowClass("NVXConsole", &gInstanceTag);
   }
   registered_ = false;
   active_ = nullptr;

@@ -21,7 +21,7 @@ namespace {
 
 void (*coreShutdown)() = nullptr;
 // Stop signals counted when the shut-down began; one more ends its wait for programs.
-std::atomic<int> signalsBeforeShutDown{0};
+std::atomic<int> gSignalsBeforeShutDown{0};
 
 IDeviceManager* SlotDeviceManager() { return DeviceManager::Instance().NextTableCopy(); }
 IProgramHandler* SlotProgramHandler() { return ProgramHandler::Instance().NextTableCopy(); }
@@ -32,7 +32,7 @@ void Refresh() { kernel::RefreshRing(); }
 
 bool SignalledDuringShutDown() {
   static std::atomic<bool> announced{false};
-  if (platform::StopSignalCount() <= signalsBeforeShutDown.load()) return false;
+  if (platform::StopSignalCount() <= gSignalsBeforeShutDown.load()) return false;
   if (!announced.exchange(true))
     Say(Master(), "<kernel> %s received again: no more waiting for the programs.\n",
         platform::LatestStopSignalName());
@@ -214,7 +214,7 @@ void Kernel::MainLoop() {
 
 void Kernel::ShutDown() {
   IKernel* master = Master();
-  signalsBeforeShutDown.store(platform::StopSignalCount());
+  gSignalsBeforeShutDown.store(platform::StopSignalCount());
   ProgramHandler::Instance().SetWaitCut(SignalledDuringShutDown);
   if (stages_.fileSystem && master->GetFileSystem) master->GetFileSystem()->ChangeDir(master->GetRootDir());  // D1
   if (stages_.programHandler) ProgramHandler::Instance().StopAllAndClose();  // D2

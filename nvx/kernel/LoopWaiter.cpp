@@ -9,7 +9,7 @@
 namespace nvx {
 namespace {
 
-std::atomic<uint32_t> mainThread{0};
+std::atomic<uint32_t> gMainThread{0};
 
 // Never signalled: what the main loop waits on when there is no pipe.
 platform::Event& Never() {
@@ -21,7 +21,7 @@ platform::Event& Never() {
 
 void LoopWaiter::Init() {
   platform::EnsureMessageQueue();
-  mainThread.store(platform::CurrentThreadId());
+  gMainThread.store(platform::CurrentThreadId());
 }
 
 WaitOutcome LoopWaiter::Wait(int fd, int timeoutMs) {
@@ -36,7 +36,7 @@ WaitOutcome LoopWaiter::Wait(int fd, int timeoutMs) {
 }
 
 void LoopWaiter::Wake() {
-  if (uint32_t thread = mainThread.load()) platform::PostThreadMessage(thread, platform::msg::kNull);
+  if (uint32_t thread = gMainThread.load()) platform::PostThreadMessage(thread, platform::msg::kNull);
 }
 
 void LoopWaiter::DispatchAll() {

@@ -4,13 +4,13 @@
 
 namespace nvx {
 namespace {
-std::atomic<WakeRoutine> waker{nullptr};
+std::atomic<WakeRoutine> gWaker{nullptr};
 }
 
-void SetMainLoopWaker(WakeRoutine routine) { waker.store(routine); }
+void SetMainLoopWaker(WakeRoutine routine) { gWaker.store(routine); }
 
 void WakeMainLoop() {
-  if (WakeRoutine routine = waker.load()) routine();
+  if (WakeRoutine routine = gWaker.load()) routine();
 }
 
 }  // namespace nvx

@@ -10,14 +10,14 @@
 namespace nvx {
 namespace {
 std::atomic<IKernel*> commandKernel{nullptr};
-bool registered = false;
+bool gRegistered = false;
 }  // namespace
 
 void KernelCommands::Register(IKernel* kernel) {
   commandKernel.store(kernel);
-  if (registered || !kernel->AddCommandHandler) return;
+  if (gRegistered || !kernel->AddCommandHandler) return;
   kernel->AddCommandHandler(Handle);
-  registered = true;
+  gRegistered = true;
 }
 
 void KernelCommands::PrintCurrentDir() {

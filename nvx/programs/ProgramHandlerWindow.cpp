@@ -18,7 +18,7 @@ constexpr int kButtonHeight = 25;
 constexpr int kScrollWidth = 16;
 constexpr int kShutdownId = 1;
 constexpr int kFirstProgramId = 100;
-char instanceTag;
+char gInstanceTag;
 }  // namespace
 
 ProgramHandlerWindow* ProgramHandlerWindow::active_ = nullptr;
@@ -26,7 +26,7 @@ ProgramHandlerWindow* ProgramHandlerWindow::active_ = nullptr;
 bool ProgramHandlerWindow::Create(ConfigFile* programsIni) {
   config_ = programsIni;
   active_ = this;
-  if (!RegisterWindowClass({"PH_CLASS", Proc, &instanceTag, GetSystemColor(SystemColor::ButtonFace), 0}))
+  if (!RegisterWindowClass({"PH_CLASS", Proc, &gInstanceTag, GetSystemColor(SystemColor::ButtonFace), 0}))
     return false;
   registered_ = true;
   int x = config_->GetInt("ProgHandler", "WindowPosX", 0);
@@ -36,19 +36,19 @@ bool ProgramHandlerWindow::Create(ConfigFile* programsIni) {
   // Shown by the first Layout, once every button is in place.
   main_ = CreateWindow("PH_CLASS", "NVX Program Handler", style::kCaption | style::kSizingFrame,
                        exstyle::kControlParent, x, y, width, height,
-                       owner_ ? owner_->MainWindowHandle() : kNoWindow, 0, &instanceTag, nullptr);
+                       owner_ ? owner_->MainWindowHandle() : kNoWindow, 0, &gInstanceTag, nullptr);
   if (main_ == kNoWindow) {
-    UnregisterWindowClass("PH_CLASS", &instanceTag);
+    UnregisterWindowClass("PH_CLASS", &gInstanceTag);
     registered_ = false;
     return false;
   }
   uint32_t child = style::kChild | style::kVisible;
   shutdown_ = CreateWindow(kButtonClass, "&Shutdown", child | style::kTabStop | bs::kDefPushButton, 0, 0, 0, 10, 10,
-                           main_, kShutdownId, &instanceTag, nullptr);
-  container_ = CreateWindow("PH_CLASS", "", child, 0, 0, 0, 10, 10, main_, 2, &instanceTag, nullptr);
-  pane_ = CreateWindow("PH_CLASS", "", child, 0, 0, 0, 10, 10, container_, 3, &instanceTag, nullptr);
+                           main_, kShutdownId, &gInstanceTag, nullptr);
+  container_ = CreateWindow("PH_CLASS", "", child, 0, 0, 0, 10, 10, main_, 2, &gInstanceTag, nullptr);
+  pane_ = CreateWindow("PH_CLASS", "", child, 0, 0, 0, 10, 10, container_, 3, &gInstanceTag, nullptr);
   scrollBar_ = CreateWindow(kScrollBarClass, "", child | sbs::kVertical, 0, 0, 0, 10, 10, container_, 4,
-                            &instanceTag, nullptr);
+                            &gInstanceTag, nullptr);
   SetWindowFont(main_, font_, false);
   SetWindowFont(pane_, font_, false);
   SetWindowFont(shutdown_, font_, false);
@@ -65,7 +65,7 @@ void* ProgramHandlerWindow::AddButton(const char* caption, int entryId) {
   int width = GetClientRect(pane_).Width();
   WindowHandle button =
       CreateWindow(kButtonClass, caption, style::kChild | style::kVisible | style::kTabStop | bs::kPushButton, 0, 0,
-                   stackHeight_, width, kButtonHeight, pane_, kFirstProgramId + entryId, &instanceTag, nullptr);
+                   stackHeight_, width, kButtonHeight, pane_, kFirstProgramId + entryId, &gInstanceTag, nullptr);
   if (button == kNoWindow) return nullptr;
   SetWindowFont(button, font_, false);
   stackHeight_ += kButtonHeight;
@@ -92,7 +92,7 @@ void ProgramHandlerWindow::Destroy() {
   main_ = shutdown_ = container_ = pane_ = scrollBar_ = kNoWindow;
   buttons_.clear();
   stackHeight_ = 0;
-  if (registered_) UnregisterWindowClass("PH_CLASS", &instanceTag);
+  if (registered_) UnregisterWindowClass("PH_CLASS", &gInstanceTag);
   registered_ = false;
   config_ = nullptr;
   active_ = nullptr;

@@ -33,7 +33,7 @@ DisplayFactory FindFactory(const std::string& name) {
 
 // Never deleted: threads may still call it while the process exits; once
 // stopped it shows nothing.
-std::atomic<DisplayBackend*> g_backend{nullptr};
+std::atomic<DisplayBackend*> gBackend{nullptr};
 
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -68,7 +68,7 @@ DisplayBackend& Display() {
   static std::once_flag once;
   bool first = false;
   std::call_once(once, [&] {
-    g_backend = Choose().release();
+    gBackend = Choose().release();
     // Runs ahead of the exit handlers registered before it, those of the
     // libraries SDL's thread still uses among them.
     std::atexit(StopDisplay);
@@ -77,11 +77,11 @@ DisplayBackend& Display() {
   // The first use of the display is the first use of the window system:
   // the place where a script named in the environment starts.
   if (first) automation::StartScriptFromEnvironment();
-  return *g_backend;
+  return *gBackend;
 }
 
 void StopDisplay() {
-  if (DisplayBackend* backend = g_backend.load()) backend->Stop();
+  if (DisplayBackend* backend = gBackend.load()) backend->Stop();
 }
 
 }  // namespace nvx::platform

@@ -18,11 +18,11 @@ struct Listener {
   void* context;
 };
 
-std::mutex g_lock;  // guards g_listeners and g_serial; held while listeners run, so the order is one
-std::vector<Listener> g_listeners;
-uint64_t g_serial = 0;
-int g_nextId = 1;
-std::atomic<int> g_modifiers{0};  // keymod:: bits held, from DisplayKeyByName
+std::mutex gLock;  // guards gListeners and gSerial; held while listeners run, so the order is one
+std::vector<Listener> gListeners;
+uint64_t gSerial = 0;
+int gNextId = 1;
+std::atomic<int> gModifiers{0};  // keymod:: bits held, from DisplayKeyByName
 
 int ModifierBit(const char* name) {
   if (!std::strcmp(name, "LSHIFT") || !std::strcmp(name, "RSHIFT")) return keymod::kShift;
@@ -34,22 +34,22 @@ int ModifierBit(const char* name) {
 }  // namespace
 
 int AddRawInputListener(WindowHandle topLevel, RawInputListener listener, void* context) {
-  std::lock_guard guard(g_lock);
-  const int id = g_nextId++;
-  g_listeners.push_back({id, topLevel, listener, context});
+  std::lock_guard guard(gLock);
+  const int id = gNextId++;
+  gListeners.push_back({id, topLevel, listener, context});
   return id;
 }
 
 void RemoveRawInputListener(int id) {
-  std::lock_guard guard(g_lock);
-  std::erase_if(g_listeners, [id](const Listener& l) { return l.id == id; });
+  std::lock_guard guard(gLock);
+  std::erase_if(gListeners, [id](const Listener& l) { return l.id == id; });
 }
 
 void DeliverRawInput(WindowHandle topLevel, RawInputEvent event) {
-  std::lock_guard guard(g_lock);
+  std::lock_guard guard(gLock);
   event.tick = TickCount();
-  event.serial = ++g_serial;
-  for (const Listener& l : g_listeners)
+  event.serial = ++gSerial;
+  for (const Listener& l : gListeners)
     if (l.window == topLevel) l.call(l.context, event);
 }
 
@@ -78,8 +78,8 @@ void DeliverRawKey(WindowHandle topLevel, bool down, const char* name) {
 bool DisplayKeyByName(WindowHandle topLevel, bool down, const char* name) {
   if (!IsRawKeyName(name)) return false;
   DeliverRawKey(topLevel, down, name);
-  if (int bit = ModifierBit(name)) down ? g_modifiers.fetch_or(bit) : g_modifiers.fetch_and(~bit);
-  if (int code = KeyCodeOfRawName(name)) DisplayKey(topLevel, down, code, g_modifiers.load());
+  if (int bit = ModifierBit(name)) down ? gModifiers.fetch_or(bit) : gModifiers.fetch_and(~bit);
+  if (int code = KeyCodeOfRawName(name)) DisplayKey(topLevel, down, code, gModifiers.load());
   return true;
 }
 

@@ -17,18 +17,18 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<int> requests{0};
-std::atomic<int> latest{0};
-std::atomic<StopRoutine> stopRoutine{nullptr};
-int wakeRead = -1;
-int wakeWrite = -1;  // Non-blocking: a full pipe has woken the watcher already.
+std::atomic<int> gRequests{0};
+std::atomic<int> gLatest{0};
+std::atomic<StopRoutine> gStopRoutine{nullptr};
+int gWakeRead = -1;
+int gWakeWrite = -1;  // Non-blocking: a full pipe has woken the watcher already.
 
 void OnStopSignal(int signal) {
   int savedErrno = errno;
-  latest.store(signal);
-  requests.fetch_add(1);
+  gLatest.store(signal);
+  gRequests.fetch_add(1);
   char byte = 1;
-  ssize_t ignored = write(wakeWrite, &byte, 1);
+  ssize_t ignored = write(gWakeWrite, &byte, 1);
   (void)ignored;
   errno = savedErrno;
 }
@@ -36,19 +36,19 @@ void OnStopSignal(int signal) {
 unsigned Watch(void*) {
   char bytes[64];
   for (;;) {
-    ssize_t got = read(wakeRead, bytes, sizeof bytes);
+    ssize_t got = read(gWakeRead, bytes, sizeof bytes);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return 0;
-    if (StopRoutine routine = stopRoutine.load()) routine();
+    if (StopRoutine routine = gStopRoutine.load()) routine();
   }
 }
 
 bool OpenWakePipe() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  wakeRead = fds[0];
-  wakeWrite = fds[1];
-  return fcntl(wakeWrite, F_SETFL, O_NONBLOCK) == 0;
+  gWakeRead = fds[0];
+  gWakeWrite = fds[1];
+  return fcntl(gWakeWrite, F_SETFL, O_NONBLOCK) == 0;
 }
 
 bool Install() {
@@ -65,15 +65,15 @@ bool Install() {
 }  // namespace
 
 bool WatchStopSignals(StopRoutine routine) {
-  stopRoutine.store(routine);
+  gStopRoutine.store(routine);
   static const bool installed = Install();
   return installed;
 }
 
-int StopSignalCount() { return requests.load(); }
+int StopSignalCount() { return gRequests.load(); }
 
 const char* LatestStopSignalName() {
-  switch (latest.load()) {
+  switch (gLatest.load()) {
     case SIGINT:
       return "SIGINT";
     case SIGTERM:

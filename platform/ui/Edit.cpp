@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kMargin = 2;
 constexpr int kBarWidth = 16;
-std::string g_clipboard;  // a process-local clipboard; only the UI threads touch it
+std::string gClipboard;  // a process-local clipboard; only the UI threads touch it
 
 std::string Utf8(uint32_t cp) {
   std::string s;
@@ -252,13 +252,13 @@ void Edit::OnChar(WindowHandle w, uint32_t ch) {
     return;
   }
   if (ch == 3 || ch == 24) {  // Ctrl+C, Ctrl+X
-    if (buffer_.HasSelection()) g_clipboard = buffer_.Selected();
+    if (buffer_.HasSelection()) gClipboard = buffer_.Selected();
     if (ch == 24 && !readOnly && buffer_.DeleteBackward()) Changed(w);
     return;
   }
   if (readOnly) return;
   if (ch == 22) {  // Ctrl+V
-    Insert(w, g_clipboard, true);
+    Insert(w, gClipboard, true);
     return;
   }
   if (ch == 8) {

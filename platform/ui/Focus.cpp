@@ -12,7 +12,7 @@ namespace nvx::platform {
 namespace {
 
 thread_local WindowHandle t_focus = kNoWindow;
-std::atomic<WindowHandle> g_capture{kNoWindow};
+std::atomic<WindowHandle> gCapture{kNoWindow};
 
 // Visible, enabled descendants of root in tab order (parents before children).
 void CollectNavigable(Window& root, std::vector<Window*>& out) {
@@ -52,19 +52,19 @@ WindowHandle GetFocus() {
 }
 
 WindowHandle SetCapture(WindowHandle window) {
-  WindowHandle old = g_capture.exchange(window);
+  WindowHandle old = gCapture.exchange(window);
   if (old && old != window) PostMessage(old, msg::kCaptureChanged, 0, LParam(window));
   return old;
 }
 
 bool ReleaseCapture() {
-  WindowHandle old = g_capture.exchange(kNoWindow);
+  WindowHandle old = gCapture.exchange(kNoWindow);
   if (old) PostMessage(old, msg::kCaptureChanged, 0, 0);
   return true;
 }
 
 WindowHandle GetCapture() {
-  WindowHandle c = g_capture.load();
+  WindowHandle c = gCapture.load();
   return (c && IsWindow(c)) ? c : kNoWindow;
 }
 
@@ -81,8 +81,8 @@ void ForgetFocusOf(WindowHandle window) {
   {
     std::lock_guard lock(WindowTable::Lock());
     if (t_focus && WindowTable::IsDescendant(window, t_focus)) t_focus = kNoWindow;
-    WindowHandle c = g_capture.load();
-    if (c && WindowTable::IsDescendant(window, c)) g_capture.store(kNoWindow);
+    WindowHandle c = gCapture.load();
+    if (c && WindowTable::IsDescendant(window, c)) gCapture.store(kNoWindow);
   }
 }
 

@@ -25,9 +25,9 @@ struct LastClick {
   Point at;
   uint32_t time = 0;  // message time of the press
 };
-std::mutex g_clickMutex;  // guards g_lastClick
-LastClick g_lastClick;
-std::atomic<int> g_heldButtons{0};  // mousekey:: bits of the buttons down now
+std::mutex gClickMutex;  // guards gLastClick
+LastClick gLastClick;
+std::atomic<int> gHeldButtons{0};  // mousekey:: bits of the buttons down now
 
 int ButtonBit(MouseButton button) {
   return button == MouseButton::Left ? mousekey::kLeft : button == MouseButton::Right ? mousekey::kRight
@@ -35,9 +35,9 @@ int ButtonBit(MouseButton button) {
 }
 
 int MouseKeys(MouseButton button, MouseAction action, int modifiers) {
-  if (action == MouseAction::Down || action == MouseAction::DoubleClick) g_heldButtons |= ButtonBit(button);
-  if (action == MouseAction::Up) g_heldButtons &= ~ButtonBit(button);
-  int keys = g_heldButtons.load();
+  if (action == MouseAction::Down || action == MouseAction::DoubleClick) gHeldButtons |= ButtonBit(button);
+  if (action == MouseAction::Up) gHeldButtons &= ~ButtonBit(button);
+  int keys = gHeldButtons.load();
   if (modifiers & keymod::kShift) keys |= mousekey::kShift;
   if (modifiers & keymod::kControl) keys |= mousekey::kControl;
   return keys;
@@ -64,12 +64,12 @@ bool WantsDoubleClicks(WindowHandle w) {
 // A second press close in time and place becomes a double click.
 MouseAction DetectDoubleClick(WindowHandle target, MouseAction action, MouseButton button, Point screen,
                               uint32_t time, bool remember) {
-  std::lock_guard lock(g_clickMutex);
+  std::lock_guard lock(gClickMutex);
   if (action != MouseAction::Down) return action;
-  bool twice = g_lastClick.window == target && g_lastClick.button == button && time - g_lastClick.time <= kDoubleClickMs &&
-               std::abs(g_lastClick.at.x - screen.x) <= kDoubleClickDistance &&
-               std::abs(g_lastClick.at.y - screen.y) <= kDoubleClickDistance;
-  if (remember) g_lastClick = twice ? LastClick{} : LastClick{target, button, screen, time};
+  bool twice = gLastClick.window == target && gLastClick.button == button && time - gLastClick.time <= kDoubleClickMs &&
+               std::abs(gLastClick.at.x - screen.x) <= kDoubleClickDistance &&
+               std::abs(gLastClick.at.y - screen.y) <= kDoubleClickDistance;
+  if (remember) gLastClick = twice ? LastClick{} : LastClick{target, button, screen, time};
   return twice && WantsDoubleClicks(target) ? MouseAction::DoubleClick : action;
 }
 

@@ -17,14 +17,14 @@ std::unordered_map<uint32_t, std::shared_ptr<MessageQueue>>& Queues() {
   static auto* queues = new std::unordered_map<uint32_t, std::shared_ptr<MessageQueue>>;
   return *queues;
 }
-std::atomic<ThreadEndHook> g_threadEndHook{nullptr};
+std::atomic<ThreadEndHook> gThreadEndHook{nullptr};
 
 // Lives in thread-local storage so the queue ends with its thread.
 struct QueueHolder {
   std::shared_ptr<MessageQueue> queue;
   ~QueueHolder() {
     if (!queue) return;
-    if (auto hook = g_threadEndHook.load()) hook(queue->ThreadId());
+    if (auto hook = gThreadEndHook.load()) hook(queue->ThreadId());
     {
       std::lock_guard lock(RegistryMutex());
       Queues().erase(queue->ThreadId());
@@ -54,6 +54,6 @@ std::shared_ptr<MessageQueue> FindQueue(uint32_t threadId) {
   return it == Queues().end() ? nullptr : it->second;
 }
 
-void SetThreadEndHook(ThreadEndHook hook) { g_threadEndHook.store(hook); }
+void SetThreadEndHook(ThreadEndHook hook) { gThreadEndHook.store(hook); }
 
 }  // namespace nvx::platform

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kDefaultWidth = 320;
 constexpr int kDefaultHeight = 240;
-int g_cascade = 0;  // guarded by WindowTable::Lock()
+int gCascade = 0;  // guarded by WindowTable::Lock()
 
 Rect InitialRect(bool child, int x, int y, int width, int height) {
   if (width == kDefaultPosition || width < 0) width = kDefaultWidth;
@@ -24,8 +24,8 @@ Rect InitialRect(bool child, int x, int y, int width, int height) {
     if (child) {
       x = y = 0;
     } else {
-      g_cascade = (g_cascade + 1) % 10;
-      x = y = 40 + 24 * g_cascade;
+      gCascade = (gCascade + 1) % 10;
+      x = y = 40 + 24 * gCascade;
     }
   }
   return Rect::FromSize(x, y, width, height);

@@ -11,7 +11,7 @@ std::map<WindowHandle, std::unique_ptr<Window>>& Windows() {
   static auto* windows = new std::map<WindowHandle, std::unique_ptr<Window>>;
   return *windows;
 }
-WindowHandle g_nextHandle = 0x100;
+WindowHandle gNextHandle = 0x100;
 
 }  // namespace
 
@@ -43,8 +43,8 @@ Window* WindowTable::Get(WindowHandle handle) {
 
 WindowHandle WindowTable::Add(std::unique_ptr<Window> window) {
   std::lock_guard lock(Lock());
-  while (g_nextHandle == 0 || Windows().count(g_nextHandle)) ++g_nextHandle;
-  WindowHandle handle = g_nextHandle++;
+  while (gNextHandle == 0 || Windows().count(gNextHandle)) ++gNextHandle;
+  WindowHandle handle = gNextHandle++;
   window->handle = handle;
   Windows()[handle] = std::move(window);
   return handle;

@@ -20,9 +20,9 @@ namespace {
 using EngineWindowTest = EngineFixture;
 using Clock = std::chrono::steady_clock;
 
-std::atomic<int> g_lastCode{0};
+std::atomic<int> gLastCode{0};
 int RememberCode(int code) {
-  g_lastCode = code;
+  gLastCode = code;
   return 1;
 }
 
@@ -50,7 +50,7 @@ TEST_F(EngineWindowTest, TheWindowShowsTheFinishedFrame) {
 }
 
 TEST_F(EngineWindowTest, AUserResizeChangesTheScreenAndNotifiesFour) {
-  g_lastCode = 0;
+  gLastCode = 0;
   ASSERT_TRUE(engine->AddNotify(RememberCode));
   const platform::WindowHandle window = engine->GetWindow();
   const platform::Rect before = platform::GetWindowRect(window);
@@ -58,12 +58,12 @@ TEST_F(EngineWindowTest, AUserResizeChangesTheScreenAndNotifiesFour) {
                                                                  before.Height() + 16));
   float width = 0, height = 0;
   const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (g_lastCode != ENGINE_SCREEN_RESIZED && Clock::now() < deadline) {
+  while (gLastCode != ENGINE_SCREEN_RESIZED && Clock::now() < deadline) {
     engine->BeginFrame();
     engine->EndFrame();
   }
   engine->GetScreenSize(&width, &height);
-  EXPECT_EQ(g_lastCode.load(), ENGINE_SCREEN_RESIZED);
+  EXPECT_EQ(gLastCode.load(), ENGINE_SCREEN_RESIZED);
   EXPECT_EQ(width, 100.0f);
   EXPECT_EQ(height, 80.0f);
   engine->RemoveNotify(RememberCode);

@@ -18,19 +18,19 @@ using automation::ScriptStep;
 
 constexpr const char* kTitle = "Raw Target";
 
-std::mutex g_lock;  // guards g_seen: listeners run on the delivering thread
-std::vector<RawInputEvent> g_seen;
+std::mutex gLock;  // guards gSeen: listeners run on the delivering thread
+std::vector<RawInputEvent> gSeen;
 
 void Remember(void*, const RawInputEvent& event) {
-  std::lock_guard guard(g_lock);
-  g_seen.push_back(event);
+  std::lock_guard guard(gLock);
+  gSeen.push_back(event);
 }
 
 class RawStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ForgetHeard();
-    g_seen.clear();
+    gSeen.clear();
     thread_ = std::make_unique<test::WindowThread>([this] { top_ = test::MakeListener(kTitle, 300, 200); });
     listener_ = AddRawInputListener(top_, Remember, nullptr);
   }
@@ -74,10 +74,10 @@ TEST_F(RawStepsTest, StepsArriveInOrderWithTheirPointsButtonsAndNames) {
       {RawInputKind::KeyDown, 0, 0, 0, "A"},    {RawInputKind::KeyUp, 0, 0, 0, "A"},
       {RawInputKind::KeyUp, 0, 0, 0, "LSHIFT"}, {RawInputKind::KeyDown, 0, 0, 0, ","},
   };
-  std::lock_guard guard(g_lock);
-  ASSERT_EQ(g_seen.size(), std::size(expected));
-  for (size_t i = 0; i < g_seen.size(); ++i) {
-    const RawInputEvent& e = g_seen[i];
+  std::lock_guard guard(gLock);
+  ASSERT_EQ(gSeen.size(), std::size(expected));
+  for (size_t i = 0; i < gSeen.size(); ++i) {
+    const RawInputEvent& e = gSeen[i];
     EXPECT_EQ(e.kind, expected[i].kind) << i;
     EXPECT_STREQ(e.key, expected[i].key) << i;
     if (e.kind != RawInputKind::KeyDown && e.kind != RawInputKind::KeyUp) {
@@ -86,8 +86,8 @@ TEST_F(RawStepsTest, StepsArriveInOrderWithTheirPointsButtonsAndNames) {
       EXPECT_EQ(e.button, expected[i].button) << i;
     }
     if (i > 0) {
-      EXPECT_GT(e.serial, g_seen[i - 1].serial) << i;
-      EXPECT_GE(e.tick - g_seen[0].tick, g_seen[i - 1].tick - g_seen[0].tick) << i;
+      EXPECT_GT(e.serial, gSeen[i - 1].serial) << i;
+      EXPECT_GE(e.tick - gSeen[0].tick, gSeen[i - 1].tick - gSeen[0].tick) << i;
     }
   }
 }

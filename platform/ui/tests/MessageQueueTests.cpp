@@ -58,11 +58,11 @@ LResult DoublingProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
   return DefWindowProc(w, code, wparam, lparam);
 }
 
-std::atomic<WindowHandle> g_relayTarget{kNoWindow};
+std::atomic<WindowHandle> gRelayTarget{kNoWindow};
 LResult RelayProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   // Sends back to the thread that is waiting for this very send.
   if (code == kRelay) {
-    WindowHandle target = GetWindowUserData(w) ? WindowHandle(GetWindowUserData(w)) : g_relayTarget.load();
+    WindowHandle target = GetWindowUserData(w) ? WindowHandle(GetWindowUserData(w)) : gRelayTarget.load();
     LResult r = SendMessage(target, kAsk, wparam) + 1;
     if (lparam) reinterpret_cast<std::atomic<LResult>*>(lparam)->store(r);
     return r;
@@ -115,7 +115,7 @@ TEST(MessageQueue, MutualSendsDoNotDeadlock) {
   info.proc = RelayProc;
   ASSERT_TRUE(RegisterWindowClass(info));
   WindowHandle here = CreateWindow("QueueLocalRelay", "", 0, 0, 0, 0, 5, 5, kNoWindow, 0, nullptr, nullptr);
-  g_relayTarget = here;
+  gRelayTarget = here;
   EXPECT_EQ(SendMessage(other.window(), kRelay, 3), 31);
 
   // Two threads sending to each other at the same moment.

@@ -24,12 +24,12 @@ LResult BlackProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   return 0;
 }
 
-std::map<WindowHandle, int> g_paints;  // main thread only
+std::map<WindowHandle, int> gPaints;  // main thread only
 
 // Counts its paints and paints itself black.
 LResult CountingProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   if (code != msg::kPaint) return DefWindowProc(w, code, wparam, lparam);
-  ++g_paints[w];
+  ++gPaints[w];
   return BlackProc(w, code, wparam, lparam);
 }
 
@@ -124,20 +124,20 @@ TEST(Paint, OnlyChildrenInViewArePainted) {
   WindowHandle pane = MakeControl(view, RecorderClass(), "", 0, 0, 0, 200, kRows * kPitch, 2);
   std::vector<WindowHandle> rows;
   for (int i = 0; i < kRows; ++i) rows.push_back(MakeControl(pane, "PaintCounting", "", 0, 0, i * kPitch, 200, kRowHeight, 100 + i));
-  g_paints.clear();
+  gPaints.clear();
   for (int scroll : {0, 5000, 5010, 0}) {
     SCOPED_TRACE(scroll);
     MoveWindow(pane, 0, -scroll, 200, kRows * kPitch, true);
     Bitmap frame = Frame(top);
     for (int i = 0; i < kRows; ++i) {
       bool inView = i * kPitch < scroll + height && i * kPitch + kRowHeight > scroll;
-      EXPECT_EQ(g_paints[rows[i]], inView ? 1 : 0) << "row " << i;
+      EXPECT_EQ(gPaints[rows[i]], inView ? 1 : 0) << "row " << i;
     }
     int first = (scroll + kPitch - 1) / kPitch;
     Point row = In(top, rows[first], 5, 5), gap = In(top, rows[first], 5, kRowHeight + 2);
     EXPECT_EQ(frame.GetPixel(row.x, row.y), kBlack);
     EXPECT_EQ(frame.GetPixel(gap.x, gap.y), 0xC0C0C0u) << "the pane between two rows";
-    g_paints.clear();
+    gPaints.clear();
   }
   DestroyWindow(top);
   EXPECT_TRUE(UnregisterWindowClass("PaintCounting", nullptr));
