@@ -6,6 +6,9 @@
 //   click-at TITLE X Y [1|2|3], key-down TITLE NAME, key-up TITLE NAME
 // Buttons: 1 left (the default), 2 right, 3 middle. NAME is a raw key name
 // (platform/input/RawInput.h), any letter case.
+// With them goes a wait for windows that draw themselves all the time:
+//   wait-frames TITLE COUNT [MS]  waits (default 5000 ms) until the window
+//   has shown COUNT more frames than when the step began.
 #include <string>
 #include <vector>
 

@@ -35,6 +35,7 @@ constexpr StepShape kShapes[] = {
     {"click-at", StepKind::ClickAt, 3, 4, "click-at TITLE X Y [1|2|3]"},
     {"key-down", StepKind::KeyDown, 2, 2, "key-down TITLE NAME"},
     {"key-up", StepKind::KeyUp, 2, 2, "key-up TITLE NAME"},
+    {"wait-frames", StepKind::WaitFrames, 2, 3, "wait-frames TITLE COUNT [MS]"},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -75,7 +76,8 @@ bool CheckAnswer(const std::vector<std::string>& args, std::string* error) {
 
 // Fills the time-out of the steps that have one; false on a bad number.
 bool TakeTimeout(ScriptStep& step, std::string* error) {
-  size_t timeIndex = step.kind == StepKind::WaitWindow ? 1 : step.kind == StepKind::WaitText ? 2 : 0;
+  size_t timeIndex = step.kind == StepKind::WaitWindow ? 1
+                     : step.kind == StepKind::WaitText || step.kind == StepKind::WaitFrames ? 2 : 0;
   if (step.kind == StepKind::Sleep) timeIndex = 0;
   else if (timeIndex == 0) return true;
   step.timeoutMs = kDefaultWaitMs;

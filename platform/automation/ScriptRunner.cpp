@@ -102,7 +102,8 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string* error) {
     case StepKind::MouseUp:
     case StepKind::ClickAt:
     case StepKind::KeyDown:
-    case StepKind::KeyUp: return RunRawStep(step, error);
+    case StepKind::KeyUp:
+    case StepKind::WaitFrames: return RunRawStep(step, error);
   }
   return false;
 }

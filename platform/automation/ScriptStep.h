@@ -23,6 +23,7 @@ enum class StepKind {
   ClickAt,     // title x y [button]
   KeyDown,     // title name
   KeyUp,       // title name
+  WaitFrames,  // title count [ms]
 };
 
 struct ScriptStep {

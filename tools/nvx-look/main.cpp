@@ -6,6 +6,7 @@
 
 #include "nvx/core/KernelServices.h"
 #include "tools/nvx-look/LookWriter.h"
+#include "tools/nvx-look/SetupPicture.h"
 
 namespace {
 
@@ -13,10 +14,12 @@ void PrintToStderr(const char* text) { std::fputs(text, stderr); }
 
 void PrintUsage() {
   std::puts("Usage: nvx-look ROOT\n"
+            "       nvx-look --setup-picture FILE.png\n"
             "Writes the default look of NVX into the installation root ROOT: the scheme\n"
             "\"NVX Classic\" (Data/KVWindows), its sprites, font, textures and background\n"
             "(Data/Engine), the sprite archive \"Setup\", and the theme tune\n"
-            "(Data/Sound/Themes). The same bytes are written on every run.");
+            "(Data/Sound/Themes). The same bytes are written on every run.\n"
+            "--setup-picture writes the setup group buttons in their three states as a picture.");
 }
 
 }  // namespace
@@ -25,6 +28,12 @@ int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     PrintUsage();
     return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--setup-picture") == 0) {
+    std::string error;
+    if (nvx::look::WriteSetupPicture(argv[2], &error)) return 0;
+    std::fprintf(stderr, "nvx-look: %s\n", error.c_str());
+    return 1;
   }
   if (argc != 2) {
     PrintUsage();

@@ -1,0 +1,125 @@
+// The engine demo program: opens the engine, the mouse and the keyboard
+// through the device manager and draws the installed look every frame,
+// with the engine's animated cursor following the mouse, until ESC or
+// until the system stops.
+#include <string>
+
+#include "devices/EngineDemo/DemoScene.h"
+#include "shared/IController.h"
+#include "shared/IDeviceManager.h"
+#include "shared/program/ProgramModule.h"
+
+namespace {
+
+nvx::program::ProgramModule g_module;
+constexpr uint32_t kCursorFrameTime = 60;  // kernel time units
+
+const char* Name() { return "EngineDemo"; }
+const char* Version() { return "1.0"; }
+const char* Author() { return "NVX developers"; }
+
+struct Devices {
+  IDeviceManager* manager = nullptr;
+  IComponent* engineDevice = nullptr;
+  IComponent* mouseDevice = nullptr;
+  IComponent* keyboardDevice = nullptr;
+  IEngine* engine = nullptr;
+  IController* mouse = nullptr;
+  IController* keyboard = nullptr;
+};
+
+void* SpecialOf(IComponent* device) {
+  auto* d = reinterpret_cast<IDeviceComponent*>(device);
+  return d && d->GetSpecialInterface ? d->GetSpecialInterface() : nullptr;
+}
+
+IComponent* OpenByName(IDeviceManager* manager, const char* name) {
+  const int index = manager->FindDevice(name);
+  return index >= 0 ? manager->OpenDevice(index) : nullptr;
+}
+
+bool Open(Devices& d) {
+  d.manager = g_module.Kernel()->GetDeviceManager();
+  int indexes[64];
+  if (d.manager && d.manager->FindRunningDevicesByKind(DEVICE_ENGINE, indexes) > 0)
+    d.engineDevice = d.manager->OpenDevice(indexes[0]);
+  d.engine = static_cast<IEngine*>(SpecialOf(d.engineDevice));
+  if (!d.engine) return g_module.Print("EngineDemo: No running Drex-Engine was found!\n"), false;
+  d.mouseDevice = OpenByName(d.manager, "Mouse");
+  d.keyboardDevice = OpenByName(d.manager, "Keyboard");
+  d.mouse = static_cast<IController*>(SpecialOf(d.mouseDevice));
+  d.keyboard = static_cast<IController*>(SpecialOf(d.keyboardDevice));
+  if (!d.mouse || !d.keyboard) g_module.Print("EngineDemo: Without the mouse and the keyboard the demo only draws.\n");
+  return true;
+}
+
+void Release(Devices& d) {
+  for (IComponent* device : {d.keyboardDevice, d.mouseDevice, d.engineDevice})
+    if (device) d.manager->ReleaseDevice(device);
+  d = Devices{};
+}
+
+// Takes the mouse's absolute positions and watches for ESC.
+bool TakeInput(Devices& d, uint32_t now, float& x, float& y) {
+  bool escape = false;
+  if (d.mouse) {
+    d.mouse->Update(now);
+    const AxisEventList axes = d.mouse->GetAxisEvents();
+    const int32_t ax = d.mouse->FindAxis("X"), ay = d.mouse->FindAxis("Y");
+    for (int i = 0; i < axes.count; ++i) {
+      if (axes.events[i].axis == ax) x = axes.events[i].value;
+      if (axes.events[i].axis == ay) y = axes.events[i].value;
+    }
+  }
+  if (d.keyboard) {
+    d.keyboard->Update(now);
+    const ButtonEventList keys = d.keyboard->GetButtonEvents();
+    const int32_t esc = d.keyboard->FindButton("ESC");
+    for (int i = 0; i < keys.count; ++i) escape = escape || (keys.events[i].button == esc && !keys.events[i].up);
+  }
+  return escape;
+}
+
+void Loop(Devices& d, const nvx::demo::DemoResources& r) {
+  IKernel* kernel = g_module.Kernel();
+  float x = 0, y = 0;
+  size_t frame = 0;
+  uint32_t nextFrame = kernel->GetTime();
+  while (!g_module.QuitRequested()) {
+    const uint32_t now = kernel->GetTime();
+    if (TakeInput(d, now, x, y)) break;
+    if (!r.cursorFrames.empty() && int32_t(now - nextFrame) >= 0) {
+      d.engine->SetCursorSprite(r.cursorFrames[frame++ % r.cursorFrames.size()], 0, 0);
+      nextFrame = now + kCursorFrameTime;
+    }
+    d.engine->SetCursorPos(x, y);
+    d.engine->BeginFrame();
+    nvx::demo::DrawDemoScene(d.engine, r, x, y);
+    d.engine->EndFrame();  // shows the frame and waits for the next frame slot
+  }
+}
+
+}  // namespace
+
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
+  return g_module.Init(kernel, self, {Name, Version, Author, nullptr});
+}
+
+NVX_EXPORT void DLLClose() {}
+
+NVX_EXPORT IComponent* GetInterface() { return g_module.Interface(); }
+
+NVX_EXPORT int16_t Run() {
+  g_module.ClearQuit();
+  Devices devices;
+  if (!Open(devices)) return Release(devices), 0;
+  nvx::demo::DemoResources resources;
+  std::string why;
+  if (!nvx::demo::LoadDemoResources(devices.engine, resources, &why)) g_module.Print(("EngineDemo: " + why + "\n").c_str());
+  Loop(devices, resources);
+  devices.engine->SetCursorSprite(-1, 0, 0);
+  nvx::demo::FreeDemoResources(devices.engine, resources);
+  Release(devices);
+  g_module.Print("EngineDemo: Ended.\n");
+  return 1;
+}
