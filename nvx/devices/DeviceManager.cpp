@@ -120,7 +120,7 @@ void DeviceManager::CheckOne(ConfigFolder* folder) {
                   platform::kPathSeparator, folder->name, platform::kModuleSuffix);
   }
   kernel::NormalizePath(device->path, sizeof device->path);
-  if (!LoadDll(device)) {
+  if (!LoadDeviceModule(device)) {
     Say(kernel_, "<kernel> Device check for %s failed! Device can't be used!\n", device->path);
     kernel_->Free(device);
     return;
@@ -130,7 +130,7 @@ void DeviceManager::CheckOne(ConfigFolder* folder) {
   device->level = component->GetLevel ? component->GetLevel() : -1;
   const char* name = component->GetName ? component->GetName() : nullptr;
   std::snprintf(device->name, sizeof device->name, "%s", name ? name : "");
-  UnloadDll(device);
+  UnloadDeviceModule(device);
   Say(kernel_, "<kernel> %s ... OK\n", device->name);
   devices_.Last();
   device->listId = devices_.Add(device);
@@ -147,7 +147,7 @@ bool DeviceManager::TryLoadIn(DeviceRecord* device, const char* folder) {
   return device->module != nullptr;
 }
 
-bool DeviceManager::LoadDll(DeviceRecord* device) {
+bool DeviceManager::LoadDeviceModule(DeviceRecord* device) {
   if (device->useCount > 0) return true;
   std::string folder = FolderOf(device->path);
   bool loaded = TryLoadIn(device, folder.c_str());
@@ -179,7 +179,7 @@ bool DeviceManager::LoadDll(DeviceRecord* device) {
   return true;
 }
 
-void DeviceManager::UnloadDll(DeviceRecord* device) {
+void DeviceManager::UnloadDeviceModule(DeviceRecord* device) {
   if (device->useCount > 0) return;
   if (device->module) kernel_->UnloadModule(device->module);
   device->module = nullptr;
@@ -190,7 +190,7 @@ void DeviceManager::UnloadDll(DeviceRecord* device) {
 }
 
 bool DeviceManager::StartDevice(DeviceRecord* device) {
-  if (!LoadDll(device)) return false;
+  if (!LoadDeviceModule(device)) return false;
   if (!device->Init()) {
     Say(kernel_, "<kernel> Error while initializing device '%s'!\n", device->name);
     kernel_->UnloadModule(device->module);
@@ -213,7 +213,7 @@ void DeviceManager::Release(DeviceRecord* device) {
   } else {
     Say(kernel_, "<kernel> The device '%s' did not close successfully!\n", name ? name : "");
   }
-  UnloadDll(device);
+  UnloadDeviceModule(device);
 }
 
 void DeviceManager::StopLevel(int level) {

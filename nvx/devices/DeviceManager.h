@@ -37,9 +37,9 @@ class DeviceManager {
   void FillTables();
   void CheckAll();
   void CheckOne(ConfigFolder* folder);
-  bool LoadDll(DeviceRecord* device);
+  bool LoadDeviceModule(DeviceRecord* device);
   bool TryLoadIn(DeviceRecord* device, const char* folder);
-  void UnloadDll(DeviceRecord* device);
+  void UnloadDeviceModule(DeviceRecord* device);
   bool StartDevice(DeviceRecord* device);
   void Release(DeviceRecord* device);
   DeviceRecord* At(int index);
