@@ -1,12 +1,18 @@
-// Opens arbitrary bytes as an archive and walks it: names, contents, lines,
-// the checker, and a few changes followed by a reopen. Nothing may crash,
-// hang or touch memory outside what it owns.
+// Opens arbitrary bytes as an archive and walks it: read-only first (which
+// must leave the bytes as they were) with the damage report, then names,
+// contents, lines, the checker, and a few changes (gathered appends, a
+// batch) followed by a reopen. Nothing may crash, hang or touch memory
+// outside what it owns.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "WadVault/engine/ContentBatch.h"
 #include "WadVault/engine/WadChecker.h"
+#include "WadVault/engine/WadDamage.h"
 #include "WadVault/engine/WadEngine.h"
 #include "WadVault/testing/MemoryFileSystem.h"
 #include "WadVault/testing/TestKernel.h"
@@ -50,6 +56,16 @@ void Change(WadArchive* archive) {
     WriteContent(content, bytes, sizeof bytes);
     CloseContent(content);
   }
+  if (WadContent* content = OpenContent(archive, "fuzz-new")) {
+    SeekContent(content, ContentSize(content));
+    for (int i = 0; i < 3; ++i) WriteContent(content, bytes, sizeof bytes);
+    CloseContent(content);
+  }
+  ContentBatch batch(archive);
+  batch.Add("fuzz-batch-1", bytes, 10);
+  batch.Add("fuzz-batch-2", bytes, 0);
+  batch.Commit();
+  RemoveContent(archive, "fuzz-batch-1");
   RenameContent(archive, first.c_str(), "fuzz-renamed");
   RemoveContent(archive, "fuzz-renamed");
   RemoveContent(archive, "fuzz-new");
@@ -65,7 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IFileSystem* fs = MemoryFileSystem::Table();
   IKernel* kernel = TestKernel::Table(fs);
   CheckArchive(fs, "f.wad");
+  if (WadArchive* archive = OpenArchive(kernel, fs, "f.wad", true)) {
+    DescribeDamage(*archive);
+    ReadContents(archive);
+    CloseArchive(archive);
+    const std::vector<uint8_t>& after = MemoryFileSystem::Bytes("f.wad");
+    if (after.size() != size || !std::equal(after.begin(), after.end(), data)) std::abort();
+  }
   if (WadArchive* archive = OpenArchive(kernel, fs, "f.wad")) {
+    archive->gatherAppends = true;
+    DescribeDamage(*archive);
     ReadContents(archive);
     Change(archive);
     CloseArchive(archive);
