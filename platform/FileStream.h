@@ -66,6 +66,7 @@ class FileStream {
                        size_t secondCount);
   bool FollowsPending(size_t count) const;
   size_t WriteWithPending(const uint8_t* bytes, size_t count);
+  size_t Wrote(const uint8_t* bytes, size_t count, size_t written);
   bool FitsWriteBuffer(int64_t position, size_t count) const;
   void PatchReadWindow(int64_t position, const uint8_t* bytes, size_t count);
   void Reset();

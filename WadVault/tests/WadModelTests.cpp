@@ -6,56 +6,38 @@
 namespace nvx::wad::testing {
 namespace {
 
-class WadModel : public MemoryArchiveTest, public ::testing::WithParamInterface<uint32_t> {};
-
-// The same with appends gathered and contents added in batches.
-TEST_P(WadModel, GatheredAppendsAndBatchesKeepContentsAndInvariants) {
-  WadArchive* archive = Create("model");
-  ASSERT_NE(archive, nullptr);
-  archive->gatherAppends = true;
-  Model model;
-  Script script(GetParam() + 100, true);
-  for (int step = 0; step < 1500; ++step) {
-    Op op = script.Next(model);
-    bool expected = ApplyToModel(model, op);
-    if (op.kind == Op::Reopen) {
-      Close(archive);
-      archive = Open("model.wad");
-      ASSERT_NE(archive, nullptr) << "step " << step;
-      archive->gatherAppends = true;
-    } else {
-      ASSERT_EQ(Apply(archive, op), expected) << "step " << step << " kind " << op.kind << " " << op.name;
+class WadModel : public MemoryArchiveTest, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  // Gathered, appends are held back and contents also come in batches.
+  void RunModel(uint32_t seed, bool gathered) {
+    WadArchive* archive = Create("model");
+    ASSERT_NE(archive, nullptr);
+    archive->gatherAppends = gathered;
+    Model model;
+    Script script(seed, gathered);
+    for (int step = 0; step < 1500; ++step) {
+      Op op = script.Next(model);
+      bool expected = ApplyToModel(model, op);
+      if (op.kind == Op::Reopen) {
+        Close(archive);
+        archive = Open("model.wad");
+        ASSERT_NE(archive, nullptr) << "step " << step;
+        archive->gatherAppends = gathered;
+      } else {
+        ASSERT_EQ(Apply(archive, op), expected) << "step " << step << " kind " << op.kind << " " << op.name;
+      }
+      CheckReport report = CheckArchive(fs, "model.wad");
+      ASSERT_TRUE(report.Consistent()) << "step " << step << ": " << report.problem;
+      std::string difference = CompareWithModel(archive, model);
+      ASSERT_EQ(difference, "") << "step " << step;
     }
-    CheckReport report = CheckArchive(fs, "model.wad");
-    ASSERT_TRUE(report.Consistent()) << "step " << step << ": " << report.problem;
-    std::string difference = CompareWithModel(archive, model);
-    ASSERT_EQ(difference, "") << "step " << step;
+    EXPECT_EQ(TestKernel::AllPrinted(), "");
   }
-  EXPECT_EQ(TestKernel::AllPrinted(), "");
-}
+};
 
-TEST_P(WadModel, RandomOperationsKeepContentsAndInvariants) {
-  WadArchive* archive = Create("model");
-  ASSERT_NE(archive, nullptr);
-  Model model;
-  Script script(GetParam());
-  for (int step = 0; step < 1500; ++step) {
-    Op op = script.Next(model);
-    bool expected = ApplyToModel(model, op);
-    if (op.kind == Op::Reopen) {
-      Close(archive);
-      archive = Open("model.wad");
-      ASSERT_NE(archive, nullptr) << "step " << step;
-    } else {
-      ASSERT_EQ(Apply(archive, op), expected) << "step " << step << " kind " << op.kind << " " << op.name;
-    }
-    CheckReport report = CheckArchive(fs, "model.wad");
-    ASSERT_TRUE(report.Consistent()) << "step " << step << ": " << report.problem;
-    std::string difference = CompareWithModel(archive, model);
-    ASSERT_EQ(difference, "") << "step " << step;
-  }
-  EXPECT_EQ(TestKernel::AllPrinted(), "");
-}
+TEST_P(WadModel, GatheredAppendsAndBatchesKeepContentsAndInvariants) { RunModel(GetParam() + 100, true); }
+
+TEST_P(WadModel, RandomOperationsKeepContentsAndInvariants) { RunModel(GetParam(), false); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WadModel, ::testing::Values(1u, 2u, 3u, 4u));
 

@@ -267,7 +267,12 @@ size_t FileStream::WriteWithPending(const uint8_t* bytes, size_t count) {
     readLength_ = 0;
     return 0;
   }
-  size_t written = done - pending;
+  return Wrote(bytes, count, done - pending);
+}
+
+// After a write that went straight to the file: the window keeps what the
+// file holds, and the position moves by what was written.
+size_t FileStream::Wrote(const uint8_t* bytes, size_t count, size_t written) {
   if (written == count) {
     PatchReadWindow(position_, bytes, count);
   } else {
@@ -312,14 +317,7 @@ size_t FileStream::Write(const void* buffer, size_t count) {
     position_ += static_cast<int64_t>(count);
     return count;
   }
-  size_t written = WriteAt(position_, bytes, count);
-  if (written == count) {
-    PatchReadWindow(position_, bytes, count);
-  } else {
-    readLength_ = 0;
-  }
-  position_ += static_cast<int64_t>(written);
-  return written;
+  return Wrote(bytes, count, WriteAt(position_, bytes, count));
 }
 
 }  // namespace nvx::platform
