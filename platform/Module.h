@@ -1,11 +1,16 @@
 #pragma once
 // Loading shared objects by path and looking up their exports.
+#include <cstddef>
 
 namespace nvx::platform {
 // Loads with every symbol bound at once and kept local; null on failure.
 void* OpenModule(const char* path);
 void* ModuleSymbol(void* module, const char* name);
 bool CloseModule(void* module);
+// Whether the file is a shared object of this machine whose every loadable
+// segment lies inside the file (OpenModule checks this first); if not, the
+// reason goes into the buffer.
+bool IsCompleteModuleFile(const char* path, char* reason, size_t capacity);
 // Text of the last failure of OpenModule/ModuleSymbol on this thread.
 const char* LastModuleError();
 }  // namespace nvx::platform

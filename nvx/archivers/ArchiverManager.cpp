@@ -6,6 +6,7 @@
 
 #include "nvx/core/ArchiverRecord.h"
 #include "nvx/core/KernelServices.h"
+#include "nvx/kernel/LoadReasons.h"
 #include "platform/Os.h"
 #include "shared/Say.h"
 
@@ -42,7 +43,7 @@ bool ArchiverManager::LoadOne(const char* name) {
                 platform::kModuleSuffix);
   record->module = kernel_->LoadModule(path);
   if (!record->module) {
-    Say(kernel_, "<kernel> The NVX-Archiver-DLL '%s' could not be loaded!\n", path);
+    Say(kernel_, "<kernel> The NVX-Archiver-DLL '%s' could not be loaded!%s\n", path, LoadFailureNote().c_str());
     kernel_->Free(record);
     return false;
   }
@@ -52,13 +53,14 @@ bool ArchiverManager::LoadOne(const char* name) {
   record->supportsExtension = reinterpret_cast<SupportsExtensionProc>(proc("SupportsExtension"));
   record->init = reinterpret_cast<ArchiverInitProc>(proc("Init"));
   if (!record->done || !record->getArchiverI || !record->supportsExtension || !record->init) {
-    Say(kernel_, "<kernel> DLL '%s' seems not to be an NVX-Archiver!\n", path);
+    std::string note = MissingExportsNote(kernel_, record->module, {"GetArchiverI", "SupportsExtension", "Init", "Done"});
+    Say(kernel_, "<kernel> DLL '%s' seems not to be an NVX-Archiver!%s\n", path, note.c_str());
     kernel_->UnloadModule(record->module);
     kernel_->Free(record);
     return false;
   }
   if (!record->init(kernel_)) {
-    Say(kernel_, "<kernel> Cannot init NVX-Archiver '%s'!\n", name);
+    Say(kernel_, "<kernel> Cannot init NVX-Archiver '%s'! (Init returned 0)\n", name);
     kernel_->UnloadModule(record->module);
     kernel_->Free(record);
     return false;

@@ -15,6 +15,10 @@ namespace {
 
 using Lock = std::unique_lock<std::mutex>;
 
+thread_local char tLoadFailure[512] = "";
+
+void KeepFailure(const char* reason) { std::snprintf(tLoadFailure, sizeof tLoadFailure, "%s", reason); }
+
 // mutex guards both lists (with their cursors) and every record's count and
 // state. It is never held while a module's code runs, so DLLInit and
 // DLLClose may load, unload or wait for anything; a load of a path that
@@ -100,7 +104,13 @@ bool BindAndInit(ModuleRecord* record) {
   ModuleHandle module = record->module;
   auto init = reinterpret_cast<DLLInitProc>(platform::ModuleSymbol(module, "DLLInit"));
   record->close = reinterpret_cast<DLLCloseProc>(platform::ModuleSymbol(module, "DLLClose"));
-  return init && record->close && init(NextTableCopy(), module);
+  if (!init || !record->close) {
+    KeepFailure(!init ? "missing export DLLInit" : "missing export DLLClose");
+    return false;
+  }
+  if (init(NextTableCopy(), module)) return true;
+  KeepFailure("DLLInit returned 0");
+  return false;
 }
 
 // The library is open and the record pending: share an existing load of
@@ -117,6 +127,7 @@ ModuleHandle Finish(Lock& lock, ModuleRecord* record, ModuleHandle module) {
   }
   record->module = module;
   lock.unlock();
+  if (!mayWait) KeepFailure("it is being loaded or closed by this thread");
   bool ready = mayWait && BindAndInit(record);
   lock.lock();
   if (ready) {
@@ -128,6 +139,7 @@ ModuleHandle Finish(Lock& lock, ModuleRecord* record, ModuleHandle module) {
       loader.changed.notify_all();
       return module;
     }
+    KeepFailure("the module list is full");
     lock.unlock();
     record->close();  // No node to keep it in: undo the load.
     lock.lock();
@@ -151,24 +163,32 @@ void CreateModuleList(IKernel* kernel) {
 
 ModuleHandle LoadModule(const char* path) {
   Loader& loader = L();
+  KeepFailure(path ? "" : "no path");
   if (!path) return nullptr;
   char normalized[1024];
   std::snprintf(normalized, sizeof normalized, "%s", path);
   NormalizePath(normalized, sizeof normalized);
 
   Lock lock(loader.mutex);
-  if (!loader.kernel || !AwaitPath(lock, normalized)) return nullptr;
+  if (!loader.kernel || !AwaitPath(lock, normalized)) {
+    KeepFailure(loader.kernel ? "it is being loaded or closed by this thread" : "no module list yet");
+    return nullptr;
+  }
   auto samePath = [&normalized](ModuleRecord* r) { return SameIgnoringCase(r->path, normalized); };
   if (ModuleRecord* known = Find(loader.modules, samePath)) {
     ++known->referenceCount;
     return known->module;
   }
   ModuleRecord* record = NewPendingRecord(normalized);
-  if (!record) return nullptr;
+  if (!record) {
+    KeepFailure("out of memory");
+    return nullptr;
+  }
   lock.unlock();
   void* module = platform::OpenModule(normalized);
   lock.lock();
   if (!module) {
+    KeepFailure(platform::LastModuleError());
     DropPending(record);
     return nullptr;
   }
@@ -225,5 +245,7 @@ int ModuleReferenceCount(ModuleHandle module) {
   ModuleRecord* record = module ? ReadyByHandle(module) : nullptr;
   return record ? record->referenceCount : 0;
 }
+
+const char* LastLoadFailure() { return tLoadFailure; }
 
 }  // namespace nvx::kernel

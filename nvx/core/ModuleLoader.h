@@ -10,5 +10,9 @@ ModuleHandle LoadModule(const char* path);
 void* GetModuleProc(ModuleHandle module, const char* name);
 NvxFlag UnloadModule(ModuleHandle module);
 int ModuleReferenceCount(ModuleHandle module);  // 0 when not loaded.
+// Why the last LoadModule of this thread returned 0 ("" after a success):
+// the file's or the system loader's reason, a missing export, or DLLInit
+// returning 0. For the lines the callers print.
+const char* LastLoadFailure();
 
 }  // namespace nvx::kernel

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "nvx/core/KernelServices.h"
+#include "nvx/kernel/LoadReasons.h"
 #include "platform/Os.h"
 #include "shared/IFileSystem.h"
 #include "shared/Say.h"
@@ -131,6 +132,12 @@ void DeviceManager::CheckOne(ConfigFolder* folder) {
   const char* name = component->GetName ? component->GetName() : nullptr;
   std::snprintf(device->name, sizeof device->name, "%s", name ? name : "");
   UnloadDeviceModule(device);
+  if (device->level < 0 || device->level > 4) {  // No level would ever start it.
+    Say(kernel_, "<kernel> Device check for %s failed! Device can't be used! (it reports level %i; levels are 0 to 4)\n",
+        device->path, device->level);
+    kernel_->Free(device);
+    return;
+  }
   Say(kernel_, "<kernel> %s ... OK\n", device->name);
   devices_.Last();
   device->listId = devices_.Add(device);
@@ -156,14 +163,15 @@ bool DeviceManager::LoadDeviceModule(DeviceRecord* device) {
     loaded = TryLoadIn(device, retry.c_str());
   }
   if (!loaded) {
-    Say(kernel_, "<kernel> Can't init device from '%s'!\n", device->path);
+    Say(kernel_, "<kernel> Can't init device from '%s'!%s\n", device->path, LoadFailureNote().c_str());
     return false;
   }
   device->GetInterface = reinterpret_cast<GetInterfaceProc>(kernel_->GetModuleProc(device->module, "GetInterface"));
   device->Init = reinterpret_cast<DeviceInitProc>(kernel_->GetModuleProc(device->module, "Init"));
   device->Done = reinterpret_cast<DeviceDoneProc>(kernel_->GetModuleProc(device->module, "Done"));
   if (!device->GetInterface || !device->Init || !device->Done) {
-    Say(kernel_, "<kernel> The DLL '%s' is no NVX-device-DLL!\n", device->path);
+    std::string note = MissingExportsNote(kernel_, device->module, {"GetInterface", "Init", "Done"});
+    Say(kernel_, "<kernel> The DLL '%s' is no NVX-device-DLL!%s\n", device->path, note.c_str());
     kernel_->UnloadModule(device->module);
     device->module = nullptr;
     device->GetInterface = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "nvx/core/KernelServices.h"
+#include "nvx/kernel/LoadReasons.h"
 #include "nvx/kernel/Wakeup.h"
 #include "nvx/programs/KernelCommands.h"
 #include "nvx/programs/ProgramHandlerView.h"
@@ -211,27 +212,28 @@ ProgramRecord* ProgramHandler::Load(const char* name) {
   kernel::NormalizePath(record->path, sizeof record->path);
   record->module = kernel_->LoadModule(record->path);
   if (!record->module) {
+    std::string note = LoadFailureNote();
     Say(kernel_, "<kernel> Error while starting program, can't open program DLL: %s", record->path);
     kernel_->Free(record);
-    Say(kernel_, "!\n");
+    Say(kernel_, "!%s\n", note.c_str());
     return nullptr;
   }
-  auto fail = [&](const char* format, const char* text) {
-    Say(kernel_, format, text);
+  auto fail = [&](const char* format, const char* text, const std::string& note = std::string()) {
+    Say(kernel_, format, text, note.c_str());
     kernel_->UnloadModule(record->module);
     kernel_->Free(record);
     return nullptr;
   };
+  constexpr const char* kNoProgram = "<kernel> Error while starting program: DLL is no NVX-Program:%s!%s\n";
+  auto missingExports = [&] { return MissingExportsNote(kernel_, record->module, {"GetInterface", "Run"}); };
   record->GetInterface = reinterpret_cast<GetInterfaceProc>(kernel_->GetModuleProc(record->module, "GetInterface"));
-  if (!record->GetInterface)
-    return fail("<kernel> Error while starting program: DLL is no NVX-Program:%s!\n", record->path);
+  if (!record->GetInterface) return fail(kNoProgram, record->path, missingExports());
   record->interface = record->GetInterface();
-  if (!record->interface)
-    return fail("<kernel> Error while starting program: DLL is no NVX-Program:%s!\n", record->path);
+  if (!record->interface) return fail(kNoProgram, record->path, Note("GetInterface returned null"));
   const char* reported = ReportedName(record);
   if (GetRunningProgram(reported)) return fail("<kernel> The program '%s' is already running!\n", reported);
   record->Run = reinterpret_cast<ProgramRunProc>(kernel_->GetModuleProc(record->module, "Run"));
-  if (!record->Run) return fail("<kernel> Error while starting program: DLL is no NVX-Program:%s!\n", record->path);
+  if (!record->Run) return fail(kNoProgram, record->path, missingExports());
   record->state = PROGRAM_LOADED;
   record->name = reported;
   record->Terminate = reinterpret_cast<IProgramComponent*>(record->interface)->Terminate;

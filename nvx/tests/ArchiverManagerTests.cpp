@@ -45,10 +45,13 @@ TEST_F(ArchiverManagerTest, LoadsListedArchiversAndFindsThemByExtension) {
   EXPECT_TRUE(InOrder(printed,
                       {"<kernel> Starting NVX-Archivers...\n", "TestArchiver ArcOne: Init\n",
                        "<kernel> Loaded archiver ArcOne!\n",
-                       "<kernel> DLL '" + ArchiverPath("ArcNoExt") + "' seems not to be an NVX-Archiver!\n",
-                       "<kernel> The NVX-Archiver-DLL '" + ArchiverPath("ArcMissing") + "' could not be loaded!\n",
-                       "<kernel> The NVX-Archiver-DLL '" + ArchiverPath("ArcGarbage") + "' could not be loaded!\n",
-                       "<kernel> Cannot init NVX-Archiver 'ArcInitFails'!\n", "<kernel> Loaded archiver ArcTwo!\n",
+                       "<kernel> DLL '" + ArchiverPath("ArcNoExt") +
+                           "' seems not to be an NVX-Archiver! (missing export SupportsExtension)\n",
+                       "<kernel> The NVX-Archiver-DLL '" + ArchiverPath("ArcMissing") +
+                           "' could not be loaded! (cannot be read: No such file or directory)\n",
+                       "<kernel> The NVX-Archiver-DLL '" + ArchiverPath("ArcGarbage") +
+                           "' could not be loaded! (not a module: no ELF header)\n",
+                       "<kernel> Cannot init NVX-Archiver 'ArcInitFails'! (Init returned 0)\n", "<kernel> Loaded archiver ArcTwo!\n",
                        "<kernel> Loaded archiver ArcDoneFails!\n"},
                       &missing))
       << missing << "\n" << printed;

@@ -150,6 +150,33 @@ TEST_F(DeviceManagerTest, LookupsByNameAndKind) {
   devices->ReleaseDevice(gamma);
 }
 
+// Levels 0 to 4 are started; a device of any other level would never run.
+TEST_F(DeviceManagerTest, DevicesOfNoStartLevelAreRefusedAtTheCheck) {
+  struct Case {
+    const char* folder;
+    const char* module;
+    int level;
+  };
+  const std::vector<Case> cases = {{"Nine", "DevLevel9", 9}, {"Minus", "DevLevelMinus", -1}};
+  std::string devicesIni;
+  for (const Case& device : cases) devicesIni += Device(device.folder, device.module, "Startup");
+  ASSERT_TRUE(Start(devicesIni + Device("Gamma", "DevGamma", "Startup")));
+  std::string text = Printed();
+  for (const Case& device : cases) {
+    SCOPED_TRACE(device.folder);
+    EXPECT_NE(text.find("<kernel> Device check for " + TestTree::ModulePath(device.module) +
+                        " failed! Device can't be used! (it reports level " + std::to_string(device.level) +
+                        "; levels are 0 to 4)\n"),
+              std::string::npos)
+        << text;
+  }
+  for (const char* refused : {"Level9 ... OK", "LevelMinus ... OK"}) EXPECT_EQ(text.find(refused), std::string::npos);
+  EXPECT_NE(text.find("<kernel> Gamma ... OK\n"), std::string::npos);
+  EXPECT_EQ(Table()->FindDevice("Level9"), -1);
+  EXPECT_EQ(Table()->FindDevice("LevelMinus"), -1);
+  EXPECT_EQ(Table()->FindDevice("Gamma"), 0);
+}
+
 TEST_F(DeviceManagerTest, FailingChecksAreReportedAndLeftOut) {
   tree.Write("System/Devices/Garbage.so", "this is no module");
   std::string missingPath = tree.Path("System/Devices/Missing.so");
@@ -159,13 +186,18 @@ TEST_F(DeviceManagerTest, FailingChecksAreReportedAndLeftOut) {
   std::string text = Printed();
   std::string noIf = TestTree::ModulePath("DevNoInterface");
   std::string null = TestTree::ModulePath("DevNull");
-  EXPECT_NE(text.find("<kernel> The DLL '" + noIf + "' is no NVX-device-DLL!\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("<kernel> The DLL '" + noIf + "' is no NVX-device-DLL! (missing export GetInterface)\n"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("<kernel> Device check for " + noIf + " failed! Device can't be used!\n"), std::string::npos);
   EXPECT_NE(text.find("<kernel> The device DLL '" + null + "' is corrupt! It does not return any functionality!\n"),
             std::string::npos);
-  EXPECT_NE(text.find("<kernel> Can't init device from '" + tree.Path("System/Devices/Garbage.so") + "'!\n"),
+  EXPECT_NE(text.find("<kernel> Can't init device from '" + tree.Path("System/Devices/Garbage.so") +
+                      "'! (not a module: no ELF header)\n"),
             std::string::npos);
-  EXPECT_NE(text.find("<kernel> Can't init device from '" + missingPath + "'!\n"), std::string::npos);
+  EXPECT_NE(text.find("<kernel> Can't init device from '" + missingPath +
+                      "'! (cannot be read: No such file or directory)\n"),
+            std::string::npos);
   IDeviceManager* devices = Table();
   EXPECT_EQ(devices->FindDevice("NoIf"), -1);
   EXPECT_EQ(devices->FindDevice("Failing"), 0);

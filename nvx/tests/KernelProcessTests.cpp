@@ -313,10 +313,11 @@ TEST_F(KernelProcessTest, StandardInputEndingDoesNotShutDown) {
 TEST_F(KernelProcessTest, BadProgramsAndCommands) {
   auto kernel = StartKernel();
   Command(*kernel, "RUN Garbage", "<kernel> Error while starting program, can't open program DLL: " +
-                                      tree.Path("Programs/Garbage.so") + "!\n");
+                                      tree.Path("Programs/Garbage.so") + "! (not a module: no ELF header)\n");
   Command(*kernel, "RUN NoRun", "<kernel> Error while starting program: DLL is no NVX-Program:" +
-                                    tree.Path("Programs/NoRun.so") + "!\n");
-  Command(*kernel, "RUN InitFails", "can't open program DLL: " + tree.Path("Programs/InitFails.so") + "!\n");
+                                    tree.Path("Programs/NoRun.so") + "! (missing export Run)\n");
+  Command(*kernel, "RUN InitFails",
+          "can't open program DLL: " + tree.Path("Programs/InitFails.so") + "! (DLLInit returned 0)\n");
   Command(*kernel, "RUN Slow1", "Program started: Slow1");
   Command(*kernel, "RUN Slow1", "<kernel> The program 'Slow1' is already running!\n");
   std::string huge(10000, 'q');
@@ -325,6 +326,37 @@ TEST_F(KernelProcessTest, BadProgramsAndCommands) {
   Command(*kernel, "", "<console> '' ...unknown or unsupported command.\n");
   kernel->Send("shutdown");
   EXPECT_EQ(kernel->WaitExit(), 0);
+}
+
+// Damaged program files are refused before the system's loader maps them;
+// a file cut short would end the kernel with a bus error there.
+TEST_F(KernelProcessTest, DamagedProgramFilesAreRefusedAndTheKernelRuns) {
+  std::string whole = tree.Read("Programs/Slow1.so");
+  ASSERT_GT(whole.size(), 6000u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"Trunc", whole.substr(0, 3000), "cut short: the file has 3000 bytes, a loadable segment ends at byte "},
+      {"OnePage", whole.substr(0, 4097), "cut short: the file has 4097 bytes, a loadable segment ends at byte "},
+      {"Headed", whole.substr(0, 64), "cut short: the file has 64 bytes, its program headers end at byte "},
+      {"Empty", "", "not a module: no ELF header"},
+      {"Script", "#!/bin/sh\necho not a module\n", "not a module: no ELF header"},
+  };
+  auto kernel = StartKernel();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    tree.Write(std::string("Programs/") + test.name + ".so", test.bytes);
+    Command(*kernel, std::string("RUN ") + test.name,
+            "<kernel> Error while starting program, can't open program DLL: " +
+                tree.Path(std::string("Programs/") + test.name + ".so") + "! (" + test.reason);
+    Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
+  }
+  Command(*kernel, "RUN Slow1", "Slow1: running\n");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output();
 }
 
 TEST_F(KernelProcessTest, BrokenProgramsIni) {

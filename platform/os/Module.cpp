@@ -13,9 +13,13 @@ namespace {
 
 thread_local char tLastError[512] = "";
 
-void KeepError(const char* fallback) {
+// The loader's text without the path it may begin with: callers name it.
+void KeepError(const char* fallback, const char* path = nullptr) {
   const char* text = dlerror();
-  std::snprintf(tLastError, sizeof tLastError, "%s", text ? text : fallback);
+  if (!text) text = fallback;
+  size_t length = path ? std::strlen(path) : 0;
+  if (length && std::strncmp(text, path, length) == 0 && std::strncmp(text + length, ": ", 2) == 0) text += length + 2;
+  std::snprintf(tLastError, sizeof tLastError, "%s", text);
 }
 
 }  // namespace
@@ -33,8 +37,9 @@ void* OpenModule(const char* path) {
     std::snprintf(local, sizeof local, "./%s", native);
     target = local;
   }
+  if (!IsCompleteModuleFile(target, tLastError, sizeof tLastError)) return nullptr;
   void* module = dlopen(target, RTLD_NOW | RTLD_LOCAL);
-  if (!module) KeepError("module could not be loaded");
+  if (!module) KeepError("module could not be loaded", target);
   return module;
 }
 
