@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ArcBrowser/logic/ExtractPaths.h"
+#include "shared/Say.h"
 
 namespace nvx::arcbrowser {
 
@@ -40,9 +41,7 @@ std::string Joined(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-void ArchiveSession::Print(const std::string& line) const {
-  if (kernel_ && kernel_->Print) kernel_->Print(line.c_str());
-}
+void ArchiveSession::Print(const std::string& line) const { Say(kernel_, line); }
 
 void ArchiveSession::Fail(SessionReporter& reporter, const std::string& text) const {
   Print("ArcBrowser: " + text + "\n");

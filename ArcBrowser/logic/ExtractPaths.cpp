@@ -1,9 +1,9 @@
 #include "ArcBrowser/logic/ExtractPaths.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include "shared/TextCompare.h"
 
 namespace nvx::arcbrowser {
 
@@ -24,7 +24,7 @@ std::string DesktopFolder() {
 std::string ExtractFolder(const std::string& path, const std::string& displayName) {
   std::error_code ec;
   if (!path.empty() && std::filesystem::is_directory(path, ec)) return path;
-  if (strcasecmp(displayName.c_str(), "desktop") == 0) {
+  if (SameIgnoringCase(displayName.c_str(), "desktop")) {
     std::string desktop = DesktopFolder();
     if (std::filesystem::is_directory(desktop, ec)) return desktop;
   }
