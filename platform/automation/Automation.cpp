@@ -202,6 +202,7 @@ bool Automation::Select(std::string_view title, std::string_view control, std::s
   if (window == kNoWindow) return false;
   WindowHandle target = FindControl(window, control, timeoutMs);
   if (target == kNoWindow) return Fail(error, "control " + Quoted(control) + " not found in " + Quoted(title));
+  WaitEnabled(target, timeoutMs);
   std::vector<std::string> items = ListSelection::Items(target);
   auto it = std::find(items.begin(), items.end(), std::string(item));
   if (it == items.end()) return Fail(error, "item " + Quoted(item) + " not found in " + Quoted(control));
