@@ -14,11 +14,11 @@
 #include "WadVault/engine/WadChecker.h"
 #include "WadVault/engine/WadDamage.h"
 #include "WadVault/engine/WadEngine.h"
-#include "WadVault/testing/MemoryFileSystem.h"
-#include "WadVault/testing/TestKernel.h"
+#include "testing/FakeKernel.h"
+#include "testing/MemoryFileSystem.h"
 
 using namespace nvx::wad;
-using namespace nvx::wad::testing;
+using namespace nvx::test;
 
 namespace {
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryFileSystem::SetSizeLimit(size + (1 << 20));
   MemoryFileSystem::Bytes("f.wad").assign(data, data + size);
   IFileSystem* fs = MemoryFileSystem::Table();
-  IKernel* kernel = TestKernel::Table(fs);
+  IKernel* kernel = FakeKernel::Table(fs);
   CheckArchive(fs, "f.wad");
   if (WadArchive* archive = OpenArchive(kernel, fs, "f.wad", true)) {
     DescribeDamage(*archive);
@@ -99,6 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadContents(archive);
     CloseArchive(archive);
   }
-  TestKernel::ClearPrinted();
+  PrintRecorder::Clear();
   return 0;
 }

@@ -11,14 +11,16 @@
 #include <sstream>
 
 #include "WadVault/engine/WadChecker.h"
-#include "WadVault/testing/FailingFileSystem.h"
-#include "WadVault/testing/MemoryFileSystem.h"
-#include "WadVault/testing/TestKernel.h"
+#include "testing/FailingFileSystem.h"
+#include "testing/FakeKernel.h"
+#include "testing/MemoryFileSystem.h"
 #include "WadVault/tests/WadScript.h"
 #include "nvx/core/KernelServices.h"
 
 namespace nvx::wad::testing {
 namespace {
+
+using namespace nvx::test;
 
 // An appended content holds a prefix of its grown bytes, at least the old
 // ones: a record never covers bytes that did not reach the file.
@@ -138,10 +140,10 @@ void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, 
   CloseArchive(archive);
   FailingFileSystem::AllowWrites(-1);
 
-  TestKernel::ClearPrinted();
+  PrintRecorder::Clear();
   archive = OpenArchive(kernel, failing, ArchivePath().c_str());
   ASSERT_NE(archive, nullptr) << "crash after write " << allowed;
-  EXPECT_EQ(TestKernel::AllPrinted(), "") << "crash after write " << allowed;
+  EXPECT_EQ(PrintRecorder::Text(), "") << "crash after write " << allowed;
   CheckReport report = CheckArchive(failing, ArchivePath().c_str());
   EXPECT_NE(report.kind, CheckReport::Kind::Structure) << "crash after write " << allowed << ": " << report.problem;
   EXPECT_EQ(VerifyCrashState(archive, before, op), "")
@@ -153,7 +155,7 @@ void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, 
 void WadFault::RunScript(uint32_t seed, int steps) {
   FreeTable::crossCheck = true;
   failing = FailingFileSystem::Wrap(Base());
-  kernel = TestKernel::Table(failing);
+  kernel = FakeKernel::Table(failing);
   WadArchive* created = CreateArchive(kernel, failing, ArchivePath().c_str());
   ASSERT_NE(created, nullptr);
   CloseArchive(created);

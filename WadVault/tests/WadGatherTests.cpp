@@ -2,7 +2,7 @@
 // ends up as written through, nothing is reachable before its bytes are in
 // the file, and a write that fails leaves the archive as the file has it.
 #include "WadVault/engine/ContentBatch.h"
-#include "WadVault/testing/FailingFileSystem.h"
+#include "testing/FailingFileSystem.h"
 #include "WadVault/tests/WadTestSupport.h"
 
 namespace nvx::wad::testing {
@@ -57,7 +57,7 @@ TEST_F(WadGather, AppendsReachTheFileAsWrittenThrough) {
     Close(through);
     Close(gathered);
   }
-  EXPECT_EQ(TestKernel::AllPrinted(), "");
+  EXPECT_EQ(PrintRecorder::Text(), "");
 }
 
 TEST_F(WadGather, AppendsGoOutInOneWriteBeforeTheRecordsThatCoverThem) {
@@ -84,9 +84,9 @@ TEST_F(WadGather, AFailedWriteLeavesTheContentAsTheFileHasIt) {
   ASSERT_TRUE(SettleWrites(archive));
   EXPECT_EQ(Put(content, "lost"), 4u);
   FailingFileSystem::AllowWrites(0);
-  TestKernel::ClearPrinted();
+  PrintRecorder::Clear();
   EXPECT_FALSE(SettleWrites(archive));
-  EXPECT_EQ(TestKernel::AllPrinted(), "Could not write data to WAD-Archive 'a.wad' while operation: writing raw data!\n");
+  EXPECT_EQ(PrintRecorder::Text(), "Could not write data to WAD-Archive 'a.wad' while operation: writing raw data!\n");
   EXPECT_EQ(ContentSize(content), 4u);
   EXPECT_EQ(ContentPosition(content), 4u);
   EXPECT_EQ(archive->info.dataEnd, 96u);
@@ -125,7 +125,7 @@ TEST_F(WadGather, ABatchGivesTheBytesOfAddingOneByOne) {
   ASSERT_TRUE(RemoveContent(batched, "first"));
   EXPECT_FALSE(batch.Add("new", "x", 1));  // a free range takes new contents first
   EXPECT_TRUE(CheckArchive(fs, "batched.wad").Consistent());
-  EXPECT_EQ(TestKernel::AllPrinted(), "");
+  EXPECT_EQ(PrintRecorder::Text(), "");
 }
 
 TEST_F(WadGather, AFailedBatchAddsNothing) {

@@ -130,7 +130,7 @@ TEST_F(WadLayout, AddingGivesTheBytesOfCreatingAndWriting) {
     ASSERT_EQ(File("added.wad"), File("composed.wad"));
   }
   EXPECT_TRUE(CheckArchive(fs, "added.wad").Consistent());
-  EXPECT_EQ(TestKernel::AllPrinted(), "");
+  EXPECT_EQ(PrintRecorder::Text(), "");
 }
 
 TEST_F(WadLayout, LongNamesAreCutToThirtyOneCharacters) {
@@ -356,10 +356,10 @@ TEST_F(WadLayout, DamagedFilesStopWithTheReadMessage) {
     SCOPED_TRACE(c.what);
     File("d.wad") = c.bytes();
     std::vector<uint8_t> before = File("d.wad");
-    TestKernel::ClearPrinted();
+    PrintRecorder::Clear();
     WadArchive* archive = Open("d.wad");
     EXPECT_EQ(archive != nullptr, c.opens);
-    EXPECT_EQ(TestKernel::AllPrinted(), c.message);
+    EXPECT_EQ(PrintRecorder::Text(), c.message);
     if (archive) {
       EXPECT_EQ(archive->fat.Count(), c.entries);
       EXPECT_EQ(DescribeDamage(*archive), c.damage);
@@ -379,10 +379,10 @@ TEST_F(WadLayout, AChainCutOffAtOpenIsMendedByTheNextContent) {
   Add(archive, "c", "ccc");
   ASSERT_TRUE(RemoveContent(archive, "a"));
   Close(archive);
-  TestKernel::ClearPrinted();
+  PrintRecorder::Clear();
   archive = Open("d.wad");
   ASSERT_NE(archive, nullptr);
-  EXPECT_EQ(TestKernel::AllPrinted(), "");
+  EXPECT_EQ(PrintRecorder::Text(), "");
   EXPECT_STREQ(ContentName(archive, 0), "b");
   EXPECT_STREQ(ContentName(archive, 1), "c");
   EXPECT_EQ(ContentName(archive, 2), nullptr);
@@ -435,12 +435,12 @@ TEST_F(WadLayout, AReadOnlyArchiveIsNeverWritten) {
   Close(archive);  // with the content still open
   EXPECT_NE(content, nullptr);
   EXPECT_EQ(File("ro.wad"), before);
-  EXPECT_EQ(TestKernel::AllPrinted(), "");
+  EXPECT_EQ(PrintRecorder::Text(), "");
 }
 
 TEST_F(WadLayout, MissingFileIsReported) {
   EXPECT_EQ(Open("nothing"), nullptr);
-  EXPECT_EQ(TestKernel::AllPrinted(), "The WAD-Archive 'nothing.wad' could not be opened!\n");
+  EXPECT_EQ(PrintRecorder::Text(), "The WAD-Archive 'nothing.wad' could not be opened!\n");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class WadModel : public MemoryArchiveTest, public ::testing::WithParamInterface<
       std::string difference = CompareWithModel(archive, model);
       ASSERT_EQ(difference, "") << "step " << step;
     }
-    EXPECT_EQ(TestKernel::AllPrinted(), "");
+    EXPECT_EQ(PrintRecorder::Text(), "");
   }
 };
 

@@ -9,18 +9,20 @@
 
 #include "WadVault/engine/WadChecker.h"
 #include "WadVault/engine/WadEngine.h"
-#include "WadVault/testing/MemoryFileSystem.h"
-#include "WadVault/testing/TestKernel.h"
+#include "testing/FakeKernel.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace nvx::wad::testing {
+
+using namespace nvx::test;
 
 class MemoryArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MemoryFileSystem::Reset();
     fs = MemoryFileSystem::Table();
-    kernel = TestKernel::Table(fs);
-    TestKernel::ClearPrinted();
+    kernel = FakeKernel::Table(fs);
+    PrintRecorder::Clear();
     FreeTable::crossCheck = true;
   }
   void TearDown() override {

@@ -1,26 +1,15 @@
-#include "WadVault/testing/TestKernel.h"
+#include "testing/FakeKernel.h"
 
-#include <cstdio>
 #include <cstdlib>
 
-namespace nvx::wad::testing {
+namespace nvx::test {
 
 namespace {
 
 IFileSystem* gFileSystem = nullptr;
-bool gEcho = false;
-
-std::vector<std::string>& Lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
 
 void* Alloc(int size) { return size > 0 ? std::malloc(static_cast<size_t>(size)) : nullptr; }
 void Free(void* block) { std::free(block); }
-void Print(const char* text) {
-  Lines().emplace_back(text ? text : "");
-  if (gEcho) std::fputs(text, stderr);
-}
 IFileSystem* GetFileSystem() { return gFileSystem; }
 const char* Name() { return "Test Kernel"; }
 
@@ -36,7 +25,7 @@ IKernel MakeTable() {
       .GetFileSystem = GetFileSystem,
       .GetDeviceManager = nullptr,
       .GetProgramHandler = nullptr,
-      .Print = Print,
+      .Print = PrintRecorder::Record,
       .ExecuteCommand = nullptr,
       .ProcessCommands = nullptr,
       .AddCommandHandler = nullptr,
@@ -58,21 +47,10 @@ IKernel MakeTable() {
 
 }  // namespace
 
-IKernel* TestKernel::Table(IFileSystem* fs) {
+IKernel* FakeKernel::Table(IFileSystem* fs) {
   static IKernel table = MakeTable();
   gFileSystem = fs;
   return &table;
 }
 
-std::vector<std::string>& TestKernel::Printed() { return Lines(); }
-
-std::string TestKernel::AllPrinted() {
-  std::string all;
-  for (const std::string& line : Lines()) all += line;
-  return all;
-}
-
-void TestKernel::ClearPrinted() { Lines().clear(); }
-void TestKernel::SetEcho(bool echo) { gEcho = echo; }
-
-}  // namespace nvx::wad::testing
+}  // namespace nvx::test

@@ -8,7 +8,7 @@
 
 #include "shared/IFileSystem.h"
 
-namespace nvx::wad::testing {
+namespace nvx::test {
 
 class MemoryFileSystem {
  public:
@@ -20,4 +20,4 @@ class MemoryFileSystem {
   static std::map<std::string, std::vector<uint8_t>>& Files();
 };
 
-}  // namespace nvx::wad::testing
+}  // namespace nvx::test

@@ -1,10 +1,10 @@
-#include "WadVault/testing/MemoryFileSystem.h"
+#include "testing/MemoryFileSystem.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-namespace nvx::wad::testing {
+namespace nvx::test {
 
 namespace {
 
@@ -192,4 +192,4 @@ bool MemoryFileSystem::Exists(const std::string& path) { return S().files.count(
 void MemoryFileSystem::SetSizeLimit(size_t bytes) { S().sizeLimit = bytes; }
 std::map<std::string, std::vector<uint8_t>>& MemoryFileSystem::Files() { return S().files; }
 
-}  // namespace nvx::wad::testing
+}  // namespace nvx::test

@@ -4,7 +4,7 @@
 // right after the k-th. One instance per process.
 #include "shared/IFileSystem.h"
 
-namespace nvx::wad::testing {
+namespace nvx::test {
 
 class FailingFileSystem {
  public:
@@ -13,4 +13,4 @@ class FailingFileSystem {
   static long WritesSeen();                      // Writes asked for since the last AllowWrites.
 };
 
-}  // namespace nvx::wad::testing
+}  // namespace nvx::test

@@ -1,6 +1,6 @@
-#include "WadVault/testing/FailingFileSystem.h"
+#include "testing/FailingFileSystem.h"
 
-namespace nvx::wad::testing {
+namespace nvx::test {
 
 namespace {
 
@@ -38,4 +38,4 @@ void FailingFileSystem::AllowWrites(long count) {
 
 long FailingFileSystem::WritesSeen() { return gSeen; }
 
-}  // namespace nvx::wad::testing
+}  // namespace nvx::test
