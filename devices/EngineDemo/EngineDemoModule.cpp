@@ -11,7 +11,7 @@
 
 namespace {
 
-nvx::program::ProgramModule g_module;
+nvx::program::ProgramModule gModule;
 constexpr uint32_t kCursorFrameTime = 60;  // kernel time units
 
 const char* Name() { return "EngineDemo"; }
@@ -39,17 +39,17 @@ IComponent* OpenByName(IDeviceManager* manager, const char* name) {
 }
 
 bool Open(Devices& d) {
-  d.manager = g_module.Kernel()->GetDeviceManager();
+  d.manager = gModule.Kernel()->GetDeviceManager();
   int indexes[64];
   if (d.manager && d.manager->FindRunningDevicesByKind(DEVICE_ENGINE, indexes) > 0)
     d.engineDevice = d.manager->OpenDevice(indexes[0]);
   d.engine = static_cast<IEngine*>(SpecialOf(d.engineDevice));
-  if (!d.engine) return g_module.Print("EngineDemo: No running Drex-Engine was found!\n"), false;
+  if (!d.engine) return gModule.Print("EngineDemo: No running Drex-Engine was found!\n"), false;
   d.mouseDevice = OpenByName(d.manager, "Mouse");
   d.keyboardDevice = OpenByName(d.manager, "Keyboard");
   d.mouse = static_cast<IController*>(SpecialOf(d.mouseDevice));
   d.keyboard = static_cast<IController*>(SpecialOf(d.keyboardDevice));
-  if (!d.mouse || !d.keyboard) g_module.Print("EngineDemo: Without the mouse and the keyboard the demo only draws.\n");
+  if (!d.mouse || !d.keyboard) gModule.Print("EngineDemo: Without the mouse and the keyboard the demo only draws.\n");
   return true;
 }
 
@@ -81,11 +81,11 @@ bool TakeInput(Devices& d, uint32_t now, float& x, float& y) {
 }
 
 void Loop(Devices& d, const nvx::demo::DemoResources& r) {
-  IKernel* kernel = g_module.Kernel();
+  IKernel* kernel = gModule.Kernel();
   float x = 0, y = 0;
   size_t frame = 0;
   uint32_t nextFrame = kernel->GetTime();
-  while (!g_module.QuitRequested()) {
+  while (!gModule.QuitRequested()) {
     const uint32_t now = kernel->GetTime();
     if (TakeInput(d, now, x, y)) break;
     if (!r.cursorFrames.empty() && int32_t(now - nextFrame) >= 0) {
@@ -102,24 +102,24 @@ void Loop(Devices& d, const nvx::demo::DemoResources& r) {
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
-  return g_module.Init(kernel, self, {Name, Version, Author, nullptr});
+  return gModule.Init(kernel, self, {Name, Version, Author, nullptr});
 }
 
 NVX_EXPORT void DLLClose() {}
 
-NVX_EXPORT IComponent* GetInterface() { return g_module.Interface(); }
+NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }
 
 NVX_EXPORT int16_t Run() {
-  g_module.ClearQuit();
+  gModule.ClearQuit();
   Devices devices;
   if (!Open(devices)) return Release(devices), 0;
   nvx::demo::DemoResources resources;
   std::string why;
-  if (!nvx::demo::LoadDemoResources(devices.engine, resources, &why)) g_module.Print(("EngineDemo: " + why + "\n").c_str());
+  if (!nvx::demo::LoadDemoResources(devices.engine, resources, &why)) gModule.Print(("EngineDemo: " + why + "\n").c_str());
   Loop(devices, resources);
   devices.engine->SetCursorSprite(-1, 0, 0);
   nvx::demo::FreeDemoResources(devices.engine, resources);
   Release(devices);
-  g_module.Print("EngineDemo: Ended.\n");
+  gModule.Print("EngineDemo: Ended.\n");
   return 1;
 }
