@@ -21,8 +21,8 @@ enum Frame { kLeftTop = 38, kTop, kRightTop, kRight, kRightBottom, kBottom, kLef
 
 constexpr EngineColor kText{0.949f, 0.961f, 0.980f, 1.0f};
 constexpr EngineColor kDim{0.77f, 0.81f, 0.87f, 1.0f};
-constexpr EngineColor kPane{0.110f, 0.153f, 0.251f, 0.88f};
-constexpr EngineColor kCell{0.20f, 0.27f, 0.40f, 0.55f};
+constexpr EngineColor kPane{0.110f, 0.153f, 0.251f, 1.0f};
+constexpr EngineColor kCell{0.160f, 0.217f, 0.333f, 1.0f};
 
 float Width(IEngine* e, EngineHandle s) { return e->GetSpriteWidth(s); }
 float Height(IEngine* e, EngineHandle s) { return e->GetSpriteHeight(s); }

@@ -24,6 +24,7 @@ inline uint32_t BlendPixel(uint32_t dst, uint32_t src, uint32_t a) {
 // The texture pixel multiplied by a tint (0xAARRGGBB), channel by channel.
 inline uint32_t TintPixel(uint32_t texel, uint32_t tint) {
   uint32_t a = MulDiv255(texel >> 24, tint >> 24);
+  if ((texel & 0xFFFFFF) == 0xFFFFFF) return a << 24 | (tint & 0xFFFFFF);  // white letters take the tint as it is
   uint32_t r = MulDiv255((texel >> 16) & 0xFF, (tint >> 16) & 0xFF);
   uint32_t g = MulDiv255((texel >> 8) & 0xFF, (tint >> 8) & 0xFF);
   uint32_t b = MulDiv255(texel & 0xFF, tint & 0xFF);

@@ -70,9 +70,31 @@ void Frame::Outline(const PixelRect& area, uint32_t rgb, uint32_t alpha) {
   if (area.x2 != area.x1) Fill({area.x2, area.y1 + 1, area.x2, area.y2 - 1}, rgb, alpha);
 }
 
+// Unscaled draws take their rows straight from the source.
+void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
+  const int count = visible.Width();
+  const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
+  for (int y = visible.y1; y <= visible.y2; ++y) {
+    const uint32_t* src = d.level->pixels.data() + size_t(y + dy) * size_t(d.level->width) + size_t(visible.x1 + dx);
+    uint32_t* dst = pixels_.Row(y) + visible.x1;
+    if (d.mode == DrawMode::Opaque) {
+      for (int i = 0; i < count; ++i) dst[i] = src[i] & 0xFFFFFF;
+    } else if (d.mode == DrawMode::Alpha) {
+      for (int i = 0; i < count; ++i) dst[i] = BlendPixel(dst[i], src[i], src[i] >> 24);
+    } else {
+      for (int i = 0; i < count; ++i) {
+        if ((src[i] >> 24) == 0) continue;
+        const uint32_t tinted = TintPixel(src[i], d.tint);
+        dst[i] = BlendPixel(dst[i], tinted, tinted >> 24);
+      }
+    }
+  }
+}
+
 void Frame::DrawImage(const ImageDraw& d) {
   PixelRect visible = d.target.Intersect(clip_);
   if (visible.Empty() || d.source.Empty() || !d.level) return;
+  if (d.source.Width() == d.target.Width() && d.source.Height() == d.target.Height()) return DrawUnscaled(d, visible);
   thread_local std::vector<int> columns;
   thread_local std::vector<int> rows;
   MapAxis(d.source.x1, d.source.Width(), d.target.x1, d.target.Width(), visible.x1, visible.x2, columns);

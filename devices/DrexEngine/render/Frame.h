@@ -43,6 +43,7 @@ class Frame {
 
  private:
   void BlendRow(uint32_t* row, int x1, int x2, uint32_t rgb, uint32_t alpha);
+  void DrawUnscaled(const ImageDraw& draw, const PixelRect& visible);
 
   platform::Bitmap pixels_;
   PixelRect clip_;
