@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "KVSCreator/logic/KvsWriter.h"
@@ -113,6 +114,24 @@ TEST_F(EngineFailures, AMissingTextureArchiveFailsEveryTextureWithOneLine) {
   EXPECT_EQ(engine->LoadFont("Tiny"), -1);
   EXPECT_EQ(CountLines(Printed(), "Drex-Engine: "), 2) << Printed();
   EXPECT_NE(Printed().find("Texture.wad could not be opened"), std::string::npos) << Printed();
+}
+
+TEST_F(EngineFailures, WithoutItsDataFolderEveryLoadFailsWithOneLine) {
+  std::filesystem::remove_all(kernel->Path("Data"));
+  const FailureCase cases[] = {
+      {"font", [](IEngine* e) { return e->LoadFont("Tiny"); }, -1, "Drex-Engine: Can't load font 'Tiny'"},
+      {"archive", [](IEngine* e) { return e->OpenSpriteArchive("Test"); }, 0, "Drex-Engine: Can't open sprite archive"},
+      {"picture", [](IEngine* e) { return e->LoadPicture("TEST"); }, -1, "Drex-Engine: Can't load picture 'TEST'"},
+  };
+  for (const FailureCase& c : cases) {
+    ClearPrinted();
+    EXPECT_EQ(c.call(engine), c.failure) << c.what;
+    EXPECT_NE(Printed().find(c.line), std::string::npos) << c.what << ": " << Printed();
+    EXPECT_EQ(CountLines(Printed(), "Drex-Engine: "), 1) << c.what << ": " << Printed();
+  }
+  engine->BeginFrame();
+  engine->Clear(&kNavy);
+  EXPECT_EQ(Finish().GetPixel(40, 40), 0x000040u);  // it still draws
 }
 
 TEST_F(EngineFailures, BadHandlesDrawNothingAndMeasureZero) {
