@@ -24,7 +24,9 @@ TEST(TextCompareTest, IgnoresTheCaseOfAsciiLettersOnly) {
   for (const Case& c : cases) {
     int result = CompareIgnoringCase(c.a, c.b, c.length);
     EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " / " << c.b << " / " << c.length;
-    if (c.length == size_t(-1)) EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.sign == 0) << c.a << " / " << c.b;
+    if (c.length == size_t(-1)) {
+      EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.sign == 0) << c.a << " / " << c.b;
+    }
   }
   static_assert(SameIgnoringCase("Programs", "PROGRAMS"));
 }
