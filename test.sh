@@ -3,17 +3,18 @@
 # and once with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/).
 # Usage: ./test.sh [plain|asan|tsan]   (default: plain and asan)
 # tsan builds build/tsan with ThreadSanitizer and runs the tests there.
+# The plain and sanitizer builds treat compiler warnings as errors.
 set -e
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 which="${1:-both}"
 jobs="$(nproc)"
 if [ "$which" = plain ] || [ "$which" = both ]; then
-  scripts/build.sh build
+  scripts/build.sh build -DNVX_WERROR=ON
   ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 fi
 if [ "$which" = asan ] || [ "$which" = both ]; then
-  scripts/build.sh build/asan -DNVX_SANITIZE=ON -DNVX_BENCHMARKS=OFF
+  scripts/build.sh build/asan -DNVX_SANITIZE=ON -DNVX_BENCHMARKS=OFF -DNVX_WERROR=ON
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan --output-on-failure -j"$jobs" --timeout 900
 fi
 if [ "$which" = tsan ]; then
