@@ -53,8 +53,9 @@ class DisplayBackend {
 };
 
 // ---- Selection --------------------------------------------------------
-// A factory returns null when its display cannot be used (no X server, ...).
-using DisplayFactory = std::unique_ptr<DisplayBackend> (*)();
+// A factory returns null when its display cannot be used (no X server, ...),
+// with the reason in `why`.
+using DisplayFactory = std::unique_ptr<DisplayBackend> (*)(std::string& why);
 // Called by each back-end, typically from a static registrar in its .cpp.
 void RegisterDisplayBackend(const char* name, DisplayFactory factory);
 // The back-end in use, chosen on first call: NVX_DISPLAY=sdl|headless, else

@@ -7,7 +7,7 @@
 namespace nvx::platform {
 namespace {
 
-using Factory = DisplayBackend* (*)();
+using Factory = DisplayBackend* (*)(char* why, size_t size);
 
 // Any object of this library: dladdr on its address names our file.
 const char kAnchor = 0;
@@ -30,9 +30,8 @@ std::string LoadedFolder() {
 // would mean something else once the process changes its folder.
 const std::string gPlatformFolder = LoadedFolder();
 
-std::unique_ptr<DisplayBackend> CreateSdl() {
-  std::string error;
-  return DisplayLibrary::Create(DisplayLibrary::PlatformFolder() + kSdlDisplayLibrary, kSdlDisplayFactory, error);
+std::unique_ptr<DisplayBackend> CreateSdl(std::string& why) {
+  return DisplayLibrary::Create(DisplayLibrary::PlatformFolder() + kSdlDisplayLibrary, kSdlDisplayFactory, why);
 }
 
 struct Registrar {
@@ -58,8 +57,9 @@ std::unique_ptr<DisplayBackend> DisplayLibrary::Create(const std::string& path, 
   }
   // Not closed from here on, even on refusal: the library may have left
   // threads or exit handlers of its own behind.
-  std::unique_ptr<DisplayBackend> backend(factory());
-  if (!backend) error = path + ": the display cannot be used";
+  char why[512] = "";
+  std::unique_ptr<DisplayBackend> backend(factory(why, sizeof why));
+  if (!backend) error = why[0] ? why : path + ": the display cannot be used";
   return backend;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Display back-ends kept in a library of their own beside libnvxplatform.so,
 // so that a process maps them (and what they link) only when it chooses them.
-// Such a library exports one C-linkage factory, DisplayBackend* f(), which
-// returns null when its display cannot be used.
+// Such a library exports one C-linkage factory,
+// DisplayBackend* f(char* why, size_t size), which returns null with the
+// reason in `why` when its display cannot be used.
 #include <memory>
 #include <string>
 

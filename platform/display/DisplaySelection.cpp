@@ -41,13 +41,16 @@ bool HasEnv(const char* name) {
 }
 
 std::unique_ptr<DisplayBackend> Choose() {
-  std::string name = ChosenDisplayName();
+  std::string name = ChosenDisplayName(), why;
   DisplayFactory factory = FindFactory(name);
-  std::unique_ptr<DisplayBackend> backend = factory ? factory() : nullptr;
+  std::unique_ptr<DisplayBackend> backend = factory ? factory(why) : nullptr;
   if (backend) return backend;
-  if (name != "headless") std::fprintf(stderr, "display: cannot use \"%s\", running headless\n", name.c_str());
+  if (!factory) why = "no such display";
+  if (name != "headless") {
+    std::fprintf(stderr, "display: cannot use \"%s\": %s, running headless\n", name.c_str(), why.c_str());
+  }
   factory = FindFactory("headless");
-  if (factory) backend = factory();
+  if (factory) backend = factory(why);
   return backend ? std::move(backend) : std::make_unique<HeadlessDisplay>();
 }
 

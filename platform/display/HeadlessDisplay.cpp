@@ -5,7 +5,7 @@
 namespace nvx::platform {
 namespace {
 
-std::unique_ptr<DisplayBackend> MakeHeadless() { return std::make_unique<HeadlessDisplay>(); }
+std::unique_ptr<DisplayBackend> MakeHeadless(std::string&) { return std::make_unique<HeadlessDisplay>(); }
 
 struct Registrar {
   Registrar() { RegisterDisplayBackend("headless", &MakeHeadless); }

@@ -2,24 +2,31 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 #include "platform/display/FrameStore.h"
+#include "platform/display/SdlVideoStart.h"
 #include "platform/display/SdlWindowMap.h"
 
 // The entry point the platform looks up when it loads this library.
-extern "C" nvx::platform::DisplayBackend* nvx_create_sdl_display() {
+extern "C" nvx::platform::DisplayBackend* nvx_create_sdl_display(char* why, size_t size) {
+  std::string reason = "no thread could be started";
+  nvx::platform::DisplayBackend* display = nullptr;
   try {
-    return nvx::platform::SdlDisplay::Create().release();
+    display = nvx::platform::SdlDisplay::Create(reason).release();
   } catch (...) {
-    return nullptr;  // no thread could be started
   }
+  if (!display && why && size) std::snprintf(why, size, "%s", reason.c_str());
+  return display;
 }
 
 namespace nvx::platform {
 
-std::unique_ptr<DisplayBackend> SdlDisplay::Create() {
+std::unique_ptr<DisplayBackend> SdlDisplay::Create(std::string& why) {
   std::unique_ptr<SdlDisplay> display(new SdlDisplay);
-  if (!display->StartThread()) return nullptr;
-  return display;
+  if (display->StartThread()) return display;
+  why = display->failure_;
+  return nullptr;
 }
 
 SdlDisplay::~SdlDisplay() { Stop(); }
@@ -60,10 +67,12 @@ void SdlDisplay::ThreadMain() {
   // Frames are ours, copied to a plain window surface: no GL driver is
   // loaded for it (and unloaded again when SDL quits).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  std::string why;
+  bool ok = StartSdlVideo(why);
   if (ok) {
     wakeEvent_ = SDL_RegisterEvents(1);
     ok = wakeEvent_ != Uint32(-1);
+    if (!ok) why = SDL_GetError();
   }
   if (ok) {
     SDL_Rect usable;
@@ -76,6 +85,7 @@ void SdlDisplay::ThreadMain() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     (ok ? ready_ : failed_) = true;
+    failure_ = why;
   }
   started_.notify_all();
   if (!ok) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/display/DisplayBackend.h"
@@ -22,8 +23,8 @@ class SdlWindowMap;
 
 class SdlDisplay final : public DisplayBackend {
  public:
-  // Null when SDL's video could not start.
-  static std::unique_ptr<DisplayBackend> Create();
+  // Null, with the reason in `why`, when SDL's video could not start.
+  static std::unique_ptr<DisplayBackend> Create(std::string& why);
   ~SdlDisplay() override;
 
   const char* Name() const override { return "sdl"; }
@@ -58,10 +59,12 @@ class SdlDisplay final : public DisplayBackend {
   bool failed_ = false;
   bool stopping_ = false;  // asked to stop
   bool finished_ = false;  // the thread takes no more commands
+  std::string failure_;    // why the start failed
   std::deque<Command> commands_;
 };
 
 }  // namespace nvx::platform
 
-// The factory DisplayLibrary binds by name: a new SdlDisplay, or null.
-extern "C" nvx::platform::DisplayBackend* nvx_create_sdl_display();
+// The factory DisplayLibrary binds by name: a new SdlDisplay, or null with
+// the reason written to `why`.
+extern "C" nvx::platform::DisplayBackend* nvx_create_sdl_display(char* why, size_t size);

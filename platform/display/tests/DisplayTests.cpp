@@ -92,7 +92,7 @@ TEST(DisplaySelectionDeathTest, SdlIsMappedOnlyWhenChosen) {
         unsetenv("WAYLAND_DISPLAY");
         std::_Exit(std::string(Display().Name()) == "headless" ? 0 : 1);
       },
-      testing::ExitedWithCode(0), "^display: cannot use \"sdl\", running headless\n$");
+      testing::ExitedWithCode(0), "^display: cannot use \"sdl\": SDL_VIDEODRIVER=x11: [^\n]+, running headless\n$");
 }
 
 std::unique_ptr<DisplayBackend> LoadSdl(std::string& error) {
@@ -174,7 +174,17 @@ TEST(SdlDisplay, RefusesToStartWithoutAnXServer) {
   env.Set("SDL_VIDEODRIVER", "x11");
   std::string error;
   EXPECT_EQ(LoadSdl(error), nullptr);
-  EXPECT_NE(error.find("cannot be used"), std::string::npos) << error;
+  EXPECT_EQ(error.rfind("SDL_VIDEODRIVER=x11: ", 0), 0u) << error;
+
+  // SDL is not let fall back to a driver that shows nothing.
+  int n = 9500;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+  std::string display = ":" + std::to_string(n);
+  env.Set("SDL_VIDEODRIVER", nullptr);
+  env.Set("DISPLAY", display.c_str());
+  EXPECT_EQ(LoadSdl(error), nullptr);
+  EXPECT_EQ(error, "cannot open the X display \"" + display + "\" (no X server listens at /tmp/.X11-unix/X" +
+                       std::to_string(n) + ")");
 }
 
 // SDL's dummy video driver has window surfaces but shows nothing: enough

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -168,12 +169,37 @@ TEST_F(GalleryRun, AFailedStepIsLoggedAndStopsTheScript) {
   EXPECT_EQ(log.find("step 3"), std::string::npos);
 }
 
-TEST_F(GalleryRun, WithoutAnXServerTheSdlDisplayFallsBackToHeadless) {
-  int status = Run("wait-window \"NVX Gallery\" 10000\nclose \"NVX Gallery\"\n", 30,
-                   "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 NVX_DISPLAY=sdl");
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(ReadAll(dir_ / "stderr.txt"), "display: cannot use \"sdl\", running headless\n");
-  EXPECT_NE(ReadAll(dir_ / "log.txt").find("script finished"), std::string::npos);
+// A display number no X server listens at on this machine.
+std::string UnusedXDisplay() {
+  int n = 9000 + getpid() % 500;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+  return ":" + std::to_string(n);
+}
+
+TEST_F(GalleryRun, WithoutAnXServerTheSdlDisplayFallsBackToHeadlessAndSaysWhy) {
+  std::string x = UnusedXDisplay();
+  struct Case {
+    std::string environment;
+    std::string line;  // the start of the one line on standard error
+  } cases[] = {
+      {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 NVX_DISPLAY=sdl",
+       "display: cannot use \"sdl\": SDL_VIDEODRIVER=x11: "},
+      {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER NVX_DISPLAY=sdl",
+       "display: cannot use \"sdl\": neither DISPLAY nor WAYLAND_DISPLAY is set, running headless\n"},
+      {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u NVX_DISPLAY DISPLAY=" + x,
+       "display: cannot use \"sdl\": cannot open the X display \"" + x + "\" (no X server listens at /tmp/.X11-unix/X" +
+           x.substr(1) + "), running headless\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment);
+    int status = Run("wait-window \"NVX Gallery\" 10000\nclose \"NVX Gallery\"\n", 30, c.environment);
+    EXPECT_EQ(status, 0);
+    std::string err = ReadAll(dir_ / "stderr.txt");
+    EXPECT_EQ(err.substr(0, c.line.size()), c.line) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    EXPECT_NE(err.find("running headless\n"), std::string::npos) << err;
+    EXPECT_NE(ReadAll(dir_ / "log.txt").find("script finished"), std::string::npos);
+  }
 }
 
 TEST(GalleryCommandLine, HelpAndBadArguments) {
