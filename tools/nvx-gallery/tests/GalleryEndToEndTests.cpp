@@ -41,7 +41,9 @@ class GalleryRun : public ::testing::Test {
   // Runs the gallery with the script; returns its exit status.
   int Run(const std::string& script, int seconds = 60, const std::string& display = "NVX_DISPLAY=headless") {
     std::ofstream(dir_ / "script.txt") << script;
-    std::string command = "cd '" + dir_.string() + "' && " + display + " NVX_AUTOMATION=script.txt " +
+    // What SDL leaves behind when it starts is known and not ours.
+    std::string command = "cd '" + dir_.string() + "' && LSAN_OPTIONS=print_suppressions=0:suppressions='" NVX_LSAN_SUPPRESSIONS "' " +
+                          display + " NVX_AUTOMATION=script.txt " +
                           "NVX_AUTOMATION_LOG=log.txt timeout " + std::to_string(seconds) + " '" + NVX_GALLERY_PATH +
                           "' > stdout.txt 2> stderr.txt";
     int status = std::system(command.c_str());
