@@ -5,18 +5,18 @@
 #include "KVBFCreator/logic/FontMeasurer.h"
 #include "KVBFCreator/logic/KvbfWriter.h"
 #include "KVBFCreator/logic/LetterOrder.h"
-#include "KVPICCreator/tests/ContentTestSupport.h"
+#include "testing/ContentFixtures.h"
 
 namespace nvx::kvbf {
 namespace {
 
-using content::test::CapturePrint;
-using content::test::FileSystem;
-using content::test::Le16;
-using content::test::Le32;
-using content::test::PrintedText;
-using content::test::ReadBytes;
-using content::test::ScratchDir;
+using test::CapturePrint;
+using test::FileSystem;
+using test::Le16;
+using test::Le32;
+using test::PrintedText;
+using test::ReadBytes;
+using test::ScratchDir;
 using platform::Bitmap;
 
 constexpr uint32_t kWhite = 0xFFFFFF;

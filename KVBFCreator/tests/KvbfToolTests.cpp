@@ -2,17 +2,17 @@
 
 #include "KVBFCreator/logic/FontMeasurer.h"
 #include "KVBFCreator/logic/KvbfWriter.h"
-#include "KVPICCreator/tests/ContentTestSupport.h"
+#include "testing/ContentFixtures.h"
 
 namespace nvx::kvbf {
 namespace {
 
-using content::test::FileSystem;
-using content::test::Le16;
-using content::test::Quote;
-using content::test::ReadBytes;
-using content::test::RunTool;
-using content::test::ScratchDir;
+using test::FileSystem;
+using test::Le16;
+using test::Quote;
+using test::ReadBytes;
+using test::RunTool;
+using test::ScratchDir;
 using platform::Bitmap;
 
 TEST(KvbfTool, FixedAndFramedSheetsMatchTheLibrary) {
@@ -23,8 +23,8 @@ TEST(KvbfTool, FixedAndFramedSheetsMatchTheLibrary) {
   for (int x = 0; x < 9; ++x) framed.SetPixel(x, 5, 0);
   for (int y = 2; y < 5; ++y)
     for (int x : {0, 4, 8}) framed.SetPixel(x, y, 0);
-  content::test::WriteBmp(dir.File("fixed.bmp"), fixed);
-  content::test::WriteBmp(dir.File("framed.bmp"), framed);
+  test::WriteBmp(dir.File("fixed.bmp"), fixed);
+  test::WriteBmp(dir.File("framed.bmp"), framed);
 
   FontParams fixedParams;
   fixedParams.pictureName = "FONT";
@@ -64,8 +64,8 @@ TEST(KvbfTool, FixedAndFramedSheetsMatchTheLibrary) {
 
 TEST(KvbfTool, RefusesLettersThatDoNotFitTheSheet) {
   ScratchDir dir;
-  content::test::WriteBmp(dir.File("one.bmp"), Bitmap(1, 1));
-  content::test::WriteBmp(dir.File("rows.bmp"), Bitmap(80, 80));
+  test::WriteBmp(dir.File("one.bmp"), Bitmap(1, 1));
+  test::WriteBmp(dir.File("rows.bmp"), Bitmap(80, 80));
   const std::string one = " " + Quote(dir.File("one.bmp")) + " " + Quote(dir.File("o.kvf"));
   const std::string rows = " " + Quote(dir.File("rows.bmp")) + " " + Quote(dir.File("o.kvf"));
   struct Case {
@@ -95,8 +95,8 @@ TEST(KvbfTool, RefusesLettersThatDoNotFitTheSheet) {
 
 TEST(KvbfTool, RefusesBadLinesInOneLine) {
   ScratchDir dir;
-  content::test::WriteBmp(dir.File("s.bmp"), Bitmap(8, 8));
-  content::test::WriteBmp(dir.File("rows.bmp"), Bitmap(80, 80));  // ten rows of ten 8 x 8 letters
+  test::WriteBmp(dir.File("s.bmp"), Bitmap(8, 8));
+  test::WriteBmp(dir.File("rows.bmp"), Bitmap(80, 80));  // ten rows of ten 8 x 8 letters
   const std::string tail = " " + Quote(dir.File("s.bmp")) + " " + Quote(dir.File("o.kvf"));
   struct Case {
     std::string args;

@@ -2,16 +2,16 @@
 
 #include "KVPICCreator/logic/KvpicWriter.h"
 #include "KVPICCreator/logic/MipmapBuilder.h"
-#include "KVPICCreator/tests/ContentTestSupport.h"
+#include "testing/ContentFixtures.h"
 
 namespace nvx::kvpic {
 namespace {
 
-using content::test::FileSystem;
-using content::test::Quote;
-using content::test::ReadBytes;
-using content::test::RunTool;
-using content::test::ScratchDir;
+using test::FileSystem;
+using test::Quote;
+using test::ReadBytes;
+using test::RunTool;
+using test::ScratchDir;
 using platform::Bitmap;
 using platform::MakeColor;
 
@@ -26,8 +26,8 @@ TEST(KvpicTool, WritesWhatTheLibraryWrites) {
   ScratchDir dir;
   const Bitmap picture = Pattern(12, 8, 3);
   const Bitmap alpha = Pattern(5, 7, 9);
-  content::test::WriteBmp(dir.File("p.bmp"), picture);
-  content::test::WriteBmp(dir.File("a.bmp"), alpha);
+  test::WriteBmp(dir.File("p.bmp"), picture);
+  test::WriteBmp(dir.File("a.bmp"), alpha);
   struct Case {
     const char* options;
     ConvertOptions expected;
@@ -53,7 +53,7 @@ TEST(KvpicTool, WritesWhatTheLibraryWrites) {
 
 TEST(KvpicTool, RefusesBadLinesInOneLine) {
   ScratchDir dir;
-  content::test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
+  test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
   const std::string picture = Quote(dir.File("p.bmp"));
   const std::string out = Quote(dir.File("o.kvp"));
   struct Case {
@@ -82,8 +82,8 @@ TEST(KvpicTool, RefusesBadLinesInOneLine) {
 
 TEST(KvpicTool, FailureLinesNameThingsOnce) {
   ScratchDir dir;
-  content::test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
-  content::test::WriteBytes(dir.File("cut.bmp"), {'B', 'M', 0, 0});
+  test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
+  test::WriteBytes(dir.File("cut.bmp"), {'B', 'M', 0, 0});
   const std::string cut = dir.File("cut.bmp");
   const std::string noDir = dir.File("no/dir/o.kvp");
   struct Case {
@@ -105,7 +105,7 @@ TEST(KvpicTool, FailureLinesNameThingsOnce) {
 
 TEST(KvpicTool, VerboseShowsTheConvertersLinesOnly) {
   ScratchDir dir;
-  content::test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
+  test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
   const std::string out = dir.File("o.kvp");
   auto run = RunTool("nvx-kvpic", "--verbose " + Quote(dir.File("p.bmp")) + " " + Quote(out), dir.File("run"));
   EXPECT_EQ(run.exitCode, 0);

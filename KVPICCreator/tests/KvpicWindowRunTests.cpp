@@ -3,19 +3,19 @@
 // answered, and the pictures it writes compared with nvx-kvpic's.
 #include <gtest/gtest.h>
 
-#include "KVPICCreator/tests/ContentTestSupport.h"
 #include "KernelProcess.h"
 #include "TestTree.h"
 #include "platform/canvas/Png.h"
 #include "platform/canvas/SystemColors.h"
+#include "testing/ContentFixtures.h"
 
 namespace nvx::kvpic {
 namespace {
 
-using content::test::Quote;
-using content::test::ReadBytes;
-using content::test::RunTool;
-using content::test::ScratchDir;
+using test::Quote;
+using test::ReadBytes;
+using test::RunTool;
+using test::ScratchDir;
 using platform::Bitmap;
 using platform::MakeColor;
 
@@ -31,11 +31,11 @@ Bitmap Pattern(int w, int h, int seed) {
 class KvpicWindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    content::test::WriteBmp(dir.File("pic.bmp"), picture);
-    content::test::WriteBmp(dir.File("alpha.bmp"), Pattern(20, 12, 9));
+    test::WriteBmp(dir.File("pic.bmp"), picture);
+    test::WriteBmp(dir.File("alpha.bmp"), Pattern(20, 12, 9));
   }
   int Run(const std::string& script) {
-    content::test::WriteBytes(dir.File("script.txt"), std::vector<uint8_t>(script.begin(), script.end()));
+    test::WriteBytes(dir.File("script.txt"), std::vector<uint8_t>(script.begin(), script.end()));
     test::KernelProcess kernel(tree, {"KVPICCreator"},
                                {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt")});
     int code = kernel.WaitExit(60000);
@@ -94,8 +94,8 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
   auto made = ReadBytes(dir.File("window.kvp"));
   ASSERT_FALSE(made.empty());
   EXPECT_EQ(made, ReadBytes(dir.File("tool.kvp")));
-  EXPECT_EQ(content::test::Le32(made, 16), 3u);   // three images
-  EXPECT_EQ(content::test::Le32(made, 26), 15u);  // with alpha
+  EXPECT_EQ(test::Le32(made, 16), 3u);   // three images
+  EXPECT_EQ(test::Le32(made, 26), 15u);  // with alpha
 
   // The preview: the canvas starts inside the viewer's border at 10, 50,
   // the picture at its top left and the first level below it.
@@ -140,13 +140,13 @@ TEST_F(KvpicWindowRun, NoAlphaAndTheDialogsDefaultsGiveTheToolsDefaults) {
 }
 
 TEST_F(KvpicWindowRun, FilesItCannotConvertGetTheirBoxesAndTheNextFileGoesOn) {
-  content::test::WriteBytes(dir.File("text.bmp"), {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
-  content::test::WriteBytes(dir.File("pic.kvp"), {'K', '.', 'V'});
-  content::test::WriteBytes(dir.File("notes.txt"), {'x'});
-  content::test::WriteBmp(dir.File("cut.bmp"), picture);
+  test::WriteBytes(dir.File("text.bmp"), {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
+  test::WriteBytes(dir.File("pic.kvp"), {'K', '.', 'V'});
+  test::WriteBytes(dir.File("notes.txt"), {'x'});
+  test::WriteBmp(dir.File("cut.bmp"), picture);
   auto whole = ReadBytes(dir.File("cut.bmp"));
   whole.resize(whole.size() / 2);
-  content::test::WriteBytes(dir.File("cut.bmp"), whole);
+  test::WriteBytes(dir.File("cut.bmp"), whole);
   std::string w = kWindow;
   std::string dropped = dir.File("text.bmp") + " " + dir.File("pic.kvp") + " " + dir.File("notes.txt") + " " +
                         dir.File("cut.bmp");

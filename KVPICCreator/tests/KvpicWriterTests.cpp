@@ -2,16 +2,16 @@
 
 #include "KVPICCreator/logic/KvpicWriter.h"
 #include "KVPICCreator/logic/MipmapBuilder.h"
-#include "KVPICCreator/tests/ContentTestSupport.h"
+#include "testing/ContentFixtures.h"
 
 namespace nvx::kvpic {
 namespace {
 
-using content::test::FileSystem;
-using content::test::Le32;
-using content::test::PrintedText;
-using content::test::ReadBytes;
-using content::test::ScratchDir;
+using test::FileSystem;
+using test::Le32;
+using test::PrintedText;
+using test::ReadBytes;
+using test::ScratchDir;
 using platform::Bitmap;
 using platform::MakeColor;
 
@@ -20,7 +20,7 @@ TEST(KvpicWriter, OneImageWithoutAlphaFromABmpFile) {
   Bitmap source(2, 1);
   source.SetPixel(0, 0, MakeColor(0x11, 0x22, 0x33));
   source.SetPixel(1, 0, MakeColor(0xA0, 0xB0, 0xC0));
-  content::test::WriteBmp(dir.File("in.bmp"), source);
+  test::WriteBmp(dir.File("in.bmp"), source);
   Bitmap loaded;
   std::string error;
   ASSERT_TRUE(platform::LoadBmpFile(dir.File("in.bmp").c_str(), loaded, &error)) << error;
@@ -74,7 +74,7 @@ TEST(KvpicWriter, OpenFailureIsPrinted) {
   levels.colour.push_back(Bitmap(1, 1));
   PrintedText().clear();
   std::string path = dir.File("missing/out.kvp");
-  EXPECT_FALSE(WriteKvpic(FileSystem(), content::test::CapturePrint, path.c_str(), levels));
+  EXPECT_FALSE(WriteKvpic(FileSystem(), test::CapturePrint, path.c_str(), levels));
   EXPECT_EQ(PrintedText(), "KVPIC Creator: Could not open output file '" + path + "'!\n");
 }
 
@@ -91,7 +91,7 @@ TEST(KvpicWriter, ShortWriteIsAFailure) {
   PictureLevels levels;
   levels.colour.push_back(Bitmap(1, 1));
   PrintedText().clear();
-  EXPECT_FALSE(WriteKvpic(fs, content::test::CapturePrint, "x.kvp", levels));
+  EXPECT_FALSE(WriteKvpic(fs, test::CapturePrint, "x.kvp", levels));
   EXPECT_EQ(PrintedText(), "KVPIC Creator: Could not write output file 'x.kvp'!\n");
 }
 

@@ -2,22 +2,22 @@
 
 #include <cstring>
 
-#include "KVPICCreator/tests/ContentTestSupport.h"
 #include "KVSCreator/logic/KvsReader.h"
 #include "KVSCreator/logic/KvsWriter.h"
 #include "KVSCreator/logic/SpriteList.h"
+#include "testing/ContentFixtures.h"
 
 namespace nvx::kvs {
 namespace {
 
-using content::test::CapturePrint;
-using content::test::FileSystem;
-using content::test::Le32;
-using content::test::PrintedText;
-using content::test::Put32;
-using content::test::ReadBytes;
-using content::test::ScratchDir;
-using content::test::WriteBytes;
+using test::CapturePrint;
+using test::FileSystem;
+using test::Le32;
+using test::PrintedText;
+using test::Put32;
+using test::ReadBytes;
+using test::ScratchDir;
+using test::WriteBytes;
 
 std::vector<uint8_t> Head(uint32_t version, uint32_t count, uint32_t first) {
   std::vector<uint8_t> b = {'K', 'V', 'S', 'P', 'R', 'I', 'T', 'E'};

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "KVPICCreator/tests/ContentTestSupport.h"
+#include "testing/ContentFixtures.h"
 
 namespace nvx::kvs {
 namespace {
 
-using content::test::Le32;
-using content::test::Quote;
-using content::test::ReadBytes;
-using content::test::RunTool;
-using content::test::ScratchDir;
-using content::test::ToolResult;
+using test::Le32;
+using test::Quote;
+using test::ReadBytes;
+using test::RunTool;
+using test::ScratchDir;
+using test::ToolResult;
 
 ToolResult Kvs(const ScratchDir& dir, const std::string& args) { return RunTool("nvx-kvs", args, dir.File("run")); }
 
@@ -41,9 +41,9 @@ TEST(KvsTool, CreateAddListRemoveRoundTrip) {
 TEST(KvsTool, FailuresAreOneLineOnStandardError) {
   ScratchDir dir;
   std::vector<uint8_t> outside = {'K', 'V', 'S', 'P', 'R', 'I', 'T', 'E'};
-  for (uint32_t v : {1u, 2u, 20u, 500u}) content::test::Put32(outside, v);
+  for (uint32_t v : {1u, 2u, 20u, 500u}) test::Put32(outside, v);
   outside.resize(98, 0);
-  content::test::WriteBytes(dir.File("bad.kvs"), outside);
+  test::WriteBytes(dir.File("bad.kvs"), outside);
   ASSERT_EQ(Kvs(dir, "create " + Quote(dir.File("ok.kvs"))).exitCode, 0);
   struct Case {
     std::string args;

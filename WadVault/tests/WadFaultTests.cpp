@@ -11,11 +11,11 @@
 #include <sstream>
 
 #include "WadVault/engine/WadChecker.h"
+#include "WadVault/tests/WadScript.h"
+#include "nvx/core/KernelServices.h"
 #include "testing/FailingFileSystem.h"
 #include "testing/FakeKernel.h"
 #include "testing/MemoryFileSystem.h"
-#include "WadVault/tests/WadScript.h"
-#include "nvx/core/KernelServices.h"
 
 namespace nvx::wad::testing {
 namespace {

@@ -10,10 +10,10 @@
 #include "platform/automation/AutomationLog.h"
 #include "platform/automation/ScriptParser.h"
 #include "platform/automation/ScriptRunner.h"
-#include "platform/automation/tests/WindowThread.h"
 #include "platform/canvas/Png.h"
 #include "platform/canvas/SystemColors.h"
 #include "platform/ui/Controls.h"
+#include "testing/WindowThread.h"
 
 namespace nvx::platform::automation {
 namespace {

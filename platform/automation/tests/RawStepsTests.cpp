@@ -7,8 +7,8 @@
 
 #include "platform/automation/ScriptParser.h"
 #include "platform/automation/ScriptRunner.h"
-#include "platform/automation/tests/WindowThread.h"
 #include "platform/input/RawInput.h"
+#include "testing/WindowThread.h"
 
 namespace nvx::platform {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "platform/automation/Automation.h"
 #include "platform/automation/DialogAnswers.h"
-#include "platform/automation/tests/WindowThread.h"
 #include "platform/canvas/Png.h"
 #include "platform/dialogs/MessageBox.h"
-#include "platform/os/tests/ScratchFolder.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowSystem.h"
+#include "testing/ScratchFolder.h"
+#include "testing/WindowThread.h"
 
 namespace nvx::platform {
 namespace {

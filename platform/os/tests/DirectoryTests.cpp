@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Directory.h"
-#include "platform/os/tests/ScratchFolder.h"
+#include "testing/ScratchFolder.h"
 
 namespace nvx::platform {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/Directory.h"
 #include "platform/FileSearch.h"
-#include "platform/os/tests/ScratchFolder.h"
+#include "testing/ScratchFolder.h"
 
 namespace nvx::platform {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/FileStream.h"
-#include "platform/os/tests/ScratchFolder.h"
+#include "testing/ScratchFolder.h"
 
 namespace nvx::platform {
 namespace {

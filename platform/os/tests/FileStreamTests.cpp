@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/FileStream.h"
-#include "platform/os/tests/ScratchFolder.h"
+#include "testing/ScratchFolder.h"
 
 namespace nvx::platform {
 namespace {

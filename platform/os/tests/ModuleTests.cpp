@@ -9,7 +9,7 @@
 
 #include "platform/Module.h"
 #include "platform/Os.h"
-#include "platform/os/tests/ScratchFolder.h"
+#include "testing/ScratchFolder.h"
 
 namespace nvx::platform {
 namespace {

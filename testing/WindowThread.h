@@ -9,7 +9,7 @@
 
 #include "platform/ui/WindowSystem.h"
 
-namespace nvx::platform::test {
+namespace nvx::test {
 
 class WindowThread {
  public:
@@ -26,19 +26,19 @@ class WindowThread {
 };
 
 struct Heard {
-  WindowHandle window;
+  platform::WindowHandle window;
   uint32_t code;
-  WParam wparam;
-  LParam lparam;
+  platform::WParam wparam;
+  platform::LParam lparam;
 };
 
 // Windows of this class keep every command, close request, drop and key
 // they get; a close request does not destroy them.
 const char* ListenerClass();
-WindowHandle MakeListener(const char* title, int width, int height, uint32_t exStyles = 0);
+platform::WindowHandle MakeListener(const char* title, int width, int height, uint32_t exStyles = 0);
 std::vector<Heard> HeardSoFar();
 void ForgetHeard();
 // Waits up to timeoutMs until pred holds for what was heard.
 bool WaitHeard(const std::function<bool(const std::vector<Heard>&)>& pred, int timeoutMs = 3000);
 
-}  // namespace nvx::platform::test
+}  // namespace nvx::test

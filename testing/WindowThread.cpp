@@ -1,4 +1,4 @@
-#include "platform/automation/tests/WindowThread.h"
+#include "testing/WindowThread.h"
 
 #include <chrono>
 #include <future>
@@ -6,7 +6,10 @@
 #include "platform/Thread.h"
 #include "platform/canvas/SystemColors.h"
 
-namespace nvx::platform::test {
+namespace nvx::test {
+
+using namespace nvx::platform;
+
 namespace {
 
 constexpr uint32_t kRunCode = msg::kUser + 77;
@@ -111,4 +114,4 @@ bool WaitHeard(const std::function<bool(const std::vector<Heard>&)>& pred, int t
   return pred(HeardSoFar());
 }
 
-}  // namespace nvx::platform::test
+}  // namespace nvx::test

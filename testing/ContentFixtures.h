@@ -18,7 +18,7 @@
 #include "nvx/core/KernelServices.h"
 #include "platform/canvas/Bitmap.h"
 
-namespace nvx::content::test {
+namespace nvx::test {
 
 inline std::string& PrintedText() {
   static std::string text;
@@ -137,4 +137,4 @@ inline ToolResult RunTool(const std::string& tool, const std::string& arguments,
 
 inline std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-}  // namespace nvx::content::test
+}  // namespace nvx::test

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
-namespace nvx::platform::test {
+namespace nvx::test {
 
 class ScratchFolder {
  public:
   ScratchFolder() {
-    char pattern[] = "/tmp/nvxos-XXXXXX";
+    char pattern[] = "/tmp/nvx-test-XXXXXX";
     if (mkdtemp(pattern)) path_ = pattern;
   }
   ~ScratchFolder() {
@@ -28,4 +28,4 @@ class ScratchFolder {
   std::string path_;
 };
 
-}  // namespace nvx::platform::test
+}  // namespace nvx::test
