@@ -40,6 +40,7 @@ struct ButtonInfo {
   const ButtonRecord* buttons;
 };
 
+// Packed: read its fields by value (a reference to one would be unaligned).
 #pragma pack(push, 1)
 struct ButtonEvent {
   int32_t button;  // index into GetButtons

@@ -18,6 +18,14 @@
 namespace nvx::input {
 namespace {
 
+// A ButtonEvent is packed: its fields are read by value before they are compared.
+struct Unpacked {
+  int32_t button;
+  int16_t up;
+  uint32_t time;
+};
+Unpacked Unpack(const ButtonEvent& e) { return {e.button, e.up, e.time}; }
+
 using devices::testing::DeviceTestKernel;
 
 class ControllerDevices : public ::testing::Test {
@@ -61,8 +69,8 @@ std::vector<Key> KeysOf(IController* keyboard) {
   const ButtonInfo buttons = keyboard->GetButtons();
   const ButtonEventList events = keyboard->GetButtonEvents();
   for (int i = 0; i < events.count; ++i) {
-    const ButtonRecord& r = buttons.buttons[events.events[i].button];
-    keys.push_back({r.name, char(r.character), events.events[i].up != 0});
+    const ButtonRecord& r = buttons.buttons[Unpack(events.events[i]).button];
+    keys.push_back({r.name, char(r.character), Unpack(events.events[i]).up != 0});
   }
   return keys;
 }
@@ -87,10 +95,10 @@ TEST_F(ControllerDevices, KeysComeOutInOrderWithTheirNamesAndCharacters) {
   }
   const ButtonEventList events = keyboard->GetButtonEvents();
   for (int i = 0; i < events.count; ++i) {
-    EXPECT_GE(events.events[i].time, before);
-    EXPECT_LE(events.events[i].time, after);
+    EXPECT_GE(Unpack(events.events[i]).time, before);
+    EXPECT_LE(Unpack(events.events[i]).time, after);
     if (i > 0) {
-      EXPECT_GE(events.events[i].time, events.events[i - 1].time);
+      EXPECT_GE(Unpack(events.events[i]).time, Unpack(events.events[i - 1]).time);
     }
   }
   EXPECT_TRUE(keyboard->IsButtonDown(keyboard->FindButton("esc")));
@@ -110,9 +118,9 @@ TEST_F(ControllerDevices, TheMouseReportsScreenPixelsAndItsButtons) {
   EXPECT_EQ(moves, (std::vector<std::pair<int, float>>{{x, 10}, {y, 20}, {x, 12}, {x, 199}, {y, 149}}));
   const ButtonEventList buttons = mouse->GetButtonEvents();
   ASSERT_EQ(buttons.count, 4);
-  EXPECT_EQ(buttons.events[0].button, mouse->FindButton("BUTTON1"));
-  EXPECT_EQ(buttons.events[1].up, 1);
-  EXPECT_EQ(buttons.events[2].button, mouse->FindButton("button2"));
+  EXPECT_EQ(Unpack(buttons.events[0]).button, mouse->FindButton("BUTTON1"));
+  EXPECT_EQ(Unpack(buttons.events[1]).up, 1);
+  EXPECT_EQ(Unpack(buttons.events[2]).button, mouse->FindButton("button2"));
   EXPECT_NE(mouse->GetAxes().mode, kAxisRelative);
 }
 
@@ -130,8 +138,8 @@ TEST_F(ControllerDevices, TwoControllersEventsMergeByTime) {
   const AxisEventList moves = mouse->GetAxisEvents();
   ASSERT_EQ(keys.count, 2);
   ASSERT_EQ(moves.count, 2);
-  EXPECT_LT(keys.events[0].time, moves.events[0].time);
-  EXPECT_LT(moves.events[1].time, keys.events[1].time);
+  EXPECT_LT(Unpack(keys.events[0]).time, moves.events[0].time);
+  EXPECT_LT(moves.events[1].time, Unpack(keys.events[1]).time);
 }
 
 TEST_F(ControllerDevices, EventsAfterTheUpdateTimeWaitForTheNextUpdate) {

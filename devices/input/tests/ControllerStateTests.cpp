@@ -8,6 +8,14 @@
 namespace nvx::input {
 namespace {
 
+// A ButtonEvent is packed: its fields are read by value before they are compared.
+struct Unpacked {
+  int32_t button;
+  int16_t up;
+  uint32_t time;
+};
+Unpacked Unpack(const ButtonEvent& e) { return {e.button, e.up, e.time}; }
+
 ButtonRecord Button(const char* name) {
   ButtonRecord r{};
   std::snprintf(r.name, sizeof r.name, "%s", name);
@@ -23,9 +31,9 @@ TEST(ControllerState, UpdateHandsOverExactlyTheEventsUpToItsTime) {
   state.Update(20);
   ButtonEventList buttons = state.ButtonEvents();
   ASSERT_EQ(buttons.count, 2);
-  EXPECT_EQ(buttons.events[0].button, 0);
-  EXPECT_EQ(buttons.events[0].time, 10u);
-  EXPECT_EQ(buttons.events[1].button, 1);
+  EXPECT_EQ(Unpack(buttons.events[0]).button, 0);
+  EXPECT_EQ(Unpack(buttons.events[0]).time, 10u);
+  EXPECT_EQ(Unpack(buttons.events[1]).button, 1);
   EXPECT_EQ(state.AxisEvents().count, 1);
   EXPECT_EQ(state.AxisEvents().events[0].value, 5.5f);
   EXPECT_TRUE(state.IsDown(0));
@@ -35,7 +43,7 @@ TEST(ControllerState, UpdateHandsOverExactlyTheEventsUpToItsTime) {
   EXPECT_EQ(state.AxisEvents().events, nullptr);
   state.Update(30);
   ASSERT_EQ(state.ButtonEvents().count, 1);
-  EXPECT_EQ(state.ButtonEvents().events[0].up, 1);
+  EXPECT_EQ(Unpack(state.ButtonEvents().events[0]).up, 1);
   EXPECT_FALSE(state.IsDown(0));
   EXPECT_TRUE(state.IsDown(1));
 }
