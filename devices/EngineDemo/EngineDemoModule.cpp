@@ -80,9 +80,9 @@ bool TakeInput(Devices& d, uint32_t now, float& x, float& y) {
   return escape;
 }
 
-void Loop(Devices& d, const nvx::demo::DemoResources& r) {
+// Runs until ESC or the system stops; x, y end as the last mouse position.
+void Loop(Devices& d, const nvx::demo::DemoResources& r, float& x, float& y) {
   IKernel* kernel = gModule.Kernel();
-  float x = 0, y = 0;
   size_t frame = 0;
   uint32_t nextFrame = kernel->GetTime();
   while (!gModule.QuitRequested()) {
@@ -116,10 +116,12 @@ NVX_EXPORT int16_t Run() {
   nvx::demo::DemoResources resources;
   std::string why;
   if (!nvx::demo::LoadDemoResources(devices.engine, resources, &why)) gModule.Print(("EngineDemo: " + why + "\n").c_str());
-  Loop(devices, resources);
+  float x = 0, y = 0;
+  Loop(devices, resources, x, y);
   devices.engine->SetCursorSprite(-1, 0, 0);
   nvx::demo::FreeDemoResources(devices.engine, resources);
   Release(devices);
-  gModule.Print("EngineDemo: Ended.\n");
+  const std::string line = "EngineDemo: Ended with the mouse at " + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ".\n";
+  gModule.Print(line.c_str());
   return 1;
 }

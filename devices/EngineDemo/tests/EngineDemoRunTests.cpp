@@ -53,7 +53,7 @@ TEST_F(EngineDemoRun, TheCursorFollowsTheMouseAndEscEndsTheDemo) {
                               code);
   EXPECT_EQ(code, 0) << output << log;
   EXPECT_EQ(log.find("failed"), std::string::npos) << log;
-  EXPECT_NE(output.find("EngineDemo: Ended."), std::string::npos) << output;
+  EXPECT_NE(output.find("EngineDemo: Ended with the mouse at 300, 200."), std::string::npos) << output;
   EXPECT_EQ(output.find("Drex-Engine:"), std::string::npos) << output;
   nvx::platform::Bitmap shot;
   ASSERT_TRUE(nvx::platform::LoadPngFile(tree.Path("demo.png"), shot));
