@@ -24,11 +24,12 @@ function(nvx_tool name)
 endfunction()
 
 # nvx_test(<name> SOURCES <files>... LIBS <targets>...)
-# A GoogleTest executable registered with CTest.
+# A GoogleTest executable registered with CTest, linked with the shared test
+# support of testing/.
 function(nvx_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} nvxtesting GTest::gtest GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -4,19 +4,17 @@
 
 #include "nvx/core/KernelServices.h"
 #include "shared/program/ProgramModule.h"
+#include "testing/PrintRecorder.h"
 
 namespace {
 
-std::string printed;
-void Capture(const char* text) { printed += text; }
-
 TEST(ServerTest, ReportsEveryStepOfItsLife) {
   nvx::kernel::InitKernelTable(nullptr, nullptr);
-  nvx::kernel::SetPrintService(Capture);
+  nvx::kernel::SetPrintService(nvx::test::PrintRecorder::Record);
   IKernel* kernel = nvx::kernel::NextTableCopy();
   ModuleHandle module = kernel->LoadModule(SERVER_MODULE);
   ASSERT_NE(module, nullptr);
-  EXPECT_EQ(printed, "DrexPS: sv_init\n");
+  EXPECT_EQ(nvx::test::PrintRecorder::Text(), "DrexPS: sv_init\n");
   auto getInterface = reinterpret_cast<GetInterfaceProc>(kernel->GetModuleProc(module, "GetInterface"));
   auto run = reinterpret_cast<ProgramRunProc>(kernel->GetModuleProc(module, "Run"));
   ASSERT_NE(getInterface, nullptr);
@@ -30,9 +28,9 @@ TEST(ServerTest, ReportsEveryStepOfItsLife) {
   ASSERT_NE(component->Terminate, nullptr);
   EXPECT_EQ(run(), 1);
   component->Terminate();
-  EXPECT_EQ(printed, "DrexPS: sv_init\nDrexPS: sv_running\nDrexPS: sv_terminating\n");
+  EXPECT_EQ(nvx::test::PrintRecorder::Text(), "DrexPS: sv_init\nDrexPS: sv_running\nDrexPS: sv_terminating\n");
   EXPECT_EQ(kernel->UnloadModule(module), 1);
-  EXPECT_EQ(printed, "DrexPS: sv_init\nDrexPS: sv_running\nDrexPS: sv_terminating\nDrexPS: sv_dealloc\n");
+  EXPECT_EQ(nvx::test::PrintRecorder::Text(), "DrexPS: sv_init\nDrexPS: sv_running\nDrexPS: sv_terminating\nDrexPS: sv_dealloc\n");
 }
 
 }  // namespace

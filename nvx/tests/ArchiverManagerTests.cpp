@@ -7,19 +7,17 @@
 #include "TestTree.h"
 #include "nvx/core/KernelServices.h"
 #include "shared/IArchiver.h"
+#include "testing/PrintRecorder.h"
 
 namespace nvx::test {
 namespace {
 
-std::string printed;
-void Capture(const char* text) { printed += text; }
-
 class ArchiverManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    printed.clear();
+    PrintRecorder::Clear();
     kernel::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
-    kernel::SetPrintService(Capture);
+    kernel::SetPrintService(PrintRecorder::Record);
     ASSERT_TRUE(kernel::StartFileSystem());
     for (const char* name : {"ArcOne", "ArcTwo", "ArcNoExt", "ArcInitFails", "ArcDoneFails"})
       tree.AddModule(name, "System/Archivers");
@@ -42,7 +40,7 @@ TEST_F(ArchiverManagerTest, LoadsListedArchiversAndFindsThemByExtension) {
              "[ArcOne]\r\n[ArcNoExt]\r\n[ArcMissing]\r\n[ArcGarbage]\r\n[ArcInitFails]\r\n[ArcTwo]\r\n[ArcDoneFails]\r\n");
   ASSERT_TRUE(manager.StartAll(kernel::NextTableCopy()));
   std::string missing;
-  EXPECT_TRUE(InOrder(printed,
+  EXPECT_TRUE(InOrder(PrintRecorder::Text(),
                       {"<kernel> Starting NVX-Archivers...\n", "TestArchiver ArcOne: Init\n",
                        "<kernel> Loaded archiver ArcOne!\n",
                        "<kernel> DLL '" + ArchiverPath("ArcNoExt") +
@@ -54,8 +52,8 @@ TEST_F(ArchiverManagerTest, LoadsListedArchiversAndFindsThemByExtension) {
                        "<kernel> Cannot init NVX-Archiver 'ArcInitFails'! (Init returned 0)\n", "<kernel> Loaded archiver ArcTwo!\n",
                        "<kernel> Loaded archiver ArcDoneFails!\n"},
                       &missing))
-      << missing << "\n" << printed;
-  EXPECT_EQ(printed.find("Loaded archiver ArcNoExt"), std::string::npos);
+      << missing << "\n" << PrintRecorder::Text();
+  EXPECT_EQ(PrintRecorder::Text().find("Loaded archiver ArcNoExt"), std::string::npos);
   ASSERT_NE(fs->GetArchiverForFile("data.TST"), nullptr);
   EXPECT_STREQ(fs->GetArchiverForFile("data.TST")->GetName(), "ArcOne");
   EXPECT_STREQ(fs->GetArchiverForFile("a.b.y")->GetName(), "ArcDoneFails");
@@ -66,9 +64,9 @@ TEST_F(ArchiverManagerTest, LoadsListedArchiversAndFindsThemByExtension) {
   EXPECT_STREQ(fs->GetArchiver(1)->GetName(), "ArcTwo");
   EXPECT_EQ(fs->GetArchiver(3), nullptr);
 
-  size_t before = printed.size();
+  size_t before = PrintRecorder::Text().size();
   manager.StopAll();
-  std::string stopping = printed.substr(before);
+  std::string stopping = PrintRecorder::Text().substr(before);
   EXPECT_TRUE(InOrder(stopping,
                       {"<kernel> Unloading NVX-Archivers...\n", "TestArchiver ArcOne: Done\n",
                        "TestArchiver ArcOne: DLLClose\n", "TestArchiver ArcTwo: Done\n",
@@ -86,7 +84,7 @@ TEST_F(ArchiverManagerTest, EmptyOrMissingArchiversIni) {
   manager.StopAll();
   tree.Remove("System/Config/Archivers.ini");
   EXPECT_FALSE(manager.StartAll(kernel::NextTableCopy()));
-  EXPECT_NE(printed.find("Could not open INI-File '" + tree.Config() + "/Archivers.ini'!\n"), std::string::npos);
+  EXPECT_NE(PrintRecorder::Text().find("Could not open INI-File '" + tree.Config() + "/Archivers.ini'!\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,22 +8,10 @@
 #include "nvx/core/KernelServices.h"
 #include "nvx/devices/DeviceManager.h"
 #include "shared/IDeviceManager.h"
+#include "testing/PrintRecorder.h"
 
 namespace nvx::test {
 namespace {
-
-std::mutex printedLock;
-std::string printed;
-
-void Capture(const char* text) {
-  std::lock_guard<std::mutex> guard(printedLock);
-  printed += text;
-}
-
-std::string Printed() {
-  std::lock_guard<std::mutex> guard(printedLock);
-  return printed;
-}
 
 IDeviceManager* DeviceManagerSlot() { return DeviceManager::Instance().NextTableCopy(); }
 
@@ -38,12 +25,9 @@ std::string Device(const std::string& folder, const std::string& module, const s
 class DeviceManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    {
-      std::lock_guard<std::mutex> guard(printedLock);
-      printed.clear();
-    }
+    PrintRecorder::Clear();
     kernel::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
-    kernel::SetPrintService(Capture);
+    kernel::SetPrintService(PrintRecorder::Record);
     ASSERT_TRUE(kernel::StartFileSystem());
     kernel::FileSystemTable()->ChangeDir(tree.Root().c_str());
     kernel::MasterTable()->GetDeviceManager = DeviceManagerSlot;
@@ -74,7 +58,7 @@ TEST_F(DeviceManagerTest, LevelsStartInOrderAndAnOpenedDeviceStopsWithItsUser) {
                     Device("Alpha", "DevAlpha", "") + Device("Beta", "DevBeta", "startup")));
   StartLevels();
   std::string missing;
-  EXPECT_TRUE(InOrder(Printed(),
+  EXPECT_TRUE(InOrder(PrintRecorder::Text(),
                       {"<kernel> Checking devices...\n", "<kernel> Zero ... OK\n", "<kernel> Gamma ... OK\n",
                        "<kernel> Alpha ... OK\n", "<kernel> Beta ... OK\n", "TestDevice Zero: Init\n",
                        "<kernel> Device loaded: 'Zero'!\n", "<kernel> Level-0-Devices loaded!\n",
@@ -84,12 +68,12 @@ TEST_F(DeviceManagerTest, LevelsStartInOrderAndAnOpenedDeviceStopsWithItsUser) {
                        "<kernel> Device loaded: 'Beta'!\n", "<kernel> Level-3-Devices loaded!\n",
                        "<kernel> Level-4-Devices loaded!\n"},
                       &missing))
-      << missing << "\n" << Printed();
+      << missing << "\n" << PrintRecorder::Text();
   EXPECT_EQ(Table()->ListRunningDevices(std::vector<int>(8).data()), 4);
 
-  size_t before = Printed().size();
+  size_t before = PrintRecorder::Text().size();
   for (int level = 4; level >= 1; level--) manager.StopLevel(level);
-  std::string stopping = Printed().substr(before);
+  std::string stopping = PrintRecorder::Text().substr(before);
   EXPECT_TRUE(InOrder(stopping,
                       {"<kernel> Level-4-Devices unloaded!\n", "TestDevice Beta: Done\n", "TestDevice Alpha: Done\n",
                        "<kernel> Device closed: 'Alpha'!\n", "<kernel> Device closed: 'Beta'!\n",
@@ -111,16 +95,16 @@ TEST_F(DeviceManagerTest, OpenAndReleaseCountUsesAndInitRunsOnce) {
   IComponent* second = devices->OpenDevice(0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
-  std::string text = Printed();
+  std::string text = PrintRecorder::Text();
   size_t inits = 0;
   for (size_t at = text.find("Alpha: Init"); at != std::string::npos; at = text.find("Alpha: Init", at + 1)) inits++;
   EXPECT_EQ(inits, 1u);
   devices->ReleaseDevice(first);
   EXPECT_NE(devices->PeekDevice(0), nullptr);
-  EXPECT_EQ(Printed().find("Alpha: Done"), std::string::npos);
+  EXPECT_EQ(PrintRecorder::Text().find("Alpha: Done"), std::string::npos);
   devices->ReleaseDevice(second);
   EXPECT_EQ(devices->PeekDevice(0), nullptr);
-  EXPECT_NE(Printed().find("<kernel> Device closed: 'Alpha'!\n"), std::string::npos);
+  EXPECT_NE(PrintRecorder::Text().find("<kernel> Device closed: 'Alpha'!\n"), std::string::npos);
   devices->ReleaseDevice(second);  // Nobody holds it: nothing happens.
   EXPECT_EQ(devices->FindRunningDevice("alpha"), -1);
 }
@@ -161,7 +145,7 @@ TEST_F(DeviceManagerTest, DevicesOfNoStartLevelAreRefusedAtTheCheck) {
   std::string devicesIni;
   for (const Case& device : cases) devicesIni += Device(device.folder, device.module, "Startup");
   ASSERT_TRUE(Start(devicesIni + Device("Gamma", "DevGamma", "Startup")));
-  std::string text = Printed();
+  std::string text = PrintRecorder::Text();
   for (const Case& device : cases) {
     SCOPED_TRACE(device.folder);
     EXPECT_NE(text.find("<kernel> Device check for " + TestTree::ModulePath(device.module) +
@@ -183,7 +167,7 @@ TEST_F(DeviceManagerTest, FailingChecksAreReportedAndLeftOut) {
   ASSERT_TRUE(Start(Device("NoIf", "DevNoInterface", "Startup") + Device("Null", "DevNull", "Startup") +
                     "[Garbage]\r\n[Missing]\r\n" + Device("Failing", "DevInitFails", "Startup") +
                     Device("Gamma", "DevGamma", "Startup")));
-  std::string text = Printed();
+  std::string text = PrintRecorder::Text();
   std::string noIf = TestTree::ModulePath("DevNoInterface");
   std::string null = TestTree::ModulePath("DevNull");
   EXPECT_NE(text.find("<kernel> The DLL '" + noIf + "' is no NVX-device-DLL! (missing export GetInterface)\n"),
@@ -204,21 +188,21 @@ TEST_F(DeviceManagerTest, FailingChecksAreReportedAndLeftOut) {
   EXPECT_EQ(devices->FindDevice("Gamma"), 1);
 
   StartLevels();
-  EXPECT_NE(Printed().find("<kernel> Error while initializing device 'Failing'!\n"), std::string::npos);
+  EXPECT_NE(PrintRecorder::Text().find("<kernel> Error while initializing device 'Failing'!\n"), std::string::npos);
   EXPECT_EQ(devices->PeekDevice(0), nullptr);
   EXPECT_NE(devices->PeekDevice(1), nullptr);
-  size_t before = Printed().size();
+  size_t before = PrintRecorder::Text().size();
   EXPECT_EQ(devices->OpenDevice(0), nullptr);
-  EXPECT_NE(Printed().find("Gefunden1", before), std::string::npos);
+  EXPECT_NE(PrintRecorder::Text().find("Gefunden1", before), std::string::npos);
   EXPECT_EQ(devices->OpenDevice(7), nullptr);
-  EXPECT_NE(Printed().find("7\n", before), std::string::npos);
+  EXPECT_NE(PrintRecorder::Text().find("7\n", before), std::string::npos);
   for (int level = 4; level >= 1; level--) manager.StopLevel(level);
 }
 
 TEST_F(DeviceManagerTest, DeviceWithoutPathComesFromTheDevicesFolder) {
   tree.AddModule("DevAlpha", "System/Devices");
   ASSERT_TRUE(Start("[DevAlpha]\r\nLoad = \"Startup\"\r\n"));
-  EXPECT_NE(Printed().find("<kernel> Alpha ... OK\n"), std::string::npos) << Printed();
+  EXPECT_NE(PrintRecorder::Text().find("<kernel> Alpha ... OK\n"), std::string::npos) << PrintRecorder::Text();
   StartLevels();
   EXPECT_EQ(Table()->FindRunningDevice("Alpha"), 0);
   for (int level = 4; level >= 1; level--) manager.StopLevel(level);
@@ -228,8 +212,8 @@ TEST_F(DeviceManagerTest, MissingOrBrokenDevicesIni) {
   tree.Remove("System/Config/Devices.ini");
   started = manager.StartLevel(0, kernel::NextTableCopy());
   EXPECT_FALSE(started);
-  EXPECT_NE(Printed().find("Could not open INI-File '" + tree.Config() + "/Devices.ini'!\n"), std::string::npos)
-      << Printed();
+  EXPECT_NE(PrintRecorder::Text().find("Could not open INI-File '" + tree.Config() + "/Devices.ini'!\n"), std::string::npos)
+      << PrintRecorder::Text();
   const char bytes[] = "[\x01\xff]]]=\0=\"\n[A\n==\n[]\nPath\n";
   std::string garbage(bytes, sizeof bytes - 1);
   EXPECT_TRUE(Start(garbage));

@@ -54,13 +54,13 @@ TEST(KernelTable, RefreshReachesCopiesTakenBefore) {
   StopFileSystem();
   IKernel* early = NextTableCopy();
   ASSERT_EQ(early->GetFileSystem, nullptr);
-  SetPrintService(RecordPrint);
-  ClearPrinted();
+  SetPrintService(PrintRecorder::Record);
+  PrintRecorder::Clear();
   ASSERT_TRUE(StartFileSystem());
   ASSERT_NE(early->GetFileSystem, nullptr);
   EXPECT_EQ(early->GetFileSystem(), FileSystemTable());
-  EXPECT_EQ(early->Print, &RecordPrint);
-  EXPECT_EQ(CountPrinted("<kernel> File System started...\n"), 1);
+  EXPECT_EQ(early->Print, &PrintRecorder::Record);
+  EXPECT_EQ(PrintRecorder::Count("<kernel> File System started...\n"), 1);
 
   StopFileSystem();
   EXPECT_EQ(early->GetFileSystem, nullptr);

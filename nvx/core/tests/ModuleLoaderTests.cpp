@@ -36,14 +36,14 @@ TEST_F(ModuleLoaderTest, RelativeAndAbsolutePathsShareOneModule) {
   ASSERT_NE(relative, nullptr);
   ModuleHandle absolute = kernel->LoadModule((std::string(cwd) + "/" + kRelativeCounting).c_str());
   EXPECT_EQ(absolute, relative);
-  EXPECT_EQ(CountPrinted("counting: init\n"), 1);
+  EXPECT_EQ(PrintRecorder::Count("counting: init\n"), 1);
   EXPECT_EQ(Export<int (*)()>(kernel, relative, "InitCalls")(), 1);
   EXPECT_EQ(Export<ModuleHandle (*)()>(kernel, relative, "Self")(), relative);
 
   EXPECT_EQ(kernel->UnloadModule(relative), 1);
-  EXPECT_EQ(CountPrinted("counting: close\n"), 0);
+  EXPECT_EQ(PrintRecorder::Count("counting: close\n"), 0);
   EXPECT_EQ(kernel->UnloadModule(relative), 1);
-  EXPECT_EQ(CountPrinted("counting: close\n"), 1);
+  EXPECT_EQ(PrintRecorder::Count("counting: close\n"), 1);
   EXPECT_EQ(kernel->UnloadModule(relative), 0);
 }
 
@@ -53,10 +53,10 @@ TEST_F(ModuleLoaderTest, PathsDifferingInCaseSeparatorOrDotStepsAreOneModule) {
   EXPECT_EQ(kernel->LoadModule("test-modules\\core\\CountingModule.so"), plain);
   EXPECT_EQ(kernel->LoadModule("TEST-MODULES/core/countingmodule.SO"), plain);  // Same record by name.
   EXPECT_EQ(kernel->LoadModule("./test-modules/core/CountingModule.so"), plain);  // Same file by another name.
-  EXPECT_EQ(CountPrinted("counting: init\n"), 1);
+  EXPECT_EQ(PrintRecorder::Count("counting: init\n"), 1);
   EXPECT_EQ(ModuleReferenceCount(plain), 4);
   UnloadAllModules();
-  EXPECT_EQ(CountPrinted("counting: close\n"), 1);
+  EXPECT_EQ(PrintRecorder::Count("counting: close\n"), 1);
   EXPECT_EQ(ModuleReferenceCount(plain), 0);
 }
 
@@ -74,13 +74,13 @@ TEST_F(ModuleLoaderTest, BrokenModulesAreRefusedAndLeaveNothingLoaded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    ClearPrinted();
+    PrintRecorder::Clear();
     EXPECT_EQ(kernel->LoadModule(c.path.c_str()), nullptr);
     if (c.initLine) {
-      EXPECT_EQ(CountPrinted(c.initLine), c.expectedInits);
+      EXPECT_EQ(PrintRecorder::Count(c.initLine), c.expectedInits);
     }
   }
-  EXPECT_EQ(CountPrinted("initfails: close\n"), 0);  // A refused module is not closed.
+  EXPECT_EQ(PrintRecorder::Count("initfails: close\n"), 0);  // A refused module is not closed.
   EXPECT_EQ(kernel->LoadModule(nullptr), nullptr);
 }
 
@@ -130,9 +130,9 @@ TEST_F(ModuleLoaderTest, DLLInitMayLoadAndDLLCloseMayUnloadOtherModules) {
   EXPECT_EQ(ModuleReferenceCount(inner), 2);
   EXPECT_EQ(kernel->UnloadModule(nested), 1);
   EXPECT_EQ(ModuleReferenceCount(inner), 1);
-  EXPECT_EQ(CountPrinted("counting: close\n"), 0);
+  EXPECT_EQ(PrintRecorder::Count("counting: close\n"), 0);
   EXPECT_EQ(kernel->UnloadModule(inner), 1);
-  EXPECT_EQ(CountPrinted("counting: close\n"), 1);
+  EXPECT_EQ(PrintRecorder::Count("counting: close\n"), 1);
 }
 
 TEST_F(ModuleLoaderTest, UnloadAllDropsEveryReferenceInLoadOrder) {
@@ -143,7 +143,7 @@ TEST_F(ModuleLoaderTest, UnloadAllDropsEveryReferenceInLoadOrder) {
   kernel->LoadModule(kRelativeCounting.c_str());
   kernel->LoadModule(kRelativeCounting.c_str());
   UnloadAllModules();
-  EXPECT_EQ(CountPrinted("counting: close\n"), 1);
+  EXPECT_EQ(PrintRecorder::Count("counting: close\n"), 1);
   EXPECT_EQ(ModuleReferenceCount(counting), 0);
   EXPECT_EQ(ModuleReferenceCount(good), 0);
   EXPECT_EQ(kernel->UnloadModule(good), 0);

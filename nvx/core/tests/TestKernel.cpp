@@ -4,42 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 namespace nvx::kernel::test {
-namespace {
-std::mutex gPrintedLock;
-std::vector<std::string> gPrinted;
-}  // namespace
-
-void RecordPrint(const char* text) {
-  std::lock_guard<std::mutex> guard(gPrintedLock);
-  gPrinted.emplace_back(text);
-}
-
-std::vector<std::string> Printed() {
-  std::lock_guard<std::mutex> guard(gPrintedLock);
-  return gPrinted;
-}
-
-int CountPrinted(const std::string& line) {
-  std::lock_guard<std::mutex> guard(gPrintedLock);
-  int count = 0;
-  for (const std::string& printed : gPrinted) count += printed == line;
-  return count;
-}
-
-void ClearPrinted() {
-  std::lock_guard<std::mutex> guard(gPrintedLock);
-  gPrinted.clear();
-}
 
 void KernelFixture::SetUp() {
   InitKernelTable("/nvx-root", "/nvx-root/System/Config");
-  SetPrintService(RecordPrint);
+  SetPrintService(PrintRecorder::Record);
   ASSERT_TRUE(StartFileSystem());
-  ClearPrinted();
+  PrintRecorder::Clear();
   kernel = NextTableCopy();
 }
 

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "nvx/core/KernelServices.h"
+#include "testing/PrintRecorder.h"
 
 namespace nvx::kernel::test {
 
-// Lines printed through the kernel's Print since the last ClearPrinted.
-std::vector<std::string> Printed();
-int CountPrinted(const std::string& line);
-void ClearPrinted();
-void RecordPrint(const char* text);
+// The fixtures print through the kernel into the PrintRecorder.
+using nvx::test::PrintRecorder;
 
 class KernelFixture : public ::testing::Test {
  protected:

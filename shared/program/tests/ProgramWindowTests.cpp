@@ -3,25 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "nvx/core/KernelServices.h"
 #include "platform/Os.h"
 #include "platform/automation/Automation.h"
+#include "testing/PrintRecorder.h"
 
 namespace nvx::program {
 namespace {
 
 using platform::automation::Automation;
-
-std::mutex printedLock;
-std::string printed;
-void Capture(const char* text) {
-  std::lock_guard<std::mutex> guard(printedLock);
-  printed += text;
-}
 
 ProgramModule module;
 const char* Name() { return "Frame Test"; }
@@ -43,7 +36,7 @@ class ProgramWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kernel::InitKernelTable(nullptr, nullptr);
-    kernel::SetPrintService(Capture);
+    kernel::SetPrintService(test::PrintRecorder::Record);
     module.Init(kernel::NextTableCopy(), &module, {Name, Name, Name, Terminate});
   }
   // Runs the frame on a thread of its own, as a program's Run would.
@@ -84,9 +77,9 @@ TEST_F(ProgramWindowTest, ASecondWindowOfTheSameClassFails) {
   ASSERT_TRUE(first.Open(module, kLayout));
   ProgramWindow second;
   EXPECT_FALSE(second.Open(module, kLayout));
-  EXPECT_NE(printed.find("Frame Test: Can't start because of an error at the window initialization!\n"),
+  EXPECT_NE(test::PrintRecorder::Text().find("Frame Test: Can't start because of an error at the window initialization!\n"),
             std::string::npos)
-      << printed;
+      << test::PrintRecorder::Text();
   first.Close();
   platform::Rect place = ProgramWindow::Centred(250, 180);
   platform::Rect desktop = platform::GetDesktopRect();
