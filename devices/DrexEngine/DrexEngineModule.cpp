@@ -16,23 +16,10 @@ ModuleHandle gSelf = nullptr;
 nvx::drex::EngineSettings gSettings;
 std::unique_ptr<Engine> gEngine;
 
-const char* Name() { return "Drex-Engine"; }
-const char* Version() { return "1.0"; }
-const char* Author() { return "NVX developers"; }
-int Level() { return 1; }
-int Kind() { return DEVICE_ENGINE; }
 void* Special();
 
-const IDeviceComponent gComponent = {
-    .GetName = Name,
-    .GetVersion = Version,
-    .GetAuthor = Author,
-    .Reserved = nullptr,
-    .GetLevel = Level,
-    .GetKind = Kind,
-    .GetSpecialInterface = Special,
-    .GetSetupInterface = nullptr,
-};
+constexpr char kName[] = "Drex-Engine";
+constexpr IDeviceComponent gComponent = nvx::devices::DeviceComponent<kName, 1, DEVICE_ENGINE, Special>();
 
 // Calls the engine when there is one, else answers the fallback.
 template <typename Result, typename Call>

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "shared/ConfigFile.h"
-#include "shared/IFileSystem.h"
-#include "shared/IKernel.h"
+#include "devices/common/DeviceIni.h"
 
 namespace nvx::drex {
 namespace {
@@ -24,16 +22,11 @@ int ReadBounded(ConfigFile& file, IKernel* kernel, const char* folder, const cha
 
 EngineSettings ReadEngineSettings(IKernel* kernel) {
   EngineSettings settings;
-  if (!kernel || !kernel->GetConfigDir || !kernel->GetFileSystem) return settings;
-  const std::string path = std::string(kernel->GetConfigDir()) + "/DrexEngine.ini";
-  IFileSystem* fs = kernel->GetFileSystem();
-  if (!fs->IsFile(path.c_str())) fs->CreateFile(path.c_str());
-  ConfigFile file;
-  if (!file.Open(kernel, path.c_str())) return settings;
-  settings.width = ReadBounded(file, kernel, "Screen", "Width", settings.width, 64, 4096);
-  settings.height = ReadBounded(file, kernel, "Screen", "Height", settings.height, 64, 4096);
-  settings.frameRate = ReadBounded(file, kernel, "Frame", "Rate", settings.frameRate, 0, 1000);
-  file.Close();
+  OwnedConfigFile file;
+  if (!devices::OpenDeviceIni(kernel, "DrexEngine.ini", file)) return settings;
+  settings.width = ReadBounded(*file.Get(), kernel, "Screen", "Width", settings.width, 64, 4096);
+  settings.height = ReadBounded(*file.Get(), kernel, "Screen", "Height", settings.height, 64, 4096);
+  settings.frameRate = ReadBounded(*file.Get(), kernel, "Frame", "Rate", settings.frameRate, 0, 1000);
   return settings;
 }
 

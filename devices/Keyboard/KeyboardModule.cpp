@@ -8,6 +8,7 @@
 
 #include "devices/common/DeviceExport.h"
 #include "devices/input/ControllerState.h"
+#include "devices/input/ControllerTable.h"
 #include "devices/input/EngineLink.h"
 #include "devices/input/KeyTable.h"
 
@@ -43,35 +44,12 @@ void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
   k->state.PushButton(index, !down, gKernel->GetTime());
 }
 
-const char* Name() { return "Keyboard"; }
-const char* Version() { return "1.0"; }
-const char* Author() { return "NVX developers"; }
-int Level() { return 2; }
-int Kind() { return DEVICE_CONTROLLER; }
+ControllerState* State() { return gKeyboard ? &gKeyboard->state : nullptr; }
 void* Special();
 
-const IDeviceComponent gComponent = {
-    .GetName = Name,
-    .GetVersion = Version,
-    .GetAuthor = Author,
-    .Reserved = nullptr,
-    .GetLevel = Level,
-    .GetKind = Kind,
-    .GetSpecialInterface = Special,
-    .GetSetupInterface = nullptr,
-};
-
-const IController gTable = {
-    .IsButtonDown = [](int32_t b) { return NvxFlag(gKeyboard && gKeyboard->state.IsDown(b)); },
-    .Update = [](uint32_t t) { if (gKeyboard) gKeyboard->state.Update(t); },
-    .GetAxes = [] { return gKeyboard ? gKeyboard->state.Axes() : AxisInfo{0, nullptr, 0}; },
-    .GetButtons = [] { return gKeyboard ? gKeyboard->state.Buttons() : ButtonInfo{0, nullptr}; },
-    .GetButtonEvents = [] { return gKeyboard ? gKeyboard->state.ButtonEvents() : ButtonEventList{0, nullptr}; },
-    .GetAxisEvents = [] { return AxisEventList{0, nullptr}; },
-    .FindButton = [](const char* n) { return gKeyboard ? gKeyboard->state.FindButton(n) : -1; },
-    .FindAxis = [](const char*) { return int32_t(-1); },
-    .GetDevice = [] { return nvx::devices::AsComponent(&gComponent); },
-};
+constexpr char kName[] = "Keyboard";
+constexpr IDeviceComponent gComponent = nvx::devices::DeviceComponent<kName, 2, DEVICE_CONTROLLER, Special>();
+constexpr IController gTable = nvx::input::ControllerTable<State, &gComponent>();
 
 void* Special() { return const_cast<IController*>(&gTable); }
 

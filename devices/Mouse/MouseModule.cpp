@@ -6,6 +6,7 @@
 
 #include "devices/common/DeviceExport.h"
 #include "devices/input/ControllerState.h"
+#include "devices/input/ControllerTable.h"
 #include "devices/input/EngineLink.h"
 #include "platform/ui/WindowSystem.h"
 
@@ -57,35 +58,12 @@ void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
     m->state.PushButton(e.button - 1, e.kind == RawInputKind::MouseUp, time);
 }
 
-const char* Name() { return "Mouse"; }
-const char* Version() { return "1.0"; }
-const char* Author() { return "NVX developers"; }
-int Level() { return 2; }
-int Kind() { return DEVICE_CONTROLLER; }
+ControllerState* State() { return gMouse ? &gMouse->state : nullptr; }
 void* Special();
 
-const IDeviceComponent gComponent = {
-    .GetName = Name,
-    .GetVersion = Version,
-    .GetAuthor = Author,
-    .Reserved = nullptr,
-    .GetLevel = Level,
-    .GetKind = Kind,
-    .GetSpecialInterface = Special,
-    .GetSetupInterface = nullptr,
-};
-
-const IController gTable = {
-    .IsButtonDown = [](int32_t b) { return NvxFlag(gMouse && gMouse->state.IsDown(b)); },
-    .Update = [](uint32_t t) { if (gMouse) gMouse->state.Update(t); },
-    .GetAxes = [] { return gMouse ? gMouse->state.Axes() : AxisInfo{0, nullptr, kAbsolute}; },
-    .GetButtons = [] { return gMouse ? gMouse->state.Buttons() : ButtonInfo{0, nullptr}; },
-    .GetButtonEvents = [] { return gMouse ? gMouse->state.ButtonEvents() : ButtonEventList{0, nullptr}; },
-    .GetAxisEvents = [] { return gMouse ? gMouse->state.AxisEvents() : AxisEventList{0, nullptr}; },
-    .FindButton = [](const char* n) { return gMouse ? gMouse->state.FindButton(n) : -1; },
-    .FindAxis = [](const char* n) { return gMouse ? gMouse->state.FindAxis(n) : -1; },
-    .GetDevice = [] { return nvx::devices::AsComponent(&gComponent); },
-};
+constexpr char kName[] = "Mouse";
+constexpr IDeviceComponent gComponent = nvx::devices::DeviceComponent<kName, 2, DEVICE_CONTROLLER, Special>();
+constexpr IController gTable = nvx::input::ControllerTable<State, &gComponent>();
 
 void* Special() { return const_cast<IController*>(&gTable); }
 

@@ -11,7 +11,7 @@
 #include "devices/Sound/WavDecoder.h"
 #include "devices/common/DeviceExport.h"
 #include "platform/audio/AudioOutput.h"
-#include "shared/ConfigFile.h"
+#include "devices/common/DeviceIni.h"
 #include "shared/IFileSystem.h"
 #include "shared/Say.h"
 
@@ -32,14 +32,9 @@ float gVolume = 0.5f;
 std::unique_ptr<SoundDevice> gSound;
 
 float ReadVolume(IKernel* kernel) {
-  if (!kernel || !kernel->GetFileSystem || !kernel->GetConfigDir) return gVolume;
-  const std::string path = std::string(kernel->GetConfigDir()) + "/Sound.ini";
-  IFileSystem* fs = kernel->GetFileSystem();
-  if (!fs->IsFile(path.c_str())) fs->CreateFile(path.c_str());
-  ConfigFile file;
-  if (!file.Open(kernel, path.c_str())) return gVolume;
-  const float volume = file.GetFloat("Music", "Volume", 0.5f);
-  file.Close();
+  OwnedConfigFile file;
+  if (!nvx::devices::OpenDeviceIni(kernel, "Sound.ini", file)) return gVolume;
+  const float volume = file->GetFloat("Music", "Volume", 0.5f);
   return volume >= 0.0f && volume <= 1.0f ? volume : 0.5f;
 }
 
@@ -81,23 +76,10 @@ MusicDir* OpenDir(const char* folder) {
   return dir;
 }
 
-const char* Name() { return "NVX Sound"; }
-const char* Version() { return "1.0"; }
-const char* Author() { return "NVX developers"; }
-int Level() { return 1; }
-int Kind() { return DEVICE_SOUND; }
 void* Special();
 
-const IDeviceComponent gComponent = {
-    .GetName = Name,
-    .GetVersion = Version,
-    .GetAuthor = Author,
-    .Reserved = nullptr,
-    .GetLevel = Level,
-    .GetKind = Kind,
-    .GetSpecialInterface = Special,
-    .GetSetupInterface = nullptr,
-};
+constexpr char kName[] = "NVX Sound";
+constexpr IDeviceComponent gComponent = nvx::devices::DeviceComponent<kName, 1, DEVICE_SOUND, Special>();
 
 template <typename Result, typename Call>
 Result With(Result fallback, Call call) {
