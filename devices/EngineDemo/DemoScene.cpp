@@ -44,6 +44,12 @@ void ButtonRows(IEngine* engine, const DemoResources& r, float x0, float y0) {
   }
 }
 
+// The cursor frames too, so that every sprite of the archive is on show.
+void CursorRow(IEngine* engine, const DemoResources& r, float x0, float y0) {
+  for (size_t i = 0; i < r.cursorFrames.size(); ++i)
+    if (r.cursorFrames[i] >= 0) engine->DrawSprite(r.cursorFrames[i], x0 + float(i) * 28, y0);
+}
+
 }  // namespace
 
 bool LoadDemoResources(IEngine* engine, DemoResources& out, std::string* error) {
@@ -55,8 +61,8 @@ bool LoadDemoResources(IEngine* engine, DemoResources& out, std::string* error) 
   for (const char* button : kButtons)
     for (const char* state : kStates)
       out.buttons.push_back(archive ? engine->LoadSprite(archive, (std::string("BTN_") + button + state).c_str()) : -1);
-  for (int frame = 1; frame <= 3; ++frame)
-    out.cursorFrames.push_back(archive ? engine->LoadSprite(archive, ("CURSOR0_" + std::to_string(frame)).c_str()) : -1);
+  for (const char* frame : {"CURSOR0_1", "CURSOR0_2", "CURSOR0_3", "CURSOR1_1"})
+    out.cursorFrames.push_back(archive ? engine->LoadSprite(archive, frame) : -1);
   if (archive) engine->CloseSpriteArchive(archive);
   for (EngineHandle s : out.sprites) all = all && s >= 0;
   if (!all && error) *error = "the installed look is incomplete (see the engine's lines)";
@@ -98,10 +104,11 @@ void DrawDemoScene(IEngine* engine, const DemoResources& r, float cursorX, float
   DrawSpriteFrame(engine, r, box);
   engine->SetClip(&inside);
   engine->DrawText("Drex-Engine", r.font, 64, 60, &kText);
-  engine->DrawText("The 48 sprites of the scheme \"NVX Classic\" and its buttons. Move the mouse; ESC ends the demo.",
+  engine->DrawText("The 48 sprites of the scheme \"NVX Classic\", its buttons and cursors. Move the mouse; ESC ends the demo.",
                    r.font, 64, 80, &kDim);
   SpriteGrid(engine, r, 64, 110);
   ButtonRows(engine, r, 88, 316);
+  CursorRow(engine, r, 88, 420);
   char status[64];
   std::snprintf(status, sizeof status, "Mouse at %d, %d", int(cursorX), int(cursorY));
   engine->DrawText(status, r.font, 64, inside.y2 - 24, &kDim);

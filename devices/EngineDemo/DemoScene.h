@@ -14,7 +14,7 @@ struct DemoResources {
   EngineHandle font = -1;
   std::vector<EngineHandle> sprites;       // the 48 scheme sprites, in table order
   std::vector<EngineHandle> buttons;       // per predefined button: normal, hover, pressed
-  std::vector<EngineHandle> cursorFrames;  // the animated arrow
+  std::vector<EngineHandle> cursorFrames;  // the animated arrow's three frames, then the text cursor
 };
 
 // Loads the installed look ("Classic" font and sprites, "BACKGROUND");

@@ -17,6 +17,7 @@ constexpr uint32_t kCursorFrameTime = 60;  // kernel time units
 const char* Name() { return "EngineDemo"; }
 const char* Version() { return "1.0"; }
 const char* Author() { return "NVX developers"; }
+void Terminate() { gModule.RequestQuit(); }
 
 struct Devices {
   IDeviceManager* manager = nullptr;
@@ -88,8 +89,8 @@ void Loop(Devices& d, const nvx::demo::DemoResources& r, float& x, float& y) {
   while (!gModule.QuitRequested()) {
     const uint32_t now = kernel->GetTime();
     if (TakeInput(d, now, x, y)) break;
-    if (!r.cursorFrames.empty() && int32_t(now - nextFrame) >= 0) {
-      d.engine->SetCursorSprite(r.cursorFrames[frame++ % r.cursorFrames.size()], 0, 0);
+    if (r.cursorFrames.size() >= 3 && int32_t(now - nextFrame) >= 0) {
+      d.engine->SetCursorSprite(r.cursorFrames[frame++ % 3], 0, 0);
       nextFrame = now + kCursorFrameTime;
     }
     d.engine->SetCursorPos(x, y);
@@ -102,7 +103,7 @@ void Loop(Devices& d, const nvx::demo::DemoResources& r, float& x, float& y) {
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
-  return gModule.Init(kernel, self, {Name, Version, Author, nullptr});
+  return gModule.Init(kernel, self, {Name, Version, Author, Terminate});
 }
 
 NVX_EXPORT void DLLClose() {}

@@ -4,8 +4,10 @@
 // demo and with it the kernel (started with the program's name), with 0.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "KernelProcess.h"
 #include "TestTree.h"
@@ -63,6 +65,26 @@ TEST_F(EngineDemoRun, TheCursorFollowsTheMouseAndEscEndsTheDemo) {
   EXPECT_EQ(shot.GetPixel(300, 200), 0x0B1322u);
   EXPECT_EQ(shot.GetPixel(301, 202), 0xF2F5FAu);
   EXPECT_NE(shot.GetPixel(10, 10), 0u);  // the background picture, not a black screen
+}
+
+TEST_F(EngineDemoRun, TheDemoEndsWhenTheSystemStops) {
+  std::ofstream(tree.Path("script.txt")) << "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 2 20000\n";
+  KernelProcess kernel(tree, {"EngineDemo"},
+                       {"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("log.txt"),
+                        "NVX_AUDIO=none"});
+  ASSERT_TRUE(kernel.WaitForOutput("<kernel> NVX program handler started!", 20000)) << kernel.Output();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string log;
+  while (log.find("script finished") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    std::ifstream file(tree.Path("log.txt"));
+    log.assign(std::istreambuf_iterator<char>(file), {});
+    std::this_thread::yield();
+  }
+  ASSERT_NE(log.find("script finished"), std::string::npos) << log;
+  kernel.Send("shutdown");
+  EXPECT_EQ(kernel.WaitExit(30000), 0);
+  kernel.JoinReaders();
+  EXPECT_NE(kernel.Output().find("EngineDemo: Ended with the mouse at"), std::string::npos) << kernel.Output();
 }
 
 }  // namespace
