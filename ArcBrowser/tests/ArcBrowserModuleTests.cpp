@@ -19,7 +19,7 @@ TEST(ArcBrowserModule, RunGivesUpWithoutArchiversOrWhenItsClassIsTaken) {
   ASSERT_NE(root, nullptr);
   kernel::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
   ASSERT_TRUE(kernel::StartFileSystem());
-  kernel::SetPrintService(Record);
+  kernel::SetPrintService(PrintRecorder::Record);
   IKernel* table = kernel::NextTableCopy();
   ModuleHandle module = table->LoadModule((std::string(root) + "/Programs/ArcBrowser.so").c_str());
   ASSERT_NE(module, nullptr);
@@ -33,13 +33,13 @@ TEST(ArcBrowserModule, RunGivesUpWithoutArchiversOrWhenItsClassIsTaken) {
   ASSERT_NE(component->Terminate, nullptr);
 
   // The file system knows no archiver: the box answers itself headless.
-  gPrinted.clear();
+  PrintRecorder::Clear();
   EXPECT_EQ(run(), 0);
   char instance;
   ASSERT_TRUE(platform::RegisterWindowClass({"AB_CLASS", Plain, &instance, 0, 0}));  // it was given back
 
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(gPrinted, std::vector<std::string>{"ArcBrowser: Can't start because of an error at the window "
+  EXPECT_EQ(PrintRecorder::Lines(), std::vector<std::string>{"ArcBrowser: Can't start because of an error at the window "
                                                "initialization!\n"});
   EXPECT_TRUE(platform::UnregisterWindowClass("AB_CLASS", &instance));
   table->UnloadModule(module);

@@ -74,7 +74,7 @@ TEST_F(ArchiveSessionTest, AddsFilesInPiecesListsThemAndExtractsThemByteForByte)
             "ArcBrowser: Adding file empty.txt (0 bytes) !\n");
   EXPECT_EQ(session->ContentNames(), (std::vector<std::string>{"small.bin", "big.bin", "empty.txt"}));
 
-  gPrinted.clear();
+  PrintRecorder::Clear();
   ASSERT_TRUE(session->Extract({"big.bin", "empty.txt"}, Path("out"), reporter));
   EXPECT_EQ(ReadFile(Path("out/big.bin")), big);
   EXPECT_TRUE(fsys::exists(Path("out/empty.txt")));
@@ -97,7 +97,7 @@ TEST_F(ArchiveSessionTest, ANameTakenAlreadyStopsTheFilesAfterIt) {
   Input("after.txt", "third");
   ASSERT_TRUE(session->Create(Path("a.wad")));
   ASSERT_EQ(session->AddFiles(Path("in"), {"x.txt"}, reporter), ArchiveSession::AddResult::Done);
-  gPrinted.clear();
+  PrintRecorder::Clear();
   EXPECT_EQ(session->AddFiles(Path("in"), {"X.TXT", "after.txt"}, reporter), ArchiveSession::AddResult::Stopped);
   EXPECT_EQ(reporter.errors, std::vector<std::string>{"Could not create NVX-Archive content!"});
   EXPECT_NE(Printed().find("ArcBrowser: Could not create NVX-Archive content!\n"), std::string::npos) << Printed();
@@ -136,7 +136,7 @@ TEST_F(ArchiveSessionTest, ContentNamesNeverLeaveTheChosenFolder) {
   ASSERT_TRUE(session->Open(Path("hostile.wad")));
   for (const Case& c : cases) {
     reporter.errors.clear();
-    gPrinted.clear();
+    PrintRecorder::Clear();
     bool done = session->Extract({c.name}, Path("out"), reporter);
     EXPECT_EQ(done, c.written != nullptr) << c.name;
     if (c.written) {

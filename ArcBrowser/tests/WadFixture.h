@@ -12,12 +12,11 @@
 
 #include "nvx/core/KernelServices.h"
 #include "shared/IArchiver.h"
+#include "testing/PrintRecorder.h"
 
 namespace nvx::arcbrowser::test {
 
-inline std::vector<std::string> gPrinted;
-inline void Record(const char* text) { gPrinted.emplace_back(text); }
-
+using nvx::test::PrintRecorder;
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
@@ -43,8 +42,8 @@ class WadFixture : public ::testing::Test {
     ASSERT_NE(root, nullptr);
     kernel::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
     ASSERT_TRUE(kernel::StartFileSystem());
-    kernel::SetPrintService(Record);
-    gPrinted.clear();
+    kernel::SetPrintService(PrintRecorder::Record);
+    PrintRecorder::Clear();
     table = kernel::NextTableCopy();
     fs = kernel::FileSystemTable();
     module = table->LoadModule((std::string(root) + "/System/Archivers/WadVault.so").c_str());
@@ -69,11 +68,7 @@ class WadFixture : public ::testing::Test {
   }
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
-  std::string Printed() const {
-    std::string all;
-    for (const std::string& line : gPrinted) all += line;
-    return all;
-  }
+  std::string Printed() const { return PrintRecorder::Text(); }
 
   IKernel* table = nullptr;
   IFileSystem* fs = nullptr;

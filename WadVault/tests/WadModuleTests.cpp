@@ -13,12 +13,11 @@
 #include "shared/IArchiver.h"
 #include "shared/ISetup.h"
 #include "shared/ItemList.h"
+#include "testing/PrintRecorder.h"
 
 namespace {
 
-std::vector<std::string> gPrinted;
-void Record(const char* text) { gPrinted.emplace_back(text); }
-
+using nvx::test::PrintRecorder;
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
@@ -33,8 +32,8 @@ class WadVaultModule : public ::testing::Test {
     ASSERT_NE(root, nullptr);
     nvx::kernel::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
     ASSERT_TRUE(nvx::kernel::StartFileSystem());
-    nvx::kernel::SetPrintService(Record);
-    gPrinted.clear();
+    nvx::kernel::SetPrintService(PrintRecorder::Record);
+    PrintRecorder::Clear();
     kernel = nvx::kernel::NextTableCopy();
     module = kernel->LoadModule((std::string(root) + "/System/Archivers/WadVault.so").c_str());
     ASSERT_NE(module, nullptr);
@@ -172,17 +171,17 @@ TEST_F(WadVaultModule, ContentsSurviveReopening) {
   EXPECT_EQ(t->RemoveContent(archive, "notes"), 1);
   EXPECT_EQ(t->RemoveContent(archive, "notes"), 0);
   t->CloseArchive(archive);
-  EXPECT_TRUE(gPrinted.empty()) << gPrinted.front();
+  EXPECT_TRUE(PrintRecorder::Lines().empty()) << PrintRecorder::Lines().front();
 }
 
 TEST_F(WadVaultModule, OpeningAFileThatIsNoArchivePrintsBothLines) {
   IArchiver* t = Start();
   std::ofstream(Path("text.wad")) << "this is not an archive at all, not at all";
-  gPrinted.clear();
+  PrintRecorder::Clear();
   EXPECT_EQ(t->OpenArchive(Path("text").c_str()), nullptr);
-  ASSERT_EQ(gPrinted.size(), 2u);
-  EXPECT_EQ(gPrinted[0], "The file '" + Path("text.wad") + "' is no WAD-Archive!\n");
-  EXPECT_EQ(gPrinted[1], "WAD '" + Path("text.wad") + "' could not be opened!\n");
+  ASSERT_EQ(PrintRecorder::Lines().size(), 2u);
+  EXPECT_EQ(PrintRecorder::Lines()[0], "The file '" + Path("text.wad") + "' is no WAD-Archive!\n");
+  EXPECT_EQ(PrintRecorder::Lines()[1], "WAD '" + Path("text.wad") + "' could not be opened!\n");
 }
 
 TEST_F(WadVaultModule, CreateArchiveTruncatesAnExistingFile) {

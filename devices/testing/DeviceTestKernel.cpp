@@ -4,25 +4,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "nvx/core/ArchiverRecord.h"
 #include "nvx/core/KernelServices.h"
 #include "shared/IDeviceManager.h"
 #include "platform/Module.h"
 #include "platform/Thread.h"
+#include "testing/PrintRecorder.h"
 
 namespace nvx::devices::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::mutex gPrintLock;  // guards Printed(): devices print from their own threads
-
-void Capture(const char* text) {
-  std::lock_guard guard(gPrintLock);
-  DeviceTestKernel::Printed().push_back(text ? text : "");
-}
 
 // A device manager that knows the devices the test started, in start order.
 struct Started {
@@ -71,22 +64,10 @@ std::string BuildRoot() {
   return root ? root : "root";
 }
 
-std::vector<std::string>& DeviceTestKernel::Printed() {
-  static std::vector<std::string> printed;
-  return printed;
-}
-
-std::string DeviceTestKernel::PrintedText() {
-  std::lock_guard guard(gPrintLock);
-  std::string all;
-  for (const std::string& line : Printed()) all += line;
-  return all;
-}
-
-void DeviceTestKernel::ClearPrinted() {
-  std::lock_guard guard(gPrintLock);
-  Printed().clear();
-}
+// Devices print from their own threads: the recorder takes a lock.
+std::vector<std::string> DeviceTestKernel::Printed() { return test::PrintRecorder::Lines(); }
+std::string DeviceTestKernel::PrintedText() { return test::PrintRecorder::Text(); }
+void DeviceTestKernel::ClearPrinted() { test::PrintRecorder::Clear(); }
 
 DeviceTestKernel::DeviceTestKernel() {
   std::string pattern = (fs::temp_directory_path() / "nvx-devices-XXXXXX").string();
@@ -94,7 +75,7 @@ DeviceTestKernel::DeviceTestKernel() {
   fs::create_directories(root_ + "/Data/Engine");
   fs::create_directories(root_ + "/System/Config");
   kernel::InitKernelTable(root_.c_str(), (root_ + "/System/Config").c_str());
-  kernel::SetPrintService(&Capture);
+  kernel::SetPrintService(test::PrintRecorder::Record);
   kernel::StartFileSystem();
   archiver_ = platform::OpenModule((BuildRoot() + "/System/Archivers/WadVault.so").c_str());
   if (!archiver_) return;

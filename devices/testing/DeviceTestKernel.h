@@ -32,7 +32,7 @@ class DeviceTestKernel {
   // Done of one started device, which stays loaded until StopDevices.
   void DoneDevice(const std::string& name);
 
-  static std::vector<std::string>& Printed();
+  static std::vector<std::string> Printed();
   static std::string PrintedText();
   static void ClearPrinted();
 

@@ -17,20 +17,19 @@
 #include "shared/IFileSystem.h"
 #include "shared/tests/ConfigWriteBackModel.h"
 #include "shared/tests/CountingKernel.h"
+#include "testing/PrintRecorder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nvx::kernel::NextTableCopy;
-
-std::vector<std::string> gPrinted;
-void CapturePrint(const char* text) { gPrinted.push_back(text); }
+using nvx::test::PrintRecorder;
 
 class ConfigFileTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     nvx::kernel::InitKernelTable(fs::temp_directory_path().c_str(), fs::temp_directory_path().c_str());
-    nvx::kernel::SetPrintService(&CapturePrint);
+    nvx::kernel::SetPrintService(PrintRecorder::Record);
     ASSERT_TRUE(nvx::kernel::StartFileSystem());
   }
   static void TearDownTestSuite() { nvx::kernel::StopFileSystem(); }
@@ -40,7 +39,7 @@ class ConfigFileTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     path = (dir / "Test.ini").string();
-    gPrinted.clear();
+    PrintRecorder::Clear();
     kernel = NextTableCopy();
     fileSystem = kernel->GetFileSystem();
   }
@@ -102,7 +101,7 @@ TEST_F(ConfigFileTest, RoundTripKeepsForeignLinesAndRewritesEntries) {
   EXPECT_EQ(config.GetInt("General", "ProgTimeOut", 1), 2500) << "added keys are found";
   config.Close();
   EXPECT_EQ(config.IsOpen(), 0);
-  EXPECT_TRUE(gPrinted.empty());
+  EXPECT_TRUE(PrintRecorder::Lines().empty());
   EXPECT_EQ(Read(),
             "; settings of the test\r\n"
             "Orphan=before any folder\r\n"
@@ -181,12 +180,12 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
     fs::last_write_time(path, old);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    gPrinted.clear();
+    PrintRecorder::Clear();
     ConfigFile reading;
     ASSERT_EQ(reading.Open(kernel, path.c_str()), 1);
     c.look(reading);
     reading.Close();
-    EXPECT_TRUE(gPrinted.empty()) << gPrinted.front();
+    EXPECT_TRUE(PrintRecorder::Lines().empty()) << PrintRecorder::Lines().front();
     EXPECT_EQ(Read(), c.bytes);
     EXPECT_EQ(fs::last_write_time(path), old) << "an unchanged file is not written";
 
@@ -196,7 +195,7 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
     ASSERT_EQ(changing.Open(kernel, path.c_str()), 1);
     c.change(changing);
     changing.Close();
-    EXPECT_TRUE(gPrinted.empty()) << gPrinted.front();
+    EXPECT_TRUE(PrintRecorder::Lines().empty()) << PrintRecorder::Lines().front();
     EXPECT_EQ(Read(), c.expected);
   }
 }
@@ -283,14 +282,14 @@ TEST_F(ConfigFileTest, WriteBackMatchesTheStepByStepRendering) {
 TEST_F(ConfigFileTest, MissingFileIsReportedAndLeftAlone) {
   ConfigFile config;
   EXPECT_EQ(config.Open(kernel, path.c_str()), 0);
-  ASSERT_EQ(gPrinted.size(), 1u);
-  EXPECT_EQ(gPrinted[0], "Could not open INI-File '" + path + "'!\n");
+  ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
+  EXPECT_EQ(PrintRecorder::Lines()[0], "Could not open INI-File '" + path + "'!\n");
   EXPECT_EQ(config.IsOpen(), 0);
   EXPECT_EQ(config.GetInt("General", "X", 7), 7) << "defaults still answer";
   config.Close();
   config.Close();
   EXPECT_FALSE(fs::exists(path)) << "a file that was not read is not written";
-  EXPECT_EQ(gPrinted.size(), 1u);
+  EXPECT_EQ(PrintRecorder::Lines().size(), 1u);
 
   ConfigFile never;
   never.Close();  // Closing a record that was never opened is harmless.
@@ -302,8 +301,8 @@ TEST_F(ConfigFileTest, UnreadableFileIsReported) {
   fs::permissions(path, fs::perms::none);
   ConfigFile config;
   EXPECT_EQ(config.Open(kernel, path.c_str()), 0);
-  ASSERT_EQ(gPrinted.size(), 1u);
-  EXPECT_EQ(gPrinted[0], "Could not open INI-File '" + path + "'!\n");
+  ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
+  EXPECT_EQ(PrintRecorder::Lines()[0], "Could not open INI-File '" + path + "'!\n");
   config.Close();
 }
 
@@ -314,8 +313,8 @@ TEST_F(ConfigFileTest, FileGoneAtCloseIsReportedAndNotRecreated) {
   config.Set("A", "B", "2");
   fs::remove(path);
   config.Close();
-  ASSERT_EQ(gPrinted.size(), 1u);
-  EXPECT_EQ(gPrinted[0], "Can't open INI-file '" + path + "' for reading! The file will not be updated!\n");
+  ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
+  EXPECT_EQ(PrintRecorder::Lines()[0], "Can't open INI-file '" + path + "' for reading! The file will not be updated!\n");
   EXPECT_FALSE(fs::exists(path));
 }
 
@@ -328,8 +327,8 @@ TEST_F(ConfigFileTest, FileThatCannotBeWrittenIsReported) {
   fs::remove(path);
   fs::create_directory(path);
   config.Close();
-  ASSERT_EQ(gPrinted.size(), 1u);
-  EXPECT_EQ(gPrinted[0], "Can't open INI-file '" + path + "' for writing!\nThe file will not be updated!\n");
+  ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
+  EXPECT_EQ(PrintRecorder::Lines()[0], "Can't open INI-file '" + path + "' for writing!\nThe file will not be updated!\n");
   EXPECT_TRUE(fs::is_directory(path));
 }
 
@@ -381,10 +380,10 @@ TEST_F(ConfigFileTest, BinaryAndHugeFilesNeitherCrashNorOverflow) {
       }
     }
     config.Set("Big", "Key7", "seven");
-    gPrinted.clear();
+    PrintRecorder::Clear();
     std::string expected = ExpectedWriteBack(fileSystem, path.c_str(), SnapshotFolders(config));
     config.Close();
-    EXPECT_TRUE(gPrinted.empty());
+    EXPECT_TRUE(PrintRecorder::Lines().empty());
     // Zero bytes and all: every line the file had is written back.
     EXPECT_EQ(Read(), expected);
   }
@@ -395,8 +394,8 @@ TEST_F(ConfigFileTest, PathLongerThanItsFieldIsRefused) {
   std::string longPath = dir.string() + "/" + std::string(1100, 'p');
   ConfigFile config;
   EXPECT_EQ(config.Open(kernel, longPath.c_str()), 0);
-  ASSERT_EQ(gPrinted.size(), 1u);
-  EXPECT_EQ(gPrinted[0].rfind("Could not open INI-File '", 0), 0u);
+  ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
+  EXPECT_EQ(PrintRecorder::Lines()[0].rfind("Could not open INI-File '", 0), 0u);
   config.Close();
 }
 
