@@ -49,6 +49,29 @@ void EnterExecutableFolder(const char* argv0) {
   nvx::platform::ChangeDirectory(path[0] ? path : "/");
 }
 
+// One line for the second start: what became of its entry.
+void ReportForwarding(const std::string& argument, const nvx::KernelPipe::Forwarding& forwarding) {
+  std::string sent = nvx::KernelPipe::EncodeRequest(argument).substr(1);
+  std::string folder = forwarding.answered ? nvx::LocalSocket::ProgramFolderOf(forwarding.threadId) : "";
+  std::string where = folder.empty() ? "" : " in " + folder;
+  if (!forwarding.answered)
+    std::printf("<kernel> The running kernel did not answer (it may be starting up or shutting down); '%s' was not "
+                "handed over.\n",
+                sent.c_str());
+  else if (sent.empty())
+    std::printf("<kernel> A kernel runs already%s; nothing to hand over.\n", where.c_str());
+  else
+    std::printf("<kernel> Handed '%s' to the running kernel%s.\n", sent.c_str(), where.c_str());
+}
+
+// The line after a pipe message box: where the socket was to be, and why not.
+void ReportPipeFailure(const nvx::KernelPipe& pipe) {
+  if (pipe.Path().empty())
+    std::fprintf(stderr, "<kernel> Kernel pipe: no private folder for it (%s)\n", pipe.Failure().c_str());
+  else
+    std::fprintf(stderr, "<kernel> Kernel pipe '%s': %s\n", pipe.Path().c_str(), pipe.Failure().c_str());
+}
+
 int RunKernel(const std::string& argument) {
   // From here on interrupt, terminate and hang-up shut the kernel down in order.
   nvx::platform::WatchStopSignals(nvx::WakeMainLoop);
@@ -56,9 +79,11 @@ int RunKernel(const std::string& argument) {
   switch (pipe.CreateServer()) {
     case nvx::KernelPipe::CreateResult::NoSafePlace:
       nvx::Alerts::Error("FAULT", "Unable to establish Security Attributes for Pipe!");
+      ReportPipeFailure(pipe);
       return 1;
     case nvx::KernelPipe::CreateResult::Failed:
       nvx::Alerts::Error("FEHLER", "Kann Pipe nicht erstellen!");
+      ReportPipeFailure(pipe);
       return 1;
     case nvx::KernelPipe::CreateResult::Created:
       break;
@@ -95,7 +120,11 @@ int main(int argc, char** argv) {
   nvx::LocalSocket::IgnoreBrokenPipes();
   EnterExecutableFolder(argv[0]);
   std::string argument = ArgumentText(argc, argv);
-  if (nvx::KernelPipe::ForwardToRunningKernel(argument)) return 0;
+  nvx::KernelPipe::Forwarding forwarding = nvx::KernelPipe::ForwardToRunningKernel(argument);
+  if (forwarding.reached) {
+    ReportForwarding(argument, forwarding);
+    return 0;
+  }
   int code = RunKernel(argument);
   nvx::platform::StopDisplay();  // the kernel's windows are gone
   return code;

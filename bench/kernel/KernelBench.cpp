@@ -25,6 +25,7 @@ const std::string& Tree() {
     for (const char* entry : {"nvx", "lib", "NVX.ini", "System", "Programs"})
       fs::copy(fs::path(NVX_BENCH_ROOT) / entry, fs::path(base) / entry, fs::copy_options::recursive);
     fs::create_directories(base + "/run");
+    fs::permissions(base + "/run", fs::perms::owner_all);  // A runtime folder must be private.
     static std::string removeAtExit = base;
     std::atexit([] {
       std::error_code ignored;

@@ -12,8 +12,8 @@ void PutLittleEndian(unsigned char* out, uint32_t value) {
 
 }  // namespace
 
-std::string KernelPipe::SocketPath() {
-  std::string dir = LocalSocket::RuntimeDir();
+std::string KernelPipe::SocketPath(std::string* reason) {
+  std::string dir = LocalSocket::RuntimeDir(reason);
   if (dir.empty()) return std::string();
   return dir + "/NVXKERNELPIPE";
 }
@@ -25,24 +25,28 @@ std::string KernelPipe::EncodeRequest(const std::string& text) {
   return request;
 }
 
-bool KernelPipe::ForwardToRunningKernel(const std::string& text) {
+KernelPipe::Forwarding KernelPipe::ForwardToRunningKernel(const std::string& text) {
+  Forwarding result;
   std::string path = SocketPath();
-  if (path.empty()) return false;
+  if (path.empty()) return result;
   int fd = LocalSocket::Connect(path);
-  if (fd < 0) return false;
+  if (fd < 0) return result;
+  result.reached = true;
   LocalSocket::SetReceiveTimeout(fd, kReplyTimeoutMs);
   std::string request = EncodeRequest(text);
   LocalSocket::SendAll(fd, request.data(), request.size());
   unsigned char reply[8];
-  LocalSocket::ReadExactly(fd, reply, sizeof reply);  // The running kernel raises its console itself.
+  // The running kernel raises its console itself.
+  result.answered = LocalSocket::ReadExactly(fd, reply, sizeof reply);
+  for (int i = 3; result.answered && i >= 0; i--) result.threadId = (result.threadId << 8) | reply[i];
   LocalSocket::Close(fd);
-  return true;
+  return result;
 }
 
 KernelPipe::CreateResult KernelPipe::CreateServer() {
-  path_ = SocketPath();
+  path_ = SocketPath(&failure_);
   if (path_.empty()) return CreateResult::NoSafePlace;
-  listener_ = LocalSocket::Listen(path_);
+  listener_ = LocalSocket::Listen(path_, &failure_);
   return listener_ >= 0 ? CreateResult::Created : CreateResult::Failed;
 }
 
@@ -50,7 +54,7 @@ void KernelPipe::Close() {
   DropClient();
   if (listener_ >= 0) {
     LocalSocket::Close(listener_);
-    LocalSocket::Remove(path_);
+    LocalSocket::RemoveOwnSocket(path_);
   }
   listener_ = -1;
 }

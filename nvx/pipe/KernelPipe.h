@@ -15,13 +15,22 @@ class KernelPipe {
   static constexpr int kReplyTimeoutMs = 5000;
   using StartRoutine = bool (*)(const char* text);
 
-  static std::string SocketPath();
-  // Client side: true when a running kernel was reached and the text sent.
-  static bool ForwardToRunningKernel(const std::string& text);
+  // Empty, with the reason, when there is no private folder for it.
+  static std::string SocketPath(std::string* reason = nullptr);
+  struct Forwarding {
+    bool reached = false;   // a running kernel took the request
+    bool answered = false;  // and replied
+    uint32_t threadId = 0;  // its main thread, from the reply
+  };
+  // Client side: sends the text to a running kernel, if there is one.
+  static Forwarding ForwardToRunningKernel(const std::string& text);
   static std::string EncodeRequest(const std::string& text);
 
   enum class CreateResult { Created, NoSafePlace, Failed };
   CreateResult CreateServer();
+  // After a failed CreateServer: the socket path (or the folder) and why.
+  const std::string& Path() const { return path_; }
+  const std::string& Failure() const { return failure_; }
   void Close();
   // Drops clients that connected while the kernel was starting.
   void DropWaiting();
@@ -46,6 +55,7 @@ class KernelPipe {
 
   IKernel* kernel_ = nullptr;
   std::string path_;
+  std::string failure_;
   int listener_ = -1;
   int client_ = -1;
   int64_t deadline_ = 0;

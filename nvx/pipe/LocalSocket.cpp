@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,53 +26,108 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
 
 }  // namespace
 
-std::string LocalSocket::RuntimeDir() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0]) return runtime;
-  std::string dir = "/tmp/nvx-" + std::to_string(getuid());
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return dir;
+bool LocalSocket::IsPrivateFolder(const std::string& dir, std::string* reason) {
   struct stat info;
-  // A folder of that name that is not ours, or open to others, is not used.
-  if (lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) return std::string();
-  if ((info.st_mode & 0077) != 0) chmod(dir.c_str(), 0700);
+  std::string why;
+  if (lstat(dir.c_str(), &info) != 0) {
+    why = dir + ": " + std::strerror(errno);
+  } else if (!S_ISDIR(info.st_mode)) {
+    why = dir + " is no folder";
+  } else if (info.st_uid != getuid()) {
+    why = dir + " belongs to user " + std::to_string(info.st_uid);
+  } else if ((info.st_mode & 07777) != 0700) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    why = dir + " has mode " + mode + ", not 0700";
+  }
+  if (reason) *reason = why;
+  return why.empty();
+}
+
+std::string LocalSocket::RuntimeDir(std::string* reason) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] && IsPrivateFolder(runtime)) return runtime;
+  const char* temporary = std::getenv("TMPDIR");
+  std::string dir = std::string(temporary && temporary[0] ? temporary : "/tmp") + "/nvx-" + std::to_string(getuid());
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (reason) *reason = dir + " cannot be made: " + std::strerror(errno);
+    return std::string();
+  }
+  struct stat info;
+  // Ours but open to others (an old umask): closed again, not used as it is.
+  if (lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+      (info.st_mode & 07777) != 0700)
+    chmod(dir.c_str(), 0700);
+  if (!IsPrivateFolder(dir, reason)) return std::string();
   return dir;
 }
 
 int LocalSocket::Connect(const std::string& path) {
   sockaddr_un address;
-  if (!FillAddress(path, address)) return -1;
+  if (!FillAddress(path, address)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    int failure = errno;
     close(fd);
+    errno = failure;
     return -1;
   }
   return fd;
 }
 
-int LocalSocket::Listen(const std::string& path) {
+namespace {
+
+// Whether the file in the way at path is a socket of this user that nobody
+// answers at any more (a kernel that died); else why it must stay.
+bool IsStaleOwnSocket(const std::string& path, std::string& reason) {
+  int live = LocalSocket::Connect(path);
+  int failure = errno;
+  if (live >= 0) {
+    close(live);
+    reason = "a kernel answers there already";
+    return false;
+  }
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return true;  // Gone meanwhile.
+  if (!S_ISSOCK(info.st_mode)) {
+    reason = "a file that is no socket is in the way";
+  } else if (info.st_uid != getuid()) {
+    reason = "the socket file belongs to user " + std::to_string(info.st_uid);
+  } else if (failure != ECONNREFUSED) {
+    reason = std::string("the socket file cannot be reached: ") + std::strerror(failure);
+  }
+  return reason.empty();
+}
+
+}  // namespace
+
+int LocalSocket::Listen(const std::string& path, std::string* reason) {
+  std::string why;
   sockaddr_un address;
-  if (!FillAddress(path, address)) return -1;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return -1;
-  mode_t old = umask(0077);
-  int bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  if (bound != 0 && errno == EADDRINUSE) {
-    // Nobody answers there (the caller tried to connect first): a kernel died.
-    struct stat info;
-    int live = Connect(path);
-    if (live >= 0) close(live);
-    if (live < 0 && lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+  int fd = -1;
+  if (!FillAddress(path, address)) {
+    why = "the path is too long for a socket";
+  } else if ((fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) < 0) {
+    why = std::strerror(errno);
+  } else {
+    mode_t old = umask(0077);
+    int bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (bound != 0 && errno == EADDRINUSE && IsStaleOwnSocket(path, why)) {
       unlink(path.c_str());
       bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
+    if (bound != 0 && why.empty()) why = std::strerror(errno);
+    if (bound == 0 && listen(fd, 4) != 0) why = std::strerror(errno);
+    umask(old);
   }
-  umask(old);
-  if (bound != 0 || listen(fd, 4) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+  if (why.empty()) return fd;
+  if (fd >= 0) close(fd);
+  if (reason) *reason = why;
+  return -1;
 }
 
 int LocalSocket::Accept(int listener) { return accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC); }
@@ -127,7 +183,21 @@ void LocalSocket::Close(int fd) {
   if (fd >= 0) close(fd);
 }
 
-void LocalSocket::Remove(const std::string& path) { unlink(path.c_str()); }
+void LocalSocket::RemoveOwnSocket(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == getuid()) unlink(path.c_str());
+}
+
+std::string LocalSocket::ProgramFolderOf(uint32_t processId) {
+  char link[64], target[4096];
+  std::snprintf(link, sizeof link, "/proc/%u/exe", processId);
+  ssize_t length = readlink(link, target, sizeof target - 1);
+  if (length <= 0) return std::string();
+  std::string path(target, static_cast<size_t>(length));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 int64_t LocalSocket::NowMs() {
   timespec now;

@@ -9,12 +9,16 @@ namespace nvx {
 
 class LocalSocket {
  public:
-  // $XDG_RUNTIME_DIR, else /tmp/nvx-<uid> (created with mode 0700).
-  static std::string RuntimeDir();
-  // A connected stream socket, or -1 (no listener, or a stale socket file).
+  // $XDG_RUNTIME_DIR when it is private to this user (its folder, mode
+  // 0700), else <$TMPDIR or /tmp>/nvx-<uid>, made private. Empty, with the
+  // reason, when neither can be used.
+  static std::string RuntimeDir(std::string* reason = nullptr);
+  static bool IsPrivateFolder(const std::string& dir, std::string* reason = nullptr);
+  // A connected stream socket, or -1 with errno set (no listener, or a stale socket file).
   static int Connect(const std::string& path);
-  // A non-blocking listening socket; a stale socket file is replaced. -1 on failure.
-  static int Listen(const std::string& path);
+  // A non-blocking listening socket; a stale socket file of this user is
+  // replaced. -1 on failure, with the reason.
+  static int Listen(const std::string& path, std::string* reason = nullptr);
   // A non-blocking accepted client, or -1.
   static int Accept(int listener);
   // The peer's user id is this process's.
@@ -26,7 +30,10 @@ class LocalSocket {
   static long ReadSome(int fd, void* buffer, size_t capacity);
   static bool ReadExactly(int fd, void* buffer, size_t length);
   static void Close(int fd);
-  static void Remove(const std::string& path);
+  // Removes the file only when it is a socket of this user.
+  static void RemoveOwnSocket(const std::string& path);
+  // The folder of the program that process runs, or "" when that cannot be told.
+  static std::string ProgramFolderOf(uint32_t processId);
   static int64_t NowMs();
   // Writes to a closed socket or terminal give an error instead of ending the process.
   static void IgnoreBrokenPipes();

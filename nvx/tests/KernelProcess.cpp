@@ -20,7 +20,8 @@ KernelProcess::KernelProcess(const TestTree& tree, const std::vector<std::string
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
   std::string exe = tree.Path("nvx");
-  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + tree.RuntimeDir(), "NVX_DISPLAY=headless"};
+  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + tree.RuntimeDir(), "TMPDIR=" + tree.TempDir(),
+                                   "NVX_DISPLAY=headless"};
   for (const std::string& extra : environment) env.push_back(extra);
   pid_ = fork();
   if (pid_ == 0) {

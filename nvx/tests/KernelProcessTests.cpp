@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -146,6 +147,7 @@ TEST_F(KernelProcessTest, SecondStartForwardsItsArgument) {
   EXPECT_EQ(RunKernel(tree, {"Slow1"}, &second), 0);
   EXPECT_TRUE(kernel->WaitForOutput("<kernel> Program started: Slow1")) << kernel->Output();
   EXPECT_EQ(second.find("Starting up"), std::string::npos);
+  EXPECT_EQ(second, "<kernel> Handed 'Slow1' to the running kernel in " + tree.Root() + ".\n");
   EXPECT_TRUE(kernel->WaitForOutput("Slow1: closed\n"));
 
   EXPECT_EQ(RunKernel(tree, {"\"My Slow\""}), 0);
@@ -160,7 +162,8 @@ TEST_F(KernelProcessTest, SecondStartForwardsItsArgument) {
   EXPECT_TRUE(kernel->WaitForOutput("<kernel> Can't find the program '100%s%n%d'!\n")) << kernel->Output();
 
   size_t before = kernel->Output().size();
-  EXPECT_EQ(RunKernel(tree, {}), 0);  // L = 0 starts nothing.
+  EXPECT_EQ(RunKernel(tree, {}, &second), 0);  // L = 0 starts nothing.
+  EXPECT_EQ(second, "<kernel> A kernel runs already in " + tree.Root() + "; nothing to hand over.\n");
   kernel->Send("kernel.plist");
   EXPECT_TRUE(kernel->WaitForOutput("End of process list", 5000, before));
   EXPECT_EQ(kernel->Output().find("Can't find", before), std::string::npos);
@@ -387,12 +390,112 @@ TEST_F(KernelProcessTest, MissingNvxIniFailsWithItsOwnMessage) {
   EXPECT_EQ(output.find("DrexPS"), std::string::npos);
 }
 
+// A folder where the socket should be: the pipe cannot be made.
 TEST_F(KernelProcessTest, NoPipeNoKernel) {
-  KernelProcess process(tree, {"Server"}, {"XDG_RUNTIME_DIR=" + tree.Path("no/such/folder")});
+  std::string socketPath = tree.RuntimeDir() + "/NVXKERNELPIPE";
+  mkdir(socketPath.c_str(), 0700);
+  KernelProcess process(tree, {"Server"});
   process.CloseInput();
   EXPECT_EQ(process.WaitExit(), 1);
   EXPECT_NE(process.Errors().find("Kann Pipe nicht erstellen!"), std::string::npos) << process.Errors();
+  EXPECT_NE(process.Errors().find("<kernel> Kernel pipe '" + socketPath + "': a file that is no socket is in the way\n"),
+            std::string::npos)
+      << process.Errors();
   EXPECT_EQ(process.Output().find("Starting up"), std::string::npos);
+  struct stat info;
+  EXPECT_TRUE(stat(socketPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) << "left as it was";
+}
+
+std::string FallbackSocket(const TestTree& tree) {
+  return tree.TempDir() + "/nvx-" + std::to_string(getuid()) + "/NVXKERNELPIPE";
+}
+
+// A runtime folder others may enter (or that is missing) is not used; the
+// kernel falls back to a private folder of its own, and a second start finds it there.
+TEST_F(KernelProcessTest, RuntimeFolderThatIsNotPrivateIsNotUsed) {
+  struct Case {
+    const char* name;
+    mode_t mode;  // 0: no folder
+    bool otherOwner;
+  };
+  const std::vector<Case> cases = {{"open to all", 0777, false}, {"group may enter", 0750, false},
+                                   {"missing", 0, false}, {"of another user", 0700, true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.otherOwner && geteuid() != 0) {
+      std::printf("[  SKIPPED ] case '%s': needs root to make a folder of another user\n", test.name);
+      continue;
+    }
+    std::string dir = tree.Path(std::string("runtime ") + test.name);
+    if (test.mode) {
+      mkdir(dir.c_str(), test.mode);
+      chmod(dir.c_str(), test.mode);
+    }
+    if (test.otherOwner) {
+      ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+    }
+    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + dir};
+    KernelProcess kernel(tree, {}, environment);
+    kernel.Send("kernel.plist");  // Answered in the main loop, which serves the pipe too.
+    ASSERT_TRUE(kernel.WaitForOutput("<kernel> End of process list.\n")) << kernel.Output() << kernel.Errors();
+    struct stat info;
+    EXPECT_EQ(stat(FallbackSocket(tree).c_str(), &info), 0) << FallbackSocket(tree);
+    EXPECT_NE(stat((dir + "/NVXKERNELPIPE").c_str(), &info), 0);
+    KernelProcess second(tree, {"Slow1"}, environment);
+    second.CloseInput();
+    EXPECT_EQ(second.WaitExit(), 0);
+    EXPECT_EQ(second.Output(), "<kernel> Handed 'Slow1' to the running kernel in " + tree.Root() + ".\n")
+        << second.Output() << second.Errors();
+    EXPECT_TRUE(kernel.WaitForOutput("Slow1: running\n")) << kernel.Output();
+    kernel.Send("shutdown");
+    EXPECT_EQ(kernel.WaitExit(), 0);
+    EXPECT_NE(stat(FallbackSocket(tree).c_str(), &info), 0) << "removed at the end";
+  }
+}
+
+// Bind a socket file and leave it behind, as a kernel that died does.
+void MakeStaleSocket(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  close(fd);
+}
+
+// Files of another user are never taken over or removed: the kernel does not start.
+TEST_F(KernelProcessTest, FilesOfAnotherUserStopTheStartAndStay) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of another user";
+  std::string fallback = tree.TempDir() + "/nvx-" + std::to_string(getuid());
+  std::string socketPath = tree.RuntimeDir() + "/NVXKERNELPIPE";
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string owned;  // the file made another user's
+    std::string box;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"fallback folder", {"XDG_RUNTIME_DIR="}, fallback, "Unable to establish Security Attributes for Pipe!",
+       "<kernel> Kernel pipe: no private folder for it (" + fallback + " belongs to user 65534)\n"},
+      {"stale socket", {}, socketPath, "Kann Pipe nicht erstellen!",
+       "<kernel> Kernel pipe '" + socketPath + "': the socket file belongs to user 65534\n"},
+  };
+  mkdir(fallback.c_str(), 0700);
+  MakeStaleSocket(socketPath);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ASSERT_EQ(lchown(test.owned.c_str(), 65534, 65534), 0);
+    KernelProcess process(tree, {"Server"}, test.environment);
+    process.CloseInput();
+    EXPECT_EQ(process.WaitExit(), 1);
+    EXPECT_NE(process.Errors().find(test.box), std::string::npos) << process.Errors();
+    EXPECT_NE(process.Errors().find(test.line), std::string::npos) << process.Errors();
+    EXPECT_EQ(process.Output().find("Starting up"), std::string::npos);
+    struct stat info;
+    ASSERT_EQ(lstat(test.owned.c_str(), &info), 0) << "left in place";
+    EXPECT_EQ(info.st_uid, 65534u);
+  }
 }
 
 TEST_F(KernelProcessTest, UnknownStartCommandFailsTheStartUp) {

@@ -20,6 +20,7 @@ TestTree::TestTree() {
   fs::create_directories(root_);
   fs::create_directories(runtime_);
   chmod(runtime_.c_str(), 0700);
+  fs::create_directories(TempDir());
   const char* source = std::getenv("NVX_ROOT");
   fs::path from = source ? source : "root";
   for (const char* entry : {"nvx", "lib", "NVX.ini", "System", "Programs"}) {

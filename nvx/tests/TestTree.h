@@ -15,6 +15,8 @@ class TestTree {
   const std::string& Root() const { return root_; }
   std::string Config() const { return root_ + "/System/Config"; }
   std::string RuntimeDir() const { return runtime_; }
+  // $TMPDIR of the kernels a test starts: where they fall back to when the runtime folder is unfit.
+  std::string TempDir() const { return base_ + "/tmp"; }
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
   void Write(const std::string& relative, const std::string& text) const;
   std::string Read(const std::string& relative) const;
