@@ -16,8 +16,16 @@ using namespace platform;
 namespace {
 constexpr int kEntryHeight = 20;
 constexpr int kEntryId = 2;
-constexpr int kMaxCommand = 199;
+constexpr size_t kMaxCommand = 199;
 char gInstanceTag;
+
+// The longest start of the text within the command limit that does not end
+// inside a character.
+size_t CommandLength(const std::string& text) {
+  size_t length = text.size() < kMaxCommand ? text.size() : kMaxCommand;
+  while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) length--;
+  return length;
+}
 }  // namespace
 
 ConsoleWindow* ConsoleWindow::active_ = nullptr;
@@ -99,10 +107,22 @@ void ConsoleWindow::StorePosition() {
   set("WindowHeight", frame.Height());
 }
 
+void ConsoleWindow::LimitEntry(const std::string& text) {
+  clearingEntry_ = true;
+  size_t length = CommandLength(text);
+  SetWindowText(entry_, text.substr(0, length).c_str());
+  SendMessage(entry_, em::kSetSel, WParam(length), LParam(length));  // The caret at the end.
+  clearingEntry_ = false;
+}
+
 void ConsoleWindow::EntryChanged() {
   if (clearingEntry_) return;
   std::string text = GetWindowText(entry_);
-  if (text.find('\n') == std::string::npos && text.find('\r') == std::string::npos) return;
+  bool entered = text.find('\n') != std::string::npos || text.find('\r') != std::string::npos;
+  // What is typed past the limit is taken back at once, so the user sees
+  // that the rest would not be run.
+  if (!entered && text.size() > kMaxCommand) return LimitEntry(text);
+  if (!entered) return;
   if (text.size() > kMaxCommand) text.resize(kMaxCommand);
   while (!text.empty() && static_cast<unsigned char>(text.back()) < 32) text.pop_back();
   clearingEntry_ = true;

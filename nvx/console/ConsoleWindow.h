@@ -30,6 +30,7 @@ class ConsoleWindow : public ConsoleView {
   void Layout(int width, int height);
   void StorePosition();
   void EntryChanged();
+  void LimitEntry(const std::string& text);
   void Paint();
 
   static ConsoleWindow* active_;

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "TestTree.h"
 #include "nvx/console/ConsoleWindow.h"
@@ -72,6 +74,48 @@ TEST(KernelWindowsTest, MovedWindowsAreWrittenBack) {
   std::string programsIni = tree.Read("System/Config/Programs.ini");
   for (const char* line : {"WindowPosX = \"55\"", "WindowPosY = \"66\"", "WindowWidth = \"310\"", "WindowHeight = \"320\""})
     EXPECT_NE(programsIni.find(line), std::string::npos) << line << "\n" << programsIni;
+}
+
+std::vector<std::string> executed;
+void KeepCommand(const char* text) { executed.emplace_back(text); }
+
+// The entry takes at most 199 characters as they are typed: what comes after
+// them is refused at once (never half a character), so the user sees what
+// will run, and an edit near the end is what runs.
+TEST(KernelWindowsTest, TheConsoleEntryStopsAtItsLimitWhileTyping) {
+  IKernel table{};
+  table.ExecuteCommand = KeepCommand;
+  ConsoleWindow console(&table);
+  ASSERT_TRUE(console.Create());
+  executed.clear();
+  struct Step {
+    std::u32string typed;
+    std::string shown;    // the entry afterwards, UTF-8
+    std::string command;  // the command run by this step, if any
+  };
+  const std::string a194 = std::string(194, 'a');
+  const std::vector<Step> steps = {
+      {std::u32string(210, U'a'), std::string(199, 'a'), ""},
+      {U"\b\b\b\b\bxyz", a194 + "xyz", ""},
+      {U"\r", "", a194 + "xyz"},
+      {std::u32string(199, U'b') + U"\r", "", std::string(199, 'b')},
+      {std::u32string(198, U'c') + U"\u00e9", std::string(198, 'c'), ""},  // A two-byte letter does not fit.
+      {U"\b\u00e9", std::string(197, 'c') + "\xc3\xa9", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.shown.size());
+    size_t before = executed.size();
+    for (char32_t letter : step.typed)
+      platform::SendMessage(console.Entry(), platform::msg::kChar, letter);
+    EXPECT_EQ(platform::GetWindowText(console.Entry()), step.shown);
+    if (step.command.empty()) {
+      EXPECT_EQ(executed.size(), before);
+    } else {
+      ASSERT_EQ(executed.size(), before + 1);
+      EXPECT_EQ(executed.back(), step.command);
+    }
+  }
+  console.Destroy();
 }
 
 }  // namespace
