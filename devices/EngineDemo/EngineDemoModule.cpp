@@ -110,8 +110,9 @@ NVX_EXPORT void DLLClose() {}
 
 NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }
 
+// The quit flag is not cleared here: a Terminate that comes before Run has
+// got this far must still end it.
 NVX_EXPORT int16_t Run() {
-  gModule.ClearQuit();
   Devices devices;
   if (!Open(devices)) return Release(devices), 0;
   nvx::demo::DemoResources resources;

@@ -43,10 +43,12 @@ class EngineDemoRun : public ::testing::Test {
 
 TEST_F(EngineDemoRun, TheCursorFollowsTheMouseAndEscEndsTheDemo) {
   int code = -1;
-  // Three frames after the move: one may have been drawn before the move
-  // arrived, the next takes it, the third is shown after it.
+  // The engine shows at most two frames of its own before the demo draws
+  // (on creation and at its start), so after four the demo runs and holds
+  // the mouse. Three frames after the move: one may have been drawn before
+  // the move arrived, the next takes it, the third is shown after it.
   const std::string log = Run("wait-window Drex-Engine 20000\n"
-                              "wait-frames Drex-Engine 2 20000\n"
+                              "wait-frames Drex-Engine 4 20000\n"
                               "mouse-move Drex-Engine 300 200\n"
                               "wait-frames Drex-Engine 3 20000\n"
                               "snapshot Drex-Engine " + tree.Path("demo.png") + "\n"
@@ -68,7 +70,7 @@ TEST_F(EngineDemoRun, TheCursorFollowsTheMouseAndEscEndsTheDemo) {
 }
 
 TEST_F(EngineDemoRun, TheDemoEndsWhenTheSystemStops) {
-  std::ofstream(tree.Path("script.txt")) << "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 2 20000\n";
+  std::ofstream(tree.Path("script.txt")) << "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 4 20000\n";
   KernelProcess kernel(tree, {"EngineDemo"},
                        {"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("log.txt"),
                         "NVX_AUDIO=none"});
