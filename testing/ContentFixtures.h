@@ -1,6 +1,6 @@
 #pragma once
-// Helpers the content-format tests share: a started kernel file system with
-// captured Print lines, a scratch folder, file bytes, a BMP writer and a
+// Helpers the content-format tests share: a started kernel file system
+// printing into the PrintRecorder, a scratch folder, file bytes, a BMP writer and a
 // runner for the command-line tools.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -17,23 +17,17 @@
 
 #include "nvx/core/KernelServices.h"
 #include "platform/canvas/Bitmap.h"
+#include "testing/PrintRecorder.h"
 
 namespace nvx::test {
-
-inline std::string& PrintedText() {
-  static std::string text;
-  return text;
-}
-
-inline void CapturePrint(const char* text) { PrintedText() += text; }
 
 // The real file system, started once per test program.
 inline IFileSystem& FileSystem() {
   static IFileSystem* fs = [] {
     kernel::InitKernelTable("/tmp", "/tmp");
-    kernel::SetPrintService(CapturePrint);
+    kernel::SetPrintService(PrintRecorder::Record);
     kernel::StartFileSystem();
-    PrintedText().clear();
+    PrintRecorder::Clear();
     return kernel::FileSystemTable();
   }();
   return *fs;

@@ -10,11 +10,10 @@
 namespace nvx::kvbf {
 namespace {
 
-using test::CapturePrint;
 using test::FileSystem;
 using test::Le16;
 using test::Le32;
-using test::PrintedText;
+using test::PrintRecorder;
 using test::ReadBytes;
 using test::ScratchDir;
 using platform::Bitmap;
@@ -131,10 +130,10 @@ TEST(KvbfWriter, WritesEightHundredThirtySixBytes) {
   FontLayout layout;
   ASSERT_TRUE(MeasureFont(Bitmap(160, 160), p, layout, nullptr));
   const std::string path = dir.File("f.kvf");
-  PrintedText().clear();
+  PrintRecorder::Clear();
   std::string error;
-  ASSERT_TRUE(WriteFont(FileSystem(), CapturePrint, path.c_str(), p, layout, &error)) << error;
-  EXPECT_EQ(PrintedText(), "KVBFCreator: Font file '" + path + "' successfully written!\n");
+  ASSERT_TRUE(WriteFont(FileSystem(), PrintRecorder::Record, path.c_str(), p, layout, &error)) << error;
+  EXPECT_EQ(PrintRecorder::Text(), "KVBFCreator: Font file '" + path + "' successfully written!\n");
   const std::vector<uint8_t> b = ReadBytes(path);
   ASSERT_EQ(b.size(), 836u);
   EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "KVBMPFNT");
@@ -167,10 +166,10 @@ TEST(KvbfWriter, FailuresGiveTheTextToShow) {
   fs.OpenWrite = FakeOpen;
   fs.Write = FailingWrite;
   fs.Close = FakeClose;
-  PrintedText().clear();
-  EXPECT_FALSE(WriteFont(fs, CapturePrint, "x.kvf", FontParams(), layout, &error));
+  PrintRecorder::Clear();
+  EXPECT_FALSE(WriteFont(fs, PrintRecorder::Record, "x.kvf", FontParams(), layout, &error));
   EXPECT_EQ(error, "Could not write output file!");
-  EXPECT_EQ(PrintedText(), "");
+  EXPECT_EQ(PrintRecorder::Text(), "");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 using test::FileSystem;
 using test::Le32;
-using test::PrintedText;
+using test::PrintRecorder;
 using test::ReadBytes;
 using test::ScratchDir;
 using platform::Bitmap;
@@ -72,10 +72,10 @@ TEST(KvpicWriter, OpenFailureIsPrinted) {
   ScratchDir dir;
   PictureLevels levels;
   levels.colour.push_back(Bitmap(1, 1));
-  PrintedText().clear();
+  PrintRecorder::Clear();
   std::string path = dir.File("missing/out.kvp");
-  EXPECT_FALSE(WriteKvpic(FileSystem(), test::CapturePrint, path.c_str(), levels));
-  EXPECT_EQ(PrintedText(), "KVPIC Creator: Could not open output file '" + path + "'!\n");
+  EXPECT_FALSE(WriteKvpic(FileSystem(), PrintRecorder::Record, path.c_str(), levels));
+  EXPECT_EQ(PrintRecorder::Text(), "KVPIC Creator: Could not open output file '" + path + "'!\n");
 }
 
 // A file system whose files take no bytes.
@@ -90,9 +90,9 @@ TEST(KvpicWriter, ShortWriteIsAFailure) {
   fs.Close = FakeClose;
   PictureLevels levels;
   levels.colour.push_back(Bitmap(1, 1));
-  PrintedText().clear();
-  EXPECT_FALSE(WriteKvpic(fs, test::CapturePrint, "x.kvp", levels));
-  EXPECT_EQ(PrintedText(), "KVPIC Creator: Could not write output file 'x.kvp'!\n");
+  PrintRecorder::Clear();
+  EXPECT_FALSE(WriteKvpic(fs, PrintRecorder::Record, "x.kvp", levels));
+  EXPECT_EQ(PrintRecorder::Text(), "KVPIC Creator: Could not write output file 'x.kvp'!\n");
 }
 
 TEST(KvpicWriter, RefusesAlphaImagesOfAnotherSize) {

@@ -10,10 +10,9 @@
 namespace nvx::kvs {
 namespace {
 
-using test::CapturePrint;
 using test::FileSystem;
 using test::Le32;
-using test::PrintedText;
+using test::PrintRecorder;
 using test::Put32;
 using test::ReadBytes;
 using test::ScratchDir;
@@ -37,14 +36,14 @@ void AppendEntry(std::vector<uint8_t>& b, uint32_t next, const std::string& name
 TEST(KvsWriter, CreateWritesTheTwentyByteEmptyArchiveThatOpens) {
   ScratchDir dir;
   const std::string path = dir.File("new.kvs");
-  PrintedText().clear();
-  ASSERT_TRUE(CreateKvs(FileSystem(), CapturePrint, path.c_str()));
+  PrintRecorder::Clear();
+  ASSERT_TRUE(CreateKvs(FileSystem(), PrintRecorder::Record, path.c_str()));
   EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'K', 'V', 'S', 'P', 'R', 'I', 'T', 'E', 1, 0, 0, 0, 0, 0, 0, 0,
                                                    18, 0, 0, 0}));
   std::vector<SpriteEntry> sprites(1);
-  ASSERT_TRUE(ReadKvs(FileSystem(), CapturePrint, path.c_str(), sprites));
+  ASSERT_TRUE(ReadKvs(FileSystem(), PrintRecorder::Record, path.c_str(), sprites));
   EXPECT_TRUE(sprites.empty());
-  EXPECT_EQ(PrintedText(), "KVS Creator: Create KVS Archive " + path + "!\n" + "KVS Creator: Opening KVS Archive " +
+  EXPECT_EQ(PrintRecorder::Text(), "KVS Creator: Create KVS Archive " + path + "!\n" + "KVS Creator: Opening KVS Archive " +
                                path + "...\n" + "KVS Creator: File contains 0 sprites\n" +
                                "KVS Creator: Successfully opened!\n");
 }
@@ -62,9 +61,9 @@ TEST(KvsWriter, TwoSpritesGiveOneHundredSeventySixBytesSortedByName) {
   list.Add(zed);
   list.Add(alpha);
   const std::string path = dir.File("two.kvs");
-  PrintedText().clear();
-  ASSERT_TRUE(SaveKvs(FileSystem(), CapturePrint, path.c_str(), list.Entries()));
-  EXPECT_EQ(PrintedText(),
+  PrintRecorder::Clear();
+  ASSERT_TRUE(SaveKvs(FileSystem(), PrintRecorder::Record, path.c_str(), list.Entries()));
+  EXPECT_EQ(PrintRecorder::Text(),
             "KVS Creator: Saving data to KVS Archive " + path + "...\nKVS Creator: Successfully saved!\n");
   const std::vector<uint8_t> b = ReadBytes(path);
   ASSERT_EQ(b.size(), 176u);
@@ -99,12 +98,12 @@ TEST(KvsReader, FollowsTheChainNotTheFileOrder) {
   AppendEntry(file, 20, "FIRST");              // at 98, points back to 20
   WriteBytes(dir.File("c.kvs"), file);
   std::vector<SpriteEntry> sprites;
-  PrintedText().clear();
-  ASSERT_TRUE(ReadKvs(FileSystem(), CapturePrint, dir.File("c.kvs").c_str(), sprites));
+  PrintRecorder::Clear();
+  ASSERT_TRUE(ReadKvs(FileSystem(), PrintRecorder::Record, dir.File("c.kvs").c_str(), sprites));
   ASSERT_EQ(sprites.size(), 2u);
   EXPECT_EQ(sprites[0].Name(), "FIRST");
   EXPECT_EQ(sprites[1].Name(), "SECOND");
-  EXPECT_NE(PrintedText().find("KVS Creator: File-version is higher then 1.0, but trying to read...\n"
+  EXPECT_NE(PrintRecorder::Text().find("KVS Creator: File-version is higher then 1.0, but trying to read...\n"
                                "KVS Creator: File contains 2 sprites\n"),
             std::string::npos);
 }
@@ -137,10 +136,10 @@ TEST(KvsReader, RefusesBrokenFilesWithTheirLine) {
     ScratchDir dir;
     WriteBytes(dir.File("bad.kvs"), c.bytes);
     std::vector<SpriteEntry> sprites;
-    PrintedText().clear();
-    EXPECT_FALSE(ReadKvs(FileSystem(), CapturePrint, dir.File("bad.kvs").c_str(), sprites)) << c.label;
+    PrintRecorder::Clear();
+    EXPECT_FALSE(ReadKvs(FileSystem(), PrintRecorder::Record, dir.File("bad.kvs").c_str(), sprites)) << c.label;
     EXPECT_TRUE(sprites.empty()) << c.label;
-    const std::string& printed = PrintedText();
+    const std::string& printed = PrintRecorder::Text();
     ASSERT_GE(printed.size(), std::strlen(c.line)) << c.label;
     EXPECT_EQ(printed.substr(printed.size() - std::strlen(c.line)), c.line) << c.label;
     EXPECT_EQ(printed.find("Successfully"), std::string::npos) << c.label;
@@ -150,10 +149,10 @@ TEST(KvsReader, RefusesBrokenFilesWithTheirLine) {
 TEST(KvsReader, MissingFileSaysSo) {
   ScratchDir dir;
   std::vector<SpriteEntry> sprites;
-  PrintedText().clear();
+  PrintRecorder::Clear();
   std::string path = dir.File("none.kvs");
-  EXPECT_FALSE(ReadKvs(FileSystem(), CapturePrint, path.c_str(), sprites));
-  EXPECT_EQ(PrintedText(),
+  EXPECT_FALSE(ReadKvs(FileSystem(), PrintRecorder::Record, path.c_str(), sprites));
+  EXPECT_EQ(PrintRecorder::Text(),
             "KVS Creator: Opening KVS Archive " + path + "...\nKVS Creator: Could not open the file!\n");
 }
 
@@ -166,12 +165,12 @@ TEST(KvsWriter, ShortWriteIsReportedNotSuccess) {
   fs.OpenWrite = FakeOpen;
   fs.Write = FailingWrite;
   fs.Close = FakeClose;
-  PrintedText().clear();
-  EXPECT_FALSE(SaveKvs(fs, CapturePrint, "x.kvs", {SpriteEntry()}));
-  EXPECT_EQ(PrintedText(), "KVS Creator: Saving data to KVS Archive x.kvs...\nKVS Creator: Could not write the file!\n");
-  PrintedText().clear();
-  EXPECT_FALSE(CreateKvs(fs, CapturePrint, "x.kvs"));
-  EXPECT_EQ(PrintedText(), "KVS Creator: Could not write the file!\n");
+  PrintRecorder::Clear();
+  EXPECT_FALSE(SaveKvs(fs, PrintRecorder::Record, "x.kvs", {SpriteEntry()}));
+  EXPECT_EQ(PrintRecorder::Text(), "KVS Creator: Saving data to KVS Archive x.kvs...\nKVS Creator: Could not write the file!\n");
+  PrintRecorder::Clear();
+  EXPECT_FALSE(CreateKvs(fs, PrintRecorder::Record, "x.kvs"));
+  EXPECT_EQ(PrintRecorder::Text(), "KVS Creator: Could not write the file!\n");
 }
 
 }  // namespace

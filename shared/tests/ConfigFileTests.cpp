@@ -16,13 +16,14 @@
 #include "nvx/core/KernelServices.h"
 #include "shared/IFileSystem.h"
 #include "shared/tests/ConfigWriteBackModel.h"
-#include "shared/tests/CountingKernel.h"
+#include "testing/CountingKernel.h"
 #include "testing/PrintRecorder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nvx::kernel::NextTableCopy;
+using nvx::test::CountingKernel;
 using nvx::test::PrintRecorder;
 
 class ConfigFileTest : public ::testing::Test {

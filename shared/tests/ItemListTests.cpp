@@ -4,9 +4,11 @@
 
 #include <vector>
 
-#include "shared/tests/CountingKernel.h"
+#include "testing/CountingKernel.h"
 
 namespace {
+
+using nvx::test::CountingKernel;
 
 class ItemListTest : public ::testing::Test {
  protected:

@@ -1,6 +1,8 @@
-#include "shared/tests/CountingKernel.h"
+#include "testing/CountingKernel.h"
 
 #include <cstdlib>
+
+namespace nvx::test {
 
 namespace {
 const IKernel* gBase = nullptr;
@@ -37,3 +39,5 @@ void CountingKernel::Free(void* block) {
   ++frees;
   if (gBase && gBase->Free) gBase->Free(block); else std::free(block);
 }
+
+}  // namespace nvx::test

@@ -3,6 +3,8 @@
 // made to fail, for tests of code that takes memory through the kernel.
 #include "shared/IKernel.h"
 
+namespace nvx::test {
+
 class CountingKernel {
  public:
   // base: the table whose other slots are kept and whose Alloc/Free do the
@@ -21,3 +23,5 @@ class CountingKernel {
   static void Free(void* block);
   IKernel table_{};
 };
+
+}  // namespace nvx::test
