@@ -172,28 +172,28 @@ bool DeviceManager::LoadDeviceModule(DeviceRecord* device) {
   if (!device->GetInterface || !device->Init || !device->Done) {
     std::string note = MissingExportsNote(kernel_, device->module, {"GetInterface", "Init", "Done"});
     Say(kernel_, "<kernel> The DLL '%s' is no NVX-device-DLL!%s\n", device->path, note.c_str());
-    kernel_->UnloadModule(device->module);
-    device->module = nullptr;
-    device->GetInterface = nullptr;
+    Unload(device);
     return false;
   }
   if (!device->GetInterface()) {
     Say(kernel_, "<kernel> The device DLL '%s' is corrupt! It does not return any functionality!\n", device->path);
-    kernel_->UnloadModule(device->module);
-    device->module = nullptr;
-    device->GetInterface = nullptr;
+    Unload(device);
     return false;
   }
   return true;
 }
 
-void DeviceManager::UnloadDeviceModule(DeviceRecord* device) {
-  if (device->useCount > 0) return;
+void DeviceManager::Unload(DeviceRecord* device) {
   if (device->module) kernel_->UnloadModule(device->module);
   device->module = nullptr;
   device->GetInterface = nullptr;
   device->Init = nullptr;
   device->Done = nullptr;
+}
+
+void DeviceManager::UnloadDeviceModule(DeviceRecord* device) {
+  if (device->useCount > 0) return;
+  Unload(device);
   device->useCount = 0;
 }
 
@@ -201,9 +201,7 @@ bool DeviceManager::StartDevice(DeviceRecord* device) {
   if (!LoadDeviceModule(device)) return false;
   if (!device->Init()) {
     Say(kernel_, "<kernel> Error while initializing device '%s'!\n", device->name);
-    kernel_->UnloadModule(device->module);
-    device->module = nullptr;
-    device->GetInterface = nullptr;
+    Unload(device);
     return false;
   }
   Say(kernel_, "<kernel> Device loaded: '%s'!\n", device->name);

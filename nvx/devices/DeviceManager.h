@@ -39,6 +39,8 @@ class DeviceManager {
   void CheckOne(ConfigFolder* folder);
   bool LoadDeviceModule(DeviceRecord* device);
   bool TryLoadIn(DeviceRecord* device, const char* folder);
+  // Unloads the module and forgets its exports, whoever still counts as a user.
+  void Unload(DeviceRecord* device);
   void UnloadDeviceModule(DeviceRecord* device);
   bool StartDevice(DeviceRecord* device);
   void Release(DeviceRecord* device);
