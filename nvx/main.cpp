@@ -105,8 +105,6 @@ int RunKernel(const std::string& argument) {
                        "NVX could not start up!\nLook at the log-window or read the log-file to look for reasons!");
   }
   kernel.ShutDown();
-  pipe.Close();
-  console.CloseLog();
   return started || nvx::Kernel::StopSignalled() ? 0 : 1;
 }
 

@@ -72,7 +72,63 @@ bool Kernel::StoppedDuringStartUp() {
   return true;
 }
 
+// The kernel's life, read top to bottom as the start-up and bottom to top
+// as the shut-down. A stage starts only when the ones above it came up; the
+// shut-down stops the stages that came up, the last one first.
+const Kernel::Stage Kernel::kStages[] = {
+    {"services table", [](Kernel& k) { return k.StartServices(); }, [](Kernel&) { kernel::ReleaseKernelSetup(); },
+     false},
+    {"console", [](Kernel& k) { return k.StartConsole(); }, [](Kernel& k) { k.StopConsole(); }, false},
+    {"file system", [](Kernel& k) { return k.StartFileSystem(); }, [](Kernel&) { kernel::StopFileSystem(); }, true},
+    {"NVX.ini", [](Kernel& k) { return k.OpenNvxIni(); }, [](Kernel& k) { k.nvxIni_.Close(); }, true},
+    // Every module loaded from here on is unloaded here, whoever still holds it.
+    {"loaded modules", [](Kernel&) { return true; }, [](Kernel&) { kernel::UnloadAllModules(); }, true},
+    {"level-0 devices", [](Kernel& k) { return k.StartDeviceLevel(0); },
+     [](Kernel&) { DeviceManager::Instance().StopLevel(0); }, true},
+    {"archivers", [](Kernel& k) { return k.StartArchivers(); }, [](Kernel&) { ArchiverManager::Instance().StopAll(); },
+     true},
+    {"level-1 devices", [](Kernel& k) { return k.StartDeviceLevel(1); },
+     [](Kernel&) { DeviceManager::Instance().StopLevel(1); }, true},
+    {"level-2 devices", [](Kernel& k) { return k.StartDeviceLevel(2); },
+     [](Kernel&) { DeviceManager::Instance().StopLevel(2); }, true},
+    {"level-3 devices", [](Kernel& k) { return k.StartDeviceLevel(3); },
+     [](Kernel&) { DeviceManager::Instance().StopLevel(3); }, true},
+    {"level-4 devices", [](Kernel& k) { return k.StartDeviceLevel(4); },
+     [](Kernel&) { DeviceManager::Instance().StopLevel(4); }, true},
+    {"program handler", [](Kernel& k) { return k.StartProgramHandler(); },
+     [](Kernel&) { ProgramHandler::Instance().StopAllAndClose(); }, true},
+};
+
+bool Kernel::IsUp(const char* stageName) const {
+  for (const Stage* stage : up_)
+    if (std::strcmp(stage->name, stageName) == 0) return true;
+  return false;
+}
+
+// The table, the root directory, the clock, the module list and the kernel's setup entries.
+bool Kernel::StartServices() {
+  kernel::InitKernelTable(nullptr, nullptr);
+  coreShutdown = Master()->Shutdown;
+  Master()->Shutdown = WakingShutdown;
+  kernel::ClearShutdown();
+  Refresh();
+  return true;
+}
+
 bool Kernel::StartConsole() {
+  if (!CreateConsole()) return false;
+  Say(Master(), "<kernel> Starting up...\n");
+  Refresh();
+  WriteRunFile();
+  return true;
+}
+
+void Kernel::StopConsole() {
+  if (consoleView_) consoleView_->Destroy();
+  Console::Instance().Destroy();
+}
+
+bool Kernel::CreateConsole() {
   Console& console = Console::Instance();
   bool created = console.Create(Copy(), Master());
   if (created && consoleView_) {
@@ -114,30 +170,36 @@ void Kernel::BuildConfigDir() {
   kernel::SetConfigDir(dir.c_str());
 }
 
-bool Kernel::StartDeviceLevels() {
-  if (!DeviceManager::Instance().StartLevel(0, Copy())) {
-    Say(Master(), "<kernel> Error while initializing level 0 devices!\n");
+bool Kernel::StartFileSystem() {
+  if (kernel::StartFileSystem()) return true;
+  Say(Master(), "<kernel> Error while initializing filesystem!\n");
+  return false;
+}
+
+// Fails with the configuration file's own message only.
+bool Kernel::OpenNvxIni() {
+  if (!nvxIni_.Open(Copy(), "NVX.ini")) return false;
+  if (consoleView_) consoleView_->Place(&nvxIni_);
+  BuildConfigDir();
+  return true;
+}
+
+bool Kernel::StartDeviceLevel(int level) {
+  if (!DeviceManager::Instance().StartLevel(level, Copy())) {
+    Say(Master(), "<kernel> Error while initializing level %i devices!\n", level);
     return false;
   }
-  Master()->GetDeviceManager = SlotDeviceManager;
-  Refresh();
-  stages_.levelZero = true;
-  stages_.otherFileSystems = true;
-  if (StoppedDuringStartUp()) return false;
-  if (!ArchiverManager::Instance().StartAll(Copy())) {
-    Say(Master(), "<kernel> Error while initializing NVX-Archivers!\n");
-    return false;
-  }
-  stages_.archivers = true;
-  for (int level = 1; level <= 4; level++) {
-    if (StoppedDuringStartUp()) return false;
-    if (!DeviceManager::Instance().StartLevel(level, Copy())) {
-      Say(Master(), "<kernel> Error while initializing level %i devices!\n", level);
-      return false;
-    }
-    stages_.levels[level] = true;
+  if (level == 0) {
+    Master()->GetDeviceManager = SlotDeviceManager;
+    Refresh();
   }
   return true;
+}
+
+bool Kernel::StartArchivers() {
+  if (ArchiverManager::Instance().StartAll(Copy())) return true;
+  Say(Master(), "<kernel> Error while initializing NVX-Archivers!\n");
+  return false;
 }
 
 bool Kernel::StartProgramHandler() {
@@ -150,7 +212,6 @@ bool Kernel::StartProgramHandler() {
   }
   Master()->GetProgramHandler = SlotProgramHandler;
   Refresh();
-  stages_.programHandler = true;
   return true;
 }
 
@@ -159,31 +220,11 @@ bool Kernel::StartUp(const char* startCommand) {
   startCommand_ = hasStartCommand_ ? startCommand : "";
   LoopWaiter::Init();
   SetMainLoopWaker(LoopWaiter::Wake);
-  // S1 to S5: the table, the root directory, the clock, the module list and the setup entries.
-  kernel::InitKernelTable(nullptr, nullptr);
-  coreShutdown = Master()->Shutdown;
-  Master()->Shutdown = WakingShutdown;
-  kernel::ClearShutdown();
-  Refresh();
-  if (!StartConsole()) return false;  // S6
-  Say(Master(), "<kernel> Starting up...\n");
-  Refresh();
-  WriteRunFile();  // S8
-  stages_.console = true;
-  if (StoppedDuringStartUp()) return false;
-  if (!kernel::StartFileSystem()) {  // S9
-    Say(Master(), "<kernel> Error while initializing filesystem!\n");
-    return false;
+  for (const Stage& stage : kStages) {
+    if (stage.heedsStopSignal && StoppedDuringStartUp()) return false;
+    if (!stage.start(*this)) return false;
+    up_.push_back(&stage);
   }
-  stages_.fileSystem = true;
-  if (StoppedDuringStartUp()) return false;
-  if (!nvxIni_.Open(Copy(), "NVX.ini")) return false;  // S10
-  if (consoleView_) consoleView_->Place(&nvxIni_);     // S11
-  BuildConfigDir();                                    // S12
-  if (StoppedDuringStartUp()) return false;
-  if (!StartDeviceLevels()) return false;              // S13 to S16
-  if (StoppedDuringStartUp()) return false;
-  if (!StartProgramHandler()) return false;            // S17
   kernel::ClearShutdown();
   return true;
 }
@@ -216,20 +257,12 @@ void Kernel::ShutDown() {
   IKernel* master = Master();
   gSignalsBeforeShutDown.store(platform::StopSignalCount());
   ProgramHandler::Instance().SetWaitCut(SignalledDuringShutDown);
-  if (stages_.fileSystem && master->GetFileSystem) master->GetFileSystem()->ChangeDir(master->GetRootDir());  // D1
-  if (stages_.programHandler) ProgramHandler::Instance().StopAllAndClose();  // D2
-  for (int level = 4; level >= 1; level--)  // D3
-    if (stages_.levels[level]) DeviceManager::Instance().StopLevel(level);
-  if (stages_.archivers) ArchiverManager::Instance().StopAll();  // D4
-  if (stages_.levelZero) DeviceManager::Instance().StopLevel(0);  // D6
-  kernel::UnloadAllModules();  // D7
-  nvxIni_.Close();              // D8
-  if (stages_.fileSystem) kernel::StopFileSystem();  // D9
-  if (stages_.console) {  // D10
-    if (consoleView_) consoleView_->Destroy();
-    Console::Instance().Destroy();
-  }
-  kernel::ReleaseKernelSetup();  // D11
+  // Before anything stops, the current folder is the root again.
+  if (IsUp("file system") && master->GetFileSystem) master->GetFileSystem()->ChangeDir(master->GetRootDir());
+  for (; !up_.empty(); up_.pop_back()) up_.back()->stop(*this);
+  // The pipe and the log outlast every stage: they are used until the process ends.
+  if (pipe_) pipe_->Close();
+  Console::Instance().CloseLog();
 }
 
 }  // namespace nvx

@@ -1,7 +1,8 @@
 #pragma once
-// The kernel's life: start-up stages S1 to S17, the main loop, and the
-// shut-down D1 to D11 of exactly the stages that came up.
+// The kernel's life: the start-up, stage by stage, the main loop, and the
+// shut-down of exactly the stages that came up, in the reverse order.
 #include <string>
+#include <vector>
 
 #include "nvx/pipe/KernelPipe.h"
 #include "shared/ConfigFile.h"
@@ -11,16 +12,6 @@ namespace nvx {
 
 class ConsoleView;
 class ProgramHandlerView;
-
-struct StageFlags {
-  bool console = false;
-  bool fileSystem = false;
-  bool levelZero = false;
-  bool otherFileSystems = false;
-  bool archivers = false;
-  bool levels[5] = {false, false, false, false, false};  // index 1 to 4 used
-  bool programHandler = false;
-};
 
 class Kernel {
  public:
@@ -33,26 +24,41 @@ class Kernel {
   // Also false when a stop signal ended the start-up early (StopSignalled).
   bool StartUp(const char* startCommand);
   void MainLoop();
+  // Stops what came up, then closes the kernel pipe and the log.
   void ShutDown();
   // Interrupt, terminate or hang-up arrived: the kernel shuts down in order.
   static bool StopSignalled();
-  const StageFlags& Stages() const { return stages_; }
   ConsoleView* ConsoleWindow() const { return consoleView_; }
 
  private:
+  // One stage of the kernel's life; the table of them lies in Kernel.cpp.
+  struct Stage {
+    const char* name;
+    bool (*start)(Kernel& kernel);  // prints its failure
+    void (*stop)(Kernel& kernel);
+    bool heedsStopSignal;  // a stop signal that came before ends the start-up here
+  };
+  static const Stage kStages[];
+
   Kernel() = default;
+  bool IsUp(const char* stageName) const;
+  bool StartServices();
   bool StartConsole();
+  bool CreateConsole();
+  void StopConsole();
   void WriteRunFile();
   bool StartFileSystem();
+  bool OpenNvxIni();
   void BuildConfigDir();
-  bool StartDeviceLevels();
+  bool StartDeviceLevel(int level);
+  bool StartArchivers();
   bool StartProgramHandler();
   bool StoppedDuringStartUp();
   static void WakingShutdown();
   static bool StartFromPipe(const char* text);
   static void RaiseConsole();
 
-  StageFlags stages_;
+  std::vector<const Stage*> up_;  // the stages that came up, in order
   std::string startCommand_;
   bool hasStartCommand_ = false;
   bool stopAnnounced_ = false;
