@@ -15,18 +15,14 @@ namespace {
 class ArchiverManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrintRecorder::Clear();
-    kernel::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
-    kernel::SetPrintService(PrintRecorder::Record);
-    ASSERT_TRUE(kernel::StartFileSystem());
+    ASSERT_TRUE(tree.StartKernel());
     for (const char* name : {"ArcOne", "ArcTwo", "ArcNoExt", "ArcInitFails", "ArcDoneFails"})
       tree.AddModule(name, "System/Archivers");
     tree.Write("System/Archivers/ArcGarbage.so", "no module");
     fs = kernel::FileSystemTable();
   }
   void TearDown() override {
-    kernel::UnloadAllModules();
-    kernel::StopFileSystem();
+    TestTree::StopKernel();
   }
   std::string ArchiverPath(const std::string& name) { return tree.Path("System/Archivers/" + name + ".so"); }
 

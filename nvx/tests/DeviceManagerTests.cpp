@@ -25,18 +25,14 @@ std::string Device(const std::string& folder, const std::string& module, const s
 class DeviceManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrintRecorder::Clear();
-    kernel::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
-    kernel::SetPrintService(PrintRecorder::Record);
-    ASSERT_TRUE(kernel::StartFileSystem());
+    ASSERT_TRUE(tree.StartKernel());
     kernel::FileSystemTable()->ChangeDir(tree.Root().c_str());
     kernel::MasterTable()->GetDeviceManager = DeviceManagerSlot;
     kernel::RefreshRing();
   }
   void TearDown() override {
     if (started) manager.StopLevel(0);
-    kernel::UnloadAllModules();
-    kernel::StopFileSystem();
+    TestTree::StopKernel();
   }
   bool Start(const std::string& devicesIni) {
     tree.Write("System/Config/Devices.ini", devicesIni);

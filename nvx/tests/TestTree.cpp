@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "nvx/core/KernelServices.h"
+#include "testing/PrintRecorder.h"
+
 namespace fs = std::filesystem;
 
 namespace nvx::test {
@@ -58,6 +61,18 @@ void TestTree::Remove(const std::string& relative) const {
 }
 
 std::string TestTree::ModulePath(const std::string& name) { return std::string(NVX_TEST_MODULES) + "/" + name + ".so"; }
+
+bool TestTree::StartKernel() const {
+  PrintRecorder::Clear();
+  kernel::InitKernelTable(root_.c_str(), Config().c_str());
+  kernel::SetPrintService(PrintRecorder::Record);
+  return kernel::StartFileSystem();
+}
+
+void TestTree::StopKernel() {
+  kernel::UnloadAllModules();
+  kernel::StopFileSystem();
+}
 
 void TestTree::AddModule(const std::string& name, const std::string& folder) const {
   fs::copy_file(ModulePath(name), Path(folder + "/" + name + ".so"), fs::copy_options::overwrite_existing);

@@ -25,6 +25,10 @@ class TestTree {
   // Copies a test module (file name without suffix) into a folder of the tree.
   void AddModule(const std::string& name, const std::string& folder) const;
   static std::string ModulePath(const std::string& name);
+  // Starts the kernel's services with this tree as root, printing into an
+  // emptied PrintRecorder; StopKernel unloads every module and stops them.
+  bool StartKernel() const;
+  static void StopKernel();
 
  private:
   std::string base_;
