@@ -551,6 +551,16 @@ TEST_F(KernelProcessTest, StopSignalsShutDownInOrder) {
   }
 }
 
+// A closed terminal or client gives a failed write; the signal itself does nothing.
+TEST_F(KernelProcessTest, BrokenPipeSignalIsIgnored) {
+  auto kernel = StartKernel();
+  ASSERT_EQ(kill(kernel->Pid(), SIGPIPE), 0);
+  Command(*kernel, "kernel.plist", "<kernel> End of process list.\n");
+  EXPECT_EQ(waitpid(kernel->Pid(), nullptr, WNOHANG), 0) << "the kernel should still run";
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+}
+
 TEST_F(KernelProcessTest, KilledKernelLeavesEveryPrintedLineInTheLog) {
   auto kernel = StartKernel();
   Command(*kernel, "RUN Slow2", "Slow2: running\n");
