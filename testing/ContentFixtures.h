@@ -18,6 +18,7 @@
 #include "nvx/core/KernelServices.h"
 #include "platform/canvas/Bitmap.h"
 #include "testing/PrintRecorder.h"
+#include "testing/ScratchFolder.h"
 
 namespace nvx::test {
 
@@ -32,25 +33,6 @@ inline IFileSystem& FileSystem() {
   }();
   return *fs;
 }
-
-// A folder of its own for each test, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info ? info->test_suite_name() : "t") + "_" + (info ? info->name() : "t");
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = std::filesystem::temp_directory_path() / ("nvx-content-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

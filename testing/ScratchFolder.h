@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it.
+// A fresh folder in the temporary folder for one test, removed with
+// everything in it.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,15 +12,17 @@ namespace nvx::test {
 class ScratchFolder {
  public:
   ScratchFolder() {
-    char pattern[] = "/tmp/nvx-test-XXXXXX";
-    if (mkdtemp(pattern)) path_ = pattern;
+    std::string pattern = (std::filesystem::temp_directory_path() / "nvx-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
   }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
   ~ScratchFolder() {
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
   const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
   }

@@ -15,7 +15,7 @@ using test::Le16;
 using test::Le32;
 using test::PrintRecorder;
 using test::ReadBytes;
-using test::ScratchDir;
+using test::ScratchFolder;
 using platform::Bitmap;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -120,7 +120,7 @@ TEST(FontMeasurer, FramedStartOutsideTheSheetIsRefused) {
 }
 
 TEST(KvbfWriter, WritesEightHundredThirtySixBytes) {
-  ScratchDir dir;
+  ScratchFolder dir;
   FontParams p;
   p.pictureName = std::string(40, 'P');  // 31 characters are kept
   p.spaceWidth = 5;
@@ -157,7 +157,7 @@ int FailingWrite(FileHandle*, const void*, int) { return 0; }
 NvxFlag FakeClose(FileHandle*) { return 1; }
 
 TEST(KvbfWriter, FailuresGiveTheTextToShow) {
-  ScratchDir dir;
+  ScratchFolder dir;
   FontLayout layout;
   std::string error;
   EXPECT_FALSE(WriteFont(FileSystem(), nullptr, dir.File("no/such.kvf").c_str(), FontParams(), layout, &error));

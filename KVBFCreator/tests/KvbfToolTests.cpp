@@ -12,11 +12,11 @@ using test::Le16;
 using test::Quote;
 using test::ReadBytes;
 using test::RunTool;
-using test::ScratchDir;
+using test::ScratchFolder;
 using platform::Bitmap;
 
 TEST(KvbfTool, FixedAndFramedSheetsMatchTheLibrary) {
-  ScratchDir dir;
+  ScratchFolder dir;
   Bitmap fixed(160, 160, 0xFFFFFF);
   Bitmap framed(20, 6, 0xFFFFFF);
   for (int x = 0; x < 9; ++x) framed.SetPixel(x, 1, 0);  // frame from (0, 1): two letters 3 wide, 3 high
@@ -63,7 +63,7 @@ TEST(KvbfTool, FixedAndFramedSheetsMatchTheLibrary) {
 }
 
 TEST(KvbfTool, RefusesLettersThatDoNotFitTheSheet) {
-  ScratchDir dir;
+  ScratchFolder dir;
   test::WriteBmp(dir.File("one.bmp"), Bitmap(1, 1));
   test::WriteBmp(dir.File("rows.bmp"), Bitmap(80, 80));
   const std::string one = " " + Quote(dir.File("one.bmp")) + " " + Quote(dir.File("o.kvf"));
@@ -94,7 +94,7 @@ TEST(KvbfTool, RefusesLettersThatDoNotFitTheSheet) {
 }
 
 TEST(KvbfTool, RefusesBadLinesInOneLine) {
-  ScratchDir dir;
+  ScratchFolder dir;
   test::WriteBmp(dir.File("s.bmp"), Bitmap(8, 8));
   test::WriteBmp(dir.File("rows.bmp"), Bitmap(80, 80));  // ten rows of ten 8 x 8 letters
   const std::string tail = " " + Quote(dir.File("s.bmp")) + " " + Quote(dir.File("o.kvf"));

@@ -11,7 +11,7 @@ using test::FileSystem;
 using test::Quote;
 using test::ReadBytes;
 using test::RunTool;
-using test::ScratchDir;
+using test::ScratchFolder;
 using platform::Bitmap;
 using platform::MakeColor;
 
@@ -23,7 +23,7 @@ Bitmap Pattern(int w, int h, int seed) {
 }
 
 TEST(KvpicTool, WritesWhatTheLibraryWrites) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const Bitmap picture = Pattern(12, 8, 3);
   const Bitmap alpha = Pattern(5, 7, 9);
   test::WriteBmp(dir.File("p.bmp"), picture);
@@ -52,7 +52,7 @@ TEST(KvpicTool, WritesWhatTheLibraryWrites) {
 }
 
 TEST(KvpicTool, RefusesBadLinesInOneLine) {
-  ScratchDir dir;
+  ScratchFolder dir;
   test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
   const std::string picture = Quote(dir.File("p.bmp"));
   const std::string out = Quote(dir.File("o.kvp"));
@@ -81,7 +81,7 @@ TEST(KvpicTool, RefusesBadLinesInOneLine) {
 }
 
 TEST(KvpicTool, FailureLinesNameThingsOnce) {
-  ScratchDir dir;
+  ScratchFolder dir;
   test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
   test::WriteBytes(dir.File("cut.bmp"), {'B', 'M', 0, 0});
   const std::string cut = dir.File("cut.bmp");
@@ -104,7 +104,7 @@ TEST(KvpicTool, FailureLinesNameThingsOnce) {
 }
 
 TEST(KvpicTool, VerboseShowsTheConvertersLinesOnly) {
-  ScratchDir dir;
+  ScratchFolder dir;
   test::WriteBmp(dir.File("p.bmp"), Pattern(4, 4, 1));
   const std::string out = dir.File("o.kvp");
   auto run = RunTool("nvx-kvpic", "--verbose " + Quote(dir.File("p.bmp")) + " " + Quote(out), dir.File("run"));
@@ -113,7 +113,7 @@ TEST(KvpicTool, VerboseShowsTheConvertersLinesOnly) {
 }
 
 TEST(KvpicTool, HelpSaysHowToUseIt) {
-  ScratchDir dir;
+  ScratchFolder dir;
   auto run = RunTool("nvx-kvpic", "--help", dir.File("run"));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("Usage: nvx-kvpic"), std::string::npos);

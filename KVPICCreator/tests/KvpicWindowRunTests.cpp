@@ -15,7 +15,7 @@ namespace {
 using test::Quote;
 using test::ReadBytes;
 using test::RunTool;
-using test::ScratchDir;
+using test::ScratchFolder;
 using platform::Bitmap;
 using platform::MakeColor;
 
@@ -51,7 +51,7 @@ class KvpicWindowRun : public ::testing::Test {
     EXPECT_EQ(log.find("failed"), std::string::npos) << log;
   }
 
-  ScratchDir dir;
+  ScratchFolder dir;
   test::TestTree tree;
   const Bitmap picture = Pattern(40, 24, 3);
   std::string output, log;

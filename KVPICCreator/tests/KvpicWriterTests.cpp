@@ -11,12 +11,12 @@ using test::FileSystem;
 using test::Le32;
 using test::PrintRecorder;
 using test::ReadBytes;
-using test::ScratchDir;
+using test::ScratchFolder;
 using platform::Bitmap;
 using platform::MakeColor;
 
 TEST(KvpicWriter, OneImageWithoutAlphaFromABmpFile) {
-  ScratchDir dir;
+  ScratchFolder dir;
   Bitmap source(2, 1);
   source.SetPixel(0, 0, MakeColor(0x11, 0x22, 0x33));
   source.SetPixel(1, 0, MakeColor(0xA0, 0xB0, 0xC0));
@@ -38,7 +38,7 @@ TEST(KvpicWriter, OneImageWithoutAlphaFromABmpFile) {
 }
 
 TEST(KvpicWriter, AlphaWithThreeImagesWritesFourMasksThreeSizesAndGreyAlpha) {
-  ScratchDir dir;
+  ScratchFolder dir;
   Bitmap picture(4, 4);
   Bitmap alpha(4, 4);
   for (int y = 0; y < 4; ++y) {
@@ -69,7 +69,7 @@ TEST(KvpicWriter, AlphaWithThreeImagesWritesFourMasksThreeSizesAndGreyAlpha) {
 }
 
 TEST(KvpicWriter, OpenFailureIsPrinted) {
-  ScratchDir dir;
+  ScratchFolder dir;
   PictureLevels levels;
   levels.colour.push_back(Bitmap(1, 1));
   PrintRecorder::Clear();

@@ -15,7 +15,7 @@ using test::Le32;
 using test::PrintRecorder;
 using test::Put32;
 using test::ReadBytes;
-using test::ScratchDir;
+using test::ScratchFolder;
 using test::WriteBytes;
 
 std::vector<uint8_t> Head(uint32_t version, uint32_t count, uint32_t first) {
@@ -34,7 +34,7 @@ void AppendEntry(std::vector<uint8_t>& b, uint32_t next, const std::string& name
 }
 
 TEST(KvsWriter, CreateWritesTheTwentyByteEmptyArchiveThatOpens) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string path = dir.File("new.kvs");
   PrintRecorder::Clear();
   ASSERT_TRUE(CreateKvs(FileSystem(), PrintRecorder::Record, path.c_str()));
@@ -49,7 +49,7 @@ TEST(KvsWriter, CreateWritesTheTwentyByteEmptyArchiveThatOpens) {
 }
 
 TEST(KvsWriter, TwoSpritesGiveOneHundredSeventySixBytesSortedByName) {
-  ScratchDir dir;
+  ScratchFolder dir;
   SpriteList list;
   SpriteEntry zed;
   zed.SetName("ZED");
@@ -79,7 +79,7 @@ TEST(KvsWriter, TwoSpritesGiveOneHundredSeventySixBytesSortedByName) {
 }
 
 TEST(KvsReader, LoadAndSaveKeepEveryRecordByte) {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<uint8_t> file = Head(1, 1, 20);
   AppendEntry(file, 98, "ONE");
   for (size_t i = 28; i < 98; ++i) file[i] = uint8_t(i);  // bytes behind the name's terminator
@@ -92,7 +92,7 @@ TEST(KvsReader, LoadAndSaveKeepEveryRecordByte) {
 }
 
 TEST(KvsReader, FollowsTheChainNotTheFileOrder) {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<uint8_t> file = Head(2, 2, 98);  // version 2 is read anyway
   AppendEntry(file, 20, "SECOND");             // at 20
   AppendEntry(file, 20, "FIRST");              // at 98, points back to 20
@@ -133,7 +133,7 @@ TEST(KvsReader, RefusesBrokenFilesWithTheirLine) {
       {"too many", Head(1, 65536, 20), "KVS Creator: The file holds more than 65535 sprites, can't open it!\n"},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    ScratchFolder dir;
     WriteBytes(dir.File("bad.kvs"), c.bytes);
     std::vector<SpriteEntry> sprites;
     PrintRecorder::Clear();
@@ -147,7 +147,7 @@ TEST(KvsReader, RefusesBrokenFilesWithTheirLine) {
 }
 
 TEST(KvsReader, MissingFileSaysSo) {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<SpriteEntry> sprites;
   PrintRecorder::Clear();
   std::string path = dir.File("none.kvs");
@@ -182,7 +182,7 @@ namespace {
 // Damaged copies of a good archive: every one either opens whole or fails
 // with no sprites, and none takes the reader out of bounds.
 TEST(KvsReader, SurvivesDamagedFiles) {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<SpriteEntry> sprites(3);
   for (size_t i = 0; i < sprites.size(); ++i) sprites[i].SetName(std::string(1, 'S').append(std::to_string(i)));
   const std::vector<uint8_t> good = EncodeKvs(sprites);

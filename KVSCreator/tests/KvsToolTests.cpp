@@ -9,13 +9,13 @@ using test::Le32;
 using test::Quote;
 using test::ReadBytes;
 using test::RunTool;
-using test::ScratchDir;
+using test::ScratchFolder;
 using test::ToolResult;
 
-ToolResult Kvs(const ScratchDir& dir, const std::string& args) { return RunTool("nvx-kvs", args, dir.File("run")); }
+ToolResult Kvs(const ScratchFolder& dir, const std::string& args) { return RunTool("nvx-kvs", args, dir.File("run")); }
 
 TEST(KvsTool, CreateAddListRemoveRoundTrip) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string file = Quote(dir.File("s.kvs"));
   ASSERT_EQ(Kvs(dir, "create " + file).exitCode, 0);
   EXPECT_EQ(ReadBytes(dir.File("s.kvs")).size(), 20u);
@@ -39,7 +39,7 @@ TEST(KvsTool, CreateAddListRemoveRoundTrip) {
 }
 
 TEST(KvsTool, FailuresAreOneLineOnStandardError) {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<uint8_t> outside = {'K', 'V', 'S', 'P', 'R', 'I', 'T', 'E'};
   for (uint32_t v : {1u, 2u, 20u, 500u}) test::Put32(outside, v);
   outside.resize(98, 0);
@@ -71,7 +71,7 @@ TEST(KvsTool, FailuresAreOneLineOnStandardError) {
 }
 
 TEST(KvsTool, ASecondSpriteOfANameIsRefusedUnlessItReplaces) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string path = dir.File("s.kvs");
   const std::string file = Quote(path);
   ASSERT_EQ(Kvs(dir, "create " + file).exitCode, 0);
@@ -91,7 +91,7 @@ TEST(KvsTool, ASecondSpriteOfANameIsRefusedUnlessItReplaces) {
 }
 
 TEST(KvsTool, HelpSaysHowToUseIt) {
-  ScratchDir dir;
+  ScratchFolder dir;
   auto run = Kvs(dir, "--help");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("nvx-kvs [--verbose] add FILE NAME TEXTURE X1 Y1 X2 Y2 [--alpha]"), std::string::npos);

@@ -64,7 +64,7 @@ TEST_F(MessageBoxTest, OpenBoxIsAModalWindowThatAClickEnds) {
   WindowHandle owner = test::MakeListener("Owner Window", 300, 200);
   std::atomic<bool> ownerDisabled{false};
   test::ScratchFolder scratch;
-  std::string pngPath = scratch / "question.png";
+  std::string pngPath = scratch.File("question.png");
   std::string error;
   std::thread user([&] {
     WindowHandle box = Automation::FindWindow("QUESTION", 3000);

@@ -14,14 +14,14 @@ using test::ScratchFolder;
 
 TEST(OsDirectory, CurrentDirectoryChangesAndAcceptsBackslashes) {
   ScratchFolder scratch;
-  ASSERT_TRUE(MakeDirectory((scratch / "sub").c_str()));
+  ASSERT_TRUE(MakeDirectory((scratch.File("sub")).c_str()));
   char before[4096];
   ASSERT_TRUE(GetCurrentDirectory(before, sizeof before));
   ASSERT_TRUE(ChangeDirectory(scratch.Path().c_str()));
   EXPECT_TRUE(ChangeDirectory("sub\\..\\sub"));
   char now[4096];
   ASSERT_TRUE(GetCurrentDirectory(now, sizeof now));
-  EXPECT_EQ(std::string(now), scratch / "sub");
+  EXPECT_EQ(std::string(now), scratch.File("sub"));
   EXPECT_FALSE(ChangeDirectory("missing"));
   EXPECT_FALSE(ChangeDirectory(""));
   EXPECT_FALSE(ChangeDirectory(nullptr));
@@ -33,15 +33,15 @@ TEST(OsDirectory, CurrentDirectoryChangesAndAcceptsBackslashes) {
 TEST(OsDirectory, LookupPathReportsKindAndSize) {
   ScratchFolder scratch;
   scratch.Write("f", "hello");
-  MakeDirectory((scratch / "d").c_str());
-  PathInfo file = LookupPath((scratch / "f").c_str());
+  MakeDirectory((scratch.File("d")).c_str());
+  PathInfo file = LookupPath((scratch.File("f")).c_str());
   EXPECT_TRUE(file.exists);
   EXPECT_FALSE(file.isDirectory);
   EXPECT_EQ(file.size, 5u);
-  PathInfo folder = LookupPath((scratch / "d").c_str());
+  PathInfo folder = LookupPath((scratch.File("d")).c_str());
   EXPECT_TRUE(folder.exists);
   EXPECT_TRUE(folder.isDirectory);
-  EXPECT_FALSE(LookupPath((scratch / "none").c_str()).exists);
+  EXPECT_FALSE(LookupPath((scratch.File("none")).c_str()).exists);
   EXPECT_FALSE(LookupPath(nullptr).exists);
   EXPECT_FALSE(LookupPath(std::string(10000, 'x').c_str()).exists);
 }
@@ -50,21 +50,21 @@ TEST(OsDirectory, RenameRefusesToReplace) {
   ScratchFolder scratch;
   scratch.Write("a", "A");
   scratch.Write("b", "B");
-  EXPECT_FALSE(RenamePath((scratch / "a").c_str(), (scratch / "b").c_str()));
-  EXPECT_EQ(LookupPath((scratch / "b").c_str()).size, 1u);
-  EXPECT_TRUE(RenamePath((scratch / "a").c_str(), (scratch / "c").c_str()));
-  EXPECT_FALSE(LookupPath((scratch / "a").c_str()).exists);
+  EXPECT_FALSE(RenamePath((scratch.File("a")).c_str(), (scratch.File("b")).c_str()));
+  EXPECT_EQ(LookupPath((scratch.File("b")).c_str()).size, 1u);
+  EXPECT_TRUE(RenamePath((scratch.File("a")).c_str(), (scratch.File("c")).c_str()));
+  EXPECT_FALSE(LookupPath((scratch.File("a")).c_str()).exists);
 }
 
 TEST(OsDirectory, RemoveAndDeleteKeepToTheirKind) {
   ScratchFolder scratch;
-  std::string folder = scratch / "d";
+  std::string folder = scratch.File("d");
   ASSERT_TRUE(MakeDirectory(folder.c_str()));
   EXPECT_FALSE(MakeDirectory(folder.c_str()));
   scratch.Write("d/f", "x");
   EXPECT_FALSE(RemoveDirectory(folder.c_str()));
   EXPECT_FALSE(DeleteFile(folder.c_str()));
-  EXPECT_TRUE(DeleteFile((scratch / "d/f").c_str()));
+  EXPECT_TRUE(DeleteFile((scratch.File("d/f")).c_str()));
   EXPECT_TRUE(RemoveDirectory(folder.c_str()));
 }
 

@@ -35,13 +35,13 @@ class OsFileSearchTest : public ::testing::Test {
     scratch.Write("one.txt", "1");
     scratch.Write("two.TXT", "22");
     scratch.Write("noext", "333");
-    MakeDirectory((scratch / "folder").c_str());
+    MakeDirectory((scratch.File("folder")).c_str());
   }
   ScratchFolder scratch;
 };
 
 TEST_F(OsFileSearchTest, StarDotStarListsDotsFirstThenEverything) {
-  std::vector<FileEntry> entries = All(scratch / "*.*");
+  std::vector<FileEntry> entries = All(scratch.File("*.*"));
   ASSERT_EQ(entries.size(), 6u);
   EXPECT_STREQ(entries[0].name, ".");
   EXPECT_STREQ(entries[1].name, "..");
@@ -56,16 +56,16 @@ TEST_F(OsFileSearchTest, StarDotStarListsDotsFirstThenEverything) {
 }
 
 TEST_F(OsFileSearchTest, WildcardsMatchNamesIgnoringCase) {
-  EXPECT_EQ(Names(All(scratch / "*.txt")), (std::set<std::string>{"one.txt", "two.TXT"}));
-  EXPECT_EQ(Names(All(scratch / "o?e.*")), (std::set<std::string>{"one.txt"}));
-  EXPECT_EQ(Names(All(scratch / "noext")), (std::set<std::string>{"noext"}));
+  EXPECT_EQ(Names(All(scratch.File("*.txt"))), (std::set<std::string>{"one.txt", "two.TXT"}));
+  EXPECT_EQ(Names(All(scratch.File("o?e.*"))), (std::set<std::string>{"one.txt"}));
+  EXPECT_EQ(Names(All(scratch.File("noext"))), (std::set<std::string>{"noext"}));
   EXPECT_EQ(Names(All(scratch.Path() + "\\fold*")), (std::set<std::string>{"folder"}));
-  EXPECT_TRUE(All(scratch / "*.none").empty());
+  EXPECT_TRUE(All(scratch.File("*.none")).empty());
 }
 
 TEST_F(OsFileSearchTest, MissingFolderOrBadPatternFindsNothing) {
   FileSearch search;
-  EXPECT_FALSE(search.Open((scratch / "missing/*.*").c_str()));
+  EXPECT_FALSE(search.Open((scratch.File("missing/*.*")).c_str()));
   EXPECT_FALSE(search.IsOpen());
   EXPECT_FALSE(search.Next());
   EXPECT_FALSE(search.Open(nullptr));
@@ -74,9 +74,9 @@ TEST_F(OsFileSearchTest, MissingFolderOrBadPatternFindsNothing) {
 
 TEST_F(OsFileSearchTest, ReopenStartsOver) {
   FileSearch search;
-  ASSERT_TRUE(search.Open((scratch / "*.*").c_str()));
+  ASSERT_TRUE(search.Open((scratch.File("*.*")).c_str()));
   ASSERT_TRUE(search.Next());
-  ASSERT_TRUE(search.Open((scratch / "*.*").c_str()));
+  ASSERT_TRUE(search.Open((scratch.File("*.*")).c_str()));
   EXPECT_STREQ(search.Entry().name, ".");
 }
 

@@ -91,7 +91,7 @@ class Fuzzer {
 
 void RunRandomMix(uint32_t seed, int steps) {
   ScratchFolder scratch;
-  std::string path = scratch / "model";
+  std::string path = scratch.File("model");
   Fuzzer fuzz(seed);
   Model model;
   model.image = fuzz.Text(kWindow + fuzz.Below(2 * kWindow));
@@ -171,7 +171,7 @@ TEST(OsFileStreamModel, ADeadProcessLeavesAPrefixOfItsWrites) {
   for (uint32_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ScratchFolder scratch;
-    std::string path = scratch / "prefix";
+    std::string path = scratch.File("prefix");
     Fuzzer fuzz(seed);
     Bytes start = fuzz.Text(2 * kWindow);
     { std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(start.data()), start.size()); }

@@ -18,7 +18,7 @@ using test::ScratchFolder;
 
 TEST(OsFileStream, ModesReadWriteSeekTell) {
   ScratchFolder scratch;
-  std::string path = scratch / "f";
+  std::string path = scratch.File("f");
   FileStream stream;
   EXPECT_FALSE(stream.Open(path.c_str(), FileMode::Read));
   EXPECT_FALSE(stream.Open(path.c_str(), FileMode::ReadWrite));
@@ -75,7 +75,7 @@ TEST(OsFileStream, ClosedStreamRefusesEverything) {
 
 TEST(OsFileStream, EachModeRefusesWhatItWasNotOpenedFor) {
   ScratchFolder scratch;
-  std::string path = scratch / "f";
+  std::string path = scratch.File("f");
   scratch.Write("f", "old\nbytes");
   FileStream stream;
   char buffer[8];
@@ -97,7 +97,7 @@ TEST(OsFileStream, EachModeRefusesWhatItWasNotOpenedFor) {
 
 TEST(OsFileStream, BytesBeyondTheEndReadAsAGapOfZerosBeforeAndAfterTheFlush) {
   ScratchFolder scratch;
-  std::string path = scratch / "gap";
+  std::string path = scratch.File("gap");
   scratch.Write("gap", "abc");
   FileStream stream;
   ASSERT_TRUE(stream.Open(path.c_str(), FileMode::ReadWrite));
@@ -156,7 +156,7 @@ TEST(OsFileStream, AFailedFlushIsReportedNeverSwallowed) {
 // the file, reads see them, and a failure is that write's own.
 TEST(OsFileStream, ABigPieceGoesOutWithTheBytesBeforeIt) {
   ScratchFolder scratch;
-  std::string path = scratch / "together";
+  std::string path = scratch.File("together");
   std::string record(52, 'r');
   std::string piece(FileStream::kDirectWrite * 3, '\0');
   for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<char>('a' + i % 26);
@@ -182,7 +182,7 @@ TEST(OsFileStream, ABigPieceGoesOutWithTheBytesBeforeIt) {
 // Another reader of the file sees every write made before the last move.
 TEST(OsFileStream, WritesReachTheFileWhenThePositionMovesAway) {
   ScratchFolder scratch;
-  std::string path = scratch / "seen";
+  std::string path = scratch.File("seen");
   scratch.Write("seen", "..........");
   auto onDisk = [&] {
     std::ifstream in(path, std::ios::binary);
@@ -203,7 +203,7 @@ TEST(OsFileStream, WritesReachTheFileWhenThePositionMovesAway) {
 
 TEST(OsFileStream, APipeIsReadAndWrittenInSequence) {
   ScratchFolder scratch;
-  std::string path = scratch / "pipe";
+  std::string path = scratch.File("pipe");
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   std::thread writer([&] {
     FileStream out;

@@ -28,9 +28,9 @@ TEST(OsModule, LoadLookUpAndUnload) {
 TEST(OsModule, FailuresLeaveAText) {
   test::ScratchFolder scratch;
   scratch.Write("text.so", "not an object");
-  EXPECT_EQ(OpenModule((scratch / "text.so").c_str()), nullptr);
+  EXPECT_EQ(OpenModule((scratch.File("text.so")).c_str()), nullptr);
   EXPECT_STRNE(LastModuleError(), "");
-  EXPECT_EQ(OpenModule((scratch / "missing.so").c_str()), nullptr);
+  EXPECT_EQ(OpenModule((scratch.File("missing.so")).c_str()), nullptr);
   EXPECT_EQ(OpenModule(nullptr), nullptr);
   // A bare name is looked for here, not in the system's library folders.
   EXPECT_EQ(OpenModule("libc.so.6"), nullptr);
@@ -73,8 +73,8 @@ TEST(OsModule, DamagedModuleFilesAreRefusedWithAReason) {
     SCOPED_TRACE(test.name);
     scratch.Write("m.so", test.damage(whole));
     char reason[256] = "";
-    bool complete = IsCompleteModuleFile((scratch / "m.so").c_str(), reason, sizeof reason);
-    void* module = OpenModule((scratch / "m.so").c_str());
+    bool complete = IsCompleteModuleFile((scratch.File("m.so")).c_str(), reason, sizeof reason);
+    void* module = OpenModule((scratch.File("m.so")).c_str());
     if (!test.reason) {
       EXPECT_TRUE(complete) << reason;
       ASSERT_NE(module, nullptr) << LastModuleError();
@@ -89,7 +89,7 @@ TEST(OsModule, DamagedModuleFilesAreRefusedWithAReason) {
   char reason[256] = "";
   EXPECT_FALSE(IsCompleteModuleFile(scratch.Path().c_str(), reason, sizeof reason));
   EXPECT_STREQ(reason, "not a module: not a regular file");
-  EXPECT_FALSE(IsCompleteModuleFile((scratch / "missing.so").c_str(), reason, sizeof reason));
+  EXPECT_FALSE(IsCompleteModuleFile((scratch.File("missing.so")).c_str(), reason, sizeof reason));
   EXPECT_STREQ(reason, "cannot be read: No such file or directory");
 }
 
