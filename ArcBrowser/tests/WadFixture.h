@@ -13,10 +13,12 @@
 #include "nvx/core/KernelServices.h"
 #include "shared/IArchiver.h"
 #include "testing/PrintRecorder.h"
+#include "testing/ScratchFolder.h"
 
 namespace nvx::arcbrowser::test {
 
 using nvx::test::PrintRecorder;
+using nvx::test::ScratchFolder;
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
@@ -54,9 +56,7 @@ class WadFixture : public ::testing::Test {
     ASSERT_TRUE(init && done && get);
     ASSERT_EQ(init(table), 1);
     archiver = get();
-    char pattern[] = "/tmp/arcbrowser-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    ASSERT_FALSE(scratch.Path().empty());
   }
 
   void TearDown() override {
@@ -64,10 +64,9 @@ class WadFixture : public ::testing::Test {
     if (module) table->UnloadModule(module);
     kernel::UnloadAllModules();
     kernel::StopFileSystem();
-    std::filesystem::remove_all(folder);
   }
 
-  std::string Path(const std::string& name) const { return folder + "/" + name; }
+  std::string Path(const std::string& name) const { return scratch.File(name); }
   std::string Printed() const { return PrintRecorder::Text(); }
 
   IKernel* table = nullptr;
@@ -75,7 +74,7 @@ class WadFixture : public ::testing::Test {
   ModuleHandle module = nullptr;
   ArchiverDoneProc done = nullptr;
   IArchiver* archiver = nullptr;
-  std::string folder;
+  ScratchFolder scratch;
 };
 
 }  // namespace nvx::arcbrowser::test

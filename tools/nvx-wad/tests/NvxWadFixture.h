@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/ScratchFolder.h"
+
 namespace nvxwadtest {
 
 namespace fsys = std::filesystem;
@@ -23,12 +25,7 @@ struct Result {
 
 class NvxWad : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/nvx-wad-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fsys::remove_all(dir); }
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
   // Each argument quoted for the shell, so that any byte but NUL passes.
   Result RunArgs(const std::vector<std::string>& arguments) {
@@ -68,7 +65,8 @@ class NvxWad : public ::testing::Test {
     EXPECT_EQ(result.err, "nvx-wad: " + message + "\n") << arguments;
   }
 
-  std::string dir;
+  nvx::test::ScratchFolder scratch;
+  const std::string dir = scratch.Path();
 };
 
 inline std::string RandomBytes(size_t count, unsigned seed) {
