@@ -14,7 +14,9 @@ size_t SpriteList::Add(const SpriteEntry& entry) {
   auto at = std::upper_bound(entries_.begin(), entries_.end(), name, [](const std::string& n, const SpriteEntry& e) {
     return CompareSpriteNames(n, e.Name()) < 0;
   });
-  return size_t(entries_.insert(at, entry) - entries_.begin());
+  // The insertion may move the entries, so begin() is read after it.
+  auto inserted = entries_.insert(at, entry);
+  return size_t(inserted - entries_.begin());
 }
 
 void SpriteList::RemoveAt(size_t index) {

@@ -24,6 +24,18 @@ TEST(SpriteList, KeepsNamesSortedIgnoringCase) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"", "ALPHA", "b_2", "Beta", "beta", "zed"}));
 }
 
+TEST(SpriteList, AddTellsWhereTheEntryLandedWhileTheListGrows) {
+  SpriteList list;
+  const char* names[] = {"", "M", "A", "Z", "m", "B", "", "Y", "C", "X", "D", "a", "W", "E", "V", "F", "U"};
+  for (const char* name : names) {
+    size_t at = list.Add(Named(name));
+    ASSERT_LT(at, list.Count()) << name;
+    EXPECT_EQ(list.At(at).Name(), name);
+    // Equal names go after the ones there already.
+    EXPECT_TRUE(at + 1 == list.Count() || CompareSpriteNames(list.At(at + 1).Name(), name) > 0) << name;
+  }
+}
+
 TEST(SpriteList, RenameMovesTheEntryAndKeepsItsRecord) {
   SpriteList list;
   SpriteEntry a = Named("A");
