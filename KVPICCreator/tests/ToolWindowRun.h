@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "KVPICCreator/tests/ContentTestSupport.h"
+#include "testing/ContentFixtures.h"
 #include "KernelProcess.h"
 #include "TestTree.h"
 
-namespace nvx::content::test {
+namespace nvx::test {
 
 class ToolWindowRun {
  public:
@@ -45,4 +45,4 @@ class ToolWindowRun {
   const ScratchDir& dir_;
 };
 
-}  // namespace nvx::content::test
+}  // namespace nvx::test

@@ -7,12 +7,12 @@
 namespace nvx::kvs {
 namespace {
 
-using content::test::Le32;
-using content::test::Quote;
-using content::test::ReadBytes;
-using content::test::RunTool;
-using content::test::ScratchDir;
-using content::test::ToolWindowRun;
+using test::Le32;
+using test::Quote;
+using test::ReadBytes;
+using test::RunTool;
+using test::ScratchDir;
+using test::ToolWindowRun;
 
 const std::string kWindow = "\"KVS Creator 1.0\"";
 
@@ -94,13 +94,13 @@ TEST_F(KvsWindowRun, TheCloseQuestionSavesOnYesAndAnEmptyArchiveClosesWithoutIt)
 }
 
 TEST_F(KvsWindowRun, ArchivesItCannotReadOrMakeGetTheirBoxes) {
-  content::test::WriteBytes(dir.File("text.KVS"), {'h', 'e', 'l', 'l', 'o'});
+  test::WriteBytes(dir.File("text.KVS"), {'h', 'e', 'l', 'l', 'o'});
   const std::string broken = dir.File("broken.KVS");
   ASSERT_EQ(Kvs("create " + Quote(broken)), 0);
   ASSERT_EQ(Kvs("add " + Quote(broken) + " A T 1 1 2 2"), 0);
   auto bytes = ReadBytes(broken);
   bytes[16] = 0xF0;  // the first entry lies beyond the end
-  content::test::WriteBytes(broken, bytes);
+  test::WriteBytes(broken, bytes);
   int code = run.Run("KVSCreator", "wait-window " + kWindow + " 10000\n"
                      "answer open-file " + dir.File("text.KVS") + "\n" + Click("Load") +
                      "wait-window ERROR\nclick ERROR OK\n"
