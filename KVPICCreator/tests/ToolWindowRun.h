@@ -14,7 +14,7 @@ namespace nvx::test {
 
 class ToolWindowRun {
  public:
-  explicit ToolWindowRun(const ScratchDir& dir) : dir_(dir) {}
+  explicit ToolWindowRun(const ScratchFolder& dir) : dir_(dir) {}
 
   int Run(const std::string& entry, const std::string& script) {
     WriteBytes(dir_.File("script.txt"), std::vector<uint8_t>(script.begin(), script.end()));
@@ -42,7 +42,7 @@ class ToolWindowRun {
   std::string output, log;
 
  private:
-  const ScratchDir& dir_;
+  const ScratchFolder& dir_;
 };
 
 }  // namespace nvx::test

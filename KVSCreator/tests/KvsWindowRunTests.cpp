@@ -11,7 +11,7 @@ using test::Le32;
 using test::Quote;
 using test::ReadBytes;
 using test::RunTool;
-using test::ScratchDir;
+using test::ScratchFolder;
 using test::ToolWindowRun;
 
 const std::string kWindow = "\"KVS Creator 1.0\"";
@@ -29,7 +29,7 @@ constexpr int kName = 115, kTexture = 116, kX1 = 117, kY1 = 118, kX2 = 119, kY2 
 class KvsWindowRun : public ::testing::Test {
  protected:
   int Kvs(const std::string& args) { return RunTool("nvx-kvs", args, dir.File("tool")).exitCode; }
-  ScratchDir dir;
+  ScratchFolder dir;
   ToolWindowRun run{dir};
 };
 
