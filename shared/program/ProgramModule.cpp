@@ -3,17 +3,29 @@
 #include "shared/Say.h"
 
 namespace nvx::program {
+namespace {
+
+// This library is linked into each program module on its own, so the one
+// frame of the module is the one a default Terminate stops.
+ProgramModule* gFrame = nullptr;
+
+void RequestQuitOfFrame() {
+  if (gFrame) gFrame->RequestQuit();
+}
+
+}  // namespace
 
 NvxFlag ProgramModule::Init(IKernel* kernel, ModuleHandle self, const ProgramText& text) {
   kernel_ = kernel;
   self_ = self;
+  gFrame = this;
   fileSystem_ = kernel && kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr;
   component_ = IProgramComponent{
       .GetName = text.name,
       .GetVersion = text.version,
       .GetAuthor = text.author,
       .Reserved = nullptr,
-      .Terminate = text.terminate,
+      .Terminate = text.terminate ? text.terminate : RequestQuitOfFrame,
       .Unused = nullptr,
   };
   quit_.store(false);

@@ -14,7 +14,7 @@ struct ProgramText {
   const char* (*name)();
   const char* (*version)();
   const char* (*author)();
-  void (*terminate)();  // null: Terminate sets the quit flag
+  void (*terminate)();  // null: Terminate sets the quit flag of this module's frame
 };
 
 class ProgramModule {

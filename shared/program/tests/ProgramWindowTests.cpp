@@ -72,6 +72,16 @@ TEST_F(ProgramWindowTest, CloseAndTerminateEndTheLoopAndTheClassCanBeUsedAgain) 
   EXPECT_EQ(result, 1);
 }
 
+TEST_F(ProgramWindowTest, WithoutATerminateOfItsOwnTheComponentsTerminateSetsTheQuitFlag) {
+  ProgramModule frame;
+  ASSERT_EQ(frame.Init(kernel::NextTableCopy(), &frame, {Name, Name, Name, nullptr}), 1);
+  auto* component = reinterpret_cast<IProgramComponent*>(frame.Interface());
+  ASSERT_NE(component->Terminate, nullptr);
+  EXPECT_FALSE(frame.QuitRequested());
+  component->Terminate();
+  EXPECT_TRUE(frame.QuitRequested());
+}
+
 TEST_F(ProgramWindowTest, ASecondWindowOfTheSameClassFails) {
   ProgramWindow first;
   ASSERT_TRUE(first.Open(module, kLayout));
