@@ -1,0 +1,34 @@
+// The KV bitmap font creator program: a letter sheet becomes a KVBF font.
+#include "KVBFCreator/FontWindow.h"
+#include "shared/program/ProgramModule.h"
+
+namespace {
+
+nvx::program::ProgramModule gModule;
+
+const char* Name() { return "KVBF Creator"; }
+const char* Version() { return "1.0"; }
+const char* Author() { return "The NVX developers"; }
+void Terminate() { gModule.RequestQuit(); }
+void Print(const char* text) { gModule.Print(text); }
+
+}  // namespace
+
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
+  return gModule.Init(kernel, self, {Name, Version, Author, Terminate});
+}
+
+NVX_EXPORT void DLLClose() {}
+
+NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }
+
+NVX_EXPORT int16_t Run() {
+  nvx::kvbf::FontWindow window(gModule, Print);
+  if (!window.Start()) {
+    window.Stop();
+    return 0;
+  }
+  window.Run();
+  window.Stop();
+  return 1;
+}
