@@ -2,6 +2,7 @@
 // loaded archiver in a window of its own.
 #include "ArcBrowser/BrowserWindow.h"
 #include "shared/program/ProgramModule.h"
+#include "shared/program/ToolWindowRun.h"
 
 namespace {
 
@@ -22,13 +23,4 @@ NVX_EXPORT void DLLClose() {}
 
 NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }
 
-NVX_EXPORT int16_t Run() {
-  nvx::arcbrowser::BrowserWindow window(gModule);
-  if (!window.Start()) {
-    window.Stop();
-    return 0;
-  }
-  window.Run();
-  window.Stop();
-  return 1;
-}
+NVX_EXPORT int16_t Run() { return nvx::program::RunToolWindow<nvx::arcbrowser::BrowserWindow>(gModule); }

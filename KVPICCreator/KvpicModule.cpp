@@ -2,33 +2,25 @@
 // KVPIC pictures with mip-map levels.
 #include "KVPICCreator/ConverterWindow.h"
 #include "shared/program/ProgramModule.h"
+#include "shared/program/ToolWindowRun.h"
 
 namespace {
 
-nvx::program::ProgramModule module;
+nvx::program::ProgramModule gModule;
 
 const char* Name() { return "KVPIC Creator"; }
 const char* Version() { return "1.0"; }
 const char* Author() { return "The NVX developers"; }
-void Terminate() { module.RequestQuit(); }
+void Terminate() { gModule.RequestQuit(); }
 
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
-  return module.Init(kernel, self, {Name, Version, Author, Terminate});
+  return gModule.Init(kernel, self, {Name, Version, Author, Terminate});
 }
 
 NVX_EXPORT void DLLClose() {}
 
-NVX_EXPORT IComponent* GetInterface() { return module.Interface(); }
+NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }
 
-NVX_EXPORT int16_t Run() {
-  nvx::kvpic::ConverterWindow window(module);
-  if (!window.Start()) {
-    window.Stop();
-    return 0;
-  }
-  window.Run();
-  window.Stop();
-  return 1;
-}
+NVX_EXPORT int16_t Run() { return nvx::program::RunToolWindow<nvx::kvpic::ConverterWindow>(gModule); }

@@ -1,6 +1,7 @@
 // The KVS sprite archive editor program.
 #include "KVSCreator/EditorWindow.h"
 #include "shared/program/ProgramModule.h"
+#include "shared/program/ToolWindowRun.h"
 
 namespace {
 
@@ -22,13 +23,4 @@ NVX_EXPORT void DLLClose() {}
 
 NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }
 
-NVX_EXPORT int16_t Run() {
-  nvx::kvs::EditorWindow window(gModule, Print);
-  if (!window.Start()) {
-    window.Stop();
-    return 0;
-  }
-  window.Run();
-  window.Stop();
-  return 1;
-}
+NVX_EXPORT int16_t Run() { return nvx::program::RunToolWindow<nvx::kvs::EditorWindow>(gModule, Print); }
