@@ -18,6 +18,7 @@
 #include "shared/tests/ConfigWriteBackModel.h"
 #include "testing/CountingKernel.h"
 #include "testing/PrintRecorder.h"
+#include "testing/ScratchFolder.h"
 
 namespace {
 
@@ -36,15 +37,12 @@ class ConfigFileTest : public ::testing::Test {
   static void TearDownTestSuite() { nvx::kernel::StopFileSystem(); }
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "nvx-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    path = (dir / "Test.ini").string();
+    ASSERT_FALSE(scratch.Path().empty());
+    path = scratch.File("Test.ini");
     PrintRecorder::Clear();
     kernel = NextTableCopy();
     fileSystem = kernel->GetFileSystem();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   void Write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   std::string Read() {
@@ -54,7 +52,8 @@ class ConfigFileTest : public ::testing::Test {
     return bytes.str();
   }
 
-  fs::path dir;
+  nvx::test::ScratchFolder scratch;
+  const fs::path dir = scratch.Path();
   std::string path;
   IKernel* kernel = nullptr;
   IFileSystem* fileSystem = nullptr;

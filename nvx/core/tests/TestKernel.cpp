@@ -24,17 +24,14 @@ void KernelFixture::TearDown() {
 void ScratchFolderFixture::SetUp() {
   KernelFixture::SetUp();
   previous_ = std::filesystem::current_path().string();
-  char pattern[] = "/tmp/nvxcore-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  folder = pattern;
+  folder = scratch_.Path();
+  ASSERT_FALSE(folder.empty());
   fs = kernel->GetFileSystem();
   ASSERT_EQ(fs->ChangeDir(folder.c_str()), 1);
 }
 
 void ScratchFolderFixture::TearDown() {
   fs->ChangeDir(previous_.c_str());
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   KernelFixture::TearDown();
 }
 

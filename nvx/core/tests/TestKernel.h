@@ -8,6 +8,7 @@
 
 #include "nvx/core/KernelServices.h"
 #include "testing/PrintRecorder.h"
+#include "testing/ScratchFolder.h"
 
 namespace nvx::kernel::test {
 
@@ -21,7 +22,7 @@ class KernelFixture : public ::testing::Test {
   IKernel* kernel = nullptr;
 };
 
-// Makes a fresh folder under /tmp the current directory; removes it after.
+// Makes a fresh scratch folder the current directory; removes it after.
 class ScratchFolderFixture : public KernelFixture {
  protected:
   void SetUp() override;
@@ -32,6 +33,7 @@ class ScratchFolderFixture : public KernelFixture {
   IFileSystem* fs = nullptr;
 
  private:
+  nvx::test::ScratchFolder scratch_;
   std::string previous_;
 };
 
