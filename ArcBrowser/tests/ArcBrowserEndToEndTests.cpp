@@ -9,6 +9,7 @@
 #include "TestTree.h"
 #include "WadFixture.h"
 #include "platform/canvas/Png.h"
+#include "platform/canvas/Rect.h"
 
 namespace nvx::arcbrowser::test {
 namespace {
@@ -169,6 +170,59 @@ TEST_F(ArcBrowserRun, WrongPathsGetTheirBoxesAndTheWindowGoesOn) {
   EXPECT_EQ(ReadFile(Path("out/escape.txt")), "bad");
   EXPECT_FALSE(fsys::exists(Path("escape.txt")));
   EXPECT_FALSE(fsys::exists("/proc/nvx-arcbrowser-test.wad"));
+}
+
+// Dark pixels in a button's place: its text, when the button is shown.
+int DarkPixels(const platform::Bitmap& picture, const platform::Rect& place) {
+  int dark = 0;
+  for (int y = place.top; y < place.bottom; ++y)
+    for (int x = place.left; x < place.right; ++x) dark += (picture.GetPixel(x, y) & 0xFF) < 0x60;
+  return dark;
+}
+
+TEST_F(ArcBrowserRun, ChangingTheArchiverAsksFirstAndAppliesTheButtonRule) {
+  tree.AddModule("ArcOne", "System/Archivers");  // a name and nothing else: it supports no operation
+  tree.Write("System/Config/Archivers.ini", "[WadVault]\r\n[ArcOne]\r\n");
+  std::string w = kWindow;
+  int code = Run("wait-window " + w + " 10000\n"
+                 "wait-text " + w + " ArcOne\n"  // the first name in order is chosen
+                 "snapshot " + w + " " + Path("arcone.png") + "\n"
+                 "select " + w + " #112 WadVault\n"
+                 "answer open-file " + Path("a.wad") + "\n"
+                 "click " + w + " \"Create Archive\"\n"
+                 "wait-text " + w + " " + Path("a.wad") + "\n"
+                 "snapshot " + w + " " + Path("wadvault.png") + "\n"
+                 "answer messagebox NO\n"
+                 "select " + w + " #112 ArcOne\n"
+                 "wait-text " + w + " WadVault\n"
+                 "answer messagebox YES\n"
+                 "select " + w + " #112 ArcOne\n"
+                 "answer open-file " + Path("a.wad") + "\n"
+                 "click " + w + " \"Open Archive\"\n"
+                 "wait-window ERROR\n"
+                 "click ERROR OK\n"
+                 "close " + w + "\n");
+  EXPECT_EQ(code, 0) << output << errors;
+  ExpectScriptFinished();
+  const std::string question =
+      "dialog messagebox caption=\"Change Archiver\" text=\"The currently open archive will be closed if you change "
+      "the NVX-Archiver!\\nContinue this operation?\\n\" answer=";
+  std::string missing;
+  EXPECT_TRUE(InOrder(log,
+                      {"dialog open-file caption=\"Create Archive\"", question + "NO", question + "YES",
+                       "caption=\"ERROR\" text=\"An error occured while opening the NVX-Archive!\\nLook at the "
+                       "console for details!\\n\""},
+                      &missing))
+      << missing << "\n" << log;
+  platform::Bitmap withArcOne, withWadVault;
+  ASSERT_TRUE(platform::LoadPngFile(Path("arcone.png"), withArcOne, nullptr));
+  ASSERT_TRUE(platform::LoadPngFile(Path("wadvault.png"), withWadVault, nullptr));
+  const platform::Rect create = platform::Rect::FromSize(392, 167, 86, 36);
+  const platform::Rect add = platform::Rect::FromSize(392, 217, 86, 36);
+  EXPECT_EQ(DarkPixels(withArcOne, create), 0);
+  EXPECT_EQ(DarkPixels(withArcOne, add), 0);
+  EXPECT_GT(DarkPixels(withWadVault, create), 0);
+  EXPECT_GT(DarkPixels(withWadVault, add), 0);
 }
 
 }  // namespace
