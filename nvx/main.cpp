@@ -12,7 +12,6 @@
 #include "nvx/kernel/Kernel.h"
 #include "nvx/kernel/Wakeup.h"
 #include "nvx/pipe/KernelPipe.h"
-#include "nvx/pipe/LocalSocket.h"
 #include "nvx/programs/ProgramHandlerWindow.h"
 #include "platform/Os.h"
 #include "platform/display/DisplayBackend.h"
@@ -39,20 +38,31 @@ std::string ArgumentText(int argc, char** argv) {
   return text;
 }
 
+// The folder part of a program path: "/" for one at the top, "" when it names no folder.
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The executable's folder becomes the current directory, and so the root.
 void EnterExecutableFolder(const char* argv0) {
   char path[4096];
   if (!nvx::platform::ExecutablePath(path, sizeof path)) std::snprintf(path, sizeof path, "%s", argv0);
-  char* slash = std::strrchr(path, '/');
-  if (!slash) return;
-  *slash = '\0';
-  nvx::platform::ChangeDirectory(path[0] ? path : "/");
+  std::string folder = FolderOf(path);
+  if (!folder.empty()) nvx::platform::ChangeDirectory(folder.c_str());
+}
+
+// The folder of the program that process runs, or "" when that cannot be told.
+std::string ProgramFolderOf(uint32_t processId) {
+  char path[4096];
+  return nvx::platform::ExecutablePathOf(processId, path, sizeof path) ? FolderOf(path) : std::string();
 }
 
 // One line for the second start: what became of its entry.
 void ReportForwarding(const std::string& argument, const nvx::KernelPipe::Forwarding& forwarding) {
   std::string sent = nvx::KernelPipe::EncodeRequest(argument).substr(1);
-  std::string folder = forwarding.answered ? nvx::LocalSocket::ProgramFolderOf(forwarding.threadId) : "";
+  std::string folder = forwarding.answered ? ProgramFolderOf(forwarding.threadId) : "";
   std::string where = folder.empty() ? "" : " in " + folder;
   if (!forwarding.answered)
     std::printf("<kernel> The running kernel did not answer (it may be starting up or shutting down); '%s' was not "
@@ -115,7 +125,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  nvx::LocalSocket::IgnoreBrokenPipes();
+  nvx::platform::IgnoreBrokenPipes();
   EnterExecutableFolder(argv[0]);
   std::string argument = ArgumentText(argc, argv);
   nvx::KernelPipe::Forwarding forwarding = nvx::KernelPipe::ForwardToRunningKernel(argument);

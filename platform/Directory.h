@@ -21,6 +21,8 @@ bool RenamePath(const char* oldPath, const char* newPath);  // Never replaces.
 // The root folders of the file systems; null past the last one.
 const char* DriveRoot(int index);
 bool ExecutablePath(char* buffer, size_t capacity);
+// The program file another process of this machine runs; false when that cannot be told.
+bool ExecutablePathOf(uint32_t processId, char* buffer, size_t capacity);
 
 // Copies path with every "\" turned into "/"; false when it does not fit.
 bool ToNativePath(const char* path, char* out, size_t capacity);

@@ -17,5 +17,7 @@ bool WatchStopSignals(StopRoutine routine);
 int StopSignalCount();
 // "SIGINT", "SIGTERM" or "SIGHUP": the latest request, or "" before one.
 const char* LatestStopSignalName();
+// Writes to a closed socket or terminal give an error instead of ending the process.
+void IgnoreBrokenPipes();
 
 }  // namespace nvx::platform

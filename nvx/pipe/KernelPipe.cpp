@@ -1,10 +1,15 @@
 #include "nvx/pipe/KernelPipe.h"
 
-#include "nvx/pipe/LocalSocket.h"
+#include "platform/Clock.h"
+#include "platform/LocalSocket.h"
 #include "shared/Say.h"
 
 namespace nvx {
 namespace {
+
+using platform::LocalSocket;
+
+int64_t NowMs() { return platform::ReadCounter() / (platform::CounterFrequency() / 1000); }
 
 void PutLittleEndian(unsigned char* out, uint32_t value) {
   for (int i = 0; i < 4; i++) out[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -69,7 +74,7 @@ int KernelPipe::WaitFd() const { return client_ >= 0 ? client_ : listener_; }
 
 int KernelPipe::WaitTimeoutMs() const {
   if (client_ < 0) return -1;
-  int64_t left = deadline_ - LocalSocket::NowMs();
+  int64_t left = deadline_ - NowMs();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -92,7 +97,7 @@ void KernelPipe::AcceptClient() {
   }
   client_ = fd;
   request_.clear();
-  deadline_ = LocalSocket::NowMs() + kRequestTimeoutMs;
+  deadline_ = NowMs() + kRequestTimeoutMs;
   ReadRequest();  // The request is usually there already.
 }
 
@@ -110,7 +115,7 @@ void KernelPipe::ReadRequest() {
       if (RequestComplete()) return FinishRequest();
       continue;
     }
-    if (got == -2 && LocalSocket::NowMs() < deadline_) return;  // Wait for the rest.
+    if (got == -2 && NowMs() < deadline_) return;  // Wait for the rest.
     // Closed, failed, or silent too long before the whole request arrived.
     Say(kernel_, "<kernel> IO-Error at kernel pipe!\n");
     return DropClient();

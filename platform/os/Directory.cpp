@@ -74,12 +74,24 @@ bool RenamePath(const char* oldPath, const char* newPath) {
 
 const char* DriveRoot(int index) { return index == 0 ? "/" : nullptr; }
 
-bool ExecutablePath(char* buffer, size_t capacity) {
+namespace {
+
+bool ReadProgramLink(const char* link, char* buffer, size_t capacity) {
   if (!buffer || capacity == 0) return false;
-  ssize_t length = readlink("/proc/self/exe", buffer, capacity - 1);
+  ssize_t length = readlink(link, buffer, capacity - 1);
   if (length <= 0 || static_cast<size_t>(length) >= capacity - 1) return false;
   buffer[length] = '\0';
   return true;
+}
+
+}  // namespace
+
+bool ExecutablePath(char* buffer, size_t capacity) { return ReadProgramLink("/proc/self/exe", buffer, capacity); }
+
+bool ExecutablePathOf(uint32_t processId, char* buffer, size_t capacity) {
+  char link[64];
+  snprintf(link, sizeof link, "/proc/%u/exe", processId);
+  return ReadProgramLink(link, buffer, capacity);
 }
 
 }  // namespace nvx::platform

@@ -85,4 +85,6 @@ const char* LatestStopSignalName() {
   }
 }
 
+void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+
 }  // namespace nvx::platform

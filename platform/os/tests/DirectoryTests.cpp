@@ -80,6 +80,16 @@ TEST(OsDirectory, OneDriveRootAndTheExecutablesPath) {
   EXPECT_FALSE(ExecutablePath(tiny, sizeof tiny));
 }
 
+TEST(OsDirectory, ExecutablePathOfAProcessIsItsProgramFile) {
+  char own[4096], path[4096];
+  ASSERT_TRUE(ExecutablePath(own, sizeof own));
+  ASSERT_TRUE(ExecutablePathOf(static_cast<uint32_t>(getpid()), path, sizeof path));
+  EXPECT_STREQ(path, own);
+  char tiny[3];
+  EXPECT_FALSE(ExecutablePathOf(static_cast<uint32_t>(getpid()), tiny, sizeof tiny));
+  EXPECT_FALSE(ExecutablePathOf(0, path, sizeof path));  // No process has id 0.
+}
+
 TEST(OsDirectory, NativePathTurnsBackslashesAndChecksRoom) {
   char out[8];
   ASSERT_TRUE(ToNativePath("a\\b/c", out, sizeof out));

@@ -1,11 +1,11 @@
 #pragma once
-// Unix-domain stream sockets of the kernel pipe. The only place in the
-// kernel executable that talks to sockets directly.
+// Unix-domain stream sockets and the private folder they live in. Sockets
+// are plain descriptors; -1 stands for none.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace nvx {
+namespace nvx::platform {
 
 class LocalSocket {
  public:
@@ -32,11 +32,6 @@ class LocalSocket {
   static void Close(int fd);
   // Removes the file only when it is a socket of this user.
   static void RemoveOwnSocket(const std::string& path);
-  // The folder of the program that process runs, or "" when that cannot be told.
-  static std::string ProgramFolderOf(uint32_t processId);
-  static int64_t NowMs();
-  // Writes to a closed socket or terminal give an error instead of ending the process.
-  static void IgnoreBrokenPipes();
 };
 
-}  // namespace nvx
+}  // namespace nvx::platform

@@ -1,11 +1,9 @@
-#include "nvx/pipe/LocalSocket.h"
+#include "platform/LocalSocket.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace nvx {
+namespace nvx::platform {
 namespace {
 
 bool FillAddress(const std::string& path, sockaddr_un& address) {
@@ -188,23 +186,4 @@ void LocalSocket::RemoveOwnSocket(const std::string& path) {
   if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == getuid()) unlink(path.c_str());
 }
 
-std::string LocalSocket::ProgramFolderOf(uint32_t processId) {
-  char link[64], target[4096];
-  std::snprintf(link, sizeof link, "/proc/%u/exe", processId);
-  ssize_t length = readlink(link, target, sizeof target - 1);
-  if (length <= 0) return std::string();
-  std::string path(target, static_cast<size_t>(length));
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-int64_t LocalSocket::NowMs() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-void LocalSocket::IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
-
-}  // namespace nvx
+}  // namespace nvx::platform
