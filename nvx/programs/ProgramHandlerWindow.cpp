@@ -84,7 +84,8 @@ void ProgramHandlerWindow::Layout() {
   if (main_ == kNoWindow) return;
   Rect client = GetClientRect(main_);
   LayoutMain(client.Width(), client.Height());
-  if (!IsWindowVisible(main_)) ShowWindow(main_, ShowCommand::Show);
+  // Shown beside the console, which keeps the keyboard.
+  if (!IsWindowVisible(main_)) ShowWindow(main_, ShowCommand::ShowNoActivate);
 }
 
 void ProgramHandlerWindow::Destroy() {

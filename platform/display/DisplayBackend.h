@@ -37,7 +37,8 @@ class DisplayBackend {
 
   virtual void WindowCreated(const TopLevelInfo& info) = 0;
   virtual void WindowDestroyed(WindowHandle window) = 0;
-  virtual void WindowShown(WindowHandle window, bool visible) = 0;
+  // `activate` false: the window appears without taking the keyboard.
+  virtual void WindowShown(WindowHandle window, bool visible, bool activate) = 0;
   // Moved or resized by the program (not reported back as a user move).
   virtual void WindowMoved(WindowHandle window, const Rect& windowRect, const Rect& clientRect) = 0;
   virtual void WindowTitleChanged(WindowHandle window, const std::string& title) = 0;

@@ -14,7 +14,7 @@ class HeadlessDisplay final : public DisplayBackend {
   Rect DesktopRect() override { return Rect{0, 0, kDesktopWidth, kDesktopHeight}; }
   void WindowCreated(const TopLevelInfo&) override {}
   void WindowDestroyed(WindowHandle window) override;
-  void WindowShown(WindowHandle, bool) override {}
+  void WindowShown(WindowHandle, bool, bool) override {}
   void WindowMoved(WindowHandle, const Rect&, const Rect&) override {}
   void WindowTitleChanged(WindowHandle, const std::string&) override {}
   void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) override;

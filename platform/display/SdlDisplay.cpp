@@ -134,8 +134,12 @@ void SdlDisplay::WindowDestroyed(WindowHandle window) {
   Post([window](SdlWindowMap& w) { w.Destroy(window); });
 }
 
-void SdlDisplay::WindowShown(WindowHandle window, bool visible) {
-  Post([window, visible](SdlWindowMap& w) { w.Show(window, visible); });
+void SdlDisplay::WindowShown(WindowHandle window, bool visible, bool activate) {
+  Post([=](SdlWindowMap& w) { w.Show(window, visible, activate); });
+}
+
+void SdlDisplay::WindowEnabled(WindowHandle window, bool enabled) {
+  Post([=](SdlWindowMap& w) { w.SetEnabled(window, enabled); });
 }
 
 void SdlDisplay::WindowMoved(WindowHandle window, const Rect& windowRect, const Rect& clientRect) {

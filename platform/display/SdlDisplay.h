@@ -31,7 +31,8 @@ class SdlDisplay final : public DisplayBackend {
   Rect DesktopRect() override { return desktop_; }
   void WindowCreated(const TopLevelInfo& info) override;
   void WindowDestroyed(WindowHandle window) override;
-  void WindowShown(WindowHandle window, bool visible) override;
+  void WindowShown(WindowHandle window, bool visible, bool activate) override;
+  void WindowEnabled(WindowHandle window, bool enabled) override;
   void WindowMoved(WindowHandle window, const Rect& windowRect, const Rect& clientRect) override;
   void WindowTitleChanged(WindowHandle window, const std::string& title) override;
   void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) override;

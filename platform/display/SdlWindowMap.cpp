@@ -3,18 +3,29 @@
 #include "platform/canvas/Font.h"
 #include "platform/display/FrameStore.h"
 #include "platform/display/SdlKeys.h"
+#include "platform/display/SdlX11Hints.h"
 #include "platform/input/RawInput.h"
 #include "platform/ui/WindowTypes.h"
 
 namespace nvx::platform {
 namespace {
 
-Uint32 FlagsFor(uint32_t styles) {
+bool IsPopup(const TopLevelInfo& info) {
+  return info.owner && (info.styles & style::kCaption) != style::kCaption;
+}
+
+Uint32 FlagsFor(const TopLevelInfo& info) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (styles & style::kSizingFrame) flags |= SDL_WINDOW_RESIZABLE;
-  if ((styles & style::kCaption) != style::kCaption) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+  if (info.styles & style::kSizingFrame) flags |= SDL_WINDOW_RESIZABLE;
+  if ((info.styles & style::kCaption) != style::kCaption) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+  // Left alone by a window manager: placed where asked, above, never focused.
+  if (IsPopup(info)) flags |= SDL_WINDOW_POPUP_MENU;
   return flags;
 }
+
+// How long after a placement a window manager's move is taken as its way of
+// carrying it out rather than as the user's.
+constexpr Uint32 kPlacingMs = 1000;
 
 Rect InsetsOf(const Rect& windowRect, const Rect& client) {
   return Rect{client.left - windowRect.left, client.top - windowRect.top, windowRect.right - client.right,
@@ -31,6 +42,10 @@ MouseButton ButtonOf(Uint8 button) {
 }
 
 }  // namespace
+
+bool SdlWindowMap::Placing(const Native& native) {
+  return native.placedAt && !SDL_TICKS_PASSED(SDL_GetTicks(), native.placedAt + kPlacingMs);
+}
 
 SdlWindowMap::~SdlWindowMap() {
   for (auto& [handle, native] : windows_) SDL_DestroyWindow(native.sdl);
@@ -49,7 +64,7 @@ WindowHandle SdlWindowMap::FromSdl(Uint32 windowId) const {
 void SdlWindowMap::Create(const TopLevelInfo& info) {
   const Rect& c = info.clientRect;
   SDL_Window* sdl = SDL_CreateWindow(info.title.c_str(), c.left, c.top, std::max(c.Width(), 1),
-                                     std::max(c.Height(), 1), FlagsFor(info.styles));
+                                     std::max(c.Height(), 1), FlagsFor(info));
   if (!sdl) {
     SDL_Log("display: cannot create a window: %s", SDL_GetError());
     return;
@@ -58,31 +73,73 @@ void SdlWindowMap::Create(const TopLevelInfo& info) {
   native.sdl = sdl;
   native.client = c;
   native.insets = InsetsOf(info.windowRect, c);
+  native.owner = info.owner;
+  native.modal = (info.exStyles & exstyle::kDialogModalFrame) != 0;
+  native.popup = IsPopup(info);
+  native.enabled = (info.styles & style::kDisabled) == 0;
+  native.placedAt = SDL_GetTicks();
   windows_[info.window] = native;
   bySdlId_[SDL_GetWindowID(sdl)] = info.window;
   // A dialog stays above the window it belongs to.
-  Native* owner = Find(info.owner);
-  if (owner && (info.exStyles & exstyle::kDialogModalFrame)) SDL_SetWindowModalFor(sdl, owner->sdl);
+  if (info.exStyles & exstyle::kDialogModalFrame) {
+    MarkAsModalDialog(sdl);
+    if (Native* owner = Find(info.owner)) SDL_SetWindowModalFor(sdl, owner->sdl);
+  }
   if (info.visible) Show(info.window, true);
 }
 
 void SdlWindowMap::Destroy(WindowHandle window) {
   Native* native = Find(window);
   if (!native) return;
+  bool hadKeyboard = SDL_GetKeyboardFocus() == native->sdl;
+  WindowHandle owner = native->owner;
   bySdlId_.erase(SDL_GetWindowID(native->sdl));
   SDL_DestroyWindow(native->sdl);
   windows_.erase(window);
+  // Without a window manager the keyboard would go nowhere.
+  Native* back = Find(owner);
+  if (hadKeyboard && back) GiveKeyboard(*back);
 }
 
-void SdlWindowMap::Show(WindowHandle window, bool visible) {
+void SdlWindowMap::Show(WindowHandle window, bool visible, bool activate) {
   Native* native = Find(window);
   if (!native) return;
-  if (visible) {
-    SDL_ShowWindow(native->sdl);
-    Draw(window);
-  } else {
+  if (!visible) {
     SDL_HideWindow(native->sdl);
+    return;
   }
+  // SDL focuses a window it shows when no window manager does.
+  SDL_Window* keyboard = SDL_GetKeyboardFocus();
+  SDL_ShowWindow(native->sdl);
+  if ((!activate || native->popup) && keyboard && keyboard != native->sdl) SDL_SetWindowInputFocus(keyboard);
+  Draw(window);
+}
+
+void SdlWindowMap::SetEnabled(WindowHandle window, bool enabled) {
+  if (Native* native = Find(window)) native->enabled = enabled;
+}
+
+void SdlWindowMap::GiveKeyboard(Native& native) {
+  SDL_RaiseWindow(native.sdl);
+  SDL_SetWindowInputFocus(native.sdl);
+}
+
+SdlWindowMap::Native* SdlWindowMap::ModalDialogOf(WindowHandle owner) {
+  for (auto& [handle, native] : windows_)
+    if (native.owner == owner && native.modal) return &native;
+  return nullptr;
+}
+
+// A press in a window gives it the keyboard, as window managers do, and
+// without one too; a window a dialog disabled hands it to the dialog.
+void SdlWindowMap::Pressed(WindowHandle window) {
+  Native* native = Find(window);
+  if (!native || native->popup) return;
+  if (!native->enabled) {
+    if (Native* dialog = ModalDialogOf(window)) GiveKeyboard(*dialog);
+    return;
+  }
+  if (SDL_GetKeyboardFocus() != native->sdl) GiveKeyboard(*native);
 }
 
 void SdlWindowMap::Move(WindowHandle window, const Rect& windowRect, const Rect& clientRect) {
@@ -90,6 +147,7 @@ void SdlWindowMap::Move(WindowHandle window, const Rect& windowRect, const Rect&
   if (!native) return;
   native->client = clientRect;
   native->insets = InsetsOf(windowRect, clientRect);
+  native->placedAt = SDL_GetTicks();
   SDL_SetWindowPosition(native->sdl, clientRect.left, clientRect.top);
   SDL_SetWindowSize(native->sdl, std::max(clientRect.Width(), 1), std::max(clientRect.Height(), 1));
 }
@@ -114,7 +172,7 @@ void SdlWindowMap::Draw(WindowHandle window) {
 }
 
 void SdlWindowMap::Raise(WindowHandle window) {
-  if (Native* native = Find(window)) SDL_RaiseWindow(native->sdl);
+  if (Native* native = Find(window)) GiveKeyboard(*native);
 }
 
 void SdlWindowMap::ReportMoveSize(WindowHandle window, Native& native, const Rect& client) {
@@ -130,6 +188,14 @@ void SdlWindowMap::HandleWindowEvent(WindowHandle window, Native& native, const 
   Rect c = native.client;
   switch (e.event) {
     case SDL_WINDOWEVENT_MOVED:
+      if (Placing(native) && (e.data1 != c.left || e.data2 != c.top)) {
+        // The manager put its frame where the client was to be, or a move
+        // from before the placement arrived late: the client goes where the
+        // program asked, once (SDL takes the frame into account by now).
+        native.placedAt = 0;
+        SDL_SetWindowPosition(native.sdl, c.left, c.top);
+        break;
+      }
       ReportMoveSize(window, native, Rect::FromSize(e.data1, e.data2, c.Width(), c.Height()));
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -138,8 +204,12 @@ void SdlWindowMap::HandleWindowEvent(WindowHandle window, Native& native, const 
       break;
     case SDL_WINDOWEVENT_EXPOSED: Draw(window); break;
     case SDL_WINDOWEVENT_CLOSE: DisplayCloseRequest(window); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: DisplayActivate(window, true); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: DisplayActivate(window, false); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (!native.popup) DisplayActivate(window, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!native.popup) DisplayActivate(window, false);
+      break;
     default: break;
   }
 }
@@ -157,6 +227,7 @@ void SdlWindowMap::HandleMouse(const SDL_Event& event) {
       const SDL_MouseButtonEvent& b = event.button;
       WindowHandle w = FromSdl(b.windowID);
       if (!w || ButtonOf(b.button) == MouseButton::None) break;
+      if (event.type == SDL_MOUSEBUTTONDOWN) Pressed(w);
       MouseAction action = event.type == SDL_MOUSEBUTTONUP ? MouseAction::Up
                            : b.clicks == 2                ? MouseAction::DoubleClick
                                                           : MouseAction::Down;

@@ -17,7 +17,8 @@ class SdlWindowMap {
 
   void Create(const TopLevelInfo& info);
   void Destroy(WindowHandle window);
-  void Show(WindowHandle window, bool visible);
+  void Show(WindowHandle window, bool visible, bool activate = true);
+  void SetEnabled(WindowHandle window, bool enabled);
   void Move(WindowHandle window, const Rect& windowRect, const Rect& clientRect);
   void SetTitle(WindowHandle window, const std::string& title);
   void Draw(WindowHandle window);  // the window's frame from the FrameStore
@@ -30,14 +31,23 @@ class SdlWindowMap {
     Rect client;          // desktop coordinates as last requested or reported
     Rect insets;          // window rect minus client rect: left, top, right, bottom
     std::vector<std::string> drops;
+    WindowHandle owner = kNoWindow;
+    bool modal = false;    // a dialog: kept above its owner, which it disables
+    bool popup = false;    // a list that drops down: never takes the keyboard
+    bool enabled = true;
+    Uint32 placedAt = 0;  // ticks of the program's last placement request
   };
 
+  static bool Placing(const Native& native);
   Native* Find(WindowHandle window);
   WindowHandle FromSdl(Uint32 windowId) const;
   void HandleWindowEvent(WindowHandle window, Native& native, const SDL_WindowEvent& e);
   void HandleMouse(const SDL_Event& event);
   void HandleKey(const SDL_Event& event);
   void ReportMoveSize(WindowHandle window, Native& native, const Rect& client);
+  void GiveKeyboard(Native& native);
+  void Pressed(WindowHandle window);
+  Native* ModalDialogOf(WindowHandle owner);
 
   std::map<WindowHandle, Native> windows_;
   std::map<Uint32, WindowHandle> bySdlId_;

@@ -55,7 +55,7 @@ bool ShowWindow(WindowHandle handle, ShowCommand command) {
     }
   }
   if (topLevel) {
-    Display().WindowShown(handle, show);
+    Display().WindowShown(handle, show, command != ShowCommand::ShowNoActivate);
     if (show && command != ShowCommand::ShowNoActivate) {
       SendMessage(handle, msg::kActivate, 1, 0);
     }

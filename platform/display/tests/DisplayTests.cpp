@@ -213,7 +213,7 @@ TEST(SdlDisplay, DisplayThreadCarriesOutWindowRequests) {
   Bitmap out;
   ASSERT_TRUE(FrameStore::Instance().Copy(kWindow, out));
   EXPECT_EQ(out.width, 212);
-  sdl->WindowShown(kWindow, false);
+  sdl->WindowShown(kWindow, false, false);
   sdl->WindowDestroyed(kWindow);
   EXPECT_FALSE(FrameStore::Instance().Copy(kWindow, out));
   sdl.reset();  // joins the display thread after its queued commands

@@ -1,0 +1,47 @@
+#include "platform/display/SdlX11Hints.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace nvx::platform {
+namespace {
+
+// The window manager hints of the Motif convention, which window managers
+// read for the functions and decorations a window offers.
+struct MotifHints {
+  unsigned long flags, functions, decorations;
+  long inputMode;
+  unsigned long status;
+};
+constexpr unsigned long kHintsFunctions = 1, kHintsDecorations = 2;
+constexpr unsigned long kFunctionMove = 4, kFunctionClose = 32;
+constexpr unsigned long kDecorationBorder = 2, kDecorationTitle = 8, kDecorationMenu = 16;
+
+void SetAtoms(Display* display, Window window, const char* property, const char* const* names, int count) {
+  Atom values[4];
+  for (int i = 0; i < count; ++i) values[i] = XInternAtom(display, names[i], False);
+  XChangeProperty(display, window, XInternAtom(display, property, False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(values), count);
+}
+
+}  // namespace
+
+void MarkAsModalDialog(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  Window xwindow = info.info.x11.window;
+  const char* type[] = {"_NET_WM_WINDOW_TYPE_DIALOG"};
+  SetAtoms(display, xwindow, "_NET_WM_WINDOW_TYPE", type, 1);
+  const char* state[] = {"_NET_WM_STATE_MODAL"};
+  SetAtoms(display, xwindow, "_NET_WM_STATE", state, 1);
+  MotifHints hints{kHintsFunctions | kHintsDecorations, kFunctionMove | kFunctionClose,
+                   kDecorationBorder | kDecorationTitle | kDecorationMenu, 0, 0};
+  Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+  XFlush(display);
+}
+
+}  // namespace nvx::platform
