@@ -38,8 +38,8 @@ struct ControlSpec {
 std::span<const ControlSpec> BrowserControls();
 
 // The buttons that only work with an open archive.
-constexpr int kArchiveButtons[] = {kCloseButton, kAddButton, kRemoveButton, kExtractButton, kDefragButton,
-                                   kSelectAllButton};
+constexpr int kArchiveButtons[] = {kCloseButton,   kAddButton,    kRemoveButton,
+                                   kExtractButton, kDefragButton, kSelectAllButton};
 
 constexpr const char* kClassName = "AB_CLASS";
 constexpr const char* kTitle = "ArcBrowser 1.0";

@@ -64,10 +64,15 @@ LResult BrowserWindow::Proc(WindowHandle window, uint32_t code, WParam wparam, L
 WindowHandle BrowserWindow::Item(int id) const { return GetDlgItem(frame_.Main(), id); }
 
 bool BrowserWindow::Start() {
-  const program::MainWindowLayout layout{
-      .className = kClassName, .title = kTitle, .width = kWindowWidth, .height = kWindowHeight,
-      .styles = style::kCaption | style::kSystemMenu, .exStyles = 0,
-      .background = GetSystemColor(SystemColor::ButtonFace), .proc = &BrowserWindow::Proc, .prefix = kPrefix};
+  const program::MainWindowLayout layout{.className = kClassName,
+                                         .title = kTitle,
+                                         .width = kWindowWidth,
+                                         .height = kWindowHeight,
+                                         .styles = style::kCaption | style::kSystemMenu,
+                                         .exStyles = 0,
+                                         .background = GetSystemColor(SystemColor::ButtonFace),
+                                         .proc = &BrowserWindow::Proc,
+                                         .prefix = kPrefix};
   if (!module_.FileSystem() || !frame_.Open(module_, layout)) return false;
   CreateControls();
   EnableArchiveButtons(false);
@@ -146,8 +151,7 @@ LResult BrowserWindow::Handle(WindowHandle window, uint32_t code, WParam wparam,
     case msg::kCommand:
       if (window == frame_.Main()) Command(LowWord(intptr_t(wparam)), HighWord(intptr_t(wparam)));
       return 0;
-    default:
-      return DefWindowProc(window, code, wparam, lparam);
+    default: return DefWindowProc(window, code, wparam, lparam);
   }
 }
 

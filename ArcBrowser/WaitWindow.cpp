@@ -27,8 +27,8 @@ void DispatchWaitingMessages() {
 WaitWindow::WaitWindow(WindowHandle owner, void* instance) {
   Rect desktop = GetDesktopRect();
   window_ = CreateWindow(kClassName, "", style::kPopup | style::kBorder | style::kVisible, 0,
-                         desktop.Width() / 2 - kWidth / 2, desktop.Height() / 2 - kHeight / 2, kWidth, kHeight, owner, 0,
-                         instance, nullptr);
+                         desktop.Width() / 2 - kWidth / 2, desktop.Height() / 2 - kHeight / 2, kWidth, kHeight, owner,
+                         0, instance, nullptr);
   WindowHandle text = CreateWindow(kStaticClass, "Please wait...", style::kChild | style::kVisible, 0, 50, 10, 100, 20,
                                    window_, 0, instance, nullptr);
   if (text) SetWindowFont(text, GetWindowFont(owner), false);

@@ -40,10 +40,15 @@ LResult FontWindow::Proc(WindowHandle window, uint32_t code, WParam wparam, LPar
 WindowHandle FontWindow::Item(int id) const { return GetDlgItem(frame_.Main(), id); }
 
 bool FontWindow::Start() {
-  const program::MainWindowLayout layout{
-      .className = kClassName, .title = "KV Bitmap Font Creator 1.0", .width = 300, .height = 200,
-      .styles = kStyles, .exStyles = kExStyles, .background = GetSystemColor(SystemColor::ButtonFace),
-      .proc = &FontWindow::Proc, .prefix = "KVBF Creator: "};
+  const program::MainWindowLayout layout{.className = kClassName,
+                                         .title = "KV Bitmap Font Creator 1.0",
+                                         .width = 300,
+                                         .height = 200,
+                                         .styles = kStyles,
+                                         .exStyles = kExStyles,
+                                         .background = GetSystemColor(SystemColor::ButtonFace),
+                                         .proc = &FontWindow::Proc,
+                                         .prefix = "KVBF Creator: "};
   if (!module_.FileSystem() || !frame_.Open(module_, layout)) return false;
   RegisterFontParamsDialog(module_.Self());
   CreateControls();

@@ -27,11 +27,15 @@ LResult ConverterWindow::Proc(WindowHandle window, uint32_t code, WParam wparam,
 
 bool ConverterWindow::Start() {
   font_ = Font("Arial", 15);
-  const program::MainWindowLayout layout{
-      .className = kClassName, .title = "KVPIC Creator 1.0", .width = 250, .height = 180,
-      .styles = style::kCaption | style::kSystemMenu | style::kSizingFrame, .exStyles = 0,
-      .background = GetSystemColor(SystemColor::ButtonFace), .proc = &ConverterWindow::Proc,
-      .prefix = "KVPIC Creator: "};
+  const program::MainWindowLayout layout{.className = kClassName,
+                                         .title = "KVPIC Creator 1.0",
+                                         .width = 250,
+                                         .height = 180,
+                                         .styles = style::kCaption | style::kSystemMenu | style::kSizingFrame,
+                                         .exStyles = 0,
+                                         .background = GetSystemColor(SystemColor::ButtonFace),
+                                         .proc = &ConverterWindow::Proc,
+                                         .prefix = "KVPIC Creator: "};
   if (!frame_.Open(module_, layout)) return false;
   RegisterMipmapDialog(module_.Self());
   RegisterPreviewDialog(module_.Self());
@@ -44,16 +48,17 @@ void ConverterWindow::CreateControls() {
   WindowHandle main = frame_.Main();
   Rect client = GetClientRect(main);
   int cw = client.Width(), ch = client.Height();
-  dropField_ = CreateWindow(kClassName, "", style::kChild | style::kVisible, exstyle::kAcceptFiles, 5, 5, cw - 80, ch - 10,
-                            main, 0, module_.Self(), nullptr);
+  dropField_ = CreateWindow(kClassName, "", style::kChild | style::kVisible, exstyle::kAcceptFiles, 5, 5, cw - 80,
+                            ch - 10, main, 0, module_.Self(), nullptr);
   CreateWindow(kButtonClass, "Drop-Field ", style::kChild | style::kVisible | bs::kGroupBox, 0, 0, 0, cw - 80, ch - 10,
                dropField_, kDropGroup, module_.Self(), nullptr);
-  CreateWindow(kStaticClass, "Drop files here to convert/show them", style::kChild | style::kVisible | ss::kCenter, 0, 5,
-               50, cw - 90, 40, dropField_, kDropText, module_.Self(), nullptr);
+  CreateWindow(kStaticClass, "Drop files here to convert/show them", style::kChild | style::kVisible | ss::kCenter, 0,
+               5, 50, cw - 90, 40, dropField_, kDropText, module_.Self(), nullptr);
   CreateWindow(kButtonClass, "Quit", style::kChild | style::kVisible | style::kTabStop | bs::kDefPushButton, 0, cw - 70,
                ch - 30, 65, 25, main, kQuitButton, module_.Self(), nullptr);
   SetWindowFont(main, font_, false);
-  for (WindowHandle w : {GetDlgItem(main, kQuitButton), GetDlgItem(dropField_, kDropGroup), GetDlgItem(dropField_, kDropText)})
+  for (WindowHandle w :
+       {GetDlgItem(main, kQuitButton), GetDlgItem(dropField_, kDropGroup), GetDlgItem(dropField_, kDropText)})
     SetWindowFont(w, font_, false);
 }
 
@@ -96,8 +101,7 @@ LResult ConverterWindow::Handle(WindowHandle window, uint32_t code, WParam wpara
           HighWord(intptr_t(wparam)) == notify::kButtonClicked)
         module_.RequestQuit();
       return 0;
-    default:
-      return DefWindowProc(window, code, wparam, lparam);
+    default: return DefWindowProc(window, code, wparam, lparam);
   }
 }
 

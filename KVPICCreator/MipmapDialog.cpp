@@ -38,8 +38,10 @@ DialogTemplate MipmapTemplate() {
       Item(kEditClass, "", kCountField, Rect::FromSize(80, 7, 28, 12), kNumberField, exstyle::kClientEdge),
       Item(kUpDownClass, "", kCountArrows, Rect::FromSize(108, 7, 10, 12)),
       Item(kButtonClass, "Filter", -1, Rect::FromSize(7, 24, 143, 34), bs::kGroupBox),
-      Item(kButtonClass, "Apply Filter", kApplyFilter, Rect::FromSize(13, 34, 60, 10), bs::kAutoCheckBox | style::kTabStop),
-      Item(kButtonClass, "Wrap Filter", kWrapFilter, Rect::FromSize(13, 45, 60, 10), bs::kAutoCheckBox | style::kTabStop),
+      Item(kButtonClass, "Apply Filter", kApplyFilter, Rect::FromSize(13, 34, 60, 10),
+           bs::kAutoCheckBox | style::kTabStop),
+      Item(kButtonClass, "Wrap Filter", kWrapFilter, Rect::FromSize(13, 45, 60, 10),
+           bs::kAutoCheckBox | style::kTabStop),
       Item(kStaticClass, "Softness:", -1, Rect::FromSize(78, 36, 32, 8)),
       Item(kEditClass, "", kSoftnessField, Rect::FromSize(110, 34, 24, 12), kNumberField, exstyle::kClientEdge),
       Item(kUpDownClass, "", kSoftnessArrows, Rect::FromSize(134, 34, 10, 12)),
@@ -88,14 +90,10 @@ intptr_t MipmapProc(WindowHandle dialog, uint32_t code, WParam wparam, LParam lp
       CheckDialogButton(dialog, kApplyFilter, true);
       CheckDialogButton(dialog, kWrapFilter, true);
       return 1;
-    case msg::kUpDownDelta:
-      return Stepped(dialog, *reinterpret_cast<const UpDownDelta*>(lparam), *options);
-    case msg::kClose:
-      return 1;  // the dialog has no way out but OK
-    case msg::kCommand:
-      break;
-    default:
-      return 0;
+    case msg::kUpDownDelta: return Stepped(dialog, *reinterpret_cast<const UpDownDelta*>(lparam), *options);
+    case msg::kClose: return 1;  // the dialog has no way out but OK
+    case msg::kCommand: break;
+    default: return 0;
   }
   int id = LowWord(intptr_t(wparam));
   if (id == kApplyFilter && HighWord(intptr_t(wparam)) == notify::kButtonClicked) FilterChanged(dialog, *options);

@@ -111,9 +111,7 @@ void HandleDroppedFiles(const ConversionContext& c, const std::vector<std::strin
       case DroppedFileKind::Kvpic:
         ShowMessageBox(c.owner, "Not implemented yet!", "WARNING", mbox::kOk | mbox::kIconWarning);
         break;
-      case DroppedFileKind::Bitmap:
-        ConvertBitmapFile(c, path);
-        break;
+      case DroppedFileKind::Bitmap: ConvertBitmapFile(c, path); break;
       case DroppedFileKind::Unknown: {
         c.module.Print(("KVPIC Creator: Do not know format of file " + path + "!\n").c_str());
         Error(c, "Do not know the format of the file " + path + "! Can't convert/show it!");

@@ -23,10 +23,18 @@ DialogTemplate PreviewTemplate() {
   t.height = 249;
   t.styles = style::kSizingFrame;
   t.items = {
-      {.className = kButtonClass, .text = "OK", .id = kIdOk, .rect = Rect::FromSize(165, 6, 50, 14),
-       .styles = bs::kDefPushButton | style::kTabStop, .exStyles = 0},
-      {.className = kButtonClass, .text = "KV Pic ", .id = kGroupBox, .rect = Rect::FromSize(3, 22, 214, 224),
-       .styles = bs::kGroupBox, .exStyles = 0},
+      {.className = kButtonClass,
+       .text = "OK",
+       .id = kIdOk,
+       .rect = Rect::FromSize(165, 6, 50, 14),
+       .styles = bs::kDefPushButton | style::kTabStop,
+       .exStyles = 0},
+      {.className = kButtonClass,
+       .text = "KV Pic ",
+       .id = kGroupBox,
+       .rect = Rect::FromSize(3, 22, 214, 224),
+       .styles = bs::kGroupBox,
+       .exStyles = 0},
   };
   return t;
 }
@@ -56,19 +64,14 @@ void Resized(WindowHandle dialog, int width, int height) {
 
 intptr_t PreviewProc(WindowHandle dialog, uint32_t code, WParam wparam, LParam lparam) {
   switch (code) {
-    case msg::kInitDialog:
-      Opened(dialog, *reinterpret_cast<const PreviewState*>(lparam));
-      return 1;
-    case msg::kSize:
-      Resized(dialog, LowWord(lparam), HighWord(lparam));
-      return 1;
+    case msg::kInitDialog: Opened(dialog, *reinterpret_cast<const PreviewState*>(lparam)); return 1;
+    case msg::kSize: Resized(dialog, LowWord(lparam), HighWord(lparam)); return 1;
     case msg::kCommand: {
       int id = LowWord(intptr_t(wparam));
       if (id == kIdOk || id == kIdCancel) EndDialog(dialog, id);
       return 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -124,10 +124,12 @@ void UnregisterViewerClass(void* instance) { UnregisterWindowClass(kViewerClass,
 
 unsigned CreatePreviewViewer(unsigned parent, int id, void* instance, const PictureLevels& levels, const Rect& place) {
   const Bitmap& picture = levels.colour.front();
-  auto* state = new ViewerState{.levels = &levels,
-                                .layout = LayOutPreview(picture.width, picture.height, levels.ImageCount(), levels.HasAlpha())};
-  WindowHandle viewer = CreateWindow(kViewerClass, "", style::kChild | style::kVisible | style::kBorder | style::kClipChildren,
-                                     0, place.left, place.top, place.Width(), place.Height(), parent, id, instance, nullptr);
+  auto* state = new ViewerState{
+      .levels = &levels,
+      .layout = LayOutPreview(picture.width, picture.height, levels.ImageCount(), levels.HasAlpha())};
+  WindowHandle viewer = CreateWindow(
+      kViewerClass, "", style::kChild | style::kVisible | style::kBorder | style::kClipChildren, 0, place.left,
+      place.top, place.Width(), place.Height(), parent, id, instance, nullptr);
   if (!viewer) {
     delete state;
     return kNoWindow;
@@ -136,8 +138,8 @@ unsigned CreatePreviewViewer(unsigned parent, int id, void* instance, const Pict
                                state->layout.canvasHeight, viewer, 0, instance, nullptr);
   state->across = CreateWindow(kScrollBarClass, "", style::kChild | style::kVisible | sbs::kHorizontal, 0, 0, 0, 0, 0,
                                viewer, 0, instance, nullptr);
-  state->down = CreateWindow(kScrollBarClass, "", style::kChild | style::kVisible | sbs::kVertical, 0, 0, 0, 0, 0, viewer,
-                             0, instance, nullptr);
+  state->down = CreateWindow(kScrollBarClass, "", style::kChild | style::kVisible | sbs::kVertical, 0, 0, 0, 0, 0,
+                             viewer, 0, instance, nullptr);
   SetWindowUserData(state->canvas, intptr_t(state));
   SetWindowUserData(viewer, intptr_t(state));
   Resized(viewer, *state);

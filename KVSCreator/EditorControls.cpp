@@ -12,41 +12,111 @@ constexpr uint32_t kTab = style::kTabStop;
 constexpr uint32_t kSunken = exstyle::kClientEdge;
 
 constexpr ControlSpec Button(const char* text, int id, int y, int height = 24) {
-  return {.className = kButtonClass, .text = text, .id = id, .x = 215, .y = y, .width = 80, .height = height,
-          .styles = kTab, .exStyles = 0};
+  return {.className = kButtonClass,
+          .text = text,
+          .id = id,
+          .x = 215,
+          .y = y,
+          .width = 80,
+          .height = height,
+          .styles = kTab,
+          .exStyles = 0};
 }
 
 constexpr ControlSpec Label(const char* text, int id, int y) {
-  return {.className = kStaticClass, .text = text, .id = id, .x = 9, .y = y, .width = 48, .height = 19,
-          .styles = ss::kRight, .exStyles = 0};
+  return {.className = kStaticClass,
+          .text = text,
+          .id = id,
+          .x = 9,
+          .y = y,
+          .width = 48,
+          .height = 19,
+          .styles = ss::kRight,
+          .exStyles = 0};
 }
 
 constexpr ControlSpec TextField(int id, int y) {
-  return {.className = kEditClass, .text = "", .id = id, .x = 64, .y = y, .width = 228, .height = 24,
-          .styles = es::kUpperCase | es::kAutoHScroll | kTab, .exStyles = kSunken};
+  return {.className = kEditClass,
+          .text = "",
+          .id = id,
+          .x = 64,
+          .y = y,
+          .width = 228,
+          .height = 24,
+          .styles = es::kUpperCase | es::kAutoHScroll | kTab,
+          .exStyles = kSunken};
 }
 
 constexpr ControlSpec RectField(int id, int x) {
-  return {.className = kEditClass, .text = "", .id = id, .x = x, .y = 324, .width = 36, .height = 24,
-          .styles = es::kNumber | es::kCenter | kTab, .exStyles = kSunken};
+  return {.className = kEditClass,
+          .text = "",
+          .id = id,
+          .x = x,
+          .y = 324,
+          .width = 36,
+          .height = 24,
+          .styles = es::kNumber | es::kCenter | kTab,
+          .exStyles = kSunken};
 }
 
 constexpr ControlSpec Separator(const char* text, int id, int x) {
-  return {.className = kStaticClass, .text = text, .id = id, .x = x, .y = 330, .width = 12, .height = 24,
-          .styles = ss::kCenter, .exStyles = 0};
+  return {.className = kStaticClass,
+          .text = text,
+          .id = id,
+          .x = x,
+          .y = 330,
+          .width = 12,
+          .height = 24,
+          .styles = ss::kCenter,
+          .exStyles = 0};
 }
 
 constexpr ControlSpec kControls[] = {
-    {.className = kButtonClass, .text = "KVS Archive", .id = kArchiveGroup, .x = 4, .y = 5, .width = 206, .height = 242,
-     .styles = bs::kGroupBox, .exStyles = 0},
-    {.className = kButtonClass, .text = "Sprite", .id = kSpriteGroup, .x = 4, .y = 252, .width = 291, .height = 127,
-     .styles = bs::kGroupBox, .exStyles = 0},
-    {.className = kEditClass, .text = "", .id = kArchiveField, .x = 9, .y = 19, .width = 197, .height = 24,
-     .styles = es::kReadOnly | es::kAutoHScroll, .exStyles = kSunken},
-    {.className = kStaticClass, .text = "Contents:", .id = kContentsLabel, .x = 9, .y = 48, .width = 100, .height = 19,
-     .styles = ss::kLeft, .exStyles = 0},
-    {.className = kListBoxClass, .text = "", .id = kSpriteList, .x = 9, .y = 68, .width = 197, .height = 174,
-     .styles = lbs::kSort | lbs::kNotify | style::kVScroll | lbs::kNoIntegralHeight | kTab, .exStyles = kSunken},
+    {.className = kButtonClass,
+     .text = "KVS Archive",
+     .id = kArchiveGroup,
+     .x = 4,
+     .y = 5,
+     .width = 206,
+     .height = 242,
+     .styles = bs::kGroupBox,
+     .exStyles = 0},
+    {.className = kButtonClass,
+     .text = "Sprite",
+     .id = kSpriteGroup,
+     .x = 4,
+     .y = 252,
+     .width = 291,
+     .height = 127,
+     .styles = bs::kGroupBox,
+     .exStyles = 0},
+    {.className = kEditClass,
+     .text = "",
+     .id = kArchiveField,
+     .x = 9,
+     .y = 19,
+     .width = 197,
+     .height = 24,
+     .styles = es::kReadOnly | es::kAutoHScroll,
+     .exStyles = kSunken},
+    {.className = kStaticClass,
+     .text = "Contents:",
+     .id = kContentsLabel,
+     .x = 9,
+     .y = 48,
+     .width = 100,
+     .height = 19,
+     .styles = ss::kLeft,
+     .exStyles = 0},
+    {.className = kListBoxClass,
+     .text = "",
+     .id = kSpriteList,
+     .x = 9,
+     .y = 68,
+     .width = 197,
+     .height = 174,
+     .styles = lbs::kSort | lbs::kNotify | style::kVScroll | lbs::kNoIntegralHeight | kTab,
+     .exStyles = kSunken},
     Button("Load", kLoadButton, 10),
     Button("Save", kSaveButton, 39),
     Button("Close", kCloseButton, 68),
@@ -66,8 +136,15 @@ constexpr ControlSpec kControls[] = {
     RectField(kX2Field, 167),
     Separator(",", kThirdSeparator, 201),
     RectField(kY2Field, 212),
-    {.className = kButtonClass, .text = "Alpha Blending", .id = kAlphaCheck, .x = 64, .y = 353, .width = 228,
-     .height = 24, .styles = bs::kAutoCheckBox | kTab, .exStyles = 0},
+    {.className = kButtonClass,
+     .text = "Alpha Blending",
+     .id = kAlphaCheck,
+     .x = 64,
+     .y = 353,
+     .width = 228,
+     .height = 24,
+     .styles = bs::kAutoCheckBox | kTab,
+     .exStyles = 0},
 };
 
 }  // namespace

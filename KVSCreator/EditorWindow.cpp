@@ -18,7 +18,7 @@ namespace {
 
 EditorWindow* gWindow = nullptr;  // the class exists once per loaded module
 
-constexpr int kTypedLimit = 32;   // characters a name or texture field takes
+constexpr int kTypedLimit = 32;       // characters a name or texture field takes
 constexpr size_t kNumberLength = 15;  // characters of a rectangle field converted
 
 int16_t FieldNumber(WindowHandle field) {
@@ -50,11 +50,15 @@ LResult EditorWindow::Proc(WindowHandle window, uint32_t code, WParam wparam, LP
 WindowHandle EditorWindow::Item(int id) const { return GetDlgItem(frame_.Main(), id); }
 
 bool EditorWindow::Start() {
-  const program::MainWindowLayout layout{
-      .className = "KVS_CLASS", .title = "KVS Creator 1.0", .width = 309, .height = 410,
-      .styles = style::kCaption | style::kSystemMenu | style::kSizingFrame, .exStyles = exstyle::kAcceptFiles,
-      .background = GetSystemColor(SystemColor::ButtonFace), .proc = &EditorWindow::Proc,
-      .prefix = "KVS Creator: "};
+  const program::MainWindowLayout layout{.className = "KVS_CLASS",
+                                         .title = "KVS Creator 1.0",
+                                         .width = 309,
+                                         .height = 410,
+                                         .styles = style::kCaption | style::kSystemMenu | style::kSizingFrame,
+                                         .exStyles = exstyle::kAcceptFiles,
+                                         .background = GetSystemColor(SystemColor::ButtonFace),
+                                         .proc = &EditorWindow::Proc,
+                                         .prefix = "KVS Creator: "};
   if (!module_.FileSystem() || !frame_.Open(module_, layout)) return false;
   CreateControls();
   EnableArchiveButtons(false);
@@ -89,13 +93,11 @@ LResult EditorWindow::Handle(WindowHandle window, uint32_t code, WParam wparam, 
     case msg::kClose:
       if (window == frame_.Main()) module_.RequestQuit();
       return 0;
-    case msg::kDropFiles:
-      return 0;  // the window takes dropped files and does nothing with them
+    case msg::kDropFiles: return 0;  // the window takes dropped files and does nothing with them
     case msg::kCommand:
       if (window == frame_.Main()) Command(LowWord(intptr_t(wparam)), HighWord(intptr_t(wparam)));
       return 0;
-    default:
-      return DefWindowProc(window, code, wparam, lparam);
+    default: return DefWindowProc(window, code, wparam, lparam);
   }
 }
 
@@ -115,7 +117,8 @@ void EditorWindow::Command(int id, int notification) {
     case kAddButton: AddSprite(); break;
     case kRemoveButton: RemoveSprite(); break;
     case kAlphaCheck:
-      if (editing_ >= 0) sprites_.At(size_t(editing_)).SetAlphaBlending(SendMessage(Item(kAlphaCheck), bm::kGetCheck) == 1);
+      if (editing_ >= 0)
+        sprites_.At(size_t(editing_)).SetAlphaBlending(SendMessage(Item(kAlphaCheck), bm::kGetCheck) == 1);
       break;
     default: break;
   }
@@ -134,7 +137,8 @@ void EditorWindow::Create() {
   options.refuseReadOnly = true;
   FileDialogResult chosen;
   if (!ShowSaveFileDialog(options, chosen)) return;
-  if (!CreateKvs(*module_.FileSystem(), print_, chosen.path.c_str())) return ShowError("Error while creating KVS Archive!");
+  if (!CreateKvs(*module_.FileSystem(), print_, chosen.path.c_str()))
+    return ShowError("Error while creating KVS Archive!");
   Open(chosen.path);
 }
 
@@ -155,9 +159,8 @@ void EditorWindow::Save() {
 }
 
 void EditorWindow::Close() {
-  if (sprites_.Count() > 0 &&
-      ShowMessageBox(frame_.Main(), "Would you like to save the open KVS Archive?", "QUESTION",
-                     mbox::kYesNo | mbox::kIconQuestion) == kIdYes)
+  if (sprites_.Count() > 0 && ShowMessageBox(frame_.Main(), "Would you like to save the open KVS Archive?", "QUESTION",
+                                             mbox::kYesNo | mbox::kIconQuestion) == kIdYes)
     Save();
   sprites_.Clear();
   SendMessage(Item(kSpriteList), lb::kResetContent);

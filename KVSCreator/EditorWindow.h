@@ -47,7 +47,7 @@ class EditorWindow {
   platform::Font font_;
   SpriteList sprites_;
   std::string path_;
-  int editing_ = -1;     // the sprite shown in the fields
+  int editing_ = -1;      // the sprite shown in the fields
   bool filling_ = false;  // the fields are being filled, not edited
 };
 

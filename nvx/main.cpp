@@ -65,21 +65,19 @@ void ReportForwarding(const std::string& argument, const nvx::KernelPipe::Forwar
   std::string folder = forwarding.answered ? ProgramFolderOf(forwarding.threadId) : "";
   std::string where = folder.empty() ? "" : " in " + folder;
   if (!forwarding.answered)
-    std::printf("<kernel> The running kernel did not answer (it may be starting up or shutting down); '%s' was not "
-                "handed over.\n",
-                sent.c_str());
-  else if (sent.empty())
-    std::printf("<kernel> A kernel runs already%s; nothing to hand over.\n", where.c_str());
-  else
-    std::printf("<kernel> Handed '%s' to the running kernel%s.\n", sent.c_str(), where.c_str());
+    std::printf(
+        "<kernel> The running kernel did not answer (it may be starting up or shutting down); '%s' was not "
+        "handed over.\n",
+        sent.c_str());
+  else if (sent.empty()) std::printf("<kernel> A kernel runs already%s; nothing to hand over.\n", where.c_str());
+  else std::printf("<kernel> Handed '%s' to the running kernel%s.\n", sent.c_str(), where.c_str());
 }
 
 // The line after a pipe message box: where the socket was to be, and why not.
 void ReportPipeFailure(const nvx::KernelPipe& pipe) {
   if (pipe.Path().empty())
     std::fprintf(stderr, "<kernel> Kernel pipe: no private folder for it (%s)\n", pipe.Failure().c_str());
-  else
-    std::fprintf(stderr, "<kernel> Kernel pipe '%s': %s\n", pipe.Path().c_str(), pipe.Failure().c_str());
+  else std::fprintf(stderr, "<kernel> Kernel pipe '%s': %s\n", pipe.Path().c_str(), pipe.Failure().c_str());
 }
 
 int RunKernel(const std::string& argument) {
@@ -95,8 +93,7 @@ int RunKernel(const std::string& argument) {
       nvx::Alerts::Error("FEHLER", "Kann Pipe nicht erstellen!");
       ReportPipeFailure(pipe);
       return 1;
-    case nvx::KernelPipe::CreateResult::Created:
-      break;
+    case nvx::KernelPipe::CreateResult::Created: break;
   }
   nvx::Console& console = nvx::Console::Instance();
   console.SetMirror(stdout);

@@ -15,8 +15,8 @@ bool GetCurrentDirectory(char* buffer, size_t capacity);
 bool ChangeDirectory(const char* path);
 PathInfo LookupPath(const char* path);
 bool MakeDirectory(const char* path);
-bool RemoveDirectory(const char* path);  // Only an empty one.
-bool DeleteFile(const char* path);       // Not a directory.
+bool RemoveDirectory(const char* path);                     // Only an empty one.
+bool DeleteFile(const char* path);                          // Not a directory.
 bool RenamePath(const char* oldPath, const char* newPath);  // Never replaces.
 // The root folders of the file systems; null past the last one.
 const char* DriveRoot(int index);

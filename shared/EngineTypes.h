@@ -23,8 +23,8 @@ constexpr EngineHandle kNoSpriteArchive = 0;
 
 // Codes the engine passes to its notification functions.
 enum EngineNotifyCode : int {
-  ENGINE_SCREEN_RESIZED = 4,   // the screen size followed the window; ask GetScreenSize again
-  ENGINE_RESOURCES_LOST = 5,   // pictures must be loaded again
+  ENGINE_SCREEN_RESIZED = 4,  // the screen size followed the window; ask GetScreenSize again
+  ENGINE_RESOURCES_LOST = 5,  // pictures must be loaded again
 };
 
 // Answers 1 when it took the notification.

@@ -25,10 +25,10 @@ struct AxisInfo {
 // at offset 12 (0 for named keys).
 #pragma pack(push, 1)
 struct ButtonRecord {
-  int16_t code;                 // ours: the platform key code, 0 for mouse buttons
-  char name[kButtonNameSize];   // zero-terminated
+  int16_t code;                // ours: the platform key code, 0 for mouse buttons
+  char name[kButtonNameSize];  // zero-terminated
   uint8_t character;
-  uint8_t shifted;              // ours: 1 for the record of a key typed with Shift
+  uint8_t shifted;  // ours: 1 for the record of a key typed with Shift
 };
 #pragma pack(pop)
 static_assert(sizeof(ButtonRecord) == 14);

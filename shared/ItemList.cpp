@@ -87,12 +87,14 @@ int ItemList::Link(ItemNode* node, void* item, bool before) {
   } else if (before) {
     node->next = cursor;
     node->previous = cursor->previous;
-    if (cursor->previous) cursor->previous->next = node; else first = node;
+    if (cursor->previous) cursor->previous->next = node;
+    else first = node;
     cursor->previous = node;
   } else {
     node->previous = cursor;
     node->next = cursor->next;
-    if (cursor->next) cursor->next->previous = node; else last = node;
+    if (cursor->next) cursor->next->previous = node;
+    else last = node;
     cursor->next = node;
   }
   ++count;

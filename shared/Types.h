@@ -15,10 +15,10 @@ using ThreadRoutine = unsigned (*)(void* argument);
 using CommandHandler = NvxFlag (*)(const char* command);
 
 // Every table of the system opens with these four slots.
-#define NVX_TABLE_HEAD                 \
-  const char* (*GetName)();            \
-  const char* (*GetVersion)();         \
-  const char* (*GetAuthor)();          \
+#define NVX_TABLE_HEAD         \
+  const char* (*GetName)();    \
+  const char* (*GetVersion)(); \
+  const char* (*GetAuthor)();  \
   void (*Reserved)()
 
 // Counts the pointer slots of a table, for the static_asserts next to each one.

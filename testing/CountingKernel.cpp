@@ -37,7 +37,8 @@ void* CountingKernel::Alloc(int size) {
 void CountingKernel::Free(void* block) {
   if (!block) return;
   ++frees;
-  if (gBase && gBase->Free) gBase->Free(block); else std::free(block);
+  if (gBase && gBase->Free) gBase->Free(block);
+  else std::free(block);
 }
 
 }  // namespace nvx::test

@@ -9,8 +9,8 @@ namespace nvx::test {
 class FailingFileSystem {
  public:
   static IFileSystem* Wrap(IFileSystem* base);  // The wrapping table.
-  static void AllowWrites(long count);           // -1: no limit.
-  static long WritesSeen();                      // Writes asked for since the last AllowWrites.
+  static void AllowWrites(long count);          // -1: no limit.
+  static long WritesSeen();                     // Writes asked for since the last AllowWrites.
 };
 
 }  // namespace nvx::test

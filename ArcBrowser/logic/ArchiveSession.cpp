@@ -202,8 +202,7 @@ bool ArchiveSession::ExtractOne(const std::string& name, const std::string& fold
 
 // A content that reads short, or a file that takes fewer bytes than given,
 // would leave a truncated file behind that looks whole.
-ArchiveSession::CopyOutcome ArchiveSession::CopyOutOfContent(ContentHandle content, FileHandle* file,
-                                                             Buffer& buffer) {
+ArchiveSession::CopyOutcome ArchiveSession::CopyOutOfContent(ContentHandle content, FileHandle* file, Buffer& buffer) {
   uint32_t left = archiver_->GetContentSize(content);
   while (left > 0) {
     uint32_t piece = std::min<uint32_t>(left, kCopyPiece);

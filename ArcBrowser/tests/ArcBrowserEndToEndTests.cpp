@@ -56,39 +56,79 @@ TEST_F(ArcBrowserRun, CreateAddListExtractRemoveAndReopen) {
   WriteFile(Path("in/mid.bin"), mid);
   WriteFile(Path("in/zero.txt"), "");
   std::string w = kWindow;
-  int code = Run("wait-window " + w + " 10000\n"
-                 "answer open-file " + Path("a.wad") + "\n"
-                 "click " + w + " \"Create Archive\"\n"
-                 "wait-text " + w + " " + Path("a.wad") + "\n"
-                 "answer open-file " + Path("in/zero.txt") + " " + Path("in/big.bin") + " " + Path("in/mid.bin") + "\n"
-                 "click " + w + " \"Add Files\"\n"
-                 "wait-text " + w + " zero.txt\n"
-                 "snapshot " + w + " " + Path("listed.png") + "\n"
-                 "select " + w + " Contents big.bin\n"
+  int code = Run("wait-window " + w +
+                 " 10000\n"
+                 "answer open-file " +
+                 Path("a.wad") +
+                 "\n"
+                 "click " +
+                 w +
+                 " \"Create Archive\"\n"
+                 "wait-text " +
+                 w + " " + Path("a.wad") +
+                 "\n"
+                 "answer open-file " +
+                 Path("in/zero.txt") + " " + Path("in/big.bin") + " " + Path("in/mid.bin") +
+                 "\n"
+                 "click " +
+                 w +
+                 " \"Add Files\"\n"
+                 "wait-text " +
+                 w +
+                 " zero.txt\n"
+                 "snapshot " +
+                 w + " " + Path("listed.png") +
+                 "\n"
+                 "select " +
+                 w +
+                 " Contents big.bin\n"
                  "key SHIFT+DOWN\n"
-                 "answer folder " + Path("out") + "\n"
-                 "click " + w + " Extract\n"
+                 "answer folder " +
+                 Path("out") +
+                 "\n"
+                 "click " +
+                 w +
+                 " Extract\n"
                  "wait-window READY 20000\n"
                  "click READY OK\n"
-                 "select " + w + " Contents mid.bin\n"
-                 "click " + w + " \"Rem Files\"\n"
-                 "click " + w + " Defrag\n"
-                 "click " + w + " \"Close Archive\"\n"
-                 "answer open-file " + Path("a.wad") + "\n"
-                 "click " + w + " \"Open Archive\"\n"
-                 "wait-text " + w + " big.bin\n"
-                 "snapshot " + w + " " + Path("reopened.png") + "\n"
-                 "click " + w + " Quit\n");
+                 "select " +
+                 w +
+                 " Contents mid.bin\n"
+                 "click " +
+                 w +
+                 " \"Rem Files\"\n"
+                 "click " +
+                 w +
+                 " Defrag\n"
+                 "click " +
+                 w +
+                 " \"Close Archive\"\n"
+                 "answer open-file " +
+                 Path("a.wad") +
+                 "\n"
+                 "click " +
+                 w +
+                 " \"Open Archive\"\n"
+                 "wait-text " +
+                 w +
+                 " big.bin\n"
+                 "snapshot " +
+                 w + " " + Path("reopened.png") +
+                 "\n"
+                 "click " +
+                 w + " Quit\n");
   EXPECT_EQ(code, 0) << output << errors;
   ExpectScriptFinished();
   std::string missing;
-  EXPECT_TRUE(InOrder(output,
-                      {"ArcBrowser: Adding file zero.txt (0 bytes) !\n", "ArcBrowser: Adding file big.bin (40000 bytes) !\n",
-                       "ArcBrowser: Adding file mid.bin (1000 bytes) !\n",
-                       "ArcBrowser: Extracting to folder " + Path("out") + "/...\n", "ArcBrowser: Extracting big.bin ...\n",
-                       "ArcBrowser: Extracting mid.bin ...\n", "<kernel> NVX program handler closed!\n"},
-                      &missing))
-      << missing << "\n" << output;
+  EXPECT_TRUE(
+      InOrder(output,
+              {"ArcBrowser: Adding file zero.txt (0 bytes) !\n", "ArcBrowser: Adding file big.bin (40000 bytes) !\n",
+               "ArcBrowser: Adding file mid.bin (1000 bytes) !\n",
+               "ArcBrowser: Extracting to folder " + Path("out") + "/...\n", "ArcBrowser: Extracting big.bin ...\n",
+               "ArcBrowser: Extracting mid.bin ...\n", "<kernel> NVX program handler closed!\n"},
+              &missing))
+      << missing << "\n"
+      << output;
   EXPECT_NE(KernelLog().find("-> ArcBrowser: Adding file big.bin (40000 bytes) !\r\n"), std::string::npos);
   EXPECT_NE(log.find("dialog messagebox caption=\"READY\" text=\"Files successfully extracted!\" answer=OK"),
             std::string::npos)
@@ -133,28 +173,52 @@ TEST_F(ArcBrowserRun, WrongPathsGetTheirBoxesAndTheWindowGoesOn) {
   }
   archiver->CloseArchive(hostile);
   std::string w = kWindow;
-  int code = Run("wait-window " + w + " 10000\n"
+  int code = Run("wait-window " + w +
+                 " 10000\n"
                  "answer open-file /proc/nvx-arcbrowser-test.wad\n"
-                 "click " + w + " \"Create Archive\"\n"
+                 "click " +
+                 w +
+                 " \"Create Archive\"\n"
                  "wait-window ERROR\n"
                  "click ERROR OK\n"
-                 "answer open-file " + Path("hostile.wad") + "\n"
-                 "click " + w + " \"Open Archive\"\n"
-                 "wait-text " + w + " escape.txt\n"
-                 "click " + w + " Extract\n"
+                 "answer open-file " +
+                 Path("hostile.wad") +
+                 "\n"
+                 "click " +
+                 w +
+                 " \"Open Archive\"\n"
+                 "wait-text " +
+                 w +
+                 " escape.txt\n"
+                 "click " +
+                 w +
+                 " Extract\n"
                  "wait-window ERROR\n"
                  "click ERROR OK\n"
-                 "select " + w + " Contents ../escape.txt\n"
-                 "answer folder " + Path("out") + "\n"
-                 "click " + w + " Extract\n"
+                 "select " +
+                 w +
+                 " Contents ../escape.txt\n"
+                 "answer folder " +
+                 Path("out") +
+                 "\n"
+                 "click " +
+                 w +
+                 " Extract\n"
                  "wait-window READY 20000\n"
                  "click READY OK\n"
-                 "click " + w + " \"Select all\"\n"
-                 "answer folder " + Path("out") + "\n"
-                 "click " + w + " Extract\n"
+                 "click " +
+                 w +
+                 " \"Select all\"\n"
+                 "answer folder " +
+                 Path("out") +
+                 "\n"
+                 "click " +
+                 w +
+                 " Extract\n"
                  "wait-window ERROR 20000\n"
                  "click ERROR OK\n"
-                 "close " + w + "\n");
+                 "close " +
+                 w + "\n");
   EXPECT_EQ(code, 0) << output << errors;
   ExpectScriptFinished();
   std::string missing;
@@ -165,7 +229,8 @@ TEST_F(ArcBrowserRun, WrongPathsGetTheirBoxesAndTheWindowGoesOn) {
                        "caption=\"READY\" text=\"Files successfully extracted!\"",
                        "caption=\"ERROR\" text=\"Could not create output file!\""},
                       &missing))
-      << missing << "\n" << log;
+      << missing << "\n"
+      << log;
   EXPECT_NE(output.find("ArcBrowser: Could not create the output file ..!\n"), std::string::npos) << output;
   EXPECT_EQ(ReadFile(Path("out/escape.txt")), "bad");
   EXPECT_FALSE(fsys::exists(Path("escape.txt")));
@@ -184,24 +249,50 @@ TEST_F(ArcBrowserRun, ChangingTheArchiverAsksFirstAndAppliesTheButtonRule) {
   tree.AddModule("ArcOne", "System/Archivers");  // a name and nothing else: it supports no operation
   tree.Write("System/Config/Archivers.ini", "[WadVault]\r\n[ArcOne]\r\n");
   std::string w = kWindow;
-  int code = Run("wait-window " + w + " 10000\n"
-                 "wait-text " + w + " ArcOne\n"  // the first name in order is chosen
-                 "snapshot " + w + " " + Path("arcone.png") + "\n"
-                 "select " + w + " #112 WadVault\n"
-                 "answer open-file " + Path("a.wad") + "\n"
-                 "click " + w + " \"Create Archive\"\n"
-                 "wait-text " + w + " " + Path("a.wad") + "\n"
-                 "snapshot " + w + " " + Path("wadvault.png") + "\n"
+  int code = Run("wait-window " + w +
+                 " 10000\n"
+                 "wait-text " +
+                 w +
+                 " ArcOne\n"  // the first name in order is chosen
+                 "snapshot " +
+                 w + " " + Path("arcone.png") +
+                 "\n"
+                 "select " +
+                 w +
+                 " #112 WadVault\n"
+                 "answer open-file " +
+                 Path("a.wad") +
+                 "\n"
+                 "click " +
+                 w +
+                 " \"Create Archive\"\n"
+                 "wait-text " +
+                 w + " " + Path("a.wad") +
+                 "\n"
+                 "snapshot " +
+                 w + " " + Path("wadvault.png") +
+                 "\n"
                  "answer messagebox NO\n"
-                 "select " + w + " #112 ArcOne\n"
-                 "wait-text " + w + " WadVault\n"
+                 "select " +
+                 w +
+                 " #112 ArcOne\n"
+                 "wait-text " +
+                 w +
+                 " WadVault\n"
                  "answer messagebox YES\n"
-                 "select " + w + " #112 ArcOne\n"
-                 "answer open-file " + Path("a.wad") + "\n"
-                 "click " + w + " \"Open Archive\"\n"
+                 "select " +
+                 w +
+                 " #112 ArcOne\n"
+                 "answer open-file " +
+                 Path("a.wad") +
+                 "\n"
+                 "click " +
+                 w +
+                 " \"Open Archive\"\n"
                  "wait-window ERROR\n"
                  "click ERROR OK\n"
-                 "close " + w + "\n");
+                 "close " +
+                 w + "\n");
   EXPECT_EQ(code, 0) << output << errors;
   ExpectScriptFinished();
   const std::string question =
@@ -213,7 +304,8 @@ TEST_F(ArcBrowserRun, ChangingTheArchiverAsksFirstAndAppliesTheButtonRule) {
                        "caption=\"ERROR\" text=\"An error occured while opening the NVX-Archive!\\nLook at the "
                        "console for details!\\n\""},
                       &missing))
-      << missing << "\n" << log;
+      << missing << "\n"
+      << log;
   platform::Bitmap withArcOne, withWadVault;
   ASSERT_TRUE(platform::LoadPngFile(Path("arcone.png"), withArcOne, nullptr));
   ASSERT_TRUE(platform::LoadPngFile(Path("wadvault.png"), withWadVault, nullptr));

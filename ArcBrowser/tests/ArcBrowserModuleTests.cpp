@@ -39,8 +39,9 @@ TEST(ArcBrowserModule, RunGivesUpWithoutArchiversOrWhenItsClassIsTaken) {
   ASSERT_TRUE(platform::RegisterWindowClass({"AB_CLASS", Plain, &instance, 0, 0}));  // it was given back
 
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(PrintRecorder::Lines(), std::vector<std::string>{"ArcBrowser: Can't start because of an error at the window "
-                                               "initialization!\n"});
+  EXPECT_EQ(PrintRecorder::Lines(),
+            std::vector<std::string>{"ArcBrowser: Can't start because of an error at the window "
+                                     "initialization!\n"});
   EXPECT_TRUE(platform::UnregisterWindowClass("AB_CLASS", &instance));
   table->UnloadModule(module);
   kernel::UnloadAllModules();

@@ -120,9 +120,14 @@ TEST_F(ArchiveSessionTest, ContentNamesNeverLeaveTheChosenFolder) {
     const char* written;  // inside out/, or null when refused
   };
   const Case cases[] = {
-      {"../escape.txt", "escape.txt"}, {"sub/inner.txt", "inner.txt"}, {"a\\b.txt", "b.txt"},
-      {"/etc/abs.txt", "abs.txt"},     {"..", nullptr},                {"x/..", nullptr},
-      {"dir/", nullptr},               {"y\\.", nullptr},
+      {"../escape.txt", "escape.txt"},
+      {"sub/inner.txt", "inner.txt"},
+      {"a\\b.txt", "b.txt"},
+      {"/etc/abs.txt", "abs.txt"},
+      {"..", nullptr},
+      {"x/..", nullptr},
+      {"dir/", nullptr},
+      {"y\\.", nullptr},
   };
   ArchiveHandle hostile = archiver->CreateArchive(Path("hostile.wad").c_str());
   ASSERT_NE(hostile, nullptr);

@@ -19,10 +19,18 @@ namespace fsys = std::filesystem;
 
 TEST(OutputName, TheLastPartOfTheNameAndNeverAWayOut) {
   const std::pair<const char*, const char*> cases[] = {
-      {"wall.kvp", "wall.kvp"}, {"textures\\wall.kvp", "wall.kvp"}, {"../../etc/passwd", "passwd"},
-      {"a/b\\c", "c"},          {"..", ""},                          {".", ""},
-      {"x/..", ""},             {"x\\.", ""},                        {"dir/", ""},
-      {"", ""},                 {"...", "..."},                      {"..hidden", "..hidden"},
+      {"wall.kvp", "wall.kvp"},
+      {"textures\\wall.kvp", "wall.kvp"},
+      {"../../etc/passwd", "passwd"},
+      {"a/b\\c", "c"},
+      {"..", ""},
+      {".", ""},
+      {"x/..", ""},
+      {"x\\.", ""},
+      {"dir/", ""},
+      {"", ""},
+      {"...", "..."},
+      {"..hidden", "..hidden"},
   };
   for (auto [name, expected] : cases) EXPECT_EQ(OutputName(name), expected) << name;
 }

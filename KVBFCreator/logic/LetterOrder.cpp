@@ -12,9 +12,9 @@ std::array<uint16_t, kLetterCount> MakeCodes() {
   for (char c = '1'; c <= '9'; ++c) codes[size_t(i++)] = uint16_t(c);
   codes[size_t(i++)] = '0';
   // Degree, "!", quote, section, then the rest up to sharp s.
-  const uint16_t rest[] = {0xB0, '!', '"', 0xA7, '$', '%', '&', '/', '(', ')', '=', '?', '<', '>', '+', '*', '#', '\'',
-                           ',',  ';', '.', ':',  '-', '_', '@', '|', '\\', 0xB2, 0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC,
-                           0xDF};
+  const uint16_t rest[] = {0xB0, '!', '"',  0xA7, '$',  '%',  '&',  '/',  '(',  ')',  '=', '?',
+                           '<',  '>', '+',  '*',  '#',  '\'', ',',  ';',  '.',  ':',  '-', '_',
+                           '@',  '|', '\\', 0xB2, 0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF};
   for (uint16_t c : rest) codes[size_t(i++)] = c;
   return codes;
 }

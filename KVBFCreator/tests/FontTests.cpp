@@ -10,24 +10,23 @@
 namespace nvx::kvbf {
 namespace {
 
+using platform::Bitmap;
 using test::FileSystem;
 using test::Le16;
 using test::Le32;
 using test::PrintRecorder;
 using test::ReadBytes;
 using test::ScratchFolder;
-using platform::Bitmap;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
 TEST(LetterOrder, FollowsTheFixedOrder) {
   const auto& codes = LetterCodes();
-  const std::pair<int, uint16_t> samples[] = {{0, 'a'},    {25, 'z'},  {26, 'A'},  {51, 'Z'},   {52, '^'},
-                                              {53, '1'},   {61, '9'},  {62, '0'},  {63, 0xB0},  {64, '!'},
-                                              {65, '"'},   {66, 0xA7}, {70, '/'},  {79, '#'},   {80, '\''},
-                                              {86, '_'},   {87, '@'},  {89, '\\'}, {90, 0xB2},  {91, 0xE4},
-                                              {94, 0xC4},  {96, 0xDC}, {97, 0xDF}};
+  const std::pair<int, uint16_t> samples[] = {{0, 'a'},   {25, 'z'},  {26, 'A'},  {51, 'Z'},  {52, '^'}, {53, '1'},
+                                              {61, '9'},  {62, '0'},  {63, 0xB0}, {64, '!'},  {65, '"'}, {66, 0xA7},
+                                              {70, '/'},  {79, '#'},  {80, '\''}, {86, '_'},  {87, '@'}, {89, '\\'},
+                                              {90, 0xB2}, {91, 0xE4}, {94, 0xC4}, {96, 0xDC}, {97, 0xDF}};
   for (auto [index, code] : samples) EXPECT_EQ(codes[size_t(index)], code) << index;
   std::set<uint16_t> distinct(codes.begin(), codes.end());
   EXPECT_EQ(distinct.size(), 98u);
@@ -82,8 +81,8 @@ TEST(FontMeasurer, FramedSheetMeasuresInsideTheFrames) {
   struct Expected {
     int index, x, y, width;
   } expected[] = {
-      {0, 3, 4, 3}, {1, 7, 4, 2},                 // first row at start + 1
-      {2, 1, 9, 4}, {3, 6, 9, 3},                 // later rows at x = 1
+      {0, 3, 4, 3},  {1, 7, 4, 2},                    // first row at start + 1
+      {2, 1, 9, 4},  {3, 6, 9, 3},                    // later rows at x = 1
       {4, 1, 14, 0}, {12, 9, 14, 0}, {13, 1, 19, 0},  // below the sheet: scans stop at its edge
   };
   for (const Expected& e : expected) {

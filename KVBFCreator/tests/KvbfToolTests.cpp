@@ -7,13 +7,13 @@
 namespace nvx::kvbf {
 namespace {
 
+using platform::Bitmap;
 using test::FileSystem;
 using test::Le16;
 using test::Quote;
 using test::ReadBytes;
 using test::RunTool;
 using test::ScratchFolder;
-using platform::Bitmap;
 
 TEST(KvbfTool, FixedAndFramedSheetsMatchTheLibrary) {
   ScratchFolder dir;
@@ -42,7 +42,8 @@ TEST(KvbfTool, FixedAndFramedSheetsMatchTheLibrary) {
     FontParams params;
   } cases[] = {
       {"--name FONT --size 16x16 " + Quote(dir.File("fixed.bmp")), fixed, fixedParams},
-      {"--name SMALL --framed --start 0,1 --space 4 --spacing 0 " + Quote(dir.File("framed.bmp")), framed, framedParams},
+      {"--name SMALL --framed --start 0,1 --space 4 --spacing 0 " + Quote(dir.File("framed.bmp")), framed,
+       framedParams},
   };
   for (const Case& c : cases) {
     auto run = RunTool("nvx-kvbf", c.args + " " + Quote(dir.File("tool.kvf")), dir.File("run"));
@@ -76,7 +77,8 @@ TEST(KvbfTool, RefusesLettersThatDoNotFitTheSheet) {
       {"--name F --size 0x0" + one, "The letters are 0 pixels high on the 1 x 1 letter sheet!"},
       {"--name F --size 0x8" + rows, "Letter 1 of 98 (0 x 8 pixels at 0,0) does not fit on the 80 x 80 letter sheet!"},
       {"--name F --size 1x1" + one, "Letter 2 of 98 (1 x 1 pixels at 0,1) does not fit on the 1 x 1 letter sheet!"},
-      {"--name F --size 8x9" + rows, "Letter 81 of 98 (8 x 9 pixels at 0,72) does not fit on the 80 x 80 letter sheet!"},
+      {"--name F --size 8x9" + rows,
+       "Letter 81 of 98 (8 x 9 pixels at 0,72) does not fit on the 80 x 80 letter sheet!"},
       {"--name F --size 8x8 --start 75,0" + rows,
        "Letter 1 of 98 (8 x 8 pixels at 75,0) does not fit on the 80 x 80 letter sheet!"},
       {"--name F --size 8x8 --start 0,1" + rows,

@@ -38,13 +38,23 @@ class KvbfWindowRun : public ::testing::Test {
  protected:
   void SetUp() override { test::WriteBmp(dir.File("sheet.bmp"), sheet); }
   std::string Start() {
-    return "wait-window " + kWindow + " 10000\n"
-           "answer open-file " + dir.File("sheet.bmp") + "\n"
-           "click " + kWindow + " \"Load Bitmap\"\n"
-           "click " + kWindow + " \"Create Font\"\n"
-           "wait-window " + kDialog + "\n"
+    return "wait-window " + kWindow +
+           " 10000\n"
+           "answer open-file " +
+           dir.File("sheet.bmp") +
+           "\n"
+           "click " +
+           kWindow +
+           " \"Load Bitmap\"\n"
+           "click " +
+           kWindow +
+           " \"Create Font\"\n"
+           "wait-window " +
+           kDialog +
+           "\n"
            // Typing waits until the dialog has been drawn.
-           "snapshot " + kDialog + " " + dir.File("params.png") + "\n";
+           "snapshot " +
+           kDialog + " " + dir.File("params.png") + "\n";
   }
   ScratchFolder dir;
   ToolWindowRun run{dir};
@@ -54,13 +64,21 @@ class KvbfWindowRun : public ::testing::Test {
 TEST_F(KvbfWindowRun, AFramedSheetGivesTheToolsFont) {
   const std::string font = dir.File("small.KVF");
   int code = run.Run("KVBFCreator", Start() + Fill(1002, "small") + Fill(1003, "4") + Fill(1004, "0") +
-                                        Fill(1009, "1") + "click " + kDialog + " \"Letters not same width\"\n"
-                                        "answer save-file " + dir.File("small") + "\n"
-                                        "click " + kDialog + " OK\n"
+                                        Fill(1009, "1") + "click " + kDialog +
+                                        " \"Letters not same width\"\n"
+                                        "answer save-file " +
+                                        dir.File("small") +
+                                        "\n"
+                                        "click " +
+                                        kDialog +
+                                        " OK\n"
                                         "wait-window READY\n"
                                         "click READY OK\n"
-                                        "snapshot " + kWindow + " " + dir.File("main.png") + "\n"
-                                        "close " + kWindow + "\n");
+                                        "snapshot " +
+                                        kWindow + " " + dir.File("main.png") +
+                                        "\n"
+                                        "close " +
+                                        kWindow + "\n");
   EXPECT_EQ(code, 0) << run.output;
   run.ExpectLogged({"dialog open-file caption=\"Load Font Bitmap\" text=\"\" answer=" + dir.File("sheet.bmp"),
                     "dialog dialog caption=\"Enter Font Params\" text=\"\" answer=1",
@@ -68,8 +86,9 @@ TEST_F(KvbfWindowRun, AFramedSheetGivesTheToolsFont) {
                     "caption=\"READY\" text=\"Font file successfully written!\""});
   run.ExpectPrinted({"KVBF Creator: Loaded image " + dir.File("sheet.bmp") + ".\n",
                      "KVBFCreator: Font file '" + font + "' successfully written!\n"});
-  auto tool = RunTool("nvx-kvbf", "--name small --framed --start 0,1 --space 4 --spacing 0 " +
-                                      Quote(dir.File("sheet.bmp")) + " " + Quote(dir.File("tool.kvf")),
+  auto tool = RunTool("nvx-kvbf",
+                      "--name small --framed --start 0,1 --space 4 --spacing 0 " + Quote(dir.File("sheet.bmp")) + " " +
+                          Quote(dir.File("tool.kvf")),
                       dir.File("tool"));
   ASSERT_EQ(tool.exitCode, 0) << tool.err;
   auto made = ReadBytes(font);
@@ -85,16 +104,26 @@ TEST_F(KvbfWindowRun, AFramedSheetGivesTheToolsFont) {
 
 TEST_F(KvbfWindowRun, AnEmptyNameIsRefusedAndABadBitmapIsTold) {
   test::WriteBytes(dir.File("text.bmp"), {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
-  int code = run.Run("KVBFCreator", Start() + "click " + kDialog + " OK\n"
+  int code = run.Run("KVBFCreator", Start() + "click " + kDialog +
+                                        " OK\n"
                                         "wait-window WARNING\n"
                                         "click WARNING OK\n"
-                                        "wait-window " + kDialog + "\n"
-                                        "click " + kDialog + " Cancel\n"
-                                        "answer open-file " + dir.File("text.bmp") + "\n"
-                                        "click " + kWindow + " \"Load Bitmap\"\n"
+                                        "wait-window " +
+                                        kDialog +
+                                        "\n"
+                                        "click " +
+                                        kDialog +
+                                        " Cancel\n"
+                                        "answer open-file " +
+                                        dir.File("text.bmp") +
+                                        "\n"
+                                        "click " +
+                                        kWindow +
+                                        " \"Load Bitmap\"\n"
                                         "wait-window ERROR\n"
                                         "click ERROR OK\n"
-                                        "close " + kWindow + "\n");
+                                        "close " +
+                                        kWindow + "\n");
   EXPECT_EQ(code, 0) << run.output;
   run.ExpectLogged({"caption=\"WARNING\" text=\"You must enter the name of the KVPIC in the Texture.WAD!\"",
                     "dialog dialog caption=\"Enter Font Params\" text=\"\" answer=2",

@@ -85,8 +85,8 @@ TEST(PictureScaler, DownscaleTakesEveryOtherPixel) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) b.SetPixel(x, y, MakeColor(uint8_t(x), uint8_t(y), 7));
   Bitmap half = ScaleBitmap(b, 2, 2, FilterSettings{false, true, 5});
-  EXPECT_EQ(half.pixels, (std::vector<uint32_t>{MakeColor(0, 0, 7), MakeColor(2, 0, 7), MakeColor(0, 2, 7),
-                                                 MakeColor(2, 2, 7)}));
+  EXPECT_EQ(half.pixels,
+            (std::vector<uint32_t>{MakeColor(0, 0, 7), MakeColor(2, 0, 7), MakeColor(0, 2, 7), MakeColor(2, 2, 7)}));
 }
 
 TEST(GreyConverter, AveragesTheThreeChannels) {
@@ -129,7 +129,8 @@ void ReferenceSmooth(platform::Bitmap& b, bool wrap, int softness) {
           r += platform::RedOf(n), g += platform::GreenOf(n), bl += platform::BlueOf(n);
         }
       }
-      if (divisor) b.SetPixel(x, y, platform::MakeColor(uint8_t(r / divisor), uint8_t(g / divisor), uint8_t(bl / divisor)));
+      if (divisor)
+        b.SetPixel(x, y, platform::MakeColor(uint8_t(r / divisor), uint8_t(g / divisor), uint8_t(bl / divisor)));
     }
   }
 }

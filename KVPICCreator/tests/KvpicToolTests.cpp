@@ -7,18 +7,19 @@
 namespace nvx::kvpic {
 namespace {
 
+using platform::Bitmap;
+using platform::MakeColor;
 using test::FileSystem;
 using test::Quote;
 using test::ReadBytes;
 using test::RunTool;
 using test::ScratchFolder;
-using platform::Bitmap;
-using platform::MakeColor;
 
 Bitmap Pattern(int w, int h, int seed) {
   Bitmap b(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.SetPixel(x, y, MakeColor(uint8_t(x * 37 + seed), uint8_t(y * 11 + x), uint8_t(seed * y)));
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, MakeColor(uint8_t(x * 37 + seed), uint8_t(y * 11 + x), uint8_t(seed * y)));
   return b;
 }
 

@@ -12,19 +12,20 @@
 namespace nvx::kvpic {
 namespace {
 
+using platform::Bitmap;
+using platform::MakeColor;
 using test::Quote;
 using test::ReadBytes;
 using test::RunTool;
 using test::ScratchFolder;
-using platform::Bitmap;
-using platform::MakeColor;
 
 constexpr const char* kWindow = "\"KVPIC Creator 1.0\"";
 
 Bitmap Pattern(int w, int h, int seed) {
   Bitmap b(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.SetPixel(x, y, MakeColor(uint8_t(x * 37 + seed), uint8_t(y * 11 + x), uint8_t(seed * y)));
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, MakeColor(uint8_t(x * 37 + seed), uint8_t(y * 11 + x), uint8_t(seed * y)));
   return b;
 }
 
@@ -36,8 +37,9 @@ class KvpicWindowRun : public ::testing::Test {
   }
   int Run(const std::string& script) {
     test::WriteBytes(dir.File("script.txt"), std::vector<uint8_t>(script.begin(), script.end()));
-    test::KernelProcess kernel(tree, {"KVPICCreator"},
-                               {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt")});
+    test::KernelProcess kernel(
+        tree, {"KVPICCreator"},
+        {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt")});
     int code = kernel.WaitExit(60000);
     kernel.JoinReaders();
     output = kernel.Output();
@@ -59,22 +61,36 @@ class KvpicWindowRun : public ::testing::Test {
 
 TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
   std::string w = kWindow;
-  int code = Run("wait-window " + w + " 10000\n"
+  int code = Run("wait-window " + w +
+                 " 10000\n"
                  "answer messagebox YES\n"
-                 "answer open-file " + dir.File("alpha.bmp") + "\n"
-                 "drop " + w + " " + dir.File("pic.bmp") + "\n"
+                 "answer open-file " +
+                 dir.File("alpha.bmp") +
+                 "\n"
+                 "drop " +
+                 w + " " + dir.File("pic.bmp") +
+                 "\n"
                  "wait-window \"Create Mipmaps \"\n"
                  // Typing waits until the dialog has been drawn.
-                 "snapshot \"Create Mipmaps \" " + dir.File("mipmaps.png") + "\n"
+                 "snapshot \"Create Mipmaps \" " +
+                 dir.File("mipmaps.png") +
+                 "\n"
                  "click \"Create Mipmaps \" #1010\n"
                  "key HOME\nkey DELETE\ntype 3\n"
                  "click \"Create Mipmaps \" OK\n"
                  "wait-window \"Created Mipmaps\"\n"
-                 "snapshot \"Created Mipmaps\" " + dir.File("preview.png") + "\n"
-                 "answer save-file " + dir.File("window.kvp") + "\n"
+                 "snapshot \"Created Mipmaps\" " +
+                 dir.File("preview.png") +
+                 "\n"
+                 "answer save-file " +
+                 dir.File("window.kvp") +
+                 "\n"
                  "click \"Created Mipmaps\" OK\n"
-                 "wait-window " + w + "\n"
-                 "close " + w + "\n");
+                 "wait-window " +
+                 w +
+                 "\n"
+                 "close " +
+                 w + "\n");
   EXPECT_EQ(code, 0) << output;
   ExpectInLog({"dialog messagebox caption=\"QUESTION\" text=\"Do you want to add an alpha-channel-bitmap?\" answer=YES",
                "dialog open-file caption=\"Select Alpha-Bitmap\"", "dialog dialog caption=\"Create Mipmaps \"",
@@ -85,10 +101,12 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
                             {"KVPIC Creator: 1 file(s) dropped...\n",
                              "KVPIC Creator: File successfully written: " + dir.File("window.kvp") + "\n"},
                             &missing))
-      << missing << "\n" << output;
+      << missing << "\n"
+      << output;
 
-  auto tool = RunTool("nvx-kvpic", "--alpha " + Quote(dir.File("alpha.bmp")) + " --levels 3 " +
-                                       Quote(dir.File("pic.bmp")) + " " + Quote(dir.File("tool.kvp")),
+  auto tool = RunTool("nvx-kvpic",
+                      "--alpha " + Quote(dir.File("alpha.bmp")) + " --levels 3 " + Quote(dir.File("pic.bmp")) + " " +
+                          Quote(dir.File("tool.kvp")),
                       dir.File("tool"));
   ASSERT_EQ(tool.exitCode, 0) << tool.err;
   auto made = ReadBytes(dir.File("window.kvp"));
@@ -104,8 +122,8 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
   EXPECT_EQ(preview.GetPixel(11, 51) & 0xFFFFFF, picture.GetPixel(0, 0) & 0xFFFFFF);
   EXPECT_EQ(preview.GetPixel(11 + 39, 51 + 23) & 0xFFFFFF, picture.GetPixel(39, 23) & 0xFFFFFF);
   const uint32_t face = platform::GetSystemColor(platform::SystemColor::ButtonFace) & 0xFFFFFF;
-  EXPECT_EQ(preview.GetPixel(11, 51 + 24 + 2) & 0xFFFFFF, face);  // the gap below the picture
-  EXPECT_NE(preview.GetPixel(11, 51 + 24 + 5) & 0xFFFFFF, face);  // the first level
+  EXPECT_EQ(preview.GetPixel(11, 51 + 24 + 2) & 0xFFFFFF, face);                   // the gap below the picture
+  EXPECT_NE(preview.GetPixel(11, 51 + 24 + 5) & 0xFFFFFF, face);                   // the first level
   EXPECT_EQ(preview.GetPixel(11, 51 + 24 + 5 + 12 + 5 + 6 + 2) & 0xFFFFFF, face);  // below the last level
   for (int x : {11 + 40 + 5, 11 + 40 + 5 + 19}) {  // the alpha image beside the picture is grey
     uint32_t grey = preview.GetPixel(x, 51 + 10);
@@ -116,23 +134,34 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
 
 TEST_F(KvpicWindowRun, NoAlphaAndTheDialogsDefaultsGiveTheToolsDefaults) {
   std::string w = kWindow;
-  int code = Run("wait-window " + w + " 10000\n"
+  int code = Run("wait-window " + w +
+                 " 10000\n"
                  "answer messagebox NO\n"
-                 "drop " + w + " " + dir.File("pic.bmp") + "\n"
+                 "drop " +
+                 w + " " + dir.File("pic.bmp") +
+                 "\n"
                  "wait-window \"Create Mipmaps \"\n"
                  "click \"Create Mipmaps \" OK\n"
                  "wait-window \"Created Mipmaps\"\n"
-                 "answer save-file " + dir.File("plain") + "\n"
+                 "answer save-file " +
+                 dir.File("plain") +
+                 "\n"
                  "click \"Created Mipmaps\" OK\n"
                  "answer messagebox NO\n"
-                 "drop " + w + " " + dir.File("pic.bmp") + "\n"
+                 "drop " +
+                 w + " " + dir.File("pic.bmp") +
+                 "\n"
                  "click \"Create Mipmaps \" OK\n"
                  "answer cancel\n"
                  "click \"Created Mipmaps\" OK\n"
-                 "wait-window " + w + "\n"
-                 "close " + w + "\n");
+                 "wait-window " +
+                 w +
+                 "\n"
+                 "close " +
+                 w + "\n");
   EXPECT_EQ(code, 0) << output;
-  ExpectInLog({"answer=" + dir.File("plain.KVP"), "dialog save-file caption=\"Select File to Save\" text=\"\" answer=cancel"});
+  ExpectInLog(
+      {"answer=" + dir.File("plain.KVP"), "dialog save-file caption=\"Select File to Save\" text=\"\" answer=cancel"});
   auto tool = RunTool("nvx-kvpic", Quote(dir.File("pic.bmp")) + " " + Quote(dir.File("tool.kvp")), dir.File("tool"));
   ASSERT_EQ(tool.exitCode, 0) << tool.err;
   EXPECT_EQ(ReadBytes(dir.File("plain.KVP")), ReadBytes(dir.File("tool.kvp")));
@@ -150,15 +179,20 @@ TEST_F(KvpicWindowRun, FilesItCannotConvertGetTheirBoxesAndTheNextFileGoesOn) {
   std::string w = kWindow;
   std::string dropped = dir.File("text.bmp") + " " + dir.File("pic.kvp") + " " + dir.File("notes.txt") + " " +
                         dir.File("cut.bmp");
-  int code = Run("wait-window " + w + " 10000\n"
-                 "drop " + w + " " + dropped + "\n"
+  int code = Run("wait-window " + w +
+                 " 10000\n"
+                 "drop " +
+                 w + " " + dropped +
+                 "\n"
                  "wait-text ERROR \"Could not read\"\nclick ERROR OK\n"
                  "wait-window WARNING\nclick WARNING OK\n"
                  "wait-text ERROR \"Do not know\"\nclick ERROR OK\n"
                  "wait-text ERROR \"Could not read\"\nclick ERROR OK\n"
-                 "close " + w + "\n");
+                 "close " +
+                 w + "\n");
   EXPECT_EQ(code, 0) << output;
-  ExpectInLog({"caption=\"ERROR\" text=\"Could not read bitmap file!\"", "caption=\"WARNING\" text=\"Not implemented yet!\"",
+  ExpectInLog({"caption=\"ERROR\" text=\"Could not read bitmap file!\"",
+               "caption=\"WARNING\" text=\"Not implemented yet!\"",
                "caption=\"ERROR\" text=\"Do not know the format of the file " + dir.File("notes.txt") +
                    "! Can't convert/show it!\"",
                "caption=\"ERROR\" text=\"Could not read bitmap file!\""});
@@ -167,7 +201,8 @@ TEST_F(KvpicWindowRun, FilesItCannotConvertGetTheirBoxesAndTheNextFileGoesOn) {
                             {"KVPIC Creator: 4 file(s) dropped...\n",
                              "KVPIC Creator: Do not know format of file " + dir.File("notes.txt") + "!\n"},
                             &missing))
-      << missing << "\n" << output;
+      << missing << "\n"
+      << output;
   EXPECT_EQ(output.find("successfully written"), std::string::npos);
 }
 

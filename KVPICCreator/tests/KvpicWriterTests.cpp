@@ -7,13 +7,13 @@
 namespace nvx::kvpic {
 namespace {
 
+using platform::Bitmap;
+using platform::MakeColor;
 using test::FileSystem;
 using test::Le32;
 using test::PrintRecorder;
 using test::ReadBytes;
 using test::ScratchFolder;
-using platform::Bitmap;
-using platform::MakeColor;
 
 TEST(KvpicWriter, OneImageWithoutAlphaFromABmpFile) {
   ScratchFolder dir;
@@ -28,12 +28,12 @@ TEST(KvpicWriter, OneImageWithoutAlphaFromABmpFile) {
   PictureLevels levels;
   ASSERT_TRUE(ConvertPicture(loaded, nullptr, ConvertOptions{}, levels, &error)) << error;
   ASSERT_TRUE(WriteKvpic(FileSystem(), nullptr, dir.File("out.kvp").c_str(), levels));
-  const std::vector<uint8_t> expected = {
-      'K', '.', 'V', '.', 'P', 'I', 'C', 'T', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,  // magic, 1, 1, count
-      0, 0, 32, 0, 0, 0, 7, 0, 0, 0,                                               // 0, bits, channels
-      0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0,                                 // masks
-      2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,                                          // size, zero
-      0x11, 0x22, 0x33, 0, 0xA0, 0xB0, 0xC0, 0};
+  const std::vector<uint8_t> expected = {'K',  '.',  'V',  '.', 'P',  'I',  'C',  'T', 1, 0, 0,    0,
+                                         1,    0,    0,    0,   1,    0,    0,    0,          // magic, 1, 1, count
+                                         0,    0,    32,   0,   0,    0,    7,    0,   0, 0,  // 0, bits, channels
+                                         0xFF, 0,    0,    0,   0,    0xFF, 0,    0,   0, 0, 0xFF, 0,  // masks
+                                         2,    0,    0,    0,   1,    0,    0,    0,   0, 0, 0,    0,  // size, zero
+                                         0x11, 0x22, 0x33, 0,   0xA0, 0xB0, 0xC0, 0};
   EXPECT_EQ(ReadBytes(dir.File("out.kvp")), expected);
 }
 

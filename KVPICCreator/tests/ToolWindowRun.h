@@ -18,8 +18,8 @@ class ToolWindowRun {
 
   int Run(const std::string& entry, const std::string& script) {
     WriteBytes(dir_.File("script.txt"), std::vector<uint8_t>(script.begin(), script.end()));
-    nvx::test::KernelProcess kernel(tree, {entry},
-                                    {"NVX_AUTOMATION=" + dir_.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir_.File("log.txt")});
+    nvx::test::KernelProcess kernel(
+        tree, {entry}, {"NVX_AUTOMATION=" + dir_.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir_.File("log.txt")});
     int code = kernel.WaitExit(60000);
     kernel.JoinReaders();
     output = kernel.Output();

@@ -38,14 +38,14 @@ TEST(KvsWriter, CreateWritesTheTwentyByteEmptyArchiveThatOpens) {
   const std::string path = dir.File("new.kvs");
   PrintRecorder::Clear();
   ASSERT_TRUE(CreateKvs(FileSystem(), PrintRecorder::Record, path.c_str()));
-  EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'K', 'V', 'S', 'P', 'R', 'I', 'T', 'E', 1, 0, 0, 0, 0, 0, 0, 0,
-                                                   18, 0, 0, 0}));
+  EXPECT_EQ(ReadBytes(path),
+            (std::vector<uint8_t>{'K', 'V', 'S', 'P', 'R', 'I', 'T', 'E', 1, 0, 0, 0, 0, 0, 0, 0, 18, 0, 0, 0}));
   std::vector<SpriteEntry> sprites(1);
   ASSERT_TRUE(ReadKvs(FileSystem(), PrintRecorder::Record, path.c_str(), sprites));
   EXPECT_TRUE(sprites.empty());
-  EXPECT_EQ(PrintRecorder::Text(), "KVS Creator: Create KVS Archive " + path + "!\n" + "KVS Creator: Opening KVS Archive " +
-                               path + "...\n" + "KVS Creator: File contains 0 sprites\n" +
-                               "KVS Creator: Successfully opened!\n");
+  EXPECT_EQ(PrintRecorder::Text(),
+            "KVS Creator: Create KVS Archive " + path + "!\n" + "KVS Creator: Opening KVS Archive " + path + "...\n" +
+                "KVS Creator: File contains 0 sprites\n" + "KVS Creator: Successfully opened!\n");
 }
 
 TEST(KvsWriter, TwoSpritesGiveOneHundredSeventySixBytesSortedByName) {
@@ -104,7 +104,7 @@ TEST(KvsReader, FollowsTheChainNotTheFileOrder) {
   EXPECT_EQ(sprites[0].Name(), "FIRST");
   EXPECT_EQ(sprites[1].Name(), "SECOND");
   EXPECT_NE(PrintRecorder::Text().find("KVS Creator: File-version is higher then 1.0, but trying to read...\n"
-                               "KVS Creator: File contains 2 sprites\n"),
+                                       "KVS Creator: File contains 2 sprites\n"),
             std::string::npos);
 }
 
@@ -167,7 +167,8 @@ TEST(KvsWriter, ShortWriteIsReportedNotSuccess) {
   fs.Close = FakeClose;
   PrintRecorder::Clear();
   EXPECT_FALSE(SaveKvs(fs, PrintRecorder::Record, "x.kvs", {SpriteEntry()}));
-  EXPECT_EQ(PrintRecorder::Text(), "KVS Creator: Saving data to KVS Archive x.kvs...\nKVS Creator: Could not write the file!\n");
+  EXPECT_EQ(PrintRecorder::Text(),
+            "KVS Creator: Saving data to KVS Archive x.kvs...\nKVS Creator: Could not write the file!\n");
   PrintRecorder::Clear();
   EXPECT_FALSE(CreateKvs(fs, PrintRecorder::Record, "x.kvs"));
   EXPECT_EQ(PrintRecorder::Text(), "KVS Creator: Could not write the file!\n");

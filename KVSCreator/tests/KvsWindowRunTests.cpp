@@ -18,8 +18,7 @@ const std::string kWindow = "\"KVS Creator 1.0\"";
 
 // Replaces the text of a field with the given one.
 std::string Fill(int id, const std::string& text) {
-  return "click " + kWindow + " #" + std::to_string(id) +
-         "\nkey HOME\nkey SHIFT+END\ntype \"" + text + "\"\n";
+  return "click " + kWindow + " #" + std::to_string(id) + "\nkey HOME\nkey SHIFT+END\ntype \"" + text + "\"\n";
 }
 
 std::string Click(const std::string& control) { return "click " + kWindow + " \"" + control + "\"\n"; }
@@ -35,21 +34,29 @@ class KvsWindowRun : public ::testing::Test {
 
 TEST_F(KvsWindowRun, CreateAddEditSaveAndReloadAsTheToolWrites) {
   const std::string file = dir.File("sprites.KVS");
-  int code = run.Run("KVSCreator", "wait-window " + kWindow + " 10000\n"
-                     "answer save-file " + dir.File("sprites") + "\n" + Click("Create") +
-                     "wait-text " + kWindow + " " + file + "\n" +
-                     Click("Add new...") + Fill(kName, "wall") + Fill(kTexture, "bricks") + Fill(kX1, "1") +
-                     Fill(kY1, "2") + Fill(kX2, "30") + Fill(kY2, "40") + Click("Alpha Blending") +
-                     Click("Add new...") + Fill(kName, "door") + Fill(kTexture, "wood") +
-                     "wait-text " + kWindow + " WOOD\n"  // the typing before has been taken
-                     "select " + kWindow + " #104 WALL\n" + Fill(kTexture, "bricks2") +
-                     Click("Save") +
-                     "answer messagebox NO\n"
-                     "answer open-file " + file + "\n" + Click("Load") +
-                     "wait-text " + kWindow + " DOOR\n"
-                     "select " + kWindow + " #104 WALL\n"
-                     "wait-text " + kWindow + " BRICKS2\n"
-                     "answer messagebox NO\n" + Click("Quit"));
+  int code = run.Run("KVSCreator", "wait-window " + kWindow +
+                                       " 10000\n"
+                                       "answer save-file " +
+                                       dir.File("sprites") + "\n" + Click("Create") + "wait-text " + kWindow + " " +
+                                       file + "\n" + Click("Add new...") + Fill(kName, "wall") +
+                                       Fill(kTexture, "bricks") + Fill(kX1, "1") + Fill(kY1, "2") + Fill(kX2, "30") +
+                                       Fill(kY2, "40") + Click("Alpha Blending") + Click("Add new...") +
+                                       Fill(kName, "door") + Fill(kTexture, "wood") + "wait-text " + kWindow +
+                                       " WOOD\n"  // the typing before has been taken
+                                       "select " +
+                                       kWindow + " #104 WALL\n" + Fill(kTexture, "bricks2") + Click("Save") +
+                                       "answer messagebox NO\n"
+                                       "answer open-file " +
+                                       file + "\n" + Click("Load") + "wait-text " + kWindow +
+                                       " DOOR\n"
+                                       "select " +
+                                       kWindow +
+                                       " #104 WALL\n"
+                                       "wait-text " +
+                                       kWindow +
+                                       " BRICKS2\n"
+                                       "answer messagebox NO\n" +
+                                       Click("Quit"));
   EXPECT_EQ(code, 0) << run.output;
   run.ExpectLogged({"dialog save-file caption=\"Select new KVS Archive name\" text=\"\" answer=" + file,
                     "dialog open-file caption=\"Select KVS Archive\" text=\"\" answer=" + file,
@@ -75,12 +82,13 @@ TEST_F(KvsWindowRun, TheCloseQuestionSavesOnYesAndAnEmptyArchiveClosesWithoutIt)
   ASSERT_EQ(Kvs("add " + Quote(file) + " KEEP TEX 1 1 2 2"), 0);
   ASSERT_EQ(Kvs("create " + Quote(dir.File("empty.KVS"))), 0);
   std::string longName(40, 'n');
-  int code = run.Run("KVSCreator", "wait-window " + kWindow + " 10000\n"
-                     "answer open-file " + dir.File("empty.KVS") + "\n" + Click("Load") +
-                     "wait-text " + kWindow + " " + dir.File("empty.KVS") + "\n" + Click("Close") +
-                     "answer open-file " + file + "\n" + Click("Load") +
-                     "wait-text " + kWindow + " KEEP\n" + Click("Add new...") + Fill(kName, longName) +
-                     "answer messagebox YES\n" + Click("Quit"));
+  int code = run.Run("KVSCreator", "wait-window " + kWindow +
+                                       " 10000\n"
+                                       "answer open-file " +
+                                       dir.File("empty.KVS") + "\n" + Click("Load") + "wait-text " + kWindow + " " +
+                                       dir.File("empty.KVS") + "\n" + Click("Close") + "answer open-file " + file +
+                                       "\n" + Click("Load") + "wait-text " + kWindow + " KEEP\n" + Click("Add new...") +
+                                       Fill(kName, longName) + "answer messagebox YES\n" + Click("Quit"));
   EXPECT_EQ(code, 0) << run.output;
   run.ExpectLogged({"dialog open-file caption=\"Select KVS Archive\" text=\"\" answer=" + dir.File("empty.KVS"),
                     "dialog open-file caption=\"Select KVS Archive\" text=\"\" answer=" + file,
@@ -101,18 +109,22 @@ TEST_F(KvsWindowRun, ArchivesItCannotReadOrMakeGetTheirBoxes) {
   auto bytes = ReadBytes(broken);
   bytes[16] = 0xF0;  // the first entry lies beyond the end
   test::WriteBytes(broken, bytes);
-  int code = run.Run("KVSCreator", "wait-window " + kWindow + " 10000\n"
-                     "answer open-file " + dir.File("text.KVS") + "\n" + Click("Load") +
-                     "wait-window ERROR\nclick ERROR OK\n"
-                     "answer open-file " + broken + "\n" + Click("Load") +
-                     "wait-window ERROR\nclick ERROR OK\n"
-                     "answer save-file /proc/nvx-kvs-test.KVS\n" + Click("Create") +
-                     "wait-window ERROR\nclick ERROR OK\n" + Click("Quit"));
+  int code = run.Run("KVSCreator", "wait-window " + kWindow +
+                                       " 10000\n"
+                                       "answer open-file " +
+                                       dir.File("text.KVS") + "\n" + Click("Load") +
+                                       "wait-window ERROR\nclick ERROR OK\n"
+                                       "answer open-file " +
+                                       broken + "\n" + Click("Load") +
+                                       "wait-window ERROR\nclick ERROR OK\n"
+                                       "answer save-file /proc/nvx-kvs-test.KVS\n" +
+                                       Click("Create") + "wait-window ERROR\nclick ERROR OK\n" + Click("Quit"));
   EXPECT_EQ(code, 0) << run.output;
   run.ExpectLogged({"caption=\"ERROR\" text=\"Error while opening the KVS Archive!\"",
                     "caption=\"ERROR\" text=\"Error while opening the KVS Archive!\"",
                     "caption=\"ERROR\" text=\"Error while creating KVS Archive!\""});
-  run.ExpectPrinted({"KVS Creator: The file is no KVS Archive!\n", "KVS Creator: Could not jump to sprite-offset into file!\n",
+  run.ExpectPrinted({"KVS Creator: The file is no KVS Archive!\n",
+                     "KVS Creator: Could not jump to sprite-offset into file!\n",
                      "KVS Creator: Could not create the file /proc/nvx-kvs-test.KVS!\n"});
   EXPECT_EQ(ReadBytes(broken), bytes);
 }

@@ -30,7 +30,8 @@ TEST(ServerTest, ReportsEveryStepOfItsLife) {
   component->Terminate();
   EXPECT_EQ(nvx::test::PrintRecorder::Text(), "DrexPS: sv_init\nDrexPS: sv_running\nDrexPS: sv_terminating\n");
   EXPECT_EQ(kernel->UnloadModule(module), 1);
-  EXPECT_EQ(nvx::test::PrintRecorder::Text(), "DrexPS: sv_init\nDrexPS: sv_running\nDrexPS: sv_terminating\nDrexPS: sv_dealloc\n");
+  EXPECT_EQ(nvx::test::PrintRecorder::Text(),
+            "DrexPS: sv_init\nDrexPS: sv_running\nDrexPS: sv_terminating\nDrexPS: sv_dealloc\n");
 }
 
 }  // namespace

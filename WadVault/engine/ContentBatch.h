@@ -34,8 +34,8 @@ class ContentBatch {
   void Discard();
 
   WadArchive* archive_;
-  std::vector<uint8_t> block_;          // records and bytes, from DataEnd on
-  std::vector<std::string> names_;      // cut names, in order
+  std::vector<uint8_t> block_;      // records and bytes, from DataEnd on
+  std::vector<std::string> names_;  // cut names, in order
   std::vector<uint32_t> sizes_;
   std::unordered_set<std::string> taken_;  // lower-case names in the batch
 };

@@ -69,8 +69,7 @@ bool CanGather(const WadContent* content, uint32_t count) {
   const WadArchive& archive = *content->archive;
   const FatEntry& entry = *content->entry;
   return archive.gatherAppends && !archive.readOnly && content->position == entry.size &&
-         EndOf(entry.dataOffset, entry.size) == archive.info.dataEnd &&
-         EndOf(archive.info.dataEnd, count) <= INT_MAX &&
+         EndOf(entry.dataOffset, entry.size) == archive.info.dataEnd && EndOf(archive.info.dataEnd, count) <= INT_MAX &&
          (!archive.gathered.entry || archive.gathered.entry == &entry);
 }
 

@@ -15,8 +15,8 @@ class FirstFitTree {
  private:
   void Grow(int position);
 
-  int capacity_ = 0;             // Leaves; a power of two.
-  std::vector<uint32_t> tree_;   // Node i holds the larger of its children.
+  int capacity_ = 0;            // Leaves; a power of two.
+  std::vector<uint32_t> tree_;  // Node i holds the larger of its children.
 };
 
 }  // namespace nvx::wad

@@ -135,9 +135,8 @@ bool Checker::WalkFree() {
 
 bool Checker::CheckOverlaps() {
   std::erase_if(regions_, [](const Region& region) { return region.end <= region.start; });
-  std::sort(regions_.begin(), regions_.end(), [](const Region& a, const Region& b) {
-    return a.start != b.start ? a.start < b.start : a.end < b.end;
-  });
+  std::sort(regions_.begin(), regions_.end(),
+            [](const Region& a, const Region& b) { return a.start != b.start ? a.start < b.start : a.end < b.end; });
   const Region* furthest = nullptr;
   for (const Region& region : regions_) {
     if (furthest && region.start < furthest->end) return Broken(region.what + " overlaps " + furthest->what);
@@ -156,9 +155,9 @@ bool Checker::CheckFileEnd() {
 
 bool Checker::CheckCounts() {
   if (info_.fileCount != names_.size()) {
-    return Broken("FileCount is " + Hex(info_.fileCount) + " but the FAT chain holds " + Hex(names_.size()) +
-                      " entries",
-                  CheckReport::Kind::Count);
+    return Broken(
+        "FileCount is " + Hex(info_.fileCount) + " but the FAT chain holds " + Hex(names_.size()) + " entries",
+        CheckReport::Kind::Count);
   }
   std::unordered_set<std::string> seen;
   for (std::string name : names_) {

@@ -4,9 +4,7 @@ namespace nvx::wad {
 
 namespace {
 
-std::string FileEnd(uint64_t fileSize) {
-  return "beyond the end of the file (" + std::to_string(fileSize) + " bytes)";
-}
+std::string FileEnd(uint64_t fileSize) { return "beyond the end of the file (" + std::to_string(fileSize) + " bytes)"; }
 
 std::string DescribeBreak(const ChainBreak& at, const char* chain, const char* record, uint64_t fileSize) {
   std::string offset = std::to_string(at.offset);

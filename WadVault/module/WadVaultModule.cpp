@@ -44,9 +44,7 @@ NVX_EXPORT NvxFlag Done() {
   return 1;
 }
 
-NVX_EXPORT IArchiver* GetArchiverI() {
-  return State().ring.Next();
-}
+NVX_EXPORT IArchiver* GetArchiverI() { return State().ring.Next(); }
 
 NVX_EXPORT NvxFlag SupportsExtension(const char* extension) {
   return extension && SameIgnoringCase(extension, "WAD") ? 1 : 0;

@@ -38,7 +38,8 @@ std::string VerifyBatch(WadArchive* archive, const Op& op, std::set<std::string>
     allowed.insert(Lower(content.name));
     bool found = false;
     std::string bytes = ReadWhole(archive, content.name.c_str(), &found);
-    if (found && !bytes.empty() && bytes != content.bytes) return "a content of a batch holds bytes never written to it";
+    if (found && !bytes.empty() && bytes != content.bytes)
+      return "a content of a batch holds bytes never written to it";
   }
   return "";
 }
@@ -146,8 +147,7 @@ void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, 
   EXPECT_EQ(PrintRecorder::Text(), "") << "crash after write " << allowed;
   CheckReport report = CheckArchive(failing, ArchivePath().c_str());
   EXPECT_NE(report.kind, CheckReport::Kind::Structure) << "crash after write " << allowed << ": " << report.problem;
-  EXPECT_EQ(VerifyCrashState(archive, before, op), "")
-      << "crash after write " << allowed << " of op " << op.kind;
+  EXPECT_EQ(VerifyCrashState(archive, before, op), "") << "crash after write " << allowed << " of op " << op.kind;
   CloseArchive(archive);
   ++crashesTried;
 }
@@ -196,7 +196,9 @@ class WadFaultInMemory : public WadFault {
     const auto& bytes = MemoryFileSystem::Bytes("fault.wad");
     return std::string(bytes.begin(), bytes.end());
   }
-  void Store(const std::string& bytes) override { MemoryFileSystem::Bytes("fault.wad").assign(bytes.begin(), bytes.end()); }
+  void Store(const std::string& bytes) override {
+    MemoryFileSystem::Bytes("fault.wad").assign(bytes.begin(), bytes.end());
+  }
   IFileSystem* Base() override { return MemoryFileSystem::Table(); }
   std::string ArchivePath() override { return "fault.wad"; }
 };

@@ -113,8 +113,8 @@ TEST_F(WadGather, ABatchGivesTheBytesOfAddingOneByOne) {
   for (const auto& [name, bytes] : contents) {
     EXPECT_TRUE(batch.Add(name.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()))) << name;
   }
-  EXPECT_FALSE(batch.Add("BEFORE", "x", 1));            // in the archive
-  EXPECT_FALSE(batch.Add("Tail", "x", 1));              // in the batch
+  EXPECT_FALSE(batch.Add("BEFORE", "x", 1));                  // in the archive
+  EXPECT_FALSE(batch.Add("Tail", "x", 1));                    // in the batch
   EXPECT_FALSE(batch.Add((longName + "x").c_str(), "x", 1));  // the same cut name
   EXPECT_EQ(batch.Count(), contents.size());
   EXPECT_EQ(File("batched.wad"), before);  // nothing before the commit

@@ -16,9 +16,9 @@ struct PathCase {
 
 TEST(WadPath, AppendsWadUnlessTheLastExtensionIsWad) {
   const PathCase cases[] = {
-      {"archive", "archive.wad"},     {"archive.WAD", "archive.WAD"}, {"archive.WaD", "archive.WaD"},
-      {"archive.txt", "archive.txt.wad"}, {"dir.x/archive", "dir.x/archive.wad"},
-      {"a.wad.bak", "a.wad.bak.wad"}, {"archive.", "archive..wad"},
+      {"archive", "archive.wad"},         {"archive.WAD", "archive.WAD"},         {"archive.WaD", "archive.WaD"},
+      {"archive.txt", "archive.txt.wad"}, {"dir.x/archive", "dir.x/archive.wad"}, {"a.wad.bak", "a.wad.bak.wad"},
+      {"archive.", "archive..wad"},
   };
   for (const PathCase& c : cases) {
     char out[kPathCapacity];
@@ -152,8 +152,8 @@ TEST_F(WadLayout, RemovingTheLastContentLowersDataEnd) {
   ASSERT_TRUE(RemoveContent(archive, "B"));
   EXPECT_EQ(U32("a.wad", 20), 102u);
   EXPECT_EQ(U32("a.wad", 28), 1u);
-  EXPECT_EQ(U32("a.wad", 36), 0u);       // no free range
-  EXPECT_EQ(U32("a.wad", 40 + 48), 0u);  // A is the chain's end again
+  EXPECT_EQ(U32("a.wad", 36), 0u);        // no free range
+  EXPECT_EQ(U32("a.wad", 40 + 48), 0u);   // A is the chain's end again
   EXPECT_EQ(File("a.wad").size(), 174u);  // the file is not shortened
 }
 
@@ -165,7 +165,7 @@ TEST_F(WadLayout, RemovingAContentBehindItsRecordReleasesOneRegion) {
   ASSERT_TRUE(RemoveContent(archive, "B"));
   EXPECT_EQ(U32("a.wad", 36), 102u);  // FirstFree: the record sits in the region
   EXPECT_EQ(U32("a.wad", 102 + 0), 0u);
-  EXPECT_EQ(U32("a.wad", 102 + 4), 66u);   // 52 + 30 - 16
+  EXPECT_EQ(U32("a.wad", 102 + 4), 66u);  // 52 + 30 - 16
   EXPECT_EQ(U32("a.wad", 102 + 8), 118u);
   EXPECT_EQ(U32("a.wad", 102 + 12), 0u);
   EXPECT_EQ(U32("a.wad", 40 + 48), 184u);  // A now links to C
@@ -175,8 +175,8 @@ TEST_F(WadLayout, RemovingAContentBehindItsRecordReleasesOneRegion) {
 
 TEST_F(WadLayout, SmallRegionsAreNotRecordedAndStaleEmptyOffsetsMove) {
   WadArchive* archive = Create("a");
-  WadContent* a = CreateContent(archive, "A");  // record 40, offset 92
-  WadContent* b = CreateContent(archive, "B");  // record 92, offset 144
+  WadContent* a = CreateContent(archive, "A");   // record 40, offset 92
+  WadContent* b = CreateContent(archive, "B");   // record 92, offset 144
   EXPECT_EQ(Put(a, std::string(10, 'a')), 10u);  // moves to 144..154
   EXPECT_EQ(Put(b, std::string(5, 'b')), 5u);    // its offset 144 is A's now: 154..159
   CloseContent(a);
@@ -222,7 +222,7 @@ TEST_F(WadLayout, GrowingInTheMiddleMovesToTheFirstFittingRange) {
   EXPECT_EQ(U32("a.wad", 40 + 40), 208u);
   EXPECT_EQ(ReadAll(archive, "A"), std::string(100, 'a') + std::string(20, 'z'));
   EXPECT_EQ(U32("a.wad", 36), 192u);
-  EXPECT_EQ(U32("a.wad", 192 + 4), 16u);   // what is left behind A
+  EXPECT_EQ(U32("a.wad", 192 + 4), 16u);  // what is left behind A
   EXPECT_EQ(U32("a.wad", 192 + 8), 328u);
   EXPECT_EQ(U32("a.wad", 192 + 12), 92u);  // then A's old place
   EXPECT_EQ(U32("a.wad", 92 + 4), 84u);
@@ -236,7 +236,7 @@ TEST_F(WadLayout, GrowingIntoARangeOfExactlyTheGrowthRemovesIt) {
   WadArchive* archive = Create("a");
   WadContent* a = CreateContent(archive, "A");  // record 40, offset 92
   CloseContent(a);
-  Add(archive, "B", std::string(10, 'b'));  // record 92 / 144..154
+  Add(archive, "B", std::string(10, 'b'));   // record 92 / 144..154
   ASSERT_TRUE(RemoveContent(archive, "A"));  // range record 40: 56..92
   ASSERT_EQ(U32("a.wad", 36), 40u);
   WadContent* n = CreateContent(archive, "N");  // record 154, offset 56
@@ -317,7 +317,8 @@ void AddEntry(std::vector<uint8_t>& bytes, const char* name, uint32_t next) {
 }
 
 const DamageCase kDamage[] = {
-    {"1 not a WAD", [] { return std::vector<uint8_t>(40, 'x'); }, false, "The file 'd.wad' is no WAD-Archive!\n", 0, ""},
+    {"1 not a WAD", [] { return std::vector<uint8_t>(40, 'x'); }, false, "The file 'd.wad' is no WAD-Archive!\n", 0,
+     ""},
     {"2 short header", [] { return std::vector<uint8_t>(kMagic, kMagic + 12); }, false,
      "Could not read data from WAD-Archive 'd.wad' while operation: reading header!\n", 0, ""},
     {"3 FAT chain in a circle",
@@ -346,8 +347,7 @@ const DamageCase kDamage[] = {
      },
      true, "Could not read data from WAD-Archive 'd.wad' while operation: reading free-space-entry!\n", 0,
      "the free chain runs in a circle at 40"},
-    {"6 chain offset out of reach",
-     [] { return Head(40, 1, 0x90000000u, 0); }, false,
+    {"6 chain offset out of reach", [] { return Head(40, 1, 0x90000000u, 0); }, false,
      "The file 'd.wad' is no complete WAD-Archive!\nIt may have been truncated!\n", 0, ""},
 };
 

@@ -120,7 +120,9 @@ TEST_F(WadVaultModule, SetupEntriesNameTheComponent) {
   }
   EXPECT_STREQ(static_cast<SetupEntry*>(entries->First())->value, "System");
   EXPECT_STREQ(static_cast<SetupEntry*>(entries->Next())->value, "WadVault");
-  EXPECT_EQ(std::string(static_cast<SetupEntry*>(entries->Next())->value).rfind("Archiver for the Karvel WAD file format\n", 0), 0u);
+  EXPECT_EQ(std::string(static_cast<SetupEntry*>(entries->Next())->value)
+                .rfind("Archiver for the Karvel WAD file format\n", 0),
+            0u);
   EXPECT_EQ(getSetup()->ApplyEntries(entries), nullptr);
 }
 

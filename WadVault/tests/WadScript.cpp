@@ -13,9 +13,24 @@ std::string Lower(std::string text) {
 }
 
 std::string Script::AnyName() {
-  static const char* const kNames[] = {"alpha", "Beta",  "gamma", "delta", "eps",  "zeta",  "eta",  "theta",
-                                       "iota",  "kappa", "lambda", "mu",   "ALPHA", "nu",   "xi",   "omicron",
-                                       "a-name-of-exactly-31-characters", "a-name-that-is-longer-than-31-chars"};
+  static const char* const kNames[] = {"alpha",
+                                       "Beta",
+                                       "gamma",
+                                       "delta",
+                                       "eps",
+                                       "zeta",
+                                       "eta",
+                                       "theta",
+                                       "iota",
+                                       "kappa",
+                                       "lambda",
+                                       "mu",
+                                       "ALPHA",
+                                       "nu",
+                                       "xi",
+                                       "omicron",
+                                       "a-name-of-exactly-31-characters",
+                                       "a-name-that-is-longer-than-31-chars"};
   return kNames[Below(sizeof kNames / sizeof kNames[0])];
 }
 
@@ -203,8 +218,7 @@ std::string CompareWithModel(WadArchive* archive, const Model& model) {
   std::set<std::string> names;
   for (uint32_t i = 0; const char* name = ContentName(archive, i); ++i) names.insert(Lower(name));
   if (names.size() != model.size()) {
-    return "the archive holds " + std::to_string(names.size()) + " contents, the model " +
-           std::to_string(model.size());
+    return "the archive holds " + std::to_string(names.size()) + " contents, the model " + std::to_string(model.size());
   }
   for (const auto& [key, content] : model) {
     if (!names.count(key)) return "missing content '" + content.name + "'";

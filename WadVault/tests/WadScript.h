@@ -12,7 +12,7 @@
 namespace nvx::wad::testing {
 
 struct ModelContent {
-  std::string name;   // As last created or renamed.
+  std::string name;  // As last created or renamed.
   std::string bytes;
 };
 

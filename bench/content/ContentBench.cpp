@@ -85,8 +85,8 @@ void RunCommand(benchmark::State& state, const std::string& command) {
 
 // The tool as a whole process, as convert runs.
 void BM_KvpicToolFiveLevels(benchmark::State& state) {
-  RunCommand(state, std::string(NVX_KVPIC_TOOL) + " --levels 5 " + PictureFile() + " " +
-                        (WorkDir() / "tool.kvp").string());
+  RunCommand(state,
+             std::string(NVX_KVPIC_TOOL) + " --levels 5 " + PictureFile() + " " + (WorkDir() / "tool.kvp").string());
 }
 BENCHMARK(BM_KvpicToolFiveLevels)->Unit(benchmark::kMillisecond);
 

@@ -34,7 +34,8 @@ struct Bench {
   Bench() {
     fs::copy(fs::path(NVX_BENCH_ROOT) / "Data", kernel->Path("Data"),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    kernel->WriteText("System/Config/DrexEngine.ini", "[Screen]\nWidth = \"800\"\nHeight = \"600\"\n[Frame]\nRate = \"0\"\n");
+    kernel->WriteText("System/Config/DrexEngine.ini",
+                      "[Screen]\nWidth = \"800\"\nHeight = \"600\"\n[Frame]\nRate = \"0\"\n");
     engine = static_cast<IEngine*>(kernel->StartDevice("DrexEngine")->GetSpecialInterface());
     keyboard = static_cast<IController*>(kernel->StartDevice("Keyboard")->GetSpecialInterface());
     background = engine->LoadPicture("BACKGROUND");

@@ -60,7 +60,12 @@ void ServerProcess(benchmark::State& state) {
     if (RunServer() != 0) state.SkipWithError("nvx Server did not end with 0");
   }
 }
-BENCHMARK(ServerProcess)->Iterations(1)->Repetitions(30)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ServerProcess)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void EightThreadsPrint(benchmark::State& state) {
   static bool ready = [] {
@@ -93,7 +98,12 @@ void EightThreadsPrint(benchmark::State& state) {
   console.SetMirror(nullptr);
   std::fclose(mirror);
 }
-BENCHMARK(EightThreadsPrint)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(EightThreadsPrint)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -104,13 +104,14 @@ void AddAndExtract(const Bench& b) {
     fsys::remove(b.scratch + "/b.wad");
     fsys::remove_all(b.scratch + "/out");
     fsys::create_directories(b.scratch + "/out");
-    toolAdd.push_back(Seconds([&] { Shell("cd " + files + " && " NVX_WAD_BINARY " add ../b.wad" + joined + " > /dev/null"); }));
+    toolAdd.push_back(
+        Seconds([&] { Shell("cd " + files + " && " NVX_WAD_BINARY " add ../b.wad" + joined + " > /dev/null"); }));
     toolExtract.push_back(
         Seconds([&] { Shell(NVX_WAD_BINARY " extract " + b.scratch + "/b.wad " + b.scratch + "/out > /dev/null"); }));
   }
   double ba = Median(browserAdd), be = Median(browserExtract), ta = Median(toolAdd), te = Median(toolExtract);
-  std::printf("1,000 x 4 KiB add + list:   ArcBrowser %.3f s   nvx-wad add %.3f s       ratio %.2f (target <= 1.5)\n", ba,
-              ta, ba / ta);
+  std::printf("1,000 x 4 KiB add + list:   ArcBrowser %.3f s   nvx-wad add %.3f s       ratio %.2f (target <= 1.5)\n",
+              ba, ta, ba / ta);
   std::printf("1,000 x 4 KiB extract:      ArcBrowser %.3f s   nvx-wad extract %.3f s   ratio %.2f (target <= 1.5)\n",
               be, te, be / te);
 }
@@ -147,8 +148,9 @@ void OpenLarge(const Bench& b) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-    std::printf("Usage: arcbrowser_bench [SCRATCH_DIR]\nRuns the archive browser benchmarks; SCRATCH_DIR is removed "
-                "afterwards.\n");
+    std::printf(
+        "Usage: arcbrowser_bench [SCRATCH_DIR]\nRuns the archive browser benchmarks; SCRATCH_DIR is removed "
+        "afterwards.\n");
     return 0;
   }
   Bench b;

@@ -25,7 +25,9 @@ namespace {
 constexpr uint32_t kStamp = msg::kUser + 1;
 constexpr uint32_t kEcho = msg::kUser + 2;
 
-int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 void ReportPostLatency(int count) {
   std::promise<uint32_t> ready;
@@ -53,8 +55,9 @@ void ReportPostLatency(int count) {
   receiver.join();
   std::sort(latencies.begin(), latencies.end());
   auto us = [&](double q) { return double(latencies[size_t(q * double(count - 1))]) / 1000.0; };
-  std::printf("post to a waiting thread, %d messages: median %.1f us, p99 %.1f us, max %.1f us (target: median <= 1000 us)\n",
-              count, us(0.5), us(0.99), double(latencies.back()) / 1000.0);
+  std::printf(
+      "post to a waiting thread, %d messages: median %.1f us, p99 %.1f us, max %.1f us (target: median <= 1000 us)\n",
+      count, us(0.5), us(0.99), double(latencies.back()) / 1000.0);
 }
 
 LResult EchoProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {

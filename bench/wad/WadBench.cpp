@@ -96,7 +96,8 @@ std::pair<double, double> WriteAndRead(const std::string& path, IKernel* kernel,
   });
   nvx::wad::CloseContent(content);
   nvx::wad::CloseArchive(archive);
-  if (total != uint64_t{kPiece} * kPieces) std::fprintf(stderr, "wad_bench: read back only %llu bytes\n", (unsigned long long)total);
+  if (total != uint64_t{kPiece} * kPieces)
+    std::fprintf(stderr, "wad_bench: read back only %llu bytes\n", (unsigned long long)total);
   fsys::remove(path);
   return {write, read};
 }
@@ -141,13 +142,16 @@ void BigContent(const std::string& scratch, IKernel* kernel, IFileSystem* fs) {
   }
   fsys::remove(source);
   double wad = Median(totals), cp = Median(copies);
-  std::printf("256 MiB in 32 KiB pieces:   write %.3f s + read %.3f s = %.3f s (%.0f MiB/s)   cp %.3f s (%.0f MiB/s)   "
-              "throughput ratio = %.2f (target >= 0.5)\n",
-              Median(writes), Median(reads), wad, 512 / wad, cp, 512 / cp, cp / wad);
-  std::printf("  (appends gathered, as nvx-wad writes; every piece written through, as the archiver module writes: "
-              "%.3f s, ratio %.2f)\n",
-              Median(throughs), cp / Median(throughs));
-  std::printf("  (plain write(2)/read(2) of the same pieces: %.3f s, ratio to cp %.2f)\n", Median(raws), cp / Median(raws));
+  std::printf(
+      "256 MiB in 32 KiB pieces:   write %.3f s + read %.3f s = %.3f s (%.0f MiB/s)   cp %.3f s (%.0f MiB/s)   "
+      "throughput ratio = %.2f (target >= 0.5)\n",
+      Median(writes), Median(reads), wad, 512 / wad, cp, 512 / cp, cp / wad);
+  std::printf(
+      "  (appends gathered, as nvx-wad writes; every piece written through, as the archiver module writes: "
+      "%.3f s, ratio %.2f)\n",
+      Median(throughs), cp / Median(throughs));
+  std::printf("  (plain write(2)/read(2) of the same pieces: %.3f s, ratio to cp %.2f)\n", Median(raws),
+              cp / Median(raws));
 }
 
 std::string BuildArchive(const std::string& scratch, IKernel* kernel, IFileSystem* fs, int count) {
@@ -177,8 +181,9 @@ void OpeningScales(const std::string& scratch, IKernel* kernel, IFileSystem* fs)
   std::string small = BuildArchive(scratch, kernel, fs, 10000);
   std::string large = BuildArchive(scratch, kernel, fs, 100000);
   double s = OpenTime(small, kernel, fs), l = OpenTime(large, kernel, fs);
-  std::printf("open 10,000 / 100,000:      %.4f s / %.4f s   ratio = %.1f (linear: about 10); %.0f / %.0f ns per content\n",
-              s, l, l / s, s * 1e9 / 10000, l * 1e9 / 100000);
+  std::printf(
+      "open 10,000 / 100,000:      %.4f s / %.4f s   ratio = %.1f (linear: about 10); %.0f / %.0f ns per content\n", s,
+      l, l / s, s * 1e9 / 10000, l * 1e9 / 100000);
 }
 
 // Removing every other content leaves as many free ranges as contents
@@ -208,7 +213,8 @@ void FragmentScales(const std::string& scratch, IKernel* kernel, IFileSystem* fs
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-    std::printf("Usage: wad_bench [SCRATCH_DIR]\nRuns the WAD benchmarks side by side; SCRATCH_DIR is removed afterwards.\n");
+    std::printf(
+        "Usage: wad_bench [SCRATCH_DIR]\nRuns the WAD benchmarks side by side; SCRATCH_DIR is removed afterwards.\n");
     return 0;
   }
   std::string scratch = argc > 1 ? argv[1] : WAD_BENCH_SCRATCH;

@@ -49,49 +49,40 @@ const IEngine gTable = {
     .Slot14 = nullptr,
     .Slot15 = nullptr,
     .FreeFont = [](EngineHandle f) { With([=](Engine& e) { e.FreeFont(f); }); },
-    .DrawText = [](const char* t, EngineHandle f, float x, float y, const EngineColor* c) {
-      With([=](Engine& e) { e.DrawText(t, f, x, y, c); });
-    },
-    .GetTextWidth = [](const char* t, EngineHandle f) {
-      return With<float>(0, [=](Engine& e) { return e.GetTextWidth(t, f); });
-    },
+    .DrawText = [](const char* t, EngineHandle f, float x, float y,
+                   const EngineColor* c) { With([=](Engine& e) { e.DrawText(t, f, x, y, c); }); },
+    .GetTextWidth = [](const char* t,
+                       EngineHandle f) { return With<float>(0, [=](Engine& e) { return e.GetTextWidth(t, f); }); },
     .GetFontHeight = [](EngineHandle f) { return With<float>(0, [=](Engine& e) { return e.GetFontHeight(f); }); },
     .Slot20 = nullptr,
-    .DrawRectOutline = [](const EngineRect* r, const EngineColor* c) {
-      With([=](Engine& e) { e.DrawRectOutline(r, c); });
-    },
-    .OpenSpriteArchive = [](const char* n) {
-      return With<EngineHandle>(0, [=](Engine& e) { return e.OpenSpriteArchive(n); });
-    },
+    .DrawRectOutline = [](const EngineRect* r,
+                          const EngineColor* c) { With([=](Engine& e) { e.DrawRectOutline(r, c); }); },
+    .OpenSpriteArchive =
+        [](const char* n) { return With<EngineHandle>(0, [=](Engine& e) { return e.OpenSpriteArchive(n); }); },
     .CloseSpriteArchive = [](EngineHandle a) { With([=](Engine& e) { e.CloseSpriteArchive(a); }); },
     .Slot24 = nullptr,
-    .LoadSprite = [](EngineHandle a, const char* n) {
-      return With<EngineHandle>(-1, [=](Engine& e) { return e.LoadSprite(a, n); });
-    },
+    .LoadSprite = [](EngineHandle a,
+                     const char* n) { return With<EngineHandle>(-1, [=](Engine& e) { return e.LoadSprite(a, n); }); },
     .FreeSprite = [](EngineHandle s) { With([=](Engine& e) { e.FreeSprite(s); }); },
     .Slot27 = nullptr,
     .DrawSprite = [](EngineHandle s, float x, float y) { With([=](Engine& e) { e.DrawSprite(s, x, y); }); },
-    .DrawSpriteStretched = [](EngineHandle s, float x, float y, float w, float h) {
-      With([=](Engine& e) { e.DrawSpriteStretched(s, x, y, w, h); });
-    },
+    .DrawSpriteStretched = [](EngineHandle s, float x, float y, float w,
+                              float h) { With([=](Engine& e) { e.DrawSpriteStretched(s, x, y, w, h); }); },
     .GetSpriteWidth = [](EngineHandle s) { return With<float>(0, [=](Engine& e) { return e.GetSpriteWidth(s); }); },
     .GetSpriteHeight = [](EngineHandle s) { return With<float>(0, [=](Engine& e) { return e.GetSpriteHeight(s); }); },
     .SetCursorSprite = [](EngineHandle s, float x, float y) { With([=](Engine& e) { e.SetCursorSprite(s, x, y); }); },
     .SetCursorPos = [](float x, float y) { With([=](Engine& e) { e.SetCursorPos(x, y); }); },
     .LoadPicture = [](const char* n) { return With<EngineHandle>(-1, [=](Engine& e) { return e.LoadPicture(n); }); },
-    .GetPictureWidth = [](EngineHandle p) {
-      return With<float>(0, [=](Engine& e) { return e.GetPictureWidth(p); });
-    },
-    .GetPictureHeight = [](EngineHandle p) {
-      return With<float>(0, [=](Engine& e) { return e.GetPictureHeight(p); });
-    },
+    .GetPictureWidth = [](EngineHandle p) { return With<float>(0, [=](Engine& e) { return e.GetPictureWidth(p); }); },
+    .GetPictureHeight = [](EngineHandle p) { return With<float>(0, [=](Engine& e) { return e.GetPictureHeight(p); }); },
     .FreePicture = [](EngineHandle p) { With([=](Engine& e) { e.FreePicture(p); }); },
     .Slot38 = nullptr,
     .Slot39 = nullptr,
     .DrawPicture = [](EngineHandle p, const EngineRect* r, int) { With([=](Engine& e) { e.DrawPicture(p, r); }); },
-    .ReadFrame = [](uint32_t* pixels, int capacity) {
-      return NvxFlag(With<bool>(false, [=](Engine& e) { return e.ReadFrame(pixels, capacity); }));
-    },
+    .ReadFrame =
+        [](uint32_t* pixels, int capacity) {
+          return NvxFlag(With<bool>(false, [=](Engine& e) { return e.ReadFrame(pixels, capacity); }));
+        },
     .SetFrameRate = [](int rate) { With([=](Engine& e) { e.SetFrameRate(rate); }); },
 };
 

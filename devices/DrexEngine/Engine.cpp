@@ -24,7 +24,9 @@ std::string DataDir(IKernel* kernel) {
   return std::string(kernel && kernel->GetRootDir ? kernel->GetRootDir() : ".") + "/Data/Engine";
 }
 
-IFileSystem* FileSystemOf(IKernel* kernel) { return kernel && kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr; }
+IFileSystem* FileSystemOf(IKernel* kernel) {
+  return kernel && kernel->GetFileSystem ? kernel->GetFileSystem() : nullptr;
+}
 
 }  // namespace
 

@@ -117,13 +117,15 @@ NVX_EXPORT int16_t Run() {
   if (!Open(devices)) return Release(devices), 0;
   nvx::demo::DemoResources resources;
   std::string why;
-  if (!nvx::demo::LoadDemoResources(devices.engine, resources, &why)) gModule.Print(("EngineDemo: " + why + "\n").c_str());
+  if (!nvx::demo::LoadDemoResources(devices.engine, resources, &why))
+    gModule.Print(("EngineDemo: " + why + "\n").c_str());
   float x = 0, y = 0;
   Loop(devices, resources, x, y);
   devices.engine->SetCursorSprite(-1, 0, 0);
   nvx::demo::FreeDemoResources(devices.engine, resources);
   Release(devices);
-  const std::string line = "EngineDemo: Ended with the mouse at " + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ".\n";
+  const std::string line = "EngineDemo: Ended with the mouse at " + std::to_string(int(x)) + ", " +
+                           std::to_string(int(y)) + ".\n";
   gModule.Print(line.c_str());
   return 1;
 }

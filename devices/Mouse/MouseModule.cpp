@@ -25,7 +25,8 @@ ButtonRecord MouseButton(const char* name) {
 }
 
 struct Mouse {
-  ControllerState state{{MouseButton("BUTTON1"), MouseButton("BUTTON2"), MouseButton("BUTTON3")}, {"X", "Y"}, kAbsolute};
+  ControllerState state{
+      {MouseButton("BUTTON1"), MouseButton("BUTTON2"), MouseButton("BUTTON3")}, {"X", "Y"}, kAbsolute};
   nvx::input::EngineLink link;
   float lastX = -1, lastY = -1;  // listener only
 };

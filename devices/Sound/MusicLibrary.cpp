@@ -9,7 +9,8 @@ namespace nvx::sound {
 namespace {
 
 bool IsPlainName(const std::string& name) {
-  return !name.empty() && name.size() < 128 && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+  return !name.empty() && name.size() < 128 && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos;
 }
 
 bool IsWav(const std::string& file) {

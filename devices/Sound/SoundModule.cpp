@@ -60,7 +60,8 @@ NvxFlag Play(MusicId tune) {
   std::vector<uint8_t> bytes;
   std::vector<int16_t> samples;
   std::string why = "the file could not be read";
-  if (!ReadFile(*path, bytes) || !nvx::sound::DecodeWav(bytes.data(), bytes.size(), nvx::platform::kAudioRate, samples, &why)) {
+  if (!ReadFile(*path, bytes) ||
+      !nvx::sound::DecodeWav(bytes.data(), bytes.size(), nvx::platform::kAudioRate, samples, &why)) {
     nvx::Say(gKernel, "Sound: Can't play '%s': %s!\n", path->c_str(), why.c_str());
     return 0;
   }
@@ -89,35 +90,66 @@ Result With(Result fallback, Call call) {
 
 const ISound gTable = {
     .GetDevice = [] { return nvx::devices::AsComponent(&gComponent); },
-    .SetVolume = [](float v) {
-      With(0, [=](SoundDevice& s) {
-        std::lock_guard guard(s.lock);
-        s.volume = v >= 0.0f && v <= 1.0f ? v : s.volume;
-        s.output->SetVolume(s.volume);
-        return 0;
-      });
-    },
-    .GetVolume = [] { return With(0.0f, [](SoundDevice& s) { std::lock_guard guard(s.lock); return s.volume; }); },
+    .SetVolume =
+        [](float v) {
+          With(0, [=](SoundDevice& s) {
+            std::lock_guard guard(s.lock);
+            s.volume = v >= 0.0f && v <= 1.0f ? v : s.volume;
+            s.output->SetVolume(s.volume);
+            return 0;
+          });
+        },
+    .GetVolume =
+        [] {
+          return With(0.0f, [](SoundDevice& s) {
+            std::lock_guard guard(s.lock);
+            return s.volume;
+          });
+        },
     .Slot3 = nullptr,
     .Slot4 = nullptr,
     .Slot5 = nullptr,
     .Slot6 = nullptr,
     .OpenMusicDir = [](const char* folder) { return gSound ? OpenDir(folder) : nullptr; },
-    .CloseMusicDir = [](MusicDir* dir) {
-      With(0, [=](SoundDevice& s) { std::lock_guard guard(s.lock); s.library.CloseDir(dir); return 0; });
-    },
-    .GetMusicCount = [](MusicDir* dir) {
-      return With(0, [=](SoundDevice& s) { std::lock_guard guard(s.lock); return s.library.Count(dir); });
-    },
-    .FindMusic = [](MusicDir* dir, const char* name) {
-      return With(kNoMusic, [=](SoundDevice& s) { std::lock_guard guard(s.lock); return s.library.Find(dir, name); });
-    },
+    .CloseMusicDir =
+        [](MusicDir* dir) {
+          With(0, [=](SoundDevice& s) {
+            std::lock_guard guard(s.lock);
+            s.library.CloseDir(dir);
+            return 0;
+          });
+        },
+    .GetMusicCount =
+        [](MusicDir* dir) {
+          return With(0, [=](SoundDevice& s) {
+            std::lock_guard guard(s.lock);
+            return s.library.Count(dir);
+          });
+        },
+    .FindMusic =
+        [](MusicDir* dir, const char* name) {
+          return With(kNoMusic, [=](SoundDevice& s) {
+            std::lock_guard guard(s.lock);
+            return s.library.Find(dir, name);
+          });
+        },
     .Slot11 = nullptr,
     .PlayMusic = [](MusicId tune) { return gSound ? Play(tune) : NvxFlag(0); },
-    .StopMusic = [] { With(0, [](SoundDevice& s) { std::lock_guard guard(s.lock); s.output->Stop(); return 0; }); },
-    .IsMusicPlaying = [] {
-      return With(NvxFlag(0), [](SoundDevice& s) { std::lock_guard guard(s.lock); return NvxFlag(s.output->Playing()); });
-    },
+    .StopMusic =
+        [] {
+          With(0, [](SoundDevice& s) {
+            std::lock_guard guard(s.lock);
+            s.output->Stop();
+            return 0;
+          });
+        },
+    .IsMusicPlaying =
+        [] {
+          return With(NvxFlag(0), [](SoundDevice& s) {
+            std::lock_guard guard(s.lock);
+            return NvxFlag(s.output->Playing());
+          });
+        },
 };
 
 void* Special() { return const_cast<ISound*>(&gTable); }

@@ -19,7 +19,8 @@ bool EngineLink::Open(IKernel* kernel, const char* tag, platform::RawInputListen
   const int count = devices ? devices->FindRunningDevicesByKind(DEVICE_ENGINE, indexes) : 0;
   device_ = count > 0 ? devices->OpenDevice(indexes[0]) : nullptr;
   auto* component = reinterpret_cast<IDeviceComponent*>(device_);
-  engine_ = component && component->GetSpecialInterface ? static_cast<IEngine*>(component->GetSpecialInterface()) : nullptr;
+  engine_ = component && component->GetSpecialInterface ? static_cast<IEngine*>(component->GetSpecialInterface())
+                                                        : nullptr;
   window_ = engine_ && engine_->GetWindow ? engine_->GetWindow() : 0;
   if (!window_) {
     Say(kernel, "%s: No running Drex-Engine with a window was found!\n", tag);

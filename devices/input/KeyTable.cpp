@@ -14,9 +14,9 @@ ButtonRecord Record(const char* name, uint8_t character, bool shifted) {
   return r;
 }
 
-constexpr const char* kNamed[] = {"ESC", "TAB", "LEFT", "RIGHT", "UP", "DOWN", "HOME", "END", "DEL", "INS",
-                                  "PGUP", "PGDN", "LSHIFT", "RSHIFT", "LCTRL", "RCTRL", "LALT", "RALT",
-                                  "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+constexpr const char* kNamed[] = {"ESC",  "TAB",  "LEFT",   "RIGHT",  "UP",    "DOWN",  "HOME", "END",  "DEL", "INS",
+                                  "PGUP", "PGDN", "LSHIFT", "RSHIFT", "LCTRL", "RCTRL", "LALT", "RALT", "F1",  "F2",
+                                  "F3",   "F4",   "F5",     "F6",     "F7",    "F8",    "F9",   "F10",  "F11", "F12"};
 constexpr const char* kDigitsShifted = ")!@#$%^&*(";
 constexpr const char* kPunctuation = ",.-=;'/\\[]`";
 constexpr const char* kPunctuationShifted = "<>_+:\"?|{}~";
@@ -31,7 +31,8 @@ std::vector<ButtonRecord> KeyboardButtons() {
   for (char c = '0'; c <= '9'; ++c) keys.push_back(Record(std::string(1, c).c_str(), uint8_t(c), false));
   for (const char* p = kPunctuation; *p; ++p) keys.push_back(Record(std::string(1, *p).c_str(), uint8_t(*p), false));
   for (char c = 'A'; c <= 'Z'; ++c) keys.push_back(Record(std::string(1, c).c_str(), uint8_t(c), true));
-  for (char c = '0'; c <= '9'; ++c) keys.push_back(Record(std::string(1, c).c_str(), uint8_t(kDigitsShifted[c - '0']), true));
+  for (char c = '0'; c <= '9'; ++c)
+    keys.push_back(Record(std::string(1, c).c_str(), uint8_t(kDigitsShifted[c - '0']), true));
   for (size_t i = 0; kPunctuation[i]; ++i)
     keys.push_back(Record(std::string(1, kPunctuation[i]).c_str(), uint8_t(kPunctuationShifted[i]), true));
   return keys;

@@ -32,23 +32,29 @@ const IDeviceManager gManager = {
     .GetAuthor = [] { return "tests"; },
     .Reserved = nullptr,
     .ReleaseDevice = [](IComponent*) {},
-    .GetDeviceName = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].name.c_str() : nullptr; },
-    .GetDeviceKind = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? AsDevice(gStarted[size_t(i)].component)->GetKind() : -1; },
+    .GetDeviceName =
+        [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].name.c_str() : nullptr; },
+    .GetDeviceKind =
+        [](int i) {
+          return i >= 0 && size_t(i) < gStarted.size() ? AsDevice(gStarted[size_t(i)].component)->GetKind() : -1;
+        },
     .OpenDevice = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].component : nullptr; },
     .PeekDevice = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].component : nullptr; },
-    .FindDevice = [](const char* name) {
-      for (size_t i = 0; name && i < gStarted.size(); ++i)
-        if (gStarted[i].name == name) return int(i);
-      return -1;
-    },
+    .FindDevice =
+        [](const char* name) {
+          for (size_t i = 0; name && i < gStarted.size(); ++i)
+            if (gStarted[i].name == name) return int(i);
+          return -1;
+        },
     .FindDevicesByKind = nullptr,
     .FindRunningDevice = nullptr,
-    .FindRunningDevicesByKind = [](int kind, int* indexes) {
-      int count = 0;
-      for (size_t i = 0; i < gStarted.size(); ++i)
-        if (AsDevice(gStarted[i].component)->GetKind() == kind) indexes[count++] = int(i);
-      return count;
-    },
+    .FindRunningDevicesByKind =
+        [](int kind, int* indexes) {
+          int count = 0;
+          for (size_t i = 0; i < gStarted.size(); ++i)
+            if (AsDevice(gStarted[i].component)->GetKind() == kind) indexes[count++] = int(i);
+          return count;
+        },
     .ListRunningDevices = nullptr,
 };
 
@@ -122,8 +128,8 @@ IFileSystem* DeviceTestKernel::FileSystem() const { return kernel::FileSystemTab
 
 void DeviceTestKernel::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
   fs::create_directories(fs::path(Path(relative)).parent_path());
-  std::ofstream(Path(relative), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                        std::streamsize(bytes.size()));
+  std::ofstream(Path(relative), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void DeviceTestKernel::WriteText(const std::string& relative, const std::string& text) const {

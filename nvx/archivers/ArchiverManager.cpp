@@ -53,7 +53,8 @@ bool ArchiverManager::LoadOne(const char* name) {
   record->supportsExtension = reinterpret_cast<SupportsExtensionProc>(proc("SupportsExtension"));
   record->init = reinterpret_cast<ArchiverInitProc>(proc("Init"));
   if (!record->done || !record->getArchiverI || !record->supportsExtension || !record->init) {
-    std::string note = MissingExportsNote(kernel_, record->module, {"GetArchiverI", "SupportsExtension", "Init", "Done"});
+    std::string note = MissingExportsNote(kernel_, record->module,
+                                          {"GetArchiverI", "SupportsExtension", "Init", "Done"});
     Say(kernel_, "<kernel> DLL '%s' seems not to be an NVX-Archiver!%s\n", path, note.c_str());
     kernel_->UnloadModule(record->module);
     kernel_->Free(record);

@@ -38,7 +38,7 @@ class Console {
   void RemoveCommandHandler(CommandHandler handler);
 
   void SetView(ConsoleView* view);
-  void SetMirror(FILE* mirror);               // null: no terminal mirror
+  void SetMirror(FILE* mirror);                 // null: no terminal mirror
   void SetEmergency(EmergencyRoutine routine);  // shows text before/after the console
   // Writes the log out and stops using the file system (before it stops).
   void CloseLog();
@@ -50,11 +50,11 @@ class Console {
 
  private:
   Console() = default;
-  void OpenLogIfPossible();  // under outputLock_
+  void OpenLogIfPossible();                             // under outputLock_
   void WriteLog(const char* prefix, const char* text);  // under outputLock_
-  void CompleteLine();  // under outputLock_
-  void ScrollIfFull();  // under outputLock_
-  void Append(const char* piece, size_t length);  // under outputLock_
+  void CompleteLine();                                  // under outputLock_
+  void ScrollIfFull();                                  // under outputLock_
+  void Append(const char* piece, size_t length);        // under outputLock_
   bool TakeCommand(std::string& command);
   std::vector<CommandHandler> HandlerSnapshot();
   bool IsRegistered(CommandHandler handler);

@@ -135,9 +135,7 @@ LResult ConsoleWindow::MainProc(WindowHandle window, uint32_t code, WParam wpara
   ConsoleWindow* self = active_;
   if (!self || window != self->main_) return DefWindowProc(window, code, wparam, lparam);
   switch (code) {
-    case msg::kMove:
-      self->StorePosition();
-      return 0;
+    case msg::kMove: self->StorePosition(); return 0;
     case msg::kSize:
       if (self->pane_ != kNoWindow && self->entry_ != kNoWindow) self->Layout(LowWord(lparam), HighWord(lparam));
       self->StorePosition();
@@ -152,8 +150,7 @@ LResult ConsoleWindow::MainProc(WindowHandle window, uint32_t code, WParam wpara
     case msg::kCommand:
       if (LowWord(wparam) == kEntryId && HighWord(wparam) == notify::kEditChange) self->EntryChanged();
       return 0;
-    default:
-      return DefWindowProc(window, code, wparam, lparam);
+    default: return DefWindowProc(window, code, wparam, lparam);
   }
 }
 
@@ -179,16 +176,12 @@ LResult ConsoleWindow::PaneProc(WindowHandle window, uint32_t code, WParam wpara
   ConsoleWindow* self = active_;
   if (!self || window != self->pane_) return DefWindowProc(window, code, wparam, lparam);
   switch (code) {
-    case msg::kPaint:
-      self->Paint();
-      return 0;
-    case msg::kEraseBackground:
-      return 1;
+    case msg::kPaint: self->Paint(); return 0;
+    case msg::kEraseBackground: return 1;
     case msg::kSetFocus:
       if (self->entry_ != kNoWindow) SetFocus(self->entry_);
       return 0;
-    default:
-      return DefWindowProc(window, code, wparam, lparam);
+    default: return DefWindowProc(window, code, wparam, lparam);
   }
 }
 

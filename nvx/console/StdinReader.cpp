@@ -5,9 +5,7 @@
 
 namespace nvx {
 
-bool StdinReader::Start(IKernel* kernel) {
-  return kernel->StartThread && kernel->StartThread(Run, kernel) != 0;
-}
+bool StdinReader::Start(IKernel* kernel) { return kernel->StartThread && kernel->StartThread(Run, kernel) != 0; }
 
 unsigned StdinReader::Run(void* raw) {
   auto* kernel = static_cast<IKernel*>(raw);

@@ -8,9 +8,7 @@
 namespace nvx::kernel::fs {
 namespace {
 
-IArchiver* TableOf(const ArchiverRecord* record) {
-  return record->getArchiverI ? record->getArchiverI() : nullptr;
-}
+IArchiver* TableOf(const ArchiverRecord* record) { return record->getArchiverI ? record->getArchiverI() : nullptr; }
 
 }  // namespace
 

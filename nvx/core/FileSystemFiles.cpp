@@ -44,9 +44,7 @@ FileHandle* OpenWrite(const char* path) {
   return Open(path, platform::FileMode::Write, false, true);
 }
 
-FileHandle* OpenReadWrite(const char* path) {
-  return Open(path, platform::FileMode::ReadWrite, true, true);
-}
+FileHandle* OpenReadWrite(const char* path) { return Open(path, platform::FileMode::ReadWrite, true, true); }
 
 NvxFlag Close(FileHandle* file) {
   if (!file) return 0;
@@ -62,13 +60,9 @@ int Tell(FileHandle* file) {
   return position < 0 || position > INT_MAX ? 0 : static_cast<int>(position);
 }
 
-NvxFlag Seek(FileHandle* file, int position) {
-  return file && file->stream.Seek(position) ? 1 : 0;
-}
+NvxFlag Seek(FileHandle* file, int position) { return file && file->stream.Seek(position) ? 1 : 0; }
 
-NvxFlag SeekRelative(FileHandle* file, int distance) {
-  return file && file->stream.SeekRelative(distance) ? 1 : 0;
-}
+NvxFlag SeekRelative(FileHandle* file, int distance) { return file && file->stream.SeekRelative(distance) ? 1 : 0; }
 
 int Read(FileHandle* file, void* buffer, int count) {
   if (!file || !file->canRead || count <= 0) return 0;

@@ -50,13 +50,9 @@ const char* GetDrive(int index) {
   return index >= 0 && index < state.driveCount ? state.drives[index] : nullptr;
 }
 
-const char* FindNextDir(NvxFlag continueSearch) {
-  return FindNext(FsState().dirCursor, continueSearch, true);
-}
+const char* FindNextDir(NvxFlag continueSearch) { return FindNext(FsState().dirCursor, continueSearch, true); }
 
-const char* FindNextFile(NvxFlag continueSearch) {
-  return FindNext(FsState().fileCursor, continueSearch, false);
-}
+const char* FindNextFile(NvxFlag continueSearch) { return FindNext(FsState().fileCursor, continueSearch, false); }
 
 NvxFlag IsDirectory(const char* path) {
   platform::PathInfo info = platform::LookupPath(path);

@@ -31,9 +31,7 @@ void* Alloc(int size) {
 
 void Free(void* block) { std::free(block); }
 
-uint32_t StartThread(ThreadRoutine routine, void* argument) {
-  return platform::StartThread(routine, argument);
-}
+uint32_t StartThread(ThreadRoutine routine, void* argument) { return platform::StartThread(routine, argument); }
 
 void Shutdown() { gShutdownRequested.store(true); }
 const char* GetRootDir() { return gRootDir; }

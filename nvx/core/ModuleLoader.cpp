@@ -82,7 +82,8 @@ bool OwnedHere(const ModuleRecord* record) { return record->owner == platform::C
 // or close, which cannot be waited for.
 bool AwaitPath(Lock& lock, const char* path) {
   Loader& loader = L();
-  while (ModuleRecord* busy = Find(loader.pending, [path](ModuleRecord* r) { return SameIgnoringCase(r->path, path); })) {
+  while (
+      ModuleRecord* busy = Find(loader.pending, [path](ModuleRecord* r) { return SameIgnoringCase(r->path, path); })) {
     if (OwnedHere(busy)) return false;
     loader.changed.wait(lock);
   }

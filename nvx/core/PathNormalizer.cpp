@@ -20,9 +20,7 @@ bool StartsWithDrive(const char* path) {
   return false;
 }
 
-bool IsParentStep(const char* rest) {
-  return rest[0] == '.' && rest[1] == '.' && (rest[2] == '\0' || rest[2] == '/');
-}
+bool IsParentStep(const char* rest) { return rest[0] == '.' && rest[1] == '.' && (rest[2] == '\0' || rest[2] == '/'); }
 
 // Cuts base at its last "/"; the root stays the root.
 bool ClimbOne(char* base) {

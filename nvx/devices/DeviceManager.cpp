@@ -133,7 +133,8 @@ void DeviceManager::CheckOne(ConfigFolder* folder) {
   std::snprintf(device->name, sizeof device->name, "%s", name ? name : "");
   UnloadDeviceModule(device);
   if (device->level < 0 || device->level > 4) {  // No level would ever start it.
-    Say(kernel_, "<kernel> Device check for %s failed! Device can't be used! (it reports level %i; levels are 0 to 4)\n",
+    Say(kernel_,
+        "<kernel> Device check for %s failed! Device can't be used! (it reports level %i; levels are 0 to 4)\n",
         device->path, device->level);
     kernel_->Free(device);
     return;

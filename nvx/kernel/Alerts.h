@@ -7,7 +7,7 @@ namespace nvx {
 class Alerts {
  public:
   static void Error(const char* caption, const char* text);  // error icon, no owner
-  static void Emergency(const char* text);  // "NVX Emergency Console Proxy", OK
+  static void Emergency(const char* text);                   // "NVX Emergency Console Proxy", OK
 };
 
 }  // namespace nvx

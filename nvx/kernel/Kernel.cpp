@@ -34,8 +34,7 @@ bool SignalledDuringShutDown() {
   static std::atomic<bool> announced{false};
   if (platform::StopSignalCount() <= gSignalsBeforeShutDown.load()) return false;
   if (!announced.exchange(true))
-    Say(Master(), "<kernel> %s received again: no more waiting for the programs.\n",
-        platform::LatestStopSignalName());
+    Say(Master(), "<kernel> %s received again: no more waiting for the programs.\n", platform::LatestStopSignalName());
   return true;
 }
 
@@ -271,8 +270,7 @@ void Kernel::MainLoop() {
     int fd = pipe_ ? pipe_->WaitFd() : -1;
     int timeout = pipe_ ? pipe_->WaitTimeoutMs() : -1;
     WaitOutcome outcome = LoopWaiter::Wait(fd, timeout);
-    if (pipe_ && (outcome == WaitOutcome::Handle || (outcome == WaitOutcome::Timeout && timeout >= 0)))
-      pipe_->Serve();
+    if (pipe_ && (outcome == WaitOutcome::Handle || (outcome == WaitOutcome::Timeout && timeout >= 0))) pipe_->Serve();
     if (outcome == WaitOutcome::Message) LoopWaiter::DispatchAll();
     if (master->ProcessCommands) master->ProcessCommands();
     if (hasStartCommand_ && !handler.AnyLoaded()) master->Shutdown();

@@ -26,12 +26,9 @@ void LoopWaiter::Init() {
 
 WaitOutcome LoopWaiter::Wait(int fd, int timeoutMs) {
   switch (platform::WaitForHandleOrMessage(fd >= 0 ? fd : Never().Fd(), timeoutMs)) {
-    case platform::WaitResult::Handle:
-      return WaitOutcome::Handle;
-    case platform::WaitResult::Timeout:
-      return WaitOutcome::Timeout;
-    default:
-      return WaitOutcome::Message;
+    case platform::WaitResult::Handle: return WaitOutcome::Handle;
+    case platform::WaitResult::Timeout: return WaitOutcome::Timeout;
+    default: return WaitOutcome::Message;
   }
 }
 
@@ -54,8 +51,6 @@ void LoopWaiter::DispatchOne() {
   platform::DispatchMessage(message);
 }
 
-bool LoopWaiter::PostQuit(uint32_t threadId) {
-  return platform::PostThreadMessage(threadId, platform::msg::kQuit);
-}
+bool LoopWaiter::PostQuit(uint32_t threadId) { return platform::PostThreadMessage(threadId, platform::msg::kQuit); }
 
 }  // namespace nvx

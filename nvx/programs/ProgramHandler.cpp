@@ -59,9 +59,7 @@ ProgramHandler& ProgramHandler::Instance() {
   return *handler;
 }
 
-void ProgramHandler::FillTables() {
-  ring_.Fill(kTable);
-}
+void ProgramHandler::FillTables() { ring_.Fill(kTable); }
 
 IProgramHandler* ProgramHandler::NextTableCopy() { return ring_.Next(); }
 

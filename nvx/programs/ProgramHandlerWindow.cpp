@@ -26,8 +26,7 @@ ProgramHandlerWindow* ProgramHandlerWindow::active_ = nullptr;
 bool ProgramHandlerWindow::Create(ConfigFile* programsIni) {
   config_ = programsIni;
   active_ = this;
-  if (!RegisterWindowClass({"PH_CLASS", Proc, &gInstanceTag, GetSystemColor(SystemColor::ButtonFace), 0}))
-    return false;
+  if (!RegisterWindowClass({"PH_CLASS", Proc, &gInstanceTag, GetSystemColor(SystemColor::ButtonFace), 0})) return false;
   registered_ = true;
   int x = config_->GetInt("ProgHandler", "WindowPosX", 0);
   int y = config_->GetInt("ProgHandler", "WindowPosY", 0);
@@ -35,8 +34,8 @@ bool ProgramHandlerWindow::Create(ConfigFile* programsIni) {
   int height = config_->GetInt("ProgHandler", "WindowHeight", 300);
   // Shown by the first Layout, once every button is in place.
   main_ = CreateWindow("PH_CLASS", "NVX Program Handler", style::kCaption | style::kSizingFrame,
-                       exstyle::kControlParent, x, y, width, height,
-                       owner_ ? owner_->MainWindowHandle() : kNoWindow, 0, &gInstanceTag, nullptr);
+                       exstyle::kControlParent, x, y, width, height, owner_ ? owner_->MainWindowHandle() : kNoWindow, 0,
+                       &gInstanceTag, nullptr);
   if (main_ == kNoWindow) {
     UnregisterWindowClass("PH_CLASS", &gInstanceTag);
     registered_ = false;
@@ -47,8 +46,8 @@ bool ProgramHandlerWindow::Create(ConfigFile* programsIni) {
                            main_, kShutdownId, &gInstanceTag, nullptr);
   container_ = CreateWindow("PH_CLASS", "", child, 0, 0, 0, 10, 10, main_, 2, &gInstanceTag, nullptr);
   pane_ = CreateWindow("PH_CLASS", "", child, 0, 0, 0, 10, 10, container_, 3, &gInstanceTag, nullptr);
-  scrollBar_ = CreateWindow(kScrollBarClass, "", child | sbs::kVertical, 0, 0, 0, 10, 10, container_, 4,
-                            &gInstanceTag, nullptr);
+  scrollBar_ = CreateWindow(kScrollBarClass, "", child | sbs::kVertical, 0, 0, 0, 10, 10, container_, 4, &gInstanceTag,
+                            nullptr);
   SetWindowFont(main_, font_, false);
   SetWindowFont(pane_, font_, false);
   SetWindowFont(shutdown_, font_, false);
@@ -63,9 +62,9 @@ bool ProgramHandlerWindow::Create(ConfigFile* programsIni) {
 void* ProgramHandlerWindow::AddButton(const char* caption, int entryId) {
   if (pane_ == kNoWindow) return nullptr;
   int width = GetClientRect(pane_).Width();
-  WindowHandle button =
-      CreateWindow(kButtonClass, caption, style::kChild | style::kVisible | style::kTabStop | bs::kPushButton, 0, 0,
-                   stackHeight_, width, kButtonHeight, pane_, kFirstProgramId + entryId, &gInstanceTag, nullptr);
+  WindowHandle button = CreateWindow(
+      kButtonClass, caption, style::kChild | style::kVisible | style::kTabStop | bs::kPushButton, 0, 0, stackHeight_,
+      width, kButtonHeight, pane_, kFirstProgramId + entryId, &gInstanceTag, nullptr);
   if (button == kNoWindow) return nullptr;
   SetWindowFont(button, font_, false);
   stackHeight_ += kButtonHeight;
@@ -139,17 +138,13 @@ LResult ProgramHandlerWindow::MainMessage(uint32_t code, WParam wparam, LParam l
     case msg::kSize:
       if (shutdown_ != kNoWindow && scrollBar_ != kNoWindow) LayoutMain(LowWord(lparam), HighWord(lparam));
       return 0;
-    case msg::kMove:
-      StorePosition();
-      return 0;
-    case msg::kClose:
-      return 0;
+    case msg::kMove: StorePosition(); return 0;
+    case msg::kClose: return 0;
     case msg::kCommand:
       if (LowWord(wparam) == kShutdownId && HighWord(wparam) == notify::kButtonClicked && kernel_->Shutdown)
         kernel_->Shutdown();
       return 0;
-    default:
-      return DefWindowProc(main_, code, wparam, lparam);
+    default: return DefWindowProc(main_, code, wparam, lparam);
   }
 }
 
@@ -163,8 +158,7 @@ LResult ProgramHandlerWindow::ContainerMessage(uint32_t code, WParam wparam, LPa
       ScrollTo(ProgramListScroll::Apply(LowWord(wparam), position_, HighWord(wparam), page, stackHeight_));
       return 0;
     }
-    default:
-      return DefWindowProc(container_, code, wparam, lparam);
+    default: return DefWindowProc(container_, code, wparam, lparam);
   }
 }
 
@@ -195,8 +189,7 @@ LResult ProgramHandlerWindow::PaneMessage(uint32_t code, WParam wparam, LParam l
       }
       return 0;
     }
-    default:
-      return DefWindowProc(pane_, code, wparam, lparam);
+    default: return DefWindowProc(pane_, code, wparam, lparam);
   }
 }
 

@@ -15,23 +15,12 @@ int ProgramListScroll::Clamp(int position, int page, int listHeight) {
 int ProgramListScroll::Apply(int request, int position, int thumb, int page, int listHeight) {
   switch (request) {
     case platform::kScrollThumbTrack:
-    case platform::kScrollThumbPosition:
-      position = thumb;
-      break;
-    case platform::kScrollPageDown:
-      position += page;
-      break;
-    case platform::kScrollPageUp:
-      position -= page;
-      break;
-    case platform::kScrollLineDown:
-      position += kLine;
-      break;
-    case platform::kScrollLineUp:
-      position -= kLine;
-      break;
-    default:
-      break;
+    case platform::kScrollThumbPosition: position = thumb; break;
+    case platform::kScrollPageDown: position += page; break;
+    case platform::kScrollPageUp: position -= page; break;
+    case platform::kScrollLineDown: position += kLine; break;
+    case platform::kScrollLineUp: position -= kLine; break;
+    default: break;
   }
   return Clamp(position, page, listHeight);
 }

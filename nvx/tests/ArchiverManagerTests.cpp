@@ -21,9 +21,7 @@ class ArchiverManagerTest : public ::testing::Test {
     tree.Write("System/Archivers/ArcGarbage.so", "no module");
     fs = kernel::FileSystemTable();
   }
-  void TearDown() override {
-    TestTree::StopKernel();
-  }
+  void TearDown() override { TestTree::StopKernel(); }
   std::string ArchiverPath(const std::string& name) { return tree.Path("System/Archivers/" + name + ".so"); }
 
   TestTree tree;
@@ -32,23 +30,25 @@ class ArchiverManagerTest : public ::testing::Test {
 };
 
 TEST_F(ArchiverManagerTest, LoadsListedArchiversAndFindsThemByExtension) {
-  tree.Write("System/Config/Archivers.ini",
-             "[ArcOne]\r\n[ArcNoExt]\r\n[ArcMissing]\r\n[ArcGarbage]\r\n[ArcInitFails]\r\n[ArcTwo]\r\n[ArcDoneFails]\r\n");
+  tree.Write(
+      "System/Config/Archivers.ini",
+      "[ArcOne]\r\n[ArcNoExt]\r\n[ArcMissing]\r\n[ArcGarbage]\r\n[ArcInitFails]\r\n[ArcTwo]\r\n[ArcDoneFails]\r\n");
   ASSERT_TRUE(manager.StartAll(kernel::NextTableCopy()));
   std::string missing;
-  EXPECT_TRUE(InOrder(PrintRecorder::Text(),
-                      {"<kernel> Starting NVX-Archivers...\n", "TestArchiver ArcOne: Init\n",
-                       "<kernel> Loaded archiver ArcOne!\n",
-                       "<kernel> DLL '" + ArchiverPath("ArcNoExt") +
-                           "' seems not to be an NVX-Archiver! (missing export SupportsExtension)\n",
-                       "<kernel> The NVX-Archiver-DLL '" + ArchiverPath("ArcMissing") +
-                           "' could not be loaded! (cannot be read: No such file or directory)\n",
-                       "<kernel> The NVX-Archiver-DLL '" + ArchiverPath("ArcGarbage") +
-                           "' could not be loaded! (not a module: no ELF header)\n",
-                       "<kernel> Cannot init NVX-Archiver 'ArcInitFails'! (Init returned 0)\n", "<kernel> Loaded archiver ArcTwo!\n",
-                       "<kernel> Loaded archiver ArcDoneFails!\n"},
-                      &missing))
-      << missing << "\n" << PrintRecorder::Text();
+  EXPECT_TRUE(InOrder(
+      PrintRecorder::Text(),
+      {"<kernel> Starting NVX-Archivers...\n", "TestArchiver ArcOne: Init\n", "<kernel> Loaded archiver ArcOne!\n",
+       "<kernel> DLL '" + ArchiverPath("ArcNoExt") +
+           "' seems not to be an NVX-Archiver! (missing export SupportsExtension)\n",
+       "<kernel> The NVX-Archiver-DLL '" + ArchiverPath("ArcMissing") +
+           "' could not be loaded! (cannot be read: No such file or directory)\n",
+       "<kernel> The NVX-Archiver-DLL '" + ArchiverPath("ArcGarbage") +
+           "' could not be loaded! (not a module: no ELF header)\n",
+       "<kernel> Cannot init NVX-Archiver 'ArcInitFails'! (Init returned 0)\n", "<kernel> Loaded archiver ArcTwo!\n",
+       "<kernel> Loaded archiver ArcDoneFails!\n"},
+      &missing))
+      << missing << "\n"
+      << PrintRecorder::Text();
   EXPECT_EQ(PrintRecorder::Text().find("Loaded archiver ArcNoExt"), std::string::npos);
   ASSERT_NE(fs->GetArchiverForFile("data.TST"), nullptr);
   EXPECT_STREQ(fs->GetArchiverForFile("data.TST")->GetName(), "ArcOne");
@@ -63,13 +63,14 @@ TEST_F(ArchiverManagerTest, LoadsListedArchiversAndFindsThemByExtension) {
   size_t before = PrintRecorder::Text().size();
   manager.StopAll();
   std::string stopping = PrintRecorder::Text().substr(before);
-  EXPECT_TRUE(InOrder(stopping,
-                      {"<kernel> Unloading NVX-Archivers...\n", "TestArchiver ArcOne: Done\n",
-                       "TestArchiver ArcOne: DLLClose\n", "TestArchiver ArcTwo: Done\n",
-                       "TestArchiver ArcDoneFails: Done\n", "Errors while closing NVX-Archiver 'ArcDoneFails'!",
-                       "TestArchiver ArcDoneFails: DLLClose\n"},
-                      &missing))
-      << missing << "\n" << stopping;
+  EXPECT_TRUE(
+      InOrder(stopping,
+              {"<kernel> Unloading NVX-Archivers...\n", "TestArchiver ArcOne: Done\n",
+               "TestArchiver ArcOne: DLLClose\n", "TestArchiver ArcTwo: Done\n", "TestArchiver ArcDoneFails: Done\n",
+               "Errors while closing NVX-Archiver 'ArcDoneFails'!", "TestArchiver ArcDoneFails: DLLClose\n"},
+              &missing))
+      << missing << "\n"
+      << stopping;
   EXPECT_EQ(fs->GetArchiver(0), nullptr);
 }
 
@@ -80,7 +81,8 @@ TEST_F(ArchiverManagerTest, EmptyOrMissingArchiversIni) {
   manager.StopAll();
   tree.Remove("System/Config/Archivers.ini");
   EXPECT_FALSE(manager.StartAll(kernel::NextTableCopy()));
-  EXPECT_NE(PrintRecorder::Text().find("Could not open INI-File '" + tree.Config() + "/Archivers.ini'!\n"), std::string::npos);
+  EXPECT_NE(PrintRecorder::Text().find("Could not open INI-File '" + tree.Config() + "/Archivers.ini'!\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -143,8 +143,8 @@ TEST_F(ConsoleTest, CommandsReachEveryHandler) {
   EXPECT_EQ(firstCalls, 2);
   EXPECT_EQ(secondCalls, 2);
   std::string log = Log();
-  EXPECT_TRUE(InOrder(log, {"<- both\r\n", "<- nobody\r\n",
-                            "-> <console> 'nobody' ...unknown or unsupported command.\r\n"}))
+  EXPECT_TRUE(
+      InOrder(log, {"<- both\r\n", "<- nobody\r\n", "-> <console> 'nobody' ...unknown or unsupported command.\r\n"}))
       << log;
   EXPECT_EQ(log.find("'both'"), std::string::npos);
   k->RemoveCommandHandler(Second);

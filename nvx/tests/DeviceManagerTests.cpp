@@ -54,17 +54,17 @@ TEST_F(DeviceManagerTest, LevelsStartInOrderAndAnOpenedDeviceStopsWithItsUser) {
                     Device("Alpha", "DevAlpha", "") + Device("Beta", "DevBeta", "startup")));
   StartLevels();
   std::string missing;
-  EXPECT_TRUE(InOrder(PrintRecorder::Text(),
-                      {"<kernel> Checking devices...\n", "<kernel> Zero ... OK\n", "<kernel> Gamma ... OK\n",
-                       "<kernel> Alpha ... OK\n", "<kernel> Beta ... OK\n", "TestDevice Zero: Init\n",
-                       "<kernel> Device loaded: 'Zero'!\n", "<kernel> Level-0-Devices loaded!\n",
-                       "TestDevice Gamma: Init\n", "<kernel> Level-1-Devices loaded!\n",
-                       "<kernel> Level-2-Devices loaded!\n", "TestDevice Beta: Init\n", "TestDevice Alpha: Init\n",
-                       "<kernel> Device loaded: 'Alpha'!\n", "TestDevice Beta: opened Alpha\n",
-                       "<kernel> Device loaded: 'Beta'!\n", "<kernel> Level-3-Devices loaded!\n",
-                       "<kernel> Level-4-Devices loaded!\n"},
-                      &missing))
-      << missing << "\n" << PrintRecorder::Text();
+  EXPECT_TRUE(InOrder(
+      PrintRecorder::Text(),
+      {"<kernel> Checking devices...\n", "<kernel> Zero ... OK\n", "<kernel> Gamma ... OK\n", "<kernel> Alpha ... OK\n",
+       "<kernel> Beta ... OK\n", "TestDevice Zero: Init\n", "<kernel> Device loaded: 'Zero'!\n",
+       "<kernel> Level-0-Devices loaded!\n", "TestDevice Gamma: Init\n", "<kernel> Level-1-Devices loaded!\n",
+       "<kernel> Level-2-Devices loaded!\n", "TestDevice Beta: Init\n", "TestDevice Alpha: Init\n",
+       "<kernel> Device loaded: 'Alpha'!\n", "TestDevice Beta: opened Alpha\n", "<kernel> Device loaded: 'Beta'!\n",
+       "<kernel> Level-3-Devices loaded!\n", "<kernel> Level-4-Devices loaded!\n"},
+      &missing))
+      << missing << "\n"
+      << PrintRecorder::Text();
   EXPECT_EQ(Table()->ListRunningDevices(std::vector<int>(8).data()), 4);
 
   size_t before = PrintRecorder::Text().size();
@@ -76,7 +76,8 @@ TEST_F(DeviceManagerTest, LevelsStartInOrderAndAnOpenedDeviceStopsWithItsUser) {
                        "<kernel> Level-3-Devices unloaded!\n", "<kernel> Level-2-Devices unloaded!\n",
                        "TestDevice Gamma: Done\n", "<kernel> Level-1-Devices unloaded!\n"},
                       &missing))
-      << missing << "\n" << stopping;
+      << missing << "\n"
+      << stopping;
   EXPECT_EQ(stopping.find("TestDevice Alpha: Done", stopping.find("Level-3-Devices unloaded")), std::string::npos);
   int running[8];
   ASSERT_EQ(Table()->ListRunningDevices(running), 1);
@@ -175,9 +176,9 @@ TEST_F(DeviceManagerTest, FailingChecksAreReportedAndLeftOut) {
   EXPECT_NE(text.find("<kernel> Can't init device from '" + tree.Path("System/Devices/Garbage.so") +
                       "'! (not a module: no ELF header)\n"),
             std::string::npos);
-  EXPECT_NE(text.find("<kernel> Can't init device from '" + missingPath +
-                      "'! (cannot be read: No such file or directory)\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("<kernel> Can't init device from '" + missingPath + "'! (cannot be read: No such file or directory)\n"),
+      std::string::npos);
   IDeviceManager* devices = Table();
   EXPECT_EQ(devices->FindDevice("NoIf"), -1);
   EXPECT_EQ(devices->FindDevice("Failing"), 0);
@@ -208,7 +209,8 @@ TEST_F(DeviceManagerTest, MissingOrBrokenDevicesIni) {
   tree.Remove("System/Config/Devices.ini");
   started = manager.StartLevel(0, kernel::NextTableCopy());
   EXPECT_FALSE(started);
-  EXPECT_NE(PrintRecorder::Text().find("Could not open INI-File '" + tree.Config() + "/Devices.ini'!\n"), std::string::npos)
+  EXPECT_NE(PrintRecorder::Text().find("Could not open INI-File '" + tree.Config() + "/Devices.ini'!\n"),
+            std::string::npos)
       << PrintRecorder::Text();
   const char bytes[] = "[\x01\xff]]]=\0=\"\n[A\n==\n[]\nPath\n";
   std::string garbage(bytes, sizeof bytes - 1);

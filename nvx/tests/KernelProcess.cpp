@@ -21,7 +21,7 @@ KernelProcess::KernelProcess(const TestTree& tree, const std::vector<std::string
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
   std::string exe = tree.Path("nvx");
   std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + tree.RuntimeDir(), "TMPDIR=" + tree.TempDir(),
-                                   "NVX_DISPLAY=headless"};
+                                  "NVX_DISPLAY=headless"};
   for (const std::string& extra : environment) env.push_back(extra);
   pid_ = fork();
   if (pid_ == 0) {
@@ -123,8 +123,8 @@ void KernelProcess::JoinReaders() {
   if (errorReader_.joinable()) errorReader_.join();
 }
 
-int RunKernel(const TestTree& tree, const std::vector<std::string>& arguments, std::string* output,
-              std::string* errors, int timeoutMs) {
+int RunKernel(const TestTree& tree, const std::vector<std::string>& arguments, std::string* output, std::string* errors,
+              int timeoutMs) {
   KernelProcess process(tree, arguments);
   process.CloseInput();
   int code = process.WaitExit(timeoutMs);

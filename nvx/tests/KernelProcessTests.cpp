@@ -69,16 +69,25 @@ TEST_F(KernelProcessTest, StartUpAndShutDownInOrder) {
   EXPECT_EQ(kernel->WaitExit(), 0);
   std::string missing;
   std::vector<std::string> order = {
-      "-> <kernel> File System started...\r\n", "-> <kernel> Checking devices...\r\n",
-      "-> <kernel> Level-0-Devices loaded!\r\n", "-> <kernel> Starting NVX-Archivers...\r\n",
-      "-> <kernel> Level-1-Devices loaded!\r\n", "-> <kernel> Level-2-Devices loaded!\r\n",
-      "-> <kernel> Level-3-Devices loaded!\r\n", "-> <kernel> Level-4-Devices loaded!\r\n",
-      "-> <kernel> NVX program handler started!\r\n", "<- shutdown\r\n",
+      "-> <kernel> File System started...\r\n",
+      "-> <kernel> Checking devices...\r\n",
+      "-> <kernel> Level-0-Devices loaded!\r\n",
+      "-> <kernel> Starting NVX-Archivers...\r\n",
+      "-> <kernel> Level-1-Devices loaded!\r\n",
+      "-> <kernel> Level-2-Devices loaded!\r\n",
+      "-> <kernel> Level-3-Devices loaded!\r\n",
+      "-> <kernel> Level-4-Devices loaded!\r\n",
+      "-> <kernel> NVX program handler started!\r\n",
+      "<- shutdown\r\n",
       "-> <kernel> Termination signal sent to all programs. Now waiting for their threads to close.\r\n",
-      "-> <kernel> Done waiting.\r\n", "-> <kernel> All programs unloaded.\r\n",
-      "-> <kernel> NVX program handler closed!\r\n", "-> <kernel> Level-4-Devices unloaded!\r\n",
-      "-> <kernel> Level-3-Devices unloaded!\r\n", "-> <kernel> Level-2-Devices unloaded!\r\n",
-      "-> <kernel> Level-1-Devices unloaded!\r\n", "-> <kernel> Unloading NVX-Archivers...\r\n",
+      "-> <kernel> Done waiting.\r\n",
+      "-> <kernel> All programs unloaded.\r\n",
+      "-> <kernel> NVX program handler closed!\r\n",
+      "-> <kernel> Level-4-Devices unloaded!\r\n",
+      "-> <kernel> Level-3-Devices unloaded!\r\n",
+      "-> <kernel> Level-2-Devices unloaded!\r\n",
+      "-> <kernel> Level-1-Devices unloaded!\r\n",
+      "-> <kernel> Unloading NVX-Archivers...\r\n",
       "-> <kernel> Level-0-Devices unloaded!\r\n"};
   EXPECT_TRUE(InOrder(Log(), order, &missing)) << missing << "\n" << Log();
   EXPECT_TRUE(InOrder(kernel->Output(), {"<kernel> Starting up...\n", "<kernel> File System started...\n"}));
@@ -99,7 +108,8 @@ TEST_F(KernelProcessTest, ServerProgramRunsAndTheKernelEndsByItself) {
                        "<kernel> Program started: DrexProtoServer as Thread 0x", "DrexPS: sv_running\n",
                        "DrexPS: sv_dealloc\n", "<kernel> NVX program handler closed!\n"},
                       &missing))
-      << missing << "\n" << output;
+      << missing << "\n"
+      << output;
   EXPECT_EQ(output.find("Forcefully"), std::string::npos);
   EXPECT_NE(Log().find("-> DrexPS: sv_dealloc\r\n"), std::string::npos);
 }
@@ -156,7 +166,8 @@ TEST_F(KernelProcessTest, SecondStartForwardsItsArgument) {
   std::string longName(300, 'x');
   EXPECT_EQ(RunKernel(tree, {longName}), 0);
   EXPECT_TRUE(kernel->WaitForOutput("<kernel> Can't find the program '" + std::string(255, 'x') + "'!\n"));
-  EXPECT_TRUE(kernel->WaitForOutput("<kernel> Command '" + std::string(255, 'x') + "' received, but cannot resolve it!\n"));
+  EXPECT_TRUE(
+      kernel->WaitForOutput("<kernel> Command '" + std::string(255, 'x') + "' received, but cannot resolve it!\n"));
 
   EXPECT_EQ(RunKernel(tree, {"100%s%n%d"}), 0);
   EXPECT_TRUE(kernel->WaitForOutput("<kernel> Can't find the program '100%s%n%d'!\n")) << kernel->Output();
@@ -192,7 +203,11 @@ TEST_F(KernelProcessTest, BadPipeClientsDoNotStopTheMainLoop) {
   close(empty);
   int shortRequest = ConnectRaw(tree);
   ASSERT_GE(shortRequest, 0);
-  ASSERT_EQ(write(shortRequest, "\x32" "abc", 4), 4);  // Announces 50 bytes, sends 3.
+  ASSERT_EQ(write(shortRequest,
+                  "\x32"
+                  "abc",
+                  4),
+            4);  // Announces 50 bytes, sends 3.
   close(shortRequest);
   int garbage = ConnectRaw(tree);
   const char bytes[] = "\x05\xff\x01\x00\x7f\x80 trailing junk";
@@ -243,13 +258,14 @@ TEST_F(KernelProcessTest, StartUpFailsWithoutArchiversIni) {
   EXPECT_EQ(RunKernel(tree, {}, &output, &errors), 1);
   std::string log = Log();
   std::string missing;
-  EXPECT_TRUE(InOrder(log,
-                      {"-> <kernel> Level-0-Devices loaded!\r\n", "-> <kernel> Starting NVX-Archivers...\r\n",
-                       "-> Could not open INI-File '" + tree.Config() + "/Archivers.ini'!\r\n",
-                       "-> <kernel> Error while initializing NVX-Archivers!\r\n",
-                       "-> <kernel> Level-0-Devices unloaded!\r\n"},
-                      &missing))
-      << missing << "\n" << log;
+  EXPECT_TRUE(
+      InOrder(log,
+              {"-> <kernel> Level-0-Devices loaded!\r\n", "-> <kernel> Starting NVX-Archivers...\r\n",
+               "-> Could not open INI-File '" + tree.Config() + "/Archivers.ini'!\r\n",
+               "-> <kernel> Error while initializing NVX-Archivers!\r\n", "-> <kernel> Level-0-Devices unloaded!\r\n"},
+              &missing))
+      << missing << "\n"
+      << log;
   for (const char* untouched : {"program handler", "Unloading NVX-Archivers", "Level-1-Devices unloaded",
                                 "Level-4-Devices unloaded", "Level-1-Devices loaded"})
     EXPECT_EQ(log.find(untouched), std::string::npos) << untouched;
@@ -259,8 +275,8 @@ TEST_F(KernelProcessTest, StartUpFailsWithoutArchiversIni) {
 }
 
 TEST_F(KernelProcessTest, StubbornProgramIsUnloadedAfterTheTimeOut) {
-  tree.Write("System/Config/Programs.ini", std::string(kProgramsIni).replace(
-                                               std::string(kProgramsIni).find("2500"), 4, "250"));
+  tree.Write("System/Config/Programs.ini",
+             std::string(kProgramsIni).replace(std::string(kProgramsIni).find("2500"), 4, "250"));
   auto kernel = StartKernel();
   Command(*kernel, "RUN Stubborn", "Stubborn: running\n");
   auto begin = std::chrono::steady_clock::now();
@@ -275,15 +291,17 @@ TEST_F(KernelProcessTest, StubbornProgramIsUnloadedAfterTheTimeOut) {
                        "<kernel> Done waiting.\n", "<kernel> The following program(s) failed to close:\nStubborn\n",
                        "<kernel> These program(s) will be terminated; please be aware of memory leakage and lost "
                        "threads!\n",
-                       "<kernel> Forcefully unloading program Stubborn (running)\n", "<kernel> All programs unloaded.\n",
-                       "<kernel> Level-0-Devices unloaded!\n"},
+                       "<kernel> Forcefully unloading program Stubborn (running)\n",
+                       "<kernel> All programs unloaded.\n", "<kernel> Level-0-Devices unloaded!\n"},
                       &missing))
-      << missing << "\n" << kernel->Output();
+      << missing << "\n"
+      << kernel->Output();
   // One ".\n" per posting, about every 80 ms for the 0.5 s time-out.
   std::string output = kernel->Output();
   size_t waiting = output.find("Now waiting"), done = output.find("<kernel> Done waiting.");
   int dots = 0;
-  for (size_t at = output.find("\n.\n", waiting); at != std::string::npos && at < done; at = output.find("\n.\n", at + 2))
+  for (size_t at = output.find("\n.\n", waiting); at != std::string::npos && at < done;
+       at = output.find("\n.\n", at + 2))
     dots++;
   EXPECT_GE(dots, 4);
   EXPECT_LE(dots, 8);
@@ -315,10 +333,12 @@ TEST_F(KernelProcessTest, StandardInputEndingDoesNotShutDown) {
 
 TEST_F(KernelProcessTest, BadProgramsAndCommands) {
   auto kernel = StartKernel();
-  Command(*kernel, "RUN Garbage", "<kernel> Error while starting program, can't open program DLL: " +
-                                      tree.Path("Programs/Garbage.so") + "! (not a module: no ELF header)\n");
-  Command(*kernel, "RUN NoRun", "<kernel> Error while starting program: DLL is no NVX-Program:" +
-                                    tree.Path("Programs/NoRun.so") + "! (missing export Run)\n");
+  Command(*kernel, "RUN Garbage",
+          "<kernel> Error while starting program, can't open program DLL: " + tree.Path("Programs/Garbage.so") +
+              "! (not a module: no ELF header)\n");
+  Command(*kernel, "RUN NoRun",
+          "<kernel> Error while starting program: DLL is no NVX-Program:" + tree.Path("Programs/NoRun.so") +
+              "! (missing export Run)\n");
   Command(*kernel, "RUN InitFails",
           "can't open program DLL: " + tree.Path("Programs/InitFails.so") + "! (DLLInit returned 0)\n");
   Command(*kernel, "RUN Slow1", "Program started: Slow1");
@@ -398,8 +418,9 @@ TEST_F(KernelProcessTest, NoPipeNoKernel) {
   process.CloseInput();
   EXPECT_EQ(process.WaitExit(), 1);
   EXPECT_NE(process.Errors().find("Kann Pipe nicht erstellen!"), std::string::npos) << process.Errors();
-  EXPECT_NE(process.Errors().find("<kernel> Kernel pipe '" + socketPath + "': a file that is no socket is in the way\n"),
-            std::string::npos)
+  EXPECT_NE(
+      process.Errors().find("<kernel> Kernel pipe '" + socketPath + "': a file that is no socket is in the way\n"),
+      std::string::npos)
       << process.Errors();
   EXPECT_EQ(process.Output().find("Starting up"), std::string::npos);
   struct stat info;
@@ -418,8 +439,10 @@ TEST_F(KernelProcessTest, RuntimeFolderThatIsNotPrivateIsNotUsed) {
     mode_t mode;  // 0: no folder
     bool otherOwner;
   };
-  const std::vector<Case> cases = {{"open to all", 0777, false}, {"group may enter", 0750, false},
-                                   {"missing", 0, false}, {"of another user", 0700, true}};
+  const std::vector<Case> cases = {{"open to all", 0777, false},
+                                   {"group may enter", 0750, false},
+                                   {"missing", 0, false},
+                                   {"of another user", 0700, true}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     if (test.otherOwner && geteuid() != 0) {
@@ -476,9 +499,15 @@ TEST_F(KernelProcessTest, FilesOfAnotherUserStopTheStartAndStay) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {"fallback folder", {"XDG_RUNTIME_DIR="}, fallback, "Unable to establish Security Attributes for Pipe!",
+      {"fallback folder",
+       {"XDG_RUNTIME_DIR="},
+       fallback,
+       "Unable to establish Security Attributes for Pipe!",
        "<kernel> Kernel pipe: no private folder for it (" + fallback + " belongs to user 65534)\n"},
-      {"stale socket", {}, socketPath, "Kann Pipe nicht erstellen!",
+      {"stale socket",
+       {},
+       socketPath,
+       "Kann Pipe nicht erstellen!",
        "<kernel> Kernel pipe '" + socketPath + "': the socket file belongs to user 65534\n"},
   };
   mkdir(fallback.c_str(), 0700);
@@ -544,7 +573,8 @@ TEST_F(KernelProcessTest, StopSignalsShutDownInOrder) {
                          "<kernel> Level-1-Devices unloaded!\n", "<kernel> Unloading NVX-Archivers...\n",
                          "<kernel> Level-0-Devices unloaded!\n"},
                         &missing))
-        << missing << "\n" << kernel->Output();
+        << missing << "\n"
+        << kernel->Output();
     std::string nvxIni = tree.Read("NVX.ini");
     EXPECT_EQ(nvxIni.rfind(foreign, 0), 0u) << nvxIni;
     EXPECT_NE(nvxIni.find("[Console]"), std::string::npos) << "written back at the shut-down:\n" << nvxIni;
@@ -589,14 +619,15 @@ TEST_F(KernelProcessTest, SecondInterruptEndsTheWaitForAHungProgram) {
   ASSERT_EQ(kill(kernel->Pid(), SIGINT), 0);
   EXPECT_EQ(kernel->WaitExit(20000), 0) << kernel->Output();
   std::string missing;
-  EXPECT_TRUE(InOrder(kernel->Output(),
-                      {"<kernel> SIGINT received, shutting down...\n", "Now waiting for their threads to close.\n",
-                       "<kernel> SIGINT received again: no more waiting for the programs.\n",
-                       "<kernel> Done waiting.\n", "<kernel> The following program(s) failed to close:\nStubborn\n",
-                       "<kernel> Forcefully unloading program Stubborn (running)\n",
-                       "<kernel> Level-0-Devices unloaded!\n"},
-                      &missing))
-      << missing << "\n" << kernel->Output();
+  EXPECT_TRUE(
+      InOrder(kernel->Output(),
+              {"<kernel> SIGINT received, shutting down...\n", "Now waiting for their threads to close.\n",
+               "<kernel> SIGINT received again: no more waiting for the programs.\n", "<kernel> Done waiting.\n",
+               "<kernel> The following program(s) failed to close:\nStubborn\n",
+               "<kernel> Forcefully unloading program Stubborn (running)\n", "<kernel> Level-0-Devices unloaded!\n"},
+              &missing))
+      << missing << "\n"
+      << kernel->Output();
 }
 
 // A level-2 device sends the process a storm of stop signals from three
@@ -604,7 +635,8 @@ TEST_F(KernelProcessTest, SecondInterruptEndsTheWaitForAHungProgram) {
 // stages that came up are taken down.
 TEST_F(KernelProcessTest, StopSignalsDuringTheStartUpStopWhatCameUp) {
   tree.AddModule("DevRaiser", "System/Devices");
-  tree.Write("System/Config/Devices.ini", "[Raiser]\r\nLoad = \"Startup\"\r\nPath = \"System/Devices/DevRaiser.so\"\r\n");
+  tree.Write("System/Config/Devices.ini",
+             "[Raiser]\r\nLoad = \"Startup\"\r\nPath = \"System/Devices/DevRaiser.so\"\r\n");
   std::string output, errors;
   EXPECT_EQ(RunKernel(tree, {"Server"}, &output, &errors), 0) << output << errors;
   std::string missing;
@@ -614,7 +646,8 @@ TEST_F(KernelProcessTest, StopSignalsDuringTheStartUpStopWhatCameUp) {
                        "<kernel> Level-2-Devices unloaded!\n", "<kernel> Level-1-Devices unloaded!\n",
                        "<kernel> Unloading NVX-Archivers...\n", "<kernel> Level-0-Devices unloaded!\n"},
                       &missing))
-      << missing << "\n" << output;
+      << missing << "\n"
+      << output;
   for (const char* untouched : {"Level-3-Devices", "program handler", "DrexPS", "shutting down...\n<kernel> S"})
     EXPECT_EQ(output.find(untouched), std::string::npos) << untouched << "\n" << output;
   EXPECT_EQ(errors.find("could not start up"), std::string::npos) << errors;
@@ -624,9 +657,9 @@ TEST_F(KernelProcessTest, StopSignalsDuringTheStartUpStopWhatCameUp) {
 // Runs a kernel without a program, driven by an automation script.
 std::unique_ptr<KernelProcess> StartScripted(const TestTree& tree, const std::string& script) {
   tree.Write("script.txt", script);
-  return std::make_unique<KernelProcess>(
-      tree, std::vector<std::string>{},
-      std::vector<std::string>{"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("automation.log")});
+  return std::make_unique<KernelProcess>(tree, std::vector<std::string>{},
+                                         std::vector<std::string>{"NVX_AUTOMATION=" + tree.Path("script.txt"),
+                                                                  "NVX_AUTOMATION_LOG=" + tree.Path("automation.log")});
 }
 
 TEST_F(KernelProcessTest, ProgramHandlerButtonsStartProgramsAndShutDown) {
@@ -638,11 +671,12 @@ TEST_F(KernelProcessTest, ProgramHandlerButtonsStartProgramsAndShutDown) {
                               "click \"NVX Program Handler\" \"Shutdown\"\n");
   EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output() << tree.Read("automation.log");
   std::string missing;
-  EXPECT_TRUE(InOrder(kernel->Output(), {"<kernel> Program started: Slow2", "Slow2: running\n",
-                                         "<kernel> Termination signal sent", "Slow2: closed\n",
-                                         "<kernel> Level-0-Devices unloaded!\n"},
+  EXPECT_TRUE(InOrder(kernel->Output(),
+                      {"<kernel> Program started: Slow2", "Slow2: running\n", "<kernel> Termination signal sent",
+                       "Slow2: closed\n", "<kernel> Level-0-Devices unloaded!\n"},
                       &missing))
-      << missing << "\n" << kernel->Output() << tree.Read("automation.log");
+      << missing << "\n"
+      << kernel->Output() << tree.Read("automation.log");
 }
 
 TEST_F(KernelProcessTest, ClosingTheConsoleShutsDownAfterThePrograms) {
@@ -653,11 +687,12 @@ TEST_F(KernelProcessTest, ClosingTheConsoleShutsDownAfterThePrograms) {
                               "close \"NVX-Console\"\n");
   EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output() << tree.Read("automation.log");
   std::string missing;
-  EXPECT_TRUE(InOrder(kernel->Output(), {"Slow3: running\n", "<console> ALT+F4 pressed\n",
-                                         "<kernel> Termination signal sent", "Slow3: closed\n",
-                                         "<kernel> Level-4-Devices unloaded!\n"},
+  EXPECT_TRUE(InOrder(kernel->Output(),
+                      {"Slow3: running\n", "<console> ALT+F4 pressed\n", "<kernel> Termination signal sent",
+                       "Slow3: closed\n", "<kernel> Level-4-Devices unloaded!\n"},
                       &missing))
-      << missing << "\n" << kernel->Output();
+      << missing << "\n"
+      << kernel->Output();
 }
 
 TEST_F(KernelProcessTest, CommandsTypedIntoTheConsoleEntry) {
@@ -666,7 +701,8 @@ TEST_F(KernelProcessTest, CommandsTypedIntoTheConsoleEntry) {
                               "click \"NVX-Console\" \"#2\"\n"
                               "type kernel.plist\n"
                               "key Return\n");
-  EXPECT_TRUE(kernel->WaitForOutput("<kernel> End of process list.")) << kernel->Output() << tree.Read("automation.log");
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> End of process list."))
+      << kernel->Output() << tree.Read("automation.log");
   kernel->Send("shutdown");
   EXPECT_EQ(kernel->WaitExit(), 0);
   EXPECT_NE(Log().find("<- kernel.plist\r\n"), std::string::npos) << Log();

@@ -69,10 +69,12 @@ TEST(KernelWindowsTest, MovedWindowsAreWrittenBack) {
   kernelThread.join();
   ASSERT_TRUE(ended);
   std::string nvxIni = tree.Read("NVX.ini");
-  for (const char* line : {"WindowPosX = \"33\"", "WindowPosY = \"44\"", "WindowWidth = \"520\"", "WindowHeight = \"410\""})
+  for (const char* line :
+       {"WindowPosX = \"33\"", "WindowPosY = \"44\"", "WindowWidth = \"520\"", "WindowHeight = \"410\""})
     EXPECT_NE(nvxIni.find(line), std::string::npos) << line << "\n" << nvxIni;
   std::string programsIni = tree.Read("System/Config/Programs.ini");
-  for (const char* line : {"WindowPosX = \"55\"", "WindowPosY = \"66\"", "WindowWidth = \"310\"", "WindowHeight = \"320\""})
+  for (const char* line :
+       {"WindowPosX = \"55\"", "WindowPosY = \"66\"", "WindowWidth = \"310\"", "WindowHeight = \"320\""})
     EXPECT_NE(programsIni.find(line), std::string::npos) << line << "\n" << programsIni;
 }
 
@@ -105,8 +107,7 @@ TEST(KernelWindowsTest, TheConsoleEntryStopsAtItsLimitWhileTyping) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.shown.size());
     size_t before = executed.size();
-    for (char32_t letter : step.typed)
-      platform::SendMessage(console.Entry(), platform::msg::kChar, letter);
+    for (char32_t letter : step.typed) platform::SendMessage(console.Entry(), platform::msg::kChar, letter);
     EXPECT_EQ(platform::GetWindowText(console.Entry()), step.shown);
     if (step.command.empty()) {
       EXPECT_EQ(executed.size(), before);

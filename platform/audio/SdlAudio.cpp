@@ -58,7 +58,7 @@ bool AudioMayWork() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::string dir = runtime ? runtime : "";
   return access("/dev/snd", F_OK) == 0 || (!dir.empty() && (access((dir + "/pulse/native").c_str(), F_OK) == 0 ||
-                                                              access((dir + "/pipewire-0").c_str(), F_OK) == 0));
+                                                            access((dir + "/pipewire-0").c_str(), F_OK) == 0));
 }
 
 }  // namespace

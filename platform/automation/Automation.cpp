@@ -48,7 +48,6 @@ void Descendants(WindowHandle window, std::vector<WindowHandle>& out) {
   }
 }
 
-
 // The texts of a list box's or combo box's items.
 bool Fail(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
@@ -196,8 +195,8 @@ bool Automation::Click(std::string_view title, std::string_view control, std::st
   return ClickWindow(target, error);
 }
 
-bool Automation::Select(std::string_view title, std::string_view control, std::string_view item,
-                        std::string* error, int timeoutMs) {
+bool Automation::Select(std::string_view title, std::string_view control, std::string_view item, std::string* error,
+                        int timeoutMs) {
   WindowHandle window = FindOrFail(title, timeoutMs, error);
   if (window == kNoWindow) return false;
   WindowHandle target = FindControl(window, control, timeoutMs);

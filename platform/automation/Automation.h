@@ -37,8 +37,8 @@ class Automation {
   static bool ClickAt(WindowHandle control, int x, int y, std::string* error);
   // Selects a list box or combo box item by its text, with the notification
   // a user's choice sends.
-  static bool Select(std::string_view title, std::string_view control, std::string_view item,
-                     std::string* error, int timeoutMs = kFindTimeoutMs);
+  static bool Select(std::string_view title, std::string_view control, std::string_view item, std::string* error,
+                     int timeoutMs = kFindTimeoutMs);
   // Characters and keys go to the window that would have the keyboard: the
   // one addressed last, or the newest enabled top-level window when that
   // one is disabled (a modal dialog is open) or gone.

@@ -52,8 +52,10 @@ std::string AutomationLog::Quote(std::string_view text) {
     if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
     else if (c == '\t') out += "\\t";
-    else if (c == '"' || c == '\\') { out += '\\'; out += c; }
-    else out += c;
+    else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else out += c;
   }
   return out + "\"";
 }

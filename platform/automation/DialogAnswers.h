@@ -18,9 +18,9 @@ const char* DialogKindName(DialogKind kind);
 
 struct DialogAnswer {
   DialogKind kind = DialogKind::MessageBox;
-  bool cancel = false;       // "answer cancel": fits a dialog of any kind
-  bool useDefault = false;   // given to waiting dialogs when the script ends
-  std::string button;        // message boxes: "OK", "CANCEL", "YES", "NO"
+  bool cancel = false;      // "answer cancel": fits a dialog of any kind
+  bool useDefault = false;  // given to waiting dialogs when the script ends
+  std::string button;       // message boxes: "OK", "CANCEL", "YES", "NO"
   std::vector<std::string> paths;
 
   bool Fits(DialogKind dialog) const {

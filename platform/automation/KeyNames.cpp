@@ -14,12 +14,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey kKeys[] = {
-    {"ENTER", key::kReturn},   {"RETURN", key::kReturn},     {"ESC", key::kEscape},
-    {"ESCAPE", key::kEscape},  {"TAB", key::kTab},           {"LEFT", key::kLeft},
-    {"RIGHT", key::kRight},    {"UP", key::kUp},             {"DOWN", key::kDown},
-    {"HOME", key::kHome},      {"END", key::kEnd},           {"PAGEUP", key::kPageUp},
-    {"PAGEDOWN", key::kPageDown}, {"BACKSPACE", key::kBack}, {"DELETE", key::kDelete},
-    {"DEL", key::kDelete},     {"INSERT", key::kInsert},     {"SPACE", key::kSpace},
+    {"ENTER", key::kReturn},      {"RETURN", key::kReturn},  {"ESC", key::kEscape},    {"ESCAPE", key::kEscape},
+    {"TAB", key::kTab},           {"LEFT", key::kLeft},      {"RIGHT", key::kRight},   {"UP", key::kUp},
+    {"DOWN", key::kDown},         {"HOME", key::kHome},      {"END", key::kEnd},       {"PAGEUP", key::kPageUp},
+    {"PAGEDOWN", key::kPageDown}, {"BACKSPACE", key::kBack}, {"DELETE", key::kDelete}, {"DEL", key::kDelete},
+    {"INSERT", key::kInsert},     {"SPACE", key::kSpace},
 };
 
 std::string Upper(std::string_view s) {

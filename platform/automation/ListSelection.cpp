@@ -105,7 +105,8 @@ bool ListSelection::SelectCombo(WindowHandle combo, int index, std::string* erro
   auto chosen = [&] { return SendMessage(combo, cb::kGetCurSel) == index; };
   WindowHandle dropDown = kNoWindow;
   if (!Automation::ClickWindow(combo, error)) return false;
-  if (WaitFor([&] { return (dropDown = OpenDropDown(combo)) != kNoWindow; }, kSettleMs)) ClickItem(dropDown, index, error);
+  if (WaitFor([&] { return (dropDown = OpenDropDown(combo)) != kNoWindow; }, kSettleMs))
+    ClickItem(dropDown, index, error);
   if (WaitFor(chosen, kSettleMs) && OpenDropDown(combo) == kNoWindow) return true;
   if (OpenDropDown(combo) != kNoWindow) Automation::ClickWindow(combo, error);  // closes it again
   if (!chosen()) SetByMessages(combo, index);

@@ -44,7 +44,8 @@ bool WaitFrames(WindowHandle window, int count, int timeoutMs, std::string* erro
   const unsigned start = FrameStore::Instance().Serial(window);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (FrameStore::Instance().Serial(window) - start < unsigned(count)) {
-    if (std::chrono::steady_clock::now() > deadline) return Fail(error, std::to_string(count) + " frames were not shown in time");
+    if (std::chrono::steady_clock::now() > deadline)
+      return Fail(error, std::to_string(count) + " frames were not shown in time");
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
@@ -59,7 +60,8 @@ bool IsRawStep(StepKind kind) {
 bool CheckRawStep(const ScriptStep& step, std::string* error) {
   int value = 0;
   if (step.kind == StepKind::WaitFrames)
-    return (ParseInt(step.args[1], value) && value > 0) || Fail(error, "'" + step.args[1] + "' is not a count of frames");
+    return (ParseInt(step.args[1], value) && value > 0) ||
+           Fail(error, "'" + step.args[1] + "' is not a count of frames");
   if (!IsMouseStep(step.kind)) {
     return IsRawKeyName(Upper(step.args[1]).c_str()) || Fail(error, "unknown key '" + step.args[1] + "'");
   }

@@ -76,8 +76,9 @@ bool CheckAnswer(const std::vector<std::string>& args, std::string* error) {
 
 // Fills the time-out of the steps that have one; false on a bad number.
 bool TakeTimeout(ScriptStep& step, std::string* error) {
-  size_t timeIndex = step.kind == StepKind::WaitWindow ? 1
-                     : step.kind == StepKind::WaitText || step.kind == StepKind::WaitFrames ? 2 : 0;
+  size_t timeIndex = step.kind == StepKind::WaitWindow                                      ? 1
+                     : step.kind == StepKind::WaitText || step.kind == StepKind::WaitFrames ? 2
+                                                                                            : 0;
   if (step.kind == StepKind::Sleep) timeIndex = 0;
   else if (timeIndex == 0) return true;
   step.timeoutMs = kDefaultWaitMs;
@@ -96,14 +97,20 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words, std::str
   words.clear();
   size_t i = 0;
   while (i < line.size()) {
-    if (IsBlank(line[i])) { ++i; continue; }
+    if (IsBlank(line[i])) {
+      ++i;
+      continue;
+    }
     std::string word;
     if (line[i] == '"') {
       ++i;
       bool closed = false;
       while (i < line.size()) {
         char c = line[i++];
-        if (c == '"') { closed = true; break; }
+        if (c == '"') {
+          closed = true;
+          break;
+        }
         if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
         word += c;
       }

@@ -94,9 +94,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string* error) {
     case StepKind::Drop: return Automation::Drop(a[0], std::vector<std::string>(a.begin() + 1, a.end()), error);
     case StepKind::Snapshot: return Automation::Snapshot(a[0], a[1], error);
     case StepKind::Close: return Automation::Close(a[0], error);
-    case StepKind::Sleep:
-      std::this_thread::sleep_for(std::chrono::milliseconds(step.timeoutMs));
-      return true;
+    case StepKind::Sleep: std::this_thread::sleep_for(std::chrono::milliseconds(step.timeoutMs)); return true;
     case StepKind::MouseMove:
     case StepKind::MouseDown:
     case StepKind::MouseUp:

@@ -28,10 +28,10 @@ enum class StepKind {
 
 struct ScriptStep {
   StepKind kind = StepKind::Sleep;
-  int line = 0;                    // 1-based line of the script
-  std::string source;              // the line as written, trimmed
-  std::vector<std::string> args;   // the words after the step name
-  int timeoutMs = 0;               // wait-window, wait-text, sleep
+  int line = 0;                   // 1-based line of the script
+  std::string source;             // the line as written, trimmed
+  std::vector<std::string> args;  // the words after the step name
+  int timeoutMs = 0;              // wait-window, wait-text, sleep
 };
 
 }  // namespace nvx::platform::automation

@@ -16,7 +16,9 @@ constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kJpeg = 4, kP
 constexpr size_t kMaxBmpFileBytes = size_t(1) << 30;
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
 
 struct Header {
@@ -58,10 +60,8 @@ class BmpDecoder {
     if (!ReadFileHeader() || !ReadInfoHeader() || !CheckFormat() || !ReadPalette()) return false;
     out = Bitmap(int(header_.width), int(Rows()), 0);
     bool ok = false;
-    if (header_.compression == kRle8 || header_.compression == kRle4)
-      ok = DecodeRle(out);
-    else
-      ok = DecodeRows(out);
+    if (header_.compression == kRle8 || header_.compression == kRle4) ok = DecodeRle(out);
+    else ok = DecodeRows(out);
     if (!ok) out = Bitmap();
     return ok;
   }
@@ -140,8 +140,7 @@ class BmpDecoder {
   bool CheckCompression() {
     const Header& h = header_;
     switch (h.compression) {
-      case kRgb:
-        return true;
+      case kRgb: return true;
       case kRle8:
       case kRle4:
         if (h.bpp != (h.compression == kRle8 ? 8u : 4u)) return Fail("RLE compression does not match the bit depth");
@@ -150,8 +149,7 @@ class BmpDecoder {
       case kBitFields:
         if (h.bpp != 16 && h.bpp != 32) return Fail("bit fields need 16 or 32 bits per pixel");
         return true;
-      default:
-        return Fail("unsupported compression " + std::to_string(h.compression));
+      default: return Fail("unsupported compression " + std::to_string(h.compression));
     }
   }
 
@@ -190,8 +188,7 @@ class BmpDecoder {
     uint64_t needed = stride * uint64_t(Rows() - 1) + lastRow;
     if (needed > size_ - header_.pixelOffset) return Fail("truncated pixel data");
     Channel r(header_.masks[0]), g(header_.masks[1]), b(header_.masks[2]);
-    for (int64_t y = 0; y < Rows(); ++y)
-      DecodeRow(data_ + header_.pixelOffset + y * stride, OutRow(out, y), r, g, b);
+    for (int64_t y = 0; y < Rows(); ++y) DecodeRow(data_ + header_.pixelOffset + y * stride, OutRow(out, y), r, g, b);
     return true;
   }
 

@@ -38,7 +38,9 @@ void Canvas::SetOrigin(int x, int y) { origin_ = {x, y}; }
 
 void Canvas::SetClip(const Rect& surfaceRect) { clip_ = surfaceRect.Intersect({0, 0, Width(), Height()}); }
 
-void Canvas::IntersectClip(const Rect& logicalRect) { clip_ = clip_.Intersect(logicalRect.Offset(origin_.x, origin_.y)); }
+void Canvas::IntersectClip(const Rect& logicalRect) {
+  clip_ = clip_.Intersect(logicalRect.Offset(origin_.x, origin_.y));
+}
 
 Rect Canvas::LogicalClip() const { return clip_.Offset(-origin_.x, -origin_.y); }
 
@@ -71,12 +73,14 @@ void Canvas::SetPixel(int x, int y, uint32_t color) {
 }
 
 void Canvas::Clear(uint32_t color) {
-  for (int y = clip_.top; y < clip_.bottom; ++y) std::fill(target_->Row(y) + clip_.left, target_->Row(y) + clip_.right, color);
+  for (int y = clip_.top; y < clip_.bottom; ++y)
+    std::fill(target_->Row(y) + clip_.left, target_->Row(y) + clip_.right, color);
 }
 
 void Canvas::FillRect(const Rect& r, uint32_t color) {
   Rect s = r.Offset(origin_.x, origin_.y).Intersect(clip_);
-  for (int y = s.top; y < s.bottom; ++y) std::fill(target_->Row(y) + s.left, target_->Row(y) + s.right, color & 0xFFFFFF);
+  for (int y = s.top; y < s.bottom; ++y)
+    std::fill(target_->Row(y) + s.left, target_->Row(y) + s.right, color & 0xFFFFFF);
 }
 
 void Canvas::HLine(int x1, int x2, int y, uint32_t color) {
@@ -119,10 +123,8 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int width,
   for (;;) {
     bool atEnd = x1 == x2 && y1 == y2;
     if (atEnd && !includeEnd) return;
-    if (width == 1)
-      SetPixel(x1, y1, color);
-    else
-      FillRect({x1 - half, y1 - half, x1 - half + width, y1 - half + width}, color);
+    if (width == 1) SetPixel(x1, y1, color);
+    else FillRect({x1 - half, y1 - half, x1 - half + width, y1 - half + width}, color);
     if (atEnd) return;
     int e2 = 2 * err;
     if (e2 >= dy) {

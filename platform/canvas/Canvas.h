@@ -36,7 +36,7 @@ enum TextFlags : unsigned {
   kTextCenter = 1u << 0,
   kTextRight = 1u << 1,
   kTextTop = 0,
-  kTextVCenter = 1u << 2,   // vertical centring of the whole text block
+  kTextVCenter = 1u << 2,  // vertical centring of the whole text block
   kTextBottom = 1u << 3,
   kTextSingleLine = 1u << 4,  // line breaks are not honoured
   kTextWordBreak = 1u << 5,   // wrap at blanks to the rectangle's width
@@ -57,7 +57,7 @@ enum class Edge {
 
 struct Pen {
   uint32_t color = 0;
-  int width = 1;      // 0: no line
+  int width = 1;  // 0: no line
 };
 
 struct Brush {

@@ -51,7 +51,8 @@ void Canvas::TextLine(int x, int y, std::string_view text, bool expandTabs) {
     if (cp < 32) continue;
     const Glyph* g = font_.GlyphFor(cp);
     if (!g) continue;
-    if (baseline - g->top < clip_.bottom && baseline - g->top + g->height > clip_.top) BlendGlyph(*g, penX, baseline, color);
+    if (baseline - g->top < clip_.bottom && baseline - g->top + g->height > clip_.top)
+      BlendGlyph(*g, penX, baseline, color);
     penX += g->advance;
   }
 }

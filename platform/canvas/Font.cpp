@@ -29,18 +29,16 @@ bool IsMonospaceName(std::string_view name) {
 std::string FontFile(std::string_view name, bool bold) {
   const char* dir = std::getenv("NVX_FONT_DIR");
   std::string path = dir && *dir ? dir : kDefaultFontDir;
-  if (IsMonospaceName(name))
-    path += bold ? "/DejaVuSansMono-Bold.ttf" : "/DejaVuSansMono.ttf";
-  else
-    path += bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf";
+  if (IsMonospaceName(name)) path += bold ? "/DejaVuSansMono-Bold.ttf" : "/DejaVuSansMono.ttf";
+  else path += bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf";
   return path;
 }
 
 // Code points of Windows-1252 bytes 0x80 to 0x9F; 0 where the byte is unused.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 uint32_t FromCp1252(uint8_t byte) {
   if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80] ? kCp1252High[byte - 0x80] : byte;

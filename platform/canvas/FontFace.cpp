@@ -78,10 +78,8 @@ FontFace::FontFace(const std::string& file, int height, bool bold) : bold_(bold)
       FT_Done_Face(face);
     }
   }
-  if (impl_)
-    MeasureMetrics(height);
-  else
-    EstimateMetrics(height);
+  if (impl_) MeasureMetrics(height);
+  else EstimateMetrics(height);
 }
 
 FontFace::~FontFace() = default;

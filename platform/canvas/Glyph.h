@@ -7,11 +7,11 @@
 namespace nvx::platform {
 
 struct Glyph {
-  int left = 0;     // from the pen position to the first column
-  int top = 0;      // from the baseline up to the first row
+  int left = 0;  // from the pen position to the first column
+  int top = 0;   // from the baseline up to the first row
   int width = 0;
   int height = 0;
-  int advance = 0;  // whole pixels
+  int advance = 0;                // whole pixels
   std::vector<uint8_t> coverage;  // width * height
 };
 

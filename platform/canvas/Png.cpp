@@ -64,10 +64,8 @@ bool Encode(const Bitmap& bitmap, WriteTarget& target, std::string* error) {
     png_destroy_write_struct(&png, &info);
     return SetError(error, "PNG encoding failed: " + target.message);
   }
-  if (target.file)
-    png_init_io(png, target.file);
-  else
-    png_set_write_fn(png, &target, WriteToMemory, FlushNothing);
+  if (target.file) png_init_io(png, target.file);
+  else png_set_write_fn(png, &target, WriteToMemory, FlushNothing);
   png_set_IHDR(png, info, png_uint_32(bitmap.width), png_uint_32(bitmap.height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_rows(png, info, rows.data());
@@ -100,9 +98,9 @@ bool LoadPngFile(const std::string& path, Bitmap& out, std::string* error) {
   out = Bitmap();
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str()))
-    return SetError(error, path + ": " + image.message);
-  if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxBmpSide) || image.height > uint32_t(kMaxBmpSide)) {
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return SetError(error, path + ": " + image.message);
+  if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxBmpSide) ||
+      image.height > uint32_t(kMaxBmpSide)) {
     png_image_free(&image);
     return SetError(error, path + ": picture size out of range");
   }

@@ -6,7 +6,7 @@
 namespace nvx::platform {
 
 enum class SystemColor {
-  ButtonFace,       // dialog and button background
+  ButtonFace,  // dialog and button background
   ButtonText,
   ButtonShadow,     // inner dark line of a 3-D edge
   ButtonHighlight,  // outer light line of a raised edge
@@ -15,10 +15,10 @@ enum class SystemColor {
   Window,           // edit and list background
   WindowText,
   WindowFrame,
-  Highlight,        // selected items
+  Highlight,  // selected items
   HighlightText,
-  GrayText,         // disabled text
-  ScrollBar,        // scroll bar track
+  GrayText,   // disabled text
+  ScrollBar,  // scroll bar track
   Desktop,
   ActiveCaption,
   CaptionText,

@@ -8,10 +8,8 @@ namespace nvx::platform {
 
 TextLayout::TextLayout(const Font& font, std::string_view text, int maxWidth, unsigned flags)
     : font_(font), tabs_(flags & kTextExpandTabs) {
-  if (flags & kTextMnemonic)
-    StripMnemonics(text);
-  else
-    text_ = text;
+  if (flags & kTextMnemonic) StripMnemonics(text);
+  else text_ = text;
   bool single = flags & kTextSingleLine;
   bool wrap = (flags & kTextWordBreak) && !single && maxWidth > 0;
   size_t start = 0;
@@ -19,10 +17,8 @@ TextLayout::TextLayout(const Font& font, std::string_view text, int maxWidth, un
     size_t nl = single ? std::string::npos : text_.find('\n', start);
     size_t end = nl == std::string::npos ? text_.size() : nl;
     size_t trimmed = end > start && text_[end - 1] == '\r' ? end - 1 : end;
-    if (wrap)
-      BreakParagraph(start, trimmed, maxWidth);
-    else
-      AddLine(start, trimmed);
+    if (wrap) BreakParagraph(start, trimmed, maxWidth);
+    else AddLine(start, trimmed);
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
@@ -45,10 +41,8 @@ int TextLayout::Measure(size_t begin, size_t end) const {
   std::string_view s(text_);
   for (size_t i = begin; i < end;) {
     uint32_t cp = NextCodepoint(s.substr(0, end), &i);
-    if (cp == '\t' && tab > 0)
-      x = (x / tab + 1) * tab;
-    else
-      x += font_.CharWidth(cp);
+    if (cp == '\t' && tab > 0) x = (x / tab + 1) * tab;
+    else x += font_.CharWidth(cp);
   }
   return x;
 }

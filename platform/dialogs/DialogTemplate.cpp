@@ -45,7 +45,8 @@ class TemplateDialogHost final : public DialogHost {
 
   intptr_t Show(WindowHandle owner) {
     Rect size = Map(Rect{0, 0, template_.width, template_.height});
-    if (!CreateWindowFor(template_.caption, style::kSystemMenu | template_.styles, size.Width(), size.Height(), owner)) {
+    if (!CreateWindowFor(template_.caption, style::kSystemMenu | template_.styles, size.Width(), size.Height(),
+                         owner)) {
       return -1;
     }
     SetWindowFont(Window(), font_, false);
@@ -112,8 +113,7 @@ class TemplateDialogHost final : public DialogHost {
     stderrReport_ = toStderr;
     for (int id : {DefaultButtonId(), kIdCancel}) {
       if (Finished()) return;
-      proc_(Window(), msg::kCommand, WParam(MakeParam(id, notify::kButtonClicked)),
-            LParam(GetDlgItem(Window(), id)));
+      proc_(Window(), msg::kCommand, WParam(MakeParam(id, notify::kButtonClicked)), LParam(GetDlgItem(Window(), id)));
     }
     End(kIdCancel);
   }
@@ -129,7 +129,9 @@ class TemplateDialogHost final : public DialogHost {
   intptr_t result_ = kIdCancel;
 };
 
-TemplateDialogHost* HostOf(WindowHandle dialog) { return dynamic_cast<TemplateDialogHost*>(DialogHost::FromWindow(dialog)); }
+TemplateDialogHost* HostOf(WindowHandle dialog) {
+  return dynamic_cast<TemplateDialogHost*>(DialogHost::FromWindow(dialog));
+}
 
 }  // namespace
 

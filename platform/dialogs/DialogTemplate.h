@@ -27,14 +27,14 @@ struct DialogItemTemplate {
   std::string className;  // "BUTTON", "EDIT", "STATIC", ... or a registered class
   std::string text;
   int id = -1;
-  Rect rect;              // dialog units, relative to the client area
-  uint32_t styles = 0;    // style::kChild and style::kVisible are added
+  Rect rect;            // dialog units, relative to the client area
+  uint32_t styles = 0;  // style::kChild and style::kVisible are added
   uint32_t exStyles = 0;
 };
 
 struct DialogTemplate {
   std::string caption;
-  int width = 0;   // client size in dialog units
+  int width = 0;  // client size in dialog units
   int height = 0;
   uint32_t styles = 0;  // added to caption and system menu (e.g. style::kSizingFrame)
   std::string fontName = "MS Sans Serif";

@@ -38,7 +38,7 @@ fs::path ExistingSpelling(const fs::path& path) {
 }
 
 bool IsReadOnly(const fs::path& path) {
-  struct stat info{};
+  struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
   return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }

@@ -11,7 +11,7 @@ namespace nvx::platform {
 
 struct FileChoiceOutcome {
   bool ok = false;
-  std::string error;          // what to tell the user when !ok
+  std::string error;              // what to tell the user when !ok
   std::string overwriteQuestion;  // non-empty: ask this before accepting
   FileDialogResult result;
 };

@@ -161,7 +161,8 @@ class FileDialogHost final : public DialogHost {
   }
 
   void OpenEntry(const FolderEntry& e) {
-    Enter(e.kind == EntryKind::Parent ? fs::path(folder_).parent_path().string() : (fs::path(folder_) / e.name).string());
+    Enter(e.kind == EntryKind::Parent ? fs::path(folder_).parent_path().string()
+                                      : (fs::path(folder_) / e.name).string());
   }
 
   void ShowSelectedNames() {

@@ -74,15 +74,15 @@ class FolderDialogHost final : public DialogHost {
 
   void CreateChildren() {
     WindowHandle w = Window();
-    CreateWindow(kEditClass, "", kChildStyles | es::kReadOnly | es::kAutoHScroll, exstyle::kClientEdge, 10, 10, 320,
-                 24, w, kPathField, nullptr, nullptr);
-    WindowHandle list = CreateWindow(kListBoxClass, "", kChildStyles | lbs::kNotify | style::kVScroll |
-                                     style::kTabStop | lbs::kNoIntegralHeight, exstyle::kClientEdge, 10, 42, 320,
-                                     240, w, kFolderList, nullptr, nullptr);
-    CreateWindow(kButtonClass, "OK", kChildStyles | bs::kDefPushButton | style::kTabStop, 0, 160, 294, 80, 25, w,
-                 kIdOk, nullptr, nullptr);
-    CreateWindow(kButtonClass, "Cancel", kChildStyles | style::kTabStop, 0, 250, 294, 80, 25, w, kIdCancel,
+    CreateWindow(kEditClass, "", kChildStyles | es::kReadOnly | es::kAutoHScroll, exstyle::kClientEdge, 10, 10, 320, 24,
+                 w, kPathField, nullptr, nullptr);
+    WindowHandle list = CreateWindow(
+        kListBoxClass, "", kChildStyles | lbs::kNotify | style::kVScroll | style::kTabStop | lbs::kNoIntegralHeight,
+        exstyle::kClientEdge, 10, 42, 320, 240, w, kFolderList, nullptr, nullptr);
+    CreateWindow(kButtonClass, "OK", kChildStyles | bs::kDefPushButton | style::kTabStop, 0, 160, 294, 80, 25, w, kIdOk,
                  nullptr, nullptr);
+    CreateWindow(kButtonClass, "Cancel", kChildStyles | style::kTabStop, 0, 250, 294, 80, 25, w, kIdCancel, nullptr,
+                 nullptr);
     SetFocus(list);
   }
 
@@ -106,7 +106,8 @@ class FolderDialogHost final : public DialogHost {
   }
 
   std::string PathOf(const FolderEntry& e) const {
-    return e.kind == EntryKind::Parent ? fs::path(folder_).parent_path().string() : (fs::path(folder_) / e.name).string();
+    return e.kind == EntryKind::Parent ? fs::path(folder_).parent_path().string()
+                                       : (fs::path(folder_) / e.name).string();
   }
 
   void Command(int id, int code) {

@@ -80,8 +80,14 @@ class MessageBoxHost final : public DialogHost {
  protected:
   LResult Handle(uint32_t code, WParam wparam, LParam lparam, bool& handled) override {
     switch (code) {
-      case msg::kPaint: Paint(); handled = true; return 0;
-      case msg::kCommand: Command(LowWord(intptr_t(wparam))); handled = true; return 0;
+      case msg::kPaint:
+        Paint();
+        handled = true;
+        return 0;
+      case msg::kCommand:
+        Command(LowWord(intptr_t(wparam)));
+        handled = true;
+        return 0;
       case msg::kClose:
         if ((flags_ & mbox::kButtonMask) != mbox::kYesNo) End(CancelButton(buttons_));
         handled = true;
@@ -111,14 +117,14 @@ class MessageBoxHost final : public DialogHost {
 
   void CreateChildren() {
     WindowHandle w = Window();
-    CreateWindow(kStaticClass, text_.c_str(), style::kChild | style::kVisible | ss::kLeft | ss::kNoPrefix, 0,
-                 textLeft_, textTop_, textRect_.Width() + 2, textRect_.Height(), w, -1, nullptr, nullptr);
+    CreateWindow(kStaticClass, text_.c_str(), style::kChild | style::kVisible | ss::kLeft | ss::kNoPrefix, 0, textLeft_,
+                 textTop_, textRect_.Width() + 2, textRect_.Height(), w, -1, nullptr, nullptr);
     int x = buttonsLeft_;
     for (size_t i = 0; i < buttons_.size(); ++i) {
       uint32_t kind = i == 0 ? bs::kDefPushButton : bs::kPushButton;
-      WindowHandle b = CreateWindow(kButtonClass, buttons_[i].text, style::kChild | style::kVisible |
-                                    style::kTabStop | kind, 0, x, buttonTop_, kButtonWidth, kButtonHeight,
-                                    w, buttons_[i].id, nullptr, nullptr);
+      WindowHandle b = CreateWindow(kButtonClass, buttons_[i].text,
+                                    style::kChild | style::kVisible | style::kTabStop | kind, 0, x, buttonTop_,
+                                    kButtonWidth, kButtonHeight, w, buttons_[i].id, nullptr, nullptr);
       if (i == 0) SetFocus(b);
       x += kButtonWidth + kButtonGap;
     }

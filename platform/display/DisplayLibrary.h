@@ -21,8 +21,7 @@ class DisplayLibrary {
   static std::string PlatformFolder();
   // A back-end from the factory of the library at path, or null with the
   // reason in error. Once its factory has run, the library stays loaded.
-  static std::unique_ptr<DisplayBackend> Create(const std::string& path, const char* factorySymbol,
-                                                std::string& error);
+  static std::unique_ptr<DisplayBackend> Create(const std::string& path, const char* factorySymbol, std::string& error);
 };
 
 }  // namespace nvx::platform

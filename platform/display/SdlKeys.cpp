@@ -11,10 +11,14 @@ int KeyCodeFromSdl(SDL_Keycode k) {
   switch (k) {
     case SDLK_BACKSPACE: return key::kBack;
     case SDLK_TAB: return key::kTab;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return key::kReturn;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return key::kShift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return key::kControl;
-    case SDLK_LALT: case SDLK_RALT: return key::kAlt;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return key::kReturn;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return key::kShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return key::kControl;
+    case SDLK_LALT:
+    case SDLK_RALT: return key::kAlt;
     case SDLK_PAUSE: return key::kPause;
     case SDLK_CAPSLOCK: return key::kCapsLock;
     case SDLK_ESCAPE: return key::kEscape;
@@ -51,7 +55,8 @@ const char* RawKeyNameFromSdl(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F12) return kFunctions[k - SDLK_F1];
   switch (k) {
     case SDLK_ESCAPE: return "ESC";
-    case SDLK_RETURN: case SDLK_KP_ENTER: return "RETURN";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "RETURN";
     case SDLK_SPACE: return "SPACE";
     case SDLK_BACKSPACE: return "BACKSPACE";
     case SDLK_TAB: return "TAB";

@@ -10,9 +10,7 @@
 namespace nvx::platform {
 namespace {
 
-bool IsPopup(const TopLevelInfo& info) {
-  return info.owner && (info.styles & style::kCaption) != style::kCaption;
-}
+bool IsPopup(const TopLevelInfo& info) { return info.owner && (info.styles & style::kCaption) != style::kCaption; }
 
 Uint32 FlagsFor(const TopLevelInfo& info) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -63,8 +61,8 @@ WindowHandle SdlWindowMap::FromSdl(Uint32 windowId) const {
 
 void SdlWindowMap::Create(const TopLevelInfo& info) {
   const Rect& c = info.clientRect;
-  SDL_Window* sdl = SDL_CreateWindow(info.title.c_str(), c.left, c.top, std::max(c.Width(), 1),
-                                     std::max(c.Height(), 1), FlagsFor(info));
+  SDL_Window* sdl = SDL_CreateWindow(info.title.c_str(), c.left, c.top, std::max(c.Width(), 1), std::max(c.Height(), 1),
+                                     FlagsFor(info));
   if (!sdl) {
     SDL_Log("display: cannot create a window: %s", SDL_GetError());
     return;
@@ -180,8 +178,8 @@ void SdlWindowMap::ReportMoveSize(WindowHandle window, Native& native, const Rec
   if (client == native.client) return;
   native.client = client;
   const Rect& in = native.insets;
-  DisplayUserMoveSize(window, Rect{client.left - in.left, client.top - in.top, client.right + in.right,
-                                   client.bottom + in.bottom});
+  DisplayUserMoveSize(
+      window, Rect{client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom});
 }
 
 void SdlWindowMap::HandleWindowEvent(WindowHandle window, Native& native, const SDL_WindowEvent& e) {
@@ -229,8 +227,8 @@ void SdlWindowMap::HandleMouse(const SDL_Event& event) {
       if (!w || ButtonOf(b.button) == MouseButton::None) break;
       if (event.type == SDL_MOUSEBUTTONDOWN) Pressed(w);
       MouseAction action = event.type == SDL_MOUSEBUTTONUP ? MouseAction::Up
-                           : b.clicks == 2                ? MouseAction::DoubleClick
-                                                          : MouseAction::Down;
+                           : b.clicks == 2                 ? MouseAction::DoubleClick
+                                                           : MouseAction::Down;
       DisplayMouse(w, action, ButtonOf(b.button), b.x, b.y, modifiers);
       break;
     }

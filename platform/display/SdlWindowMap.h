@@ -28,12 +28,12 @@ class SdlWindowMap {
  private:
   struct Native {
     SDL_Window* sdl = nullptr;
-    Rect client;          // desktop coordinates as last requested or reported
-    Rect insets;          // window rect minus client rect: left, top, right, bottom
+    Rect client;  // desktop coordinates as last requested or reported
+    Rect insets;  // window rect minus client rect: left, top, right, bottom
     std::vector<std::string> drops;
     WindowHandle owner = kNoWindow;
-    bool modal = false;    // a dialog: kept above its owner, which it disables
-    bool popup = false;    // a list that drops down: never takes the keyboard
+    bool modal = false;  // a dialog: kept above its owner, which it disables
+    bool popup = false;  // a list that drops down: never takes the keyboard
     bool enabled = true;
     Uint32 placedAt = 0;  // ticks of the program's last placement request
   };

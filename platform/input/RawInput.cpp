@@ -57,7 +57,10 @@ void DeliverRawMouse(WindowHandle topLevel, MouseAction action, MouseButton butt
   RawInputEvent event;
   event.x = x;
   event.y = y;
-  event.button = button == MouseButton::Left ? 1 : button == MouseButton::Right ? 2 : button == MouseButton::Middle ? 3 : 0;
+  event.button = button == MouseButton::Left     ? 1
+                 : button == MouseButton::Right  ? 2
+                 : button == MouseButton::Middle ? 3
+                                                 : 0;
   switch (action) {
     case MouseAction::Move: event.kind = RawInputKind::MouseMove; break;
     case MouseAction::Down:

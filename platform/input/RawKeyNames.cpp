@@ -13,10 +13,10 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"ESC", key::kEscape}, {"RETURN", key::kReturn}, {"SPACE", key::kSpace}, {"BACKSPACE", key::kBack},
-    {"TAB", key::kTab},    {"LEFT", key::kLeft},     {"RIGHT", key::kRight}, {"UP", key::kUp},
-    {"DOWN", key::kDown},  {"HOME", key::kHome},     {"END", key::kEnd},     {"DEL", key::kDelete},
-    {"INS", key::kInsert}, {"PGUP", key::kPageUp},   {"PGDN", key::kPageDown}, {"LSHIFT", key::kShift},
+    {"ESC", key::kEscape},   {"RETURN", key::kReturn}, {"SPACE", key::kSpace},   {"BACKSPACE", key::kBack},
+    {"TAB", key::kTab},      {"LEFT", key::kLeft},     {"RIGHT", key::kRight},   {"UP", key::kUp},
+    {"DOWN", key::kDown},    {"HOME", key::kHome},     {"END", key::kEnd},       {"DEL", key::kDelete},
+    {"INS", key::kInsert},   {"PGUP", key::kPageUp},   {"PGDN", key::kPageDown}, {"LSHIFT", key::kShift},
     {"RSHIFT", key::kShift}, {"LCTRL", key::kControl}, {"RCTRL", key::kControl}, {"LALT", key::kAlt},
     {"RALT", key::kAlt},
 };

@@ -13,9 +13,7 @@
 namespace nvx::platform {
 namespace {
 
-bool MatchesAll(const char* pattern) {
-  return std::strcmp(pattern, "*.*") == 0 || std::strcmp(pattern, "*") == 0;
-}
+bool MatchesAll(const char* pattern) { return std::strcmp(pattern, "*.*") == 0 || std::strcmp(pattern, "*") == 0; }
 
 }  // namespace
 

@@ -74,14 +74,10 @@ int StopSignalCount() { return gRequests.load(); }
 
 const char* LatestStopSignalName() {
   switch (gLatest.load()) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return "";
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "";
   }
 }
 

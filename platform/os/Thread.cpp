@@ -36,9 +36,7 @@ void* ThreadMain(void* raw) {
   return nullptr;
 }
 
-pthread_mutex_t* Native(unsigned char* storage) {
-  return reinterpret_cast<pthread_mutex_t*>(storage);
-}
+pthread_mutex_t* Native(unsigned char* storage) { return reinterpret_cast<pthread_mutex_t*>(storage); }
 
 }  // namespace
 
@@ -61,8 +59,7 @@ uint32_t StartThread(ThreadProc routine, void* argument) {
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 
 void SleepMilliseconds(uint32_t milliseconds) {
-  timespec left{static_cast<time_t>(milliseconds / 1000),
-                static_cast<long>(milliseconds % 1000) * 1000000L};
+  timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }

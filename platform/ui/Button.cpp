@@ -125,8 +125,7 @@ LResult Button::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
         b.Click(w);
       }
       return 0;
-    case msg::kChar:
-      return 0;
+    case msg::kChar: return 0;
     case msg::kSetFocus:
     case msg::kKillFocus:
       b.focused_ = code == msg::kSetFocus;
@@ -139,25 +138,18 @@ LResult Button::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
     case bm::kClick:
       if (IsWindowEnabled(w)) b.Click(w);
       return 0;
-    case bm::kGetCheck:
-      return b.check_;
+    case bm::kGetCheck: return b.check_;
     case bm::kSetCheck:
       b.check_ = int(wparam) ? 1 : 0;
       InvalidateRect(w, nullptr, true);
       return 0;
-    case bm::kGetState:
-      return b.check_ | (b.pressed_ ? 4 : 0) | (b.focused_ ? 8 : 0);
-    case bm::kSetState:
-      b.SetPressed(w, wparam != 0);
-      return 0;
+    case bm::kGetState: return b.check_ | (b.pressed_ ? 4 : 0) | (b.focused_ ? 8 : 0);
+    case bm::kSetState: b.SetPressed(w, wparam != 0); return 0;
     case bm::kSetStyle:
       SetWindowStyle(w, (GetWindowStyle(w) & ~bs::kTypeMask) | (uint32_t(wparam) & bs::kTypeMask));
       return 0;
-    case msg::kPaint:
-      b.Paint(w);
-      return 0;
-    default:
-      return DefWindowProc(w, code, wparam, lparam);
+    case msg::kPaint: b.Paint(w); return 0;
+    default: return DefWindowProc(w, code, wparam, lparam);
   }
 }
 

@@ -42,8 +42,7 @@ LResult ComboBox::ListProc(WindowHandle w, uint32_t code, WParam wparam, LParam 
     case msg::kLeftUp: {
       ListBox::Proc(w, code, wparam, lparam);
       Point p{LowSigned(lparam), HighSigned(lparam)};
-      if (GetClientRect(w).Contains(p.x, p.y))
-        PostMessage(combo, kChoose, WParam(SendMessage(w, lb::kGetCurSel)));
+      if (GetClientRect(w).Contains(p.x, p.y)) PostMessage(combo, kChoose, WParam(SendMessage(w, lb::kGetCurSel)));
       return 0;
     }
     case msg::kKeyDown:
@@ -60,10 +59,8 @@ LResult ComboBox::ListProc(WindowHandle w, uint32_t code, WParam wparam, LParam 
         SendMessage(w, lb::kSetCurSel, WParam(index));
       return 0;
     }
-    case msg::kGetDialogCode:
-      return dlgcode::kWantAllKeys;
-    default:
-      return ListBox::Proc(w, code, wparam, lparam);
+    case msg::kGetDialogCode: return dlgcode::kWantAllKeys;
+    default: return ListBox::Proc(w, code, wparam, lparam);
   }
 }
 
@@ -86,22 +83,18 @@ Rect ComboBox::ButtonRect(WindowHandle w) const {
 LResult ComboBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   if (!created_ && code != msg::kCreate) Init(w);
   switch (code) {
-    case msg::kCreate:
-      return 0;
+    case msg::kCreate: return 0;
     case msg::kSetFont:
       font_ = wparam ? *reinterpret_cast<const Font*>(wparam) : Font::DefaultGui();
       return DefWindowProc(w, code, wparam, lparam);
-    case msg::kGetDialogCode:
-      return popup_ ? dlgcode::kWantAllKeys : dlgcode::kWantArrows | dlgcode::kWantChars;
+    case msg::kGetDialogCode: return popup_ ? dlgcode::kWantAllKeys : dlgcode::kWantArrows | dlgcode::kWantChars;
     case msg::kLeftDown:
     case msg::kLeftDoubleClick:
       SetFocus(w);
       if (popup_) Close(w, false);
       else Open(w);
       return 0;
-    case msg::kKeyDown:
-      OnKey(w, int(wparam), int(lparam));
-      return 0;
+    case msg::kKeyDown: OnKey(w, int(wparam), int(lparam)); return 0;
     case msg::kSysKeyDown:
       if (int(wparam) == key::kDown || int(wparam) == key::kUp) {
         if (popup_) Close(w, true);
@@ -109,9 +102,7 @@ LResult ComboBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lp
         return 0;
       }
       return DefWindowProc(w, code, wparam, lparam);
-    case msg::kChar:
-      OnChar(w, uint32_t(wparam));
-      return 0;
+    case msg::kChar: OnChar(w, uint32_t(wparam)); return 0;
     case msg::kSetFocus:
     case msg::kKillFocus:
       focused_ = code == msg::kSetFocus;
@@ -133,9 +124,7 @@ LResult ComboBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lp
       if (popup_) DestroyWindow(popup_);
       popup_ = kNoWindow;
       return 0;
-    case msg::kPaint:
-      Paint(w);
-      return 0;
+    case msg::kPaint: Paint(w); return 0;
     default:
       if (code >= cb::kGetEditSel && code <= cb::kFindStringExact) return HandleComboMessage(w, code, wparam, lparam);
       return DefWindowProc(w, code, wparam, lparam);
@@ -161,23 +150,17 @@ LResult ComboBox::HandleComboMessage(WindowHandle w, uint32_t code, WParam wpara
       items_.clear();
       Select(w, -1, false);
       return 0;
-    case cb::kGetCount:
-      return count;
-    case cb::kGetCurSel:
-      return selection_;
-    case cb::kSetCurSel:
-      Select(w, valid ? index : -1, false);
-      return valid ? index : kListError;
+    case cb::kGetCount: return count;
+    case cb::kGetCurSel: return selection_;
+    case cb::kSetCurSel: Select(w, valid ? index : -1, false); return valid ? index : kListError;
     case cb::kGetLbText:
       if (!valid || !lparam) return kListError;
-      std::memcpy(reinterpret_cast<char*>(lparam), items_[size_t(index)].text.c_str(), items_[size_t(index)].text.size() + 1);
+      std::memcpy(reinterpret_cast<char*>(lparam), items_[size_t(index)].text.c_str(),
+                  items_[size_t(index)].text.size() + 1);
       return LResult(items_[size_t(index)].text.size());
-    case cb::kGetLbTextLen:
-      return valid ? LResult(items_[size_t(index)].text.size()) : kListError;
-    case cb::kFindString:
-      return Find(reinterpret_cast<const char*>(lparam), index, false);
-    case cb::kFindStringExact:
-      return Find(reinterpret_cast<const char*>(lparam), index, true);
+    case cb::kGetLbTextLen: return valid ? LResult(items_[size_t(index)].text.size()) : kListError;
+    case cb::kFindString: return Find(reinterpret_cast<const char*>(lparam), index, false);
+    case cb::kFindStringExact: return Find(reinterpret_cast<const char*>(lparam), index, true);
     case cb::kSelectString: {
       int found = Find(reinterpret_cast<const char*>(lparam), index, false);
       if (found >= 0) Select(w, found, false);
@@ -187,10 +170,8 @@ LResult ComboBox::HandleComboMessage(WindowHandle w, uint32_t code, WParam wpara
       if (wparam && !popup_) Open(w);
       if (!wparam && popup_) Close(w, false);
       return 1;
-    case cb::kGetDroppedState:
-      return popup_ ? 1 : 0;
-    case cb::kGetItemData:
-      return valid ? items_[size_t(index)].data : kListError;
+    case cb::kGetDroppedState: return popup_ ? 1 : 0;
+    case cb::kGetItemData: return valid ? items_[size_t(index)].data : kListError;
     case cb::kSetItemData:
       if (!valid) return kListError;
       items_[size_t(index)].data = lparam;
@@ -203,10 +184,8 @@ LResult ComboBox::HandleComboMessage(WindowHandle w, uint32_t code, WParam wpara
         MoveWindow(w, p.x, p.y, r.Width(), FieldHeight(), true);
       }
       return 0;
-    case cb::kGetItemHeight:
-      return index == -1 ? FieldHeight() - 6 : font_.LineHeight() + 1;
-    default:
-      return 0;
+    case cb::kGetItemHeight: return index == -1 ? FieldHeight() - 6 : font_.LineHeight() + 1;
+    default: return 0;
   }
 }
 
@@ -249,8 +228,10 @@ void ComboBox::OnKey(WindowHandle w, int k, int mods) {
   if (last < 0) return;
   int target = selection_;
   switch (k) {
-    case key::kUp: case key::kLeft: target = std::max(0, selection_ - 1); break;
-    case key::kDown: case key::kRight: target = std::min(last, selection_ + 1); break;
+    case key::kUp:
+    case key::kLeft: target = std::max(0, selection_ - 1); break;
+    case key::kDown:
+    case key::kRight: target = std::min(last, selection_ + 1); break;
     case key::kHome: target = 0; break;
     case key::kEnd: target = last; break;
     case key::kPageUp: target = std::max(0, selection_ - 8); break;
@@ -305,7 +286,8 @@ void ComboBox::Paint(WindowHandle w) {
   c.FillRect(inner, enabled ? Sys(SystemColor::Window) : Sys(SystemColor::ButtonFace));
   Rect button = ButtonRect(w);
   c.FillRect(button, Sys(SystemColor::ButtonFace));
-  Rect face = popup_ ? (c.FrameRect(button, Sys(SystemColor::ButtonShadow)), button.Offset(1, 1)) : (c.DrawEdge(button, Edge::Raised), button);
+  Rect face = popup_ ? (c.FrameRect(button, Sys(SystemColor::ButtonShadow)), button.Offset(1, 1))
+                     : (c.DrawEdge(button, Edge::Raised), button);
   int cx = (face.left + face.right) / 2, cy = (face.top + face.bottom) / 2 - 1;
   for (int i = 0; i < 4; ++i)
     c.HLine(cx - 3 + i, cx + 4 - i, cy + i, enabled ? Sys(SystemColor::ButtonText) : Sys(SystemColor::GrayText));
@@ -314,7 +296,9 @@ void ComboBox::Paint(WindowHandle w) {
   if (highlight) c.FillRect(field, Sys(SystemColor::Highlight));
   c.SetFont(font_);
   c.SetBackMode(BackMode::Transparent);
-  c.SetTextColor(!enabled ? Sys(SystemColor::GrayText) : highlight ? Sys(SystemColor::HighlightText) : Sys(SystemColor::WindowText));
+  c.SetTextColor(!enabled    ? Sys(SystemColor::GrayText)
+                 : highlight ? Sys(SystemColor::HighlightText)
+                             : Sys(SystemColor::WindowText));
   if (selection_ >= 0)
     c.DrawText(Rect{field.left + 2, field.top, field.right, field.bottom}, items_[size_t(selection_)].text,
                kTextLeft | kTextVCenter | kTextSingleLine);

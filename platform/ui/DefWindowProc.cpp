@@ -61,25 +61,18 @@ void Activate(WindowHandle window) {
 
 LResult DefWindowProc(WindowHandle window, uint32_t code, WParam wparam, LParam lparam) {
   switch (code) {
-    case msg::kClose:
-      DestroyWindow(window);
-      return 0;
+    case msg::kClose: DestroyWindow(window); return 0;
     case msg::kPaint: {
       PaintInfo info;
       BeginPaint(window, info);
       EndPaint(window, info);
       return 0;
     }
-    case msg::kSetText:
-      return StoreText(window, reinterpret_cast<const char*>(lparam));
-    case msg::kGetText:
-      return CopyText(window, size_t(wparam), reinterpret_cast<char*>(lparam));
-    case msg::kGetTextLength:
-      return LResult(GetWindowText(window).size());
-    case msg::kSetFont:
-      return StoreFont(window, reinterpret_cast<const Font*>(wparam), lparam != 0);
-    case msg::kGetFont:
-      return FontPointer(window);
+    case msg::kSetText: return StoreText(window, reinterpret_cast<const char*>(lparam));
+    case msg::kGetText: return CopyText(window, size_t(wparam), reinterpret_cast<char*>(lparam));
+    case msg::kGetTextLength: return LResult(GetWindowText(window).size());
+    case msg::kSetFont: return StoreFont(window, reinterpret_cast<const Font*>(wparam), lparam != 0);
+    case msg::kGetFont: return FontPointer(window);
     case msg::kActivate:
       if (wparam) Activate(window);
       return 0;
@@ -90,8 +83,7 @@ LResult DefWindowProc(WindowHandle window, uint32_t code, WParam wparam, LParam 
     case msg::kMouseWheel:
       if (WindowHandle parent = GetParent(window)) return SendMessage(parent, code, wparam, lparam);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

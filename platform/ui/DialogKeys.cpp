@@ -39,9 +39,8 @@ WindowHandle CancelButton(WindowHandle dialog) {
   std::lock_guard lock(WindowTable::Lock());
   Window* d = WindowTable::Get(dialog);
   if (!d) return kNoWindow;
-  return FindButton(*d, [](const Window& w) {
-    return w.id == kIdCancel && strcasecmp(w.cls->Name().c_str(), kButtonClass) == 0;
-  });
+  return FindButton(
+      *d, [](const Window& w) { return w.id == kIdCancel && strcasecmp(w.cls->Name().c_str(), kButtonClass) == 0; });
 }
 
 // The mnemonic letter of a text ("&Shutdown" gives 'S'), or 0.

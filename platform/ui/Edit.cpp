@@ -42,7 +42,9 @@ size_t CodepointCount(const std::string& s) {
 
 }  // namespace
 
-LResult EditProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) { return Edit::Proc(w, code, wparam, lparam); }
+LResult EditProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
+  return Edit::Proc(w, code, wparam, lparam);
+}
 
 LResult Edit::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   return ControlOf<Edit>(w)->Handle(w, code, wparam, lparam);
@@ -121,12 +123,8 @@ LResult Edit::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
       LResult c = dlgcode::kWantChars | dlgcode::kHasSetSel | dlgcode::kWantArrows;
       return MultiLine(w) ? c | dlgcode::kWantAllKeys : c;
     }
-    case msg::kChar:
-      OnChar(w, uint32_t(wparam));
-      return 0;
-    case msg::kKeyDown:
-      OnKey(w, int(wparam), int(lparam));
-      return 0;
+    case msg::kChar: OnChar(w, uint32_t(wparam)); return 0;
+    case msg::kKeyDown: OnKey(w, int(wparam), int(lparam)); return 0;
     case msg::kLeftDown:
       if (!OnBarDown(w, LowSigned(lparam), HighSigned(lparam)))
         OnMouseDown(w, LowSigned(lparam), HighSigned(lparam), ShiftHeld(wparam));
@@ -167,12 +165,8 @@ LResult Edit::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
       InvalidateRect(w, nullptr, false);
       NotifyParent(w, focused_ ? notify::kEditSetFocus : notify::kEditKillFocus);
       return 0;
-    case msg::kSize:
-      ScrollToCaret(w);
-      return 0;
-    case msg::kPaint:
-      Paint(w);
-      return 0;
+    case msg::kSize: ScrollToCaret(w); return 0;
+    case msg::kPaint: Paint(w); return 0;
     default:
       if (code >= em::kGetSel && code <= em::kGetLimitText) return HandleEditMessage(w, code, wparam, lparam);
       return DefWindowProc(w, code, wparam, lparam);
@@ -194,29 +188,21 @@ LResult Edit::HandleEditMessage(WindowHandle w, uint32_t code, WParam wparam, LP
       InvalidateRect(w, nullptr, false);
       return 1;
     }
-    case em::kReplaceSel:
-      Insert(w, lparam ? reinterpret_cast<const char*>(lparam) : "", false);
-      return 0;
+    case em::kReplaceSel: Insert(w, lparam ? reinterpret_cast<const char*>(lparam) : "", false); return 0;
     case em::kScrollCaret:
       ScrollToCaret(w);
       InvalidateRect(w, nullptr, false);
       return 1;
-    case em::kGetModify:
-      return modified_;
-    case em::kSetModify:
-      modified_ = wparam != 0;
-      return 0;
-    case em::kGetLineCount:
-      return LResult(buffer_.LineCount());
+    case em::kGetModify: return modified_;
+    case em::kSetModify: modified_ = wparam != 0; return 0;
+    case em::kGetLineCount: return LResult(buffer_.LineCount());
     case em::kLineIndex: {
       long line = long(intptr_t(wparam));
       size_t l = line < 0 ? buffer_.LineOf(buffer_.Caret()) : size_t(line);
       return l >= buffer_.LineCount() ? -1 : LResult(buffer_.LineStart(l));
     }
-    case em::kLineLength:
-      return LResult(buffer_.Line(buffer_.LineOf(size_t(wparam))).size());
-    case em::kLineFromChar:
-      return LResult(buffer_.LineOf(intptr_t(wparam) < 0 ? buffer_.Caret() : size_t(wparam)));
+    case em::kLineLength: return LResult(buffer_.Line(buffer_.LineOf(size_t(wparam))).size());
+    case em::kLineFromChar: return LResult(buffer_.LineOf(intptr_t(wparam) < 0 ? buffer_.Caret() : size_t(wparam)));
     case em::kGetLine: {
       if (!lparam || wparam >= buffer_.LineCount()) return 0;
       char* out = reinterpret_cast<char*>(lparam);
@@ -227,20 +213,15 @@ LResult Edit::HandleEditMessage(WindowHandle w, uint32_t code, WParam wparam, LP
       std::memcpy(out, line.data(), n);
       return LResult(n);
     }
-    case em::kLimitText:
-      limit_ = wparam == 0 ? 0x7FFFFFFE : size_t(wparam);
-      return 0;
-    case em::kGetLimitText:
-      return LResult(limit_);
-    case em::kGetFirstVisibleLine:
-      return LResult(firstLine_);
+    case em::kLimitText: limit_ = wparam == 0 ? 0x7FFFFFFE : size_t(wparam); return 0;
+    case em::kGetLimitText: return LResult(limit_);
+    case em::kGetFirstVisibleLine: return LResult(firstLine_);
     case em::kSetReadOnly: {
       uint32_t s = GetWindowStyle(w);
       SetWindowStyle(w, wparam ? (s | es::kReadOnly) : (s & ~es::kReadOnly));
       return 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -280,7 +261,9 @@ void Edit::Insert(WindowHandle w, std::string text, bool filtered) {
     for (unsigned char c : text) {
       if ((styles & es::kNumber) && !std::isdigit(c)) continue;
       if (!MultiLine(w) && (c == '\r' || c == '\n')) continue;
-      kept += (styles & es::kUpperCase) ? char(std::toupper(c)) : (styles & es::kLowerCase) ? char(std::tolower(c)) : char(c);
+      kept += (styles & es::kUpperCase)   ? char(std::toupper(c))
+              : (styles & es::kLowerCase) ? char(std::tolower(c))
+                                          : char(c);
     }
     text = kept;
   }
@@ -353,12 +336,8 @@ void Edit::OnKey(WindowHandle w, int k, int mods) {
       moveTo(p);
       return;
     }
-    case key::kHome:
-      moveTo(ctrl || !MultiLine(w) ? 0 : buffer_.LineStart(line));
-      return;
-    case key::kEnd:
-      moveTo(ctrl || !MultiLine(w) ? buffer_.Text().size() : buffer_.LineEnd(line));
-      return;
+    case key::kHome: moveTo(ctrl || !MultiLine(w) ? 0 : buffer_.LineStart(line)); return;
+    case key::kEnd: moveTo(ctrl || !MultiLine(w) ? buffer_.Text().size() : buffer_.LineEnd(line)); return;
     case key::kUp:
       if (MultiLine(w)) lineMove(-1);
       return;
@@ -374,8 +353,7 @@ void Edit::OnKey(WindowHandle w, int k, int mods) {
     case key::kDelete:
       if (!HasStyle(w, es::kReadOnly) && buffer_.DeleteForward()) Changed(w);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -464,7 +442,8 @@ void Edit::Paint(WindowHandle w) {
   bool showSelection = focused_ || HasStyle(w, es::kNoHideSel);
   int lh = font_.LineHeight();
   if (MultiLine(w)) {
-    for (size_t line = firstLine_, y = kMargin; line < buffer_.LineCount() && int(y) < r.bottom; ++line, y += size_t(lh))
+    for (size_t line = firstLine_, y = kMargin; line < buffer_.LineCount() && int(y) < r.bottom;
+         ++line, y += size_t(lh))
       PaintLine(w, c, line, int(y), showSelection);
   } else {
     PaintLine(w, c, 0, std::max(0, (r.Height() - lh) / 2), showSelection);

@@ -30,8 +30,10 @@ LastClick gLastClick;
 std::atomic<int> gHeldButtons{0};  // mousekey:: bits of the buttons down now
 
 int ButtonBit(MouseButton button) {
-  return button == MouseButton::Left ? mousekey::kLeft : button == MouseButton::Right ? mousekey::kRight
-       : button == MouseButton::Middle ? mousekey::kMiddle : 0;
+  return button == MouseButton::Left     ? mousekey::kLeft
+         : button == MouseButton::Right  ? mousekey::kRight
+         : button == MouseButton::Middle ? mousekey::kMiddle
+                                         : 0;
 }
 
 int MouseKeys(MouseButton button, MouseAction action, int modifiers) {
@@ -48,12 +50,9 @@ uint32_t ButtonCode(MouseAction action, MouseButton button) {
   switch (button) {
     case MouseButton::Left:
       return action == MouseAction::DoubleClick ? msg::kLeftDoubleClick : down ? msg::kLeftDown : msg::kLeftUp;
-    case MouseButton::Right:
-      return down ? msg::kRightDown : msg::kRightUp;
-    case MouseButton::Middle:
-      return down ? msg::kMiddleDown : msg::kMiddleUp;
-    default:
-      return msg::kMouseMove;
+    case MouseButton::Right: return down ? msg::kRightDown : msg::kRightUp;
+    case MouseButton::Middle: return down ? msg::kMiddleDown : msg::kMiddleUp;
+    default: return msg::kMouseMove;
   }
 }
 
@@ -62,8 +61,8 @@ bool WantsDoubleClicks(WindowHandle w) {
 }
 
 // A second press close in time and place becomes a double click.
-MouseAction DetectDoubleClick(WindowHandle target, MouseAction action, MouseButton button, Point screen,
-                              uint32_t time, bool remember) {
+MouseAction DetectDoubleClick(WindowHandle target, MouseAction action, MouseButton button, Point screen, uint32_t time,
+                              bool remember) {
   std::lock_guard lock(gClickMutex);
   if (action != MouseAction::Down) return action;
   bool twice = gLastClick.window == target && gLastClick.button == button && time - gLastClick.time <= kDoubleClickMs &&
@@ -134,9 +133,7 @@ void DisplayCloseRequest(WindowHandle topLevel) {
   if (IsWindowEnabled(topLevel)) PostMessage(topLevel, msg::kClose);
 }
 
-void DisplayActivate(WindowHandle topLevel, bool active) {
-  PostMessage(topLevel, privmsg::kActivate, active ? 1 : 0);
-}
+void DisplayActivate(WindowHandle topLevel, bool active) { PostMessage(topLevel, privmsg::kActivate, active ? 1 : 0); }
 
 void DisplayDropFiles(WindowHandle topLevel, const std::vector<std::string>& paths, int x, int y) {
   WindowHandle target = WindowFromPoint(topLevel, {x, y});

@@ -16,8 +16,9 @@ constexpr int kEndPosition = -1;
 template <class Item>
 int InsertPosition(const std::vector<Item>& items, int index, const std::string& text) {
   if (index == kSortedPosition) {
-    auto it = std::upper_bound(items.begin(), items.end(), text,
-                               [](const std::string& t, const Item& b) { return strcasecmp(t.c_str(), b.text.c_str()) < 0; });
+    auto it = std::upper_bound(items.begin(), items.end(), text, [](const std::string& t, const Item& b) {
+      return strcasecmp(t.c_str(), b.text.c_str()) < 0;
+    });
     return int(it - items.begin());
   }
   return index < 0 ? int(items.size()) : index;

@@ -78,20 +78,15 @@ LResult ListBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lpa
       font_ = wparam ? *reinterpret_cast<const Font*>(wparam) : Font::DefaultGui();
       Changed(w);
       return DefWindowProc(w, code, wparam, lparam);
-    case msg::kGetDialogCode:
-      return dlgcode::kWantArrows | dlgcode::kWantChars;
-    case msg::kLeftDown:
-      OnMouseDown(w, LowSigned(lparam), HighSigned(lparam), wparam);
-      return 0;
+    case msg::kGetDialogCode: return dlgcode::kWantArrows | dlgcode::kWantChars;
+    case msg::kLeftDown: OnMouseDown(w, LowSigned(lparam), HighSigned(lparam), wparam); return 0;
     case msg::kLeftDoubleClick: {
       Point p{LowSigned(lparam), HighSigned(lparam)};
       if (ItemArea(w).Contains(p.x, p.y) && !items_.empty()) Notify(w, notify::kListDoubleClick);
       else OnMouseDown(w, p.x, p.y, wparam);
       return 0;
     }
-    case msg::kMouseMove:
-      OnMouseDrag(w, LowSigned(lparam), HighSigned(lparam));
-      return 0;
+    case msg::kMouseMove: OnMouseDrag(w, LowSigned(lparam), HighSigned(lparam)); return 0;
     case msg::kLeftUp:
       if (scrollPressed_ != ScrollPart::None) KillTimer(w, kRepeatTimer);
       dragging_ = scrolling_ = false;
@@ -101,18 +96,16 @@ LResult ListBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lpa
       return 0;
     case msg::kTimer:
       if (scrollPressed_ != ScrollPart::None && scrollPressed_ != ScrollPart::Thumb) {
-        int step = scrollPressed_ == ScrollPart::LineUp ? -1 : scrollPressed_ == ScrollPart::LineDown ? 1
-                 : scrollPressed_ == ScrollPart::PageUp ? -VisibleCount(w) : VisibleCount(w);
+        int step = scrollPressed_ == ScrollPart::LineUp     ? -1
+                   : scrollPressed_ == ScrollPart::LineDown ? 1
+                   : scrollPressed_ == ScrollPart::PageUp   ? -VisibleCount(w)
+                                                            : VisibleCount(w);
         ScrollTo(w, top_ + step);
         SetTimer(w, kRepeatTimer, 60);
       }
       return 0;
-    case msg::kMouseWheel:
-      ScrollTo(w, top_ - 3 * int(int16_t(HighWord(LParam(wparam)))) / 120);
-      return 0;
-    case msg::kKeyDown:
-      OnKey(w, int(wparam), int(lparam));
-      return 0;
+    case msg::kMouseWheel: ScrollTo(w, top_ - 3 * int(int16_t(HighWord(LParam(wparam)))) / 120); return 0;
+    case msg::kKeyDown: OnKey(w, int(wparam), int(lparam)); return 0;
     case msg::kChar:
       if (wparam == ' ' && caret_ >= 0 && SelectionMode(w) != Mode::Single) {
         items_[size_t(caret_)].selected = !items_[size_t(caret_)].selected;
@@ -127,12 +120,8 @@ LResult ListBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lpa
       InvalidateRect(w, nullptr, true);
       Notify(w, focused_ ? notify::kListSetFocus : notify::kListKillFocus);
       return 0;
-    case msg::kSize:
-      ScrollTo(w, top_);
-      return 0;
-    case msg::kPaint:
-      Paint(w);
-      return 0;
+    case msg::kSize: ScrollTo(w, top_); return 0;
+    case msg::kPaint: Paint(w); return 0;
     default:
       if (code >= lb::kAddString && code <= lb::kFindStringExact) return HandleListMessage(w, code, wparam, lparam);
       return DefWindowProc(w, code, wparam, lparam);
@@ -180,8 +169,7 @@ LResult ListBox::HandleListMessage(WindowHandle w, uint32_t code, WParam wparam,
       }
       Changed(w);
       return valid ? index : (index == -1 ? kListError : kListError);
-    case lb::kGetSel:
-      return valid ? (items_[size_t(index)].selected ? 1 : 0) : kListError;
+    case lb::kGetSel: return valid ? (items_[size_t(index)].selected ? 1 : 0) : kListError;
     case lb::kGetCurSel:
       if (SelectionMode(w) != Mode::Single) return caret_;
       for (int k = 0; k < count; ++k)
@@ -189,12 +177,11 @@ LResult ListBox::HandleListMessage(WindowHandle w, uint32_t code, WParam wparam,
       return kListError;
     case lb::kGetText:
       if (!valid || !lparam) return kListError;
-      std::memcpy(reinterpret_cast<char*>(lparam), items_[size_t(index)].text.c_str(), items_[size_t(index)].text.size() + 1);
+      std::memcpy(reinterpret_cast<char*>(lparam), items_[size_t(index)].text.c_str(),
+                  items_[size_t(index)].text.size() + 1);
       return LResult(items_[size_t(index)].text.size());
-    case lb::kGetTextLen:
-      return valid ? LResult(items_[size_t(index)].text.size()) : kListError;
-    case lb::kGetCount:
-      return count;
+    case lb::kGetTextLen: return valid ? LResult(items_[size_t(index)].text.size()) : kListError;
+    case lb::kGetCount: return count;
     case lb::kSelectString: {
       int found = Find(reinterpret_cast<const char*>(lparam), index, false);
       if (found < 0 || SelectionMode(w) != Mode::Single) return kListError;
@@ -204,15 +191,10 @@ LResult ListBox::HandleListMessage(WindowHandle w, uint32_t code, WParam wparam,
       Changed(w);
       return found;
     }
-    case lb::kGetTopIndex:
-      return top_;
-    case lb::kSetTopIndex:
-      ScrollTo(w, index);
-      return 0;
-    case lb::kFindString:
-      return Find(reinterpret_cast<const char*>(lparam), index, false);
-    case lb::kFindStringExact:
-      return Find(reinterpret_cast<const char*>(lparam), index, true);
+    case lb::kGetTopIndex: return top_;
+    case lb::kSetTopIndex: ScrollTo(w, index); return 0;
+    case lb::kFindString: return Find(reinterpret_cast<const char*>(lparam), index, false);
+    case lb::kFindStringExact: return Find(reinterpret_cast<const char*>(lparam), index, true);
     case lb::kGetSelCount:
       if (SelectionMode(w) == Mode::Single) return kListError;
       return LResult(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.selected; }));
@@ -224,8 +206,7 @@ LResult ListBox::HandleListMessage(WindowHandle w, uint32_t code, WParam wparam,
         if (items_[size_t(k)].selected) out[n++] = k;
       return n;
     }
-    case lb::kGetItemData:
-      return valid ? items_[size_t(index)].data : kListError;
+    case lb::kGetItemData: return valid ? items_[size_t(index)].data : kListError;
     case lb::kSetItemData:
       if (!valid) return kListError;
       items_[size_t(index)].data = lparam;
@@ -241,12 +222,9 @@ LResult ListBox::HandleListMessage(WindowHandle w, uint32_t code, WParam wparam,
       if (!valid) return kListError;
       SetCaret(w, index);
       return 0;
-    case lb::kGetCaretIndex:
-      return caret_;
-    case lb::kGetItemHeight:
-      return ItemHeight();
-    default:
-      return 0;
+    case lb::kGetCaretIndex: return caret_;
+    case lb::kGetItemHeight: return ItemHeight();
+    default: return 0;
   }
 }
 
@@ -320,8 +298,10 @@ void ListBox::OnMouseDown(WindowHandle w, int x, int y, WParam keys) {
       scrolling_ = true;
       scrollGrab_ = y - bar_.PartRect(bar, ScrollPart::Thumb).top;
     } else {
-      int step = part == ScrollPart::LineUp ? -1 : part == ScrollPart::LineDown ? 1
-               : part == ScrollPart::PageUp ? -VisibleCount(w) : VisibleCount(w);
+      int step = part == ScrollPart::LineUp     ? -1
+                 : part == ScrollPart::LineDown ? 1
+                 : part == ScrollPart::PageUp   ? -VisibleCount(w)
+                                                : VisibleCount(w);
       ScrollTo(w, top_ + step);
       SetTimer(w, kRepeatTimer, 400);
     }
@@ -419,7 +399,9 @@ void ListBox::Paint(WindowHandle w) {
     Rect row{area.left, y, area.right, y + h};
     bool selected = items_[size_t(i)].selected;
     if (selected) c.FillRect(row, Sys(SystemColor::Highlight));
-    c.SetTextColor(!enabled ? Sys(SystemColor::GrayText) : selected ? Sys(SystemColor::HighlightText) : Sys(SystemColor::WindowText));
+    c.SetTextColor(!enabled   ? Sys(SystemColor::GrayText)
+                   : selected ? Sys(SystemColor::HighlightText)
+                              : Sys(SystemColor::WindowText));
     c.TextOut(row.left + 2, y, items_[size_t(i)].text);
     if (focused_ && i == caret_) c.DrawFocusRect(row);
   }

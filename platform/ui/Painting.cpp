@@ -88,7 +88,8 @@ void EnsureSurface(Window& top) {
   Rect client = WindowTable::ClientRectOf(top);
   int width = std::max(1, client.Width()), height = std::max(1, client.Height());
   if (top.surface && top.surface->width == width && top.surface->height == height) return;
-  uint32_t fill = top.cls->Background() == kNoBackground ? GetSystemColor(SystemColor::ButtonFace) : top.cls->Background();
+  uint32_t fill = top.cls->Background() == kNoBackground ? GetSystemColor(SystemColor::ButtonFace)
+                                                         : top.cls->Background();
   top.surface = std::make_unique<Bitmap>(width, height, fill);
   top.dirty = Rect{0, 0, width, height};
 }
@@ -182,7 +183,8 @@ void PaintNow(WindowHandle window) {
     stack.insert(stack.end(), children.rbegin(), children.rend());
   }
   for (WindowHandle h : order) {
-    bool needs = WithWindow(h, false, [](Window& w) { return !w.invalid.IsEmpty() && WindowTable::IsReallyVisible(w); });
+    bool needs = WithWindow(h, false,
+                            [](Window& w) { return !w.invalid.IsEmpty() && WindowTable::IsReallyVisible(w); });
     if (!needs) continue;
     SendMessage(h, msg::kPaint);
     WithWindow(h, 0, [](Window& w) {

@@ -23,8 +23,8 @@ enum class InputRoute : uint8_t {
 struct PointerInput {
   MouseAction action = MouseAction::Move;
   MouseButton button = MouseButton::None;
-  Point at;           // client coordinates of the top-level window
-  int keys = 0;       // mousekey:: bits when the event happened
+  Point at;      // client coordinates of the top-level window
+  int keys = 0;  // mousekey:: bits when the event happened
   int wheelDelta = 0;
 };
 

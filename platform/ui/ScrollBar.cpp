@@ -32,8 +32,7 @@ LResult ScrollBar::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam l
       if (lparam) InvalidateRect(w, nullptr, true);
       return old;
     }
-    case sbm::kGetPos:
-      return model_.Pos();
+    case sbm::kGetPos: return model_.Pos();
     case sbm::kSetRange: {
       ScrollInfo in;
       in.min = int(intptr_t(wparam));
@@ -54,15 +53,9 @@ LResult ScrollBar::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam l
       if (lparam) *reinterpret_cast<ScrollInfo*>(lparam) = model_.Info();
       return 1;
     case msg::kLeftDown:
-    case msg::kLeftDoubleClick:
-      OnDown(w, LowSigned(lparam), HighSigned(lparam));
-      return 0;
-    case msg::kMouseMove:
-      OnMove(w, LowSigned(lparam), HighSigned(lparam));
-      return 0;
-    case msg::kLeftUp:
-      OnUp(w);
-      return 0;
+    case msg::kLeftDoubleClick: OnDown(w, LowSigned(lparam), HighSigned(lparam)); return 0;
+    case msg::kMouseMove: OnMove(w, LowSigned(lparam), HighSigned(lparam)); return 0;
+    case msg::kLeftUp: OnUp(w); return 0;
     case msg::kCaptureChanged:
       if (WindowHandle(lparam) != w && pressed_ != ScrollPart::None) OnUp(w);
       return 0;
@@ -72,16 +65,10 @@ LResult ScrollBar::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam l
         Request(w, RequestForPart(pressed_), model_.Pos());
       }
       return 0;
-    case msg::kKeyDown:
-      OnKey(w, int(wparam));
-      return 0;
-    case msg::kGetDialogCode:
-      return dlgcode::kWantArrows;
-    case msg::kPaint:
-      Paint(w);
-      return 0;
-    default:
-      return DefWindowProc(w, code, wparam, lparam);
+    case msg::kKeyDown: OnKey(w, int(wparam)); return 0;
+    case msg::kGetDialogCode: return dlgcode::kWantArrows;
+    case msg::kPaint: Paint(w); return 0;
+    default: return DefWindowProc(w, code, wparam, lparam);
   }
 }
 

@@ -84,7 +84,8 @@ Rect ScrollBarModel::PartRect(const Rect& r, ScrollPart part) const {
   int t = Thickness(r), len = Length(r);
   int a = std::min(t, len / 2);
   auto span = [&](int from, int to) {
-    return vertical_ ? Rect{r.left, r.top + from, r.right, r.top + to} : Rect{r.left + from, r.top, r.left + to, r.bottom};
+    return vertical_ ? Rect{r.left, r.top + from, r.right, r.top + to}
+                     : Rect{r.left + from, r.top, r.left + to, r.bottom};
   };
   int thumbStart = a + ThumbOffset(r, info_.trackPos), thumbEnd = thumbStart + ThumbLength(r);
   switch (part) {

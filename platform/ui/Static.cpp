@@ -11,13 +11,9 @@ LResult StaticProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) 
 
 LResult Static::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   switch (code) {
-    case msg::kPaint:
-      Paint(w);
-      return 0;
-    case msg::kGetDialogCode:
-      return dlgcode::kStatic;
-    default:
-      return DefWindowProc(w, code, wparam, lparam);
+    case msg::kPaint: Paint(w); return 0;
+    case msg::kGetDialogCode: return dlgcode::kStatic;
+    default: return DefWindowProc(w, code, wparam, lparam);
   }
 }
 
@@ -29,17 +25,10 @@ void Static::Paint(WindowHandle w) {
   uint32_t styles = GetWindowStyle(w);
   uint32_t type = styles & ss::kTypeMask;
   switch (type) {
-    case ss::kEtchedFrame:
-      c.DrawEdge(r, Edge::Etched);
-      return;
-    case ss::kEtchedHorizontal:
-      c.DrawEdge(Rect{r.left, r.top, r.right, r.top + 2}, Edge::Etched);
-      return;
-    case ss::kEtchedVertical:
-      c.DrawEdge(Rect{r.left, r.top, r.left + 2, r.bottom}, Edge::Etched);
-      return;
-    default:
-      break;
+    case ss::kEtchedFrame: c.DrawEdge(r, Edge::Etched); return;
+    case ss::kEtchedHorizontal: c.DrawEdge(Rect{r.left, r.top, r.right, r.top + 2}, Edge::Etched); return;
+    case ss::kEtchedVertical: c.DrawEdge(Rect{r.left, r.top, r.left + 2, r.bottom}, Edge::Etched); return;
+    default: break;
   }
   c.FillRect(r, Sys(SystemColor::ButtonFace));
   if (styles & ss::kSunken) r = c.DrawEdge(r, Edge::SunkenThin);

@@ -99,22 +99,19 @@ LResult UpDown::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lpar
       max_ = int(lparam);
       pos_ = std::clamp(ReadPos(w), std::min(min_, max_), std::max(min_, max_));
       return 0;
-    case udm::kGetRange:
-      return MakeParam(max_, min_);
+    case udm::kGetRange: return MakeParam(max_, min_);
     case udm::kSetPos: {
       int old = ReadPos(w);
       SetPos(w, int(lparam));
       return old;
     }
-    case udm::kGetPos:
-      return ReadPos(w);
+    case udm::kGetPos: return ReadPos(w);
     case udm::kSetBuddy: {
       WindowHandle old = buddy_;
       AttachBuddy(w, WindowHandle(wparam));
       return LResult(old);
     }
-    case udm::kGetBuddy:
-      return LResult(buddy_);
+    case udm::kGetBuddy: return LResult(buddy_);
     case msg::kLeftDown:
     case msg::kLeftDoubleClick: {
       Rect r = GetClientRect(w);
@@ -147,11 +144,8 @@ LResult UpDown::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lpar
       if (int(wparam) == key::kUp || int(wparam) == key::kRight) Step(w, 1);
       if (int(wparam) == key::kDown || int(wparam) == key::kLeft) Step(w, -1);
       return 0;
-    case msg::kPaint:
-      Paint(w);
-      return 0;
-    default:
-      return DefWindowProc(w, code, wparam, lparam);
+    case msg::kPaint: Paint(w); return 0;
+    default: return DefWindowProc(w, code, wparam, lparam);
   }
 }
 

@@ -29,7 +29,7 @@ struct Window {
   WindowHandle parent = kNoWindow;
   WindowHandle owner = kNoWindow;
   std::vector<WindowHandle> children;  // bottom of the z-order first
-  Rect rect;  // frame included; parent client coordinates, desktop for top-level
+  Rect rect;                           // frame included; parent client coordinates, desktop for top-level
   uint32_t styles = 0;
   uint32_t exStyles = 0;
   int id = 0;

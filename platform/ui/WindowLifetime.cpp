@@ -38,7 +38,8 @@ TopLevelInfo InfoOf(const Window& w) {
   info.title = w.text;
   info.windowRect = w.rect;
   Insets in = FrameInsets(w.styles, w.exStyles);
-  info.clientRect = Rect{w.rect.left + in.left, w.rect.top + in.top, w.rect.right - in.right, w.rect.bottom - in.bottom};
+  info.clientRect = Rect{w.rect.left + in.left, w.rect.top + in.top, w.rect.right - in.right,
+                         w.rect.bottom - in.bottom};
   info.styles = w.styles;
   info.exStyles = w.exStyles;
   info.visible = w.Visible();
@@ -123,8 +124,8 @@ WindowHandle CreateWindow(const char* className, const char* title, uint32_t sty
   if (handle == kNoWindow) return kNoWindow;
   if (info.window) Display().WindowCreated(info);
 
-  CreateParams params{createParam, instance, parent, id, x, y, width, height, styles, exStyles, title ? title : "",
-                      className};
+  CreateParams params{createParam, instance,           parent,   id, x, y, width, height, styles,
+                      exStyles,    title ? title : "", className};
   if (SendMessage(handle, msg::kCreate, 0, LParam(&params)) == -1) {
     DestroyWindow(handle);
     return kNoWindow;
@@ -170,7 +171,8 @@ bool DestroyWindow(WindowHandle handle) {
   if (auto q = CurrentQueueIfAny()) q->KillTimersOf(handle);
   UnlinkAndDelete(handle);
   if (hadFocus && owningTop && IsWindow(owningTop)) {
-    WindowHandle next = WithWindow(owningTop, owningTop, [](Window& w) { return w.lastFocus ? w.lastFocus : w.handle; });
+    WindowHandle next = WithWindow(owningTop, owningTop,
+                                   [](Window& w) { return w.lastFocus ? w.lastFocus : w.handle; });
     SetFocus(IsWindow(next) ? next : owningTop);
   }
   return true;

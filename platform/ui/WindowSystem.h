@@ -40,9 +40,8 @@ constexpr int kDefaultPosition = INT_MIN;
 
 // A top-level window's x, y are desktop coordinates; a child's are relative
 // to its parent's client area. For a top-level window "parent" is its owner.
-WindowHandle CreateWindow(const char* className, const char* title, uint32_t styles, uint32_t exStyles,
-                          int x, int y, int width, int height, WindowHandle parent, int id, void* instance,
-                          void* createParam);
+WindowHandle CreateWindow(const char* className, const char* title, uint32_t styles, uint32_t exStyles, int x, int y,
+                          int width, int height, WindowHandle parent, int id, void* instance, void* createParam);
 // Destroys the window's owned windows and children first; each gets kDestroy.
 bool DestroyWindow(WindowHandle window);
 bool IsWindow(WindowHandle window);
@@ -67,9 +66,9 @@ std::string GetWindowText(WindowHandle window);
 
 WindowHandle GetDlgItem(WindowHandle parent, int id);  // searches the direct children
 int GetControlId(WindowHandle window);
-WindowHandle GetParent(WindowHandle window);    // kNoWindow for a top-level window
+WindowHandle GetParent(WindowHandle window);  // kNoWindow for a top-level window
 WindowHandle GetOwner(WindowHandle window);
-WindowHandle GetTopLevel(WindowHandle window);  // the window itself when top-level
+WindowHandle GetTopLevel(WindowHandle window);                   // the window itself when top-level
 std::vector<WindowHandle> GetChildWindows(WindowHandle window);  // direct children, bottom first
 std::vector<WindowHandle> GetTopLevelWindows();
 std::string GetClassName(WindowHandle window);
@@ -100,9 +99,9 @@ void MoveFocusToNextTabStop(WindowHandle from, bool backwards);
 
 // ---- Painting -----------------------------------------------------------
 struct PaintInfo {
-  Rect paintRect;              // client coordinates of the area to paint
-  bool erase = false;          // whether the background is still to be drawn
-  Canvas* canvas = nullptr;    // valid until EndPaint
+  Rect paintRect;            // client coordinates of the area to paint
+  bool erase = false;        // whether the background is still to be drawn
+  Canvas* canvas = nullptr;  // valid until EndPaint
 };
 
 bool InvalidateRect(WindowHandle window, const Rect* rect, bool erase);  // null: whole client area

@@ -15,8 +15,8 @@ bool ProgramWindow::Open(ProgramModule& module, const MainWindowLayout& layout) 
   bool registered = RegisterWindowClass({layout.className, layout.proc, instance_, layout.background, 0});
   if (registered) {
     Rect place = Centred(layout.width, layout.height);
-    main_ = CreateWindow(layout.className, layout.title, layout.styles, layout.exStyles, place.left, place.top, layout.width,
-                         layout.height, kNoWindow, 0, instance_, nullptr);
+    main_ = CreateWindow(layout.className, layout.title, layout.styles, layout.exStyles, place.left, place.top,
+                         layout.width, layout.height, kNoWindow, 0, instance_, nullptr);
   }
   if (!registered || main_ == kNoWindow) {
     if (registered) UnregisterWindowClass(layout.className, instance_);

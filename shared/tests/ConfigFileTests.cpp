@@ -66,21 +66,21 @@ class ConfigFileTest : public ::testing::Test {
 // first, the new folder at the end after the appended empty line.
 TEST_F(ConfigFileTest, RoundTripKeepsForeignLinesAndRewritesEntries) {
   Write(
-      "; settings of the test\r\n"              // 1: before the first folder
-      "Orphan=before any folder\n"               // 2: an entry outside a folder
-      "\r\n"                                     // 3
-      "[General] trailing text\r\n"              // 4
-      "Speed=3\n"                                // 5
-      "  Name   =   \"NVX Kernel\"  \r\n"        // 6
-      "// Hidden = \"x\"\n"                      // 7
-      "speed = \"9\"\r\n"                        // 8: duplicate key
-      "Quote = \"say \"hi\"\"\n"                 // 9
-      "Empty = \"\"\r\n"                         // 10
-      "\t  indented note\n"                      // 11
-      "\n"                                       // 12
-      "[Display]\r\n"                            // 13
-      "Width = 640\n"                            // 14
-      "\tHeight=480");                           // 15: no line end
+      "; settings of the test\r\n"         // 1: before the first folder
+      "Orphan=before any folder\n"         // 2: an entry outside a folder
+      "\r\n"                               // 3
+      "[General] trailing text\r\n"        // 4
+      "Speed=3\n"                          // 5
+      "  Name   =   \"NVX Kernel\"  \r\n"  // 6
+      "// Hidden = \"x\"\n"                // 7
+      "speed = \"9\"\r\n"                  // 8: duplicate key
+      "Quote = \"say \"hi\"\"\n"           // 9
+      "Empty = \"\"\r\n"                   // 10
+      "\t  indented note\n"                // 11
+      "\n"                                 // 12
+      "[Display]\r\n"                      // 13
+      "Width = 640\n"                      // 14
+      "\tHeight=480");                     // 15: no line end
   ConfigFile config;
   ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
   EXPECT_EQ(config.IsOpen(), 1);
@@ -140,16 +140,14 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::function<void(ConfigFile&)> look;    // Lookups only.
+    std::function<void(ConfigFile&)> look;  // Lookups only.
     std::function<void(ConfigFile&)> change;
-    std::string expected;                     // After the change.
+    std::string expected;  // After the change.
   } cases[] = {
       {"a 5,000-byte comment", "[A]\r\n" + longComment + "\r\nX=1\r\n",
-       [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "X", 0), 1); },
-       [](ConfigFile& c) { c.Set("A", "X", "2"); },
+       [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "X", 0), 1); }, [](ConfigFile& c) { c.Set("A", "X", "2"); },
        "[A]\r\n" + longComment + "\r\nX = \"2\"\r\n\r\n"},
-      {"a 300-byte value and a 100-character key",
-       "[A]\nLong = \"" + longValue + "\"\n" + longKey + "=1\nX=1\n",
+      {"a 300-byte value and a 100-character key", "[A]\nLong = \"" + longValue + "\"\n" + longKey + "=1\nX=1\n",
        [&](ConfigFile& c) {
          EXPECT_EQ(std::string(c.Get("A", "Long")), longValue.substr(0, 255)) << "a getter still cuts";
          EXPECT_EQ(c.GetInt("A", longKey.substr(0, 63).c_str(), 0), 1);
@@ -158,8 +156,7 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
        "[A]\r\nLong = \"" + longValue + "\"\r\n" + longKey + "=1\r\nX = \"2\"\r\n\r\n"},
       {"a long value that is changed", "[A]\nLong = \"" + longValue + "\"\n",
        [](ConfigFile& c) { EXPECT_NE(c.Get("A", "Long"), nullptr); },
-       [](ConfigFile& c) { c.Set("A", "Long", "short"); },
-       "[A]\r\nLong = \"short\"\r\n\r\n"},
+       [](ConfigFile& c) { c.Set("A", "Long", "short"); }, "[A]\r\nLong = \"short\"\r\n\r\n"},
       {"a byte-order mark", bom + "[Console]\r\nX = \"1\"\r\n",
        [](ConfigFile& c) {
          EXPECT_EQ(c.GetInt("Console", "X", 0), 1);
@@ -168,10 +165,8 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
        },
        [](ConfigFile& c) { EXPECT_EQ(c.GetInt("Console", "Y", 5), 5); },
        bom + "[Console]\r\nY = \"5\"\r\nX = \"1\"\r\n\r\n"},
-      {"zero bytes", "[A]\r\nX=1\r\nbin\0ary\r\nY=a\0b\r\n"s,
-       [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "Y"), "a"); },
-       [](ConfigFile& c) { c.Set("A", "X", "2"); },
-       "[A]\r\nX = \"2\"\r\nbin\0ary\r\nY=a\0b\r\n\r\n"s},
+      {"zero bytes", "[A]\r\nX=1\r\nbin\0ary\r\nY=a\0b\r\n"s, [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "Y"), "a"); },
+       [](ConfigFile& c) { c.Set("A", "X", "2"); }, "[A]\r\nX = \"2\"\r\nbin\0ary\r\nY=a\0b\r\n\r\n"s},
   };
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
   for (const Case& c : cases) {
@@ -314,7 +309,8 @@ TEST_F(ConfigFileTest, FileGoneAtCloseIsReportedAndNotRecreated) {
   fs::remove(path);
   config.Close();
   ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
-  EXPECT_EQ(PrintRecorder::Lines()[0], "Can't open INI-file '" + path + "' for reading! The file will not be updated!\n");
+  EXPECT_EQ(PrintRecorder::Lines()[0],
+            "Can't open INI-file '" + path + "' for reading! The file will not be updated!\n");
   EXPECT_FALSE(fs::exists(path));
 }
 
@@ -328,14 +324,15 @@ TEST_F(ConfigFileTest, FileThatCannotBeWrittenIsReported) {
   fs::create_directory(path);
   config.Close();
   ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
-  EXPECT_EQ(PrintRecorder::Lines()[0], "Can't open INI-file '" + path + "' for writing!\nThe file will not be updated!\n");
+  EXPECT_EQ(PrintRecorder::Lines()[0],
+            "Can't open INI-file '" + path + "' for writing!\nThe file will not be updated!\n");
   EXPECT_TRUE(fs::is_directory(path));
 }
 
 TEST_F(ConfigFileTest, OverlongNamesKeysValuesAndLinesAreCut) {
   std::string longName(100, 'F'), longKey(100, 'K'), longValue(1000, 'v'), hugeLine(5000, 'x');
-  Write("[" + longName + "]\n" + longKey + " = \"" + longValue + "\"\nShort = \"" + hugeLine + "\"\n" +
-        hugeLine + "\nAfter = 1\n");
+  Write("[" + longName + "]\n" + longKey + " = \"" + longValue + "\"\nShort = \"" + hugeLine + "\"\n" + hugeLine +
+        "\nAfter = 1\n");
   ConfigFile config;
   ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
   std::string name(63, 'F'), key(63, 'K');

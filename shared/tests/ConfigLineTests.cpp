@@ -7,7 +7,12 @@
 namespace {
 
 TEST(ConfigLineTest, EntriesFoldersAndOtherLines) {
-  struct Case { const char* line; ConfigLine::Kind kind; const char* name; const char* value; } cases[] = {
+  struct Case {
+    const char* line;
+    ConfigLine::Kind kind;
+    const char* name;
+    const char* value;
+  } cases[] = {
       {"Speed=3", ConfigLine::kEntry, "Speed", "3"},
       {"Speed = \"3\"", ConfigLine::kEntry, "Speed", "3"},
       {" \t Speed\t =  \"3\"  \t", ConfigLine::kEntry, "Speed", "3"},

@@ -31,7 +31,9 @@ class ItemListTest : public ::testing::Test {
 };
 
 TEST_F(ItemListTest, SearchLengthIsCapacityOverFifteenButAtLeastTwo) {
-  struct Case { int pool, searchLength; } cases[] = {{1, 2}, {10, 2}, {44, 2}, {45, 3}, {100, 6}, {1000, 66}};
+  struct Case {
+    int pool, searchLength;
+  } cases[] = {{1, 2}, {10, 2}, {44, 2}, {45, 3}, {100, 6}, {1000, 66}};
   for (const Case& c : cases) {
     ItemList other;
     other.Init(kernel.Table(), c.pool);
@@ -161,7 +163,10 @@ TEST_F(ItemListTest, ExhaustedPoolFallsBackToTheHeap) {
 // With pool capacity 30 (search length 2) and the next free slot on a taken
 // node at 2, a free node up to slot 4 is found; one at slot 5 is not.
 TEST_F(ItemListTest, PoolSearchExaminesSearchLengthFurtherSlots) {
-  struct Case { int freeAt; bool fromPool; } cases[] = {{2, true}, {3, true}, {4, true}, {5, false}};
+  struct Case {
+    int freeAt;
+    bool fromPool;
+  } cases[] = {{2, true}, {3, true}, {4, true}, {5, false}};
   for (const Case& c : cases) {
     ItemList other;
     other.Init(kernel.Table(), 30);

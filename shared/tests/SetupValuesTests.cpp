@@ -8,7 +8,10 @@
 namespace {
 
 TEST(SetupValuesTest, ChoiceTextIsTheSelectedOptionFollowedByABar) {
-  struct Case { const char* value; const char* text; } cases[] = {
+  struct Case {
+    const char* value;
+    const char* text;
+  } cases[] = {
       {"1|Alpha|Beta|", "Beta"},
       {"1|Alpha|Beta", ""},  // The option must end in '|'.
       {"0|Alpha", "Alpha"},  // Except option 0 running to the end.
@@ -37,7 +40,11 @@ TEST(SetupValuesTest, ChoiceTextIsCutToTheBuffer) {
 }
 
 TEST(SetupValuesTest, SelectChoiceSetsTheIndexOrAppendsTheText) {
-  struct Case { const char* value; const char* text; const char* result; } cases[] = {
+  struct Case {
+    const char* value;
+    const char* text;
+    const char* result;
+  } cases[] = {
       {"0|A|", "C", "2|A||C"},
       {"0|A|B|C|", "c", "2|A|B|C|"},  // Case is ignored; the option keeps its case.
       {"2|A|B|C|", "A", "0|A|B|C|"},
@@ -80,7 +87,10 @@ TEST(SetupValuesTest, SelectChoiceNeverWritesPastTheBuffer) {
 }
 
 TEST(SetupValuesTest, NumberFieldsNeedTheirBars) {
-  struct Case { const char* value; SetupNumber number; } cases[] = {
+  struct Case {
+    const char* value;
+    SetupNumber number;
+  } cases[] = {
       {"50|10|5", {50, 10, 0, 0}},  // Step and maximum need the third '|'.
       {"50|10|5|100", {50, 10, 5, 100}},
       {"50|10|5|", {50, 10, 5, 0}},

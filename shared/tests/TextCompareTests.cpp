@@ -5,7 +5,12 @@
 namespace {
 
 TEST(TextCompareTest, IgnoresTheCaseOfAsciiLettersOnly) {
-  struct Case { const char* a; const char* b; size_t length; int sign; } cases[] = {
+  struct Case {
+    const char* a;
+    const char* b;
+    size_t length;
+    int sign;
+  } cases[] = {
       {"WAD", "wad", size_t(-1), 0},
       {"Startup", "STARTUP", size_t(-1), 0},
       {"", "", size_t(-1), 0},
@@ -13,7 +18,7 @@ TEST(TextCompareTest, IgnoresTheCaseOfAsciiLettersOnly) {
       {"", "a", size_t(-1), -1},
       {"abc", "abd", size_t(-1), -1},
       {"ABD", "abc", size_t(-1), 1},
-      {"[", "a", size_t(-1), -1},   // '[' sorts below the lower-case letters, as with strcmp of lower case
+      {"[", "a", size_t(-1), -1},  // '[' sorts below the lower-case letters, as with strcmp of lower case
       {"_", "A", size_t(-1), -1},
       {"\xC4", "\xE4", size_t(-1), -1},  // bytes above ASCII are compared as they are
       {"RUN Server", "run ", 4, 0},

@@ -32,15 +32,15 @@ const std::vector<ControlSpec>& GalleryControls() {
       {kEditClass, "Read only", kEditReadOnly, 200, 56, 160, 22, es::kReadOnly | es::kAutoHScroll | kTab, kSunken},
       {kEditClass, "", kEditUpper, 200, 84, 160, 22, es::kUpperCase | es::kAutoHScroll | kTab, kSunken},
       {kEditClass, "5", kEditDigits, 200, 112, 60, 22, es::kNumber | es::kCenter | kTab, kSunken},
-      {kUpDownClass, "", kUpDown, 260, 112, 16, 22, uds::kAutoBuddy | uds::kSetBuddyInt | uds::kAlignRight |
-                                                    uds::kArrowKeys, 0},
+      {kUpDownClass, "", kUpDown, 260, 112, 16, 22,
+       uds::kAutoBuddy | uds::kSetBuddyInt | uds::kAlignRight | uds::kArrowKeys, 0},
       {kEditClass, "Centred", kEditCentred, 200, 140, 160, 22, es::kCenter | kTab, kSunken},
       {kEditClass, "Multi-line edit\r\nwith a vertical\r\nscroll bar.\r\nFour lines.", kEditMultiLine, 200, 168, 160,
        110, es::kMultiLine | es::kAutoVScroll | es::kWantReturn | style::kVScroll | kTab, kSunken},
 
       {kButtonClass, "Lists", kListsGroup, 380, 6, 170, 282, bs::kGroupBox, 0},
-      {kListBoxClass, "", kListBox, 390, 28, 150, 150, lbs::kNotify | lbs::kSort | lbs::kExtendedSel |
-                                                       style::kVScroll | lbs::kNoIntegralHeight | kTab, kSunken},
+      {kListBoxClass, "", kListBox, 390, 28, 150, 150,
+       lbs::kNotify | lbs::kSort | lbs::kExtendedSel | style::kVScroll | lbs::kNoIntegralHeight | kTab, kSunken},
       {kComboBoxClass, "", kComboBox, 390, 188, 150, 120, cbs::kDropDownList | cbs::kSort | style::kVScroll | kTab, 0},
       {kScrollBarClass, "", kScrollBar, 390, 222, 150, 17, sbs::kHorizontal, 0},
       {kStaticClass, "Scroll bar position: 0", kScrollLabel, 390, 246, 150, 36, 0, 0},
@@ -58,8 +58,8 @@ const std::vector<ControlSpec>& GalleryControls() {
 }
 
 const char* const* ListItems() {
-  static const char* const items[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel",
-                                      "India", "Juliett", nullptr};
+  static const char* const items[] = {"Alpha", "Bravo", "Charlie", "Delta",   "Echo", "Foxtrot",
+                                      "Golf",  "Hotel", "India",   "Juliett", nullptr};
   return items;
 }
 

@@ -13,7 +13,7 @@ struct ControlSpec {
   const char* text;
   int id;
   int x, y, width, height;
-  uint32_t styles;    // added to child and visible
+  uint32_t styles;  // added to child and visible
   uint32_t exStyles;
 };
 

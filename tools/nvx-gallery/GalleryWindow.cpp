@@ -115,8 +115,8 @@ int GalleryWindow::Run() {
 void GalleryWindow::CreateControls() {
   Font font = Font::DefaultGui();
   for (const ControlSpec& c : GalleryControls()) {
-    WindowHandle w = CreateWindow(c.className, c.text, style::kChild | style::kVisible | c.styles, c.exStyles, c.x,
-                                  c.y, c.width, c.height, window_, c.id, &gInstance, nullptr);
+    WindowHandle w = CreateWindow(c.className, c.text, style::kChild | style::kVisible | c.styles, c.exStyles, c.x, c.y,
+                                  c.width, c.height, window_, c.id, &gInstance, nullptr);
     if (w) SetWindowFont(w, font, false);
     else Say(std::string("cannot create the control ") + c.className + " \"" + c.text + "\"");
   }
@@ -158,9 +158,7 @@ LResult GalleryWindow::Handle(uint32_t code, WParam wparam, LParam lparam) {
       Say("closed");
       DestroyWindow(window_);
       return 0;
-    case msg::kDestroy:
-      PostQuitMessage(0);
-      return 0;
+    case msg::kDestroy: PostQuitMessage(0); return 0;
     default: return DefWindowProc(window_, code, wparam, lparam);
   }
 }
@@ -273,7 +271,8 @@ void GalleryWindow::SaveFile() {
 
 void GalleryWindow::ChooseFolder() {
   FolderDialogResult r;
-  if (ShowFolderDialog(window_, "Select folder to extract files to", "", r)) Say("folder " + r.path + " (" + r.displayName + ")");
+  if (ShowFolderDialog(window_, "Select folder to extract files to", "", r))
+    Say("folder " + r.path + " (" + r.displayName + ")");
   else Say("folder cancelled");
 }
 

@@ -24,8 +24,8 @@ int CreateFont(const nvx::tools::KvbfArguments& args) {
     return nvx::tools::Fail(kTool, error);
   nvx::tools::ToolSession session(args.verbose);
   if (!session.Started()) return nvx::tools::Fail(kTool, "the file system did not start");
-  if (!nvx::kvbf::WriteFont(session.FileSystem(), &nvx::tools::ToolSession::Print, args.outputPath.c_str(),
-                            args.params, layout, &error))
+  if (!nvx::kvbf::WriteFont(session.FileSystem(), &nvx::tools::ToolSession::Print, args.outputPath.c_str(), args.params,
+                            layout, &error))
     return nvx::tools::Fail(kTool, error);
   return 0;
 }

@@ -96,7 +96,8 @@ int Add(IFileSystem& fs, std::vector<std::string> args) {
   sprite.SetAlphaBlending(alpha);
   const int existing = list.Find(sprite.Name());
   if (existing >= 0 && !replace) {
-    return Fail(kTool, "a sprite named " + sprite.Name() + " exists already in " + args[0] + " (--replace replaces it)");
+    return Fail(kTool,
+                "a sprite named " + sprite.Name() + " exists already in " + args[0] + " (--replace replaces it)");
   }
   if (existing >= 0) list.RemoveAt(size_t(existing));
   if (list.Count() >= kvs::kMaxSpriteCount) return Fail(kTool, "the archive holds 65535 sprites already");

@@ -18,7 +18,8 @@ bool WriteSetupPicture(const std::string& path, std::string* error) {
     const int order[3] = {0, 2, 1};  // the archive holds UP, DOWN, OVER; shown as UP, OVER, DOWN
     const RgbaPicture sprite = Cut(atlas.Texture(), s.X1(), s.Y1(), s.X2() - s.X1() + 1, s.Y2() - s.Y1() + 1);
     for (int y = 0; y < sprite.height; ++y)
-      for (int x = 0; x < sprite.width; ++x) Blend(picture, 10 + order[column] * 130 + x, 10 + row * 36 + y, sprite.At(x, y));
+      for (int x = 0; x < sprite.width; ++x)
+        Blend(picture, 10 + order[column] * 130 + x, 10 + row * 36 + y, sprite.At(x, y));
   }
   platform::Bitmap bitmap(picture.width, picture.height);
   for (size_t i = 0; i < picture.pixels.size(); ++i) bitmap.pixels[i] = picture.pixels[i] & 0xFFFFFF;

@@ -13,13 +13,14 @@ namespace {
 void PrintToStderr(const char* text) { std::fputs(text, stderr); }
 
 void PrintUsage() {
-  std::puts("Usage: nvx-look ROOT\n"
-            "       nvx-look --setup-picture FILE.png\n"
-            "Writes the default look of NVX into the installation root ROOT: the scheme\n"
-            "\"NVX Classic\" (Data/KVWindows), its sprites, font, textures and background\n"
-            "(Data/Engine), the sprite archive \"Setup\", and the theme tune\n"
-            "(Data/Sound/Themes). The same bytes are written on every run.\n"
-            "--setup-picture writes the setup group buttons in their three states as a picture.");
+  std::puts(
+      "Usage: nvx-look ROOT\n"
+      "       nvx-look --setup-picture FILE.png\n"
+      "Writes the default look of NVX into the installation root ROOT: the scheme\n"
+      "\"NVX Classic\" (Data/KVWindows), its sprites, font, textures and background\n"
+      "(Data/Engine), the sprite archive \"Setup\", and the theme tune\n"
+      "(Data/Sound/Themes). The same bytes are written on every run.\n"
+      "--setup-picture writes the setup group buttons in their three states as a picture.");
 }
 
 }  // namespace

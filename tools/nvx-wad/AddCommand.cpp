@@ -75,8 +75,9 @@ int WadTool::AddAll(wad::WadArchive* archive, const std::vector<AddInput>& input
   std::vector<std::string> batched;
   auto commit = [&] {
     bool ok = batch.Commit();
-    if (!ok) Fail("could not write the " + std::to_string(batched.size()) + " files from '" + batched.front() +
-                  "' to '" + batched.back() + "' into the archive");
+    if (!ok)
+      Fail("could not write the " + std::to_string(batched.size()) + " files from '" + batched.front() + "' to '" +
+           batched.back() + "' into the archive");
     batched.clear();
     return ok;
   };

@@ -11,8 +11,8 @@ struct IFileSystem;
 
 namespace nvx::drex {
 
-constexpr size_t kMaxResourceFile = size_t(1) << 20;      // fonts and sprite archives
-constexpr size_t kMaxTextureContent = size_t(1) << 27;    // 128 MiB
+constexpr size_t kMaxResourceFile = size_t(1) << 20;    // fonts and sprite archives
+constexpr size_t kMaxTextureContent = size_t(1) << 27;  // 128 MiB
 
 // A resource name names a file inside the data folder: no path separator,
 // not "." or "..", not empty, at most 31 characters.

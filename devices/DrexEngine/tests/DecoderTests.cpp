@@ -53,7 +53,11 @@ TEST(KvpicDecoder, RefusesDamagedPictures) {
       {"channel set", [](auto& b) { Put32(b, 26, 3); }},
       {"enormous width", [](auto& b) { Put32(b, 46, 0xFFFFFFFFu); }},
       {"zero height", [](auto& b) { Put32(b, 50, 0); }},
-      {"enormous but in range", [](auto& b) { Put32(b, 46, 8192); Put32(b, 50, 8192); }},
+      {"enormous but in range",
+       [](auto& b) {
+         Put32(b, 46, 8192);
+         Put32(b, 50, 8192);
+       }},
       {"cut in the pixels", [](auto& b) { b.resize(b.size() - 1); }},
       {"cut in the head", [](auto& b) { b.resize(40); }},
   };

@@ -38,14 +38,17 @@ TEST_F(EngineDrawing, TheClipCutsEveryDrawingCall) {
   const ClipCase cases[] = {
       {"Clear", [](IEngine* e, const Handles&) { e->Clear(&kWhite); }},
       {"FillRect", [&](IEngine* e, const Handles&) { e->FillRect(&kWhite, &everything, 1); }},
-      {"DrawRectOutline", [](IEngine* e, const Handles&) {
+      {"DrawRectOutline",
+       [](IEngine* e, const Handles&) {
          const EngineRect r{10, 20, 40, 25};
          e->DrawRectOutline(&r, &kWhite);
        }},
-      {"DrawText", [](IEngine* e, const Handles& h) {
+      {"DrawText",
+       [](IEngine* e, const Handles& h) {
          for (int y = 0; y < 64; y += 5) e->DrawText("AbAbAbAbAbAbAbAb", h.font, -3, float(y), &kWhite);
        }},
-      {"DrawSprite", [](IEngine* e, const Handles& h) {
+      {"DrawSprite",
+       [](IEngine* e, const Handles& h) {
          for (int y = -8; y < 64; y += 16)
            for (int x = -8; x < 64; x += 16) e->DrawSprite(h.solid, float(x), float(y));
        }},
@@ -188,7 +191,7 @@ TEST_F(EngineDrawing, PicturesStretchOverTheRect) {
   const EngineRect rect{0, 0, 63, 63};
   engine->DrawPicture(h.picture, &rect, 0);
   const platform::Bitmap frame = Finish();
-  EXPECT_EQ(frame.GetPixel(0, 0), 0xFFFF00u);   // checker, 8 pixels per square at twice the size
+  EXPECT_EQ(frame.GetPixel(0, 0), 0xFFFF00u);  // checker, 8 pixels per square at twice the size
   EXPECT_EQ(frame.GetPixel(8, 0), 0xFF0000u);
   EXPECT_EQ(frame.GetPixel(40, 10), 0x000080u);  // blue at alpha 128 over black
 }

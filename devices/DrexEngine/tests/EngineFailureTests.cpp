@@ -82,8 +82,8 @@ std::vector<uint8_t> FontNamingMissingPicture() {
   std::memcpy(bytes.data(), "KVBMPFNT", 8);
   bytes[8] = 1;
   std::memcpy(bytes.data() + 12, "NOPICTURE", 9);
-  bytes[44] = 1;   // one letter
-  bytes[50] = 5;   // height
+  bytes[44] = 1;  // one letter
+  bytes[50] = 5;  // height
   bytes[52] = 'A';
   return bytes;
 }
@@ -92,11 +92,16 @@ TEST_F(EngineFailures, DamagedFilesFailWithOneLine) {
   const DamagedCase cases[] = {
       {"archive magic", "Data/Engine/Bad.KVS", Bytes("KVSPRITX\1\0\0\0\0\0\0\0\24\0\0\0"),
        [](IEngine* e) { return e->OpenSpriteArchive("Bad"); }, 0},
-      {"archive chain", "Data/Engine/Bad.KVS", ChainOutOfFile(), [](IEngine* e) { return e->OpenSpriteArchive("Bad"); }, 0},
-      {"truncated archive", "Data/Engine/Bad.KVS", Bytes("KVSP"), [](IEngine* e) { return e->OpenSpriteArchive("Bad"); }, 0},
-      {"font magic", "Data/Engine/Bad.kvf", Bytes(std::string(60, 'x')), [](IEngine* e) { return e->LoadFont("Bad"); }, -1},
-      {"font picture", "Data/Engine/Bad.kvf", FontNamingMissingPicture(), [](IEngine* e) { return e->LoadFont("Bad"); }, -1},
-      {"truncated font", "Data/Engine/Bad.kvf", Bytes("KVBMPFNT\1\0"), [](IEngine* e) { return e->LoadFont("Bad"); }, -1},
+      {"archive chain", "Data/Engine/Bad.KVS", ChainOutOfFile(), [](IEngine* e) { return e->OpenSpriteArchive("Bad"); },
+       0},
+      {"truncated archive", "Data/Engine/Bad.KVS", Bytes("KVSP"),
+       [](IEngine* e) { return e->OpenSpriteArchive("Bad"); }, 0},
+      {"font magic", "Data/Engine/Bad.kvf", Bytes(std::string(60, 'x')), [](IEngine* e) { return e->LoadFont("Bad"); },
+       -1},
+      {"font picture", "Data/Engine/Bad.kvf", FontNamingMissingPicture(), [](IEngine* e) { return e->LoadFont("Bad"); },
+       -1},
+      {"truncated font", "Data/Engine/Bad.kvf", Bytes("KVBMPFNT\1\0"), [](IEngine* e) { return e->LoadFont("Bad"); },
+       -1},
   };
   for (const DamagedCase& c : cases) {
     kernel->Write(c.file, c.bytes);

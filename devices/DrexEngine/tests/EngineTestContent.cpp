@@ -77,17 +77,18 @@ std::vector<uint8_t> Picture(const RgbaPicture& picture, int levels) {
 }  // namespace
 
 void WriteEngineTestContent(const devices::testing::DeviceTestKernel& kernel) {
-  look::WriteWad(kernel.Kernel(), kernel.FileSystem(), kernel.Path("Data/Engine/Texture.wad"),
-                 {{"TEST", Picture(TestPicture(), 3)}, {"LEVELS", LevelsPicture()}, {"GLYPHS", Picture(GlyphPicture(), 1)}},
-                 nullptr);
-  kernel.Write("Data/Engine/Test.KVS", kvs::EncodeKvs({Sprite("SOLID", "TEST", 0, 0, 15, 15, false),
-                                                       Sprite("GLASS", "TEST", 16, 0, 31, 15, true),
-                                                       Sprite("WHOLE", "TEST", 0, 0, 31, 31, true),
-                                                       Sprite("MIPS", "LEVELS", 0, 0, 31, 31, false),
-                                                       Sprite("OUTSIDE", "TEST", 20, 20, 40, 40, true),
-                                                       Sprite("NOTEX", "NOPE", 0, 0, 3, 3, true)}));
+  look::WriteWad(
+      kernel.Kernel(), kernel.FileSystem(), kernel.Path("Data/Engine/Texture.wad"),
+      {{"TEST", Picture(TestPicture(), 3)}, {"LEVELS", LevelsPicture()}, {"GLYPHS", Picture(GlyphPicture(), 1)}},
+      nullptr);
+  kernel.Write(
+      "Data/Engine/Test.KVS",
+      kvs::EncodeKvs({Sprite("SOLID", "TEST", 0, 0, 15, 15, false), Sprite("GLASS", "TEST", 16, 0, 31, 15, true),
+                      Sprite("WHOLE", "TEST", 0, 0, 31, 31, true), Sprite("MIPS", "LEVELS", 0, 0, 31, 31, false),
+                      Sprite("OUTSIDE", "TEST", 20, 20, 40, 40, true), Sprite("NOTEX", "NOPE", 0, 0, 3, 3, true)}));
   kernel.Write("Data/Engine/Tiny.kvf", TinyFont());
-  kernel.WriteText("System/Config/DrexEngine.ini", "[Screen]\nWidth = \"64\"\nHeight = \"64\"\n\n[Frame]\nRate = \"0\"\n");
+  kernel.WriteText("System/Config/DrexEngine.ini",
+                   "[Screen]\nWidth = \"64\"\nHeight = \"64\"\n\n[Frame]\nRate = \"0\"\n");
 }
 
 }  // namespace nvx::drex::testing

@@ -40,7 +40,8 @@ TEST_F(EngineWindowTest, TheWindowShowsTheFinishedFrame) {
   // The window paints on its own thread: wait until the snapshot shows the frame.
   do {
     std::string error;
-    if (platform::automation::Automation::Snapshot("Drex-Engine", path, &error, 1000)) platform::LoadPngFile(path, shot);
+    if (platform::automation::Automation::Snapshot("Drex-Engine", path, &error, 1000))
+      platform::LoadPngFile(path, shot);
     if (shot.width == 64 && shot.GetPixel(10, 10) == 0x008080u) break;
     std::this_thread::yield();
   } while (Clock::now() < deadline);
@@ -54,8 +55,8 @@ TEST_F(EngineWindowTest, AUserResizeChangesTheScreenAndNotifiesFour) {
   ASSERT_TRUE(engine->AddNotify(RememberCode));
   const platform::WindowHandle window = engine->GetWindow();
   const platform::Rect before = platform::GetWindowRect(window);
-  platform::DisplayUserMoveSize(window, platform::Rect::FromSize(before.left, before.top, before.Width() + 36,
-                                                                 before.Height() + 16));
+  platform::DisplayUserMoveSize(
+      window, platform::Rect::FromSize(before.left, before.top, before.Width() + 36, before.Height() + 16));
   float width = 0, height = 0;
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (gLastCode != ENGINE_SCREEN_RESIZED && Clock::now() < deadline) {

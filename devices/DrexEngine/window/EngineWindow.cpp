@@ -1,6 +1,5 @@
 #include "devices/DrexEngine/window/EngineWindow.h"
 
-
 #include "platform/canvas/Canvas.h"
 #include "platform/ui/WindowSystem.h"
 
@@ -96,9 +95,7 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
       ui::SetWindowUserData(window, reinterpret_cast<intptr_t>(params->createParam));
       return 0;
     }
-    case ui::msg::kPaint:
-      WindowObject(window)->Paint(window);
-      return 0;
+    case ui::msg::kPaint: WindowObject(window)->Paint(window); return 0;
     case ui::msg::kSize:
       if (wparam != ui::kSizeMinimized) WindowObject(window)->Resized(ui::LowWord(lparam), ui::HighWord(lparam));
       return 0;
@@ -109,16 +106,10 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
         self->Refresh();
       }
       return 0;
-    case ui::msg::kClose:
-      return 0;  // the window stays while the engine runs
-    case kCloseEngineWindow:
-      ui::DestroyWindow(window);
-      return 0;
-    case ui::msg::kDestroy:
-      ui::PostQuitMessage(0);
-      return 0;
-    default:
-      return ui::DefWindowProc(window, code, wparam, lparam);
+    case ui::msg::kClose: return 0;  // the window stays while the engine runs
+    case kCloseEngineWindow: ui::DestroyWindow(window); return 0;
+    case ui::msg::kDestroy: ui::PostQuitMessage(0); return 0;
+    default: return ui::DefWindowProc(window, code, wparam, lparam);
   }
 }
 

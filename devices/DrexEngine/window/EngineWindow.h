@@ -42,8 +42,8 @@ class EngineWindow {
   std::thread thread_;
   std::atomic<platform::WindowHandle> window_{platform::kNoWindow};
   std::atomic<uint32_t> userSize_{0};  // width << 16 | height, 0: none pending
-  int shownWidth_ = 0;   // window thread only
-  int shownHeight_ = 0;  // window thread only
+  int shownWidth_ = 0;                 // window thread only
+  int shownHeight_ = 0;                // window thread only
   void* instance_ = nullptr;
 };
 

@@ -27,9 +27,9 @@ class EngineDemoRun : public ::testing::Test {
   }
   std::string Run(const std::string& script, int& code) {
     std::ofstream(tree.Path("script.txt")) << script;
-    KernelProcess kernel(tree, {"EngineDemo"},
-                         {"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("log.txt"),
-                          "NVX_AUDIO=none"});
+    KernelProcess kernel(
+        tree, {"EngineDemo"},
+        {"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("log.txt"), "NVX_AUDIO=none"});
     code = kernel.WaitExit(60000);
     kernel.JoinReaders();
     output = kernel.Output();
@@ -47,14 +47,17 @@ TEST_F(EngineDemoRun, TheCursorFollowsTheMouseAndEscEndsTheDemo) {
   // (on creation and at its start), so after four the demo runs and holds
   // the mouse. Three frames after the move: one may have been drawn before
   // the move arrived, the next takes it, the third is shown after it.
-  const std::string log = Run("wait-window Drex-Engine 20000\n"
-                              "wait-frames Drex-Engine 4 20000\n"
-                              "mouse-move Drex-Engine 300 200\n"
-                              "wait-frames Drex-Engine 3 20000\n"
-                              "snapshot Drex-Engine " + tree.Path("demo.png") + "\n"
-                              "key-down Drex-Engine ESC\n"
-                              "key-up Drex-Engine ESC\n",
-                              code);
+  const std::string log = Run(
+      "wait-window Drex-Engine 20000\n"
+      "wait-frames Drex-Engine 4 20000\n"
+      "mouse-move Drex-Engine 300 200\n"
+      "wait-frames Drex-Engine 3 20000\n"
+      "snapshot Drex-Engine " +
+          tree.Path("demo.png") +
+          "\n"
+          "key-down Drex-Engine ESC\n"
+          "key-up Drex-Engine ESC\n",
+      code);
   EXPECT_EQ(code, 0) << output << log;
   EXPECT_EQ(log.find("failed"), std::string::npos) << log;
   EXPECT_NE(output.find("EngineDemo: Ended with the mouse at 300, 200."), std::string::npos) << output;
@@ -71,9 +74,9 @@ TEST_F(EngineDemoRun, TheCursorFollowsTheMouseAndEscEndsTheDemo) {
 
 TEST_F(EngineDemoRun, TheDemoEndsWhenTheSystemStops) {
   std::ofstream(tree.Path("script.txt")) << "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 4 20000\n";
-  KernelProcess kernel(tree, {"EngineDemo"},
-                       {"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("log.txt"),
-                        "NVX_AUDIO=none"});
+  KernelProcess kernel(
+      tree, {"EngineDemo"},
+      {"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("log.txt"), "NVX_AUDIO=none"});
   ASSERT_TRUE(kernel.WaitForOutput("<kernel> NVX program handler started!", 20000)) << kernel.Output();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   std::string log;

@@ -59,7 +59,11 @@ TEST(WavDecoder, RefusesWhatItCannotPlay) {
       {"not PCM", [](auto& b) { b[20] = 3; }},
       {"24 bits", [](auto& b) { b[34] = 24; }},
       {"six channels", [](auto& b) { b[22] = 6; }},
-      {"chunk past the end", [](auto& b) { b[40] = 0xFF; b[41] = 0xFF; }},
+      {"chunk past the end",
+       [](auto& b) {
+         b[40] = 0xFF;
+         b[41] = 0xFF;
+       }},
       {"no data chunk", [](auto& b) { b[36] = 'x'; }},
       {"cut head", [](auto& b) { b.resize(10); }},
   };
@@ -119,7 +123,8 @@ TEST_F(SoundDevice, BadFoldersAndTunesFailWithOneLine) {
       {"path as folder", [](ISound* s) { return s->OpenMusicDir("../Themes") == nullptr; }},
       {"null folder", [](ISound* s) { return s->OpenMusicDir(nullptr) == nullptr; }},
       {"unknown tune", [](ISound* s) { return s->PlayMusic(99) == 0; }},
-      {"broken file", [](ISound* s) {
+      {"broken file",
+       [](ISound* s) {
          MusicDir* dir = s->OpenMusicDir("Themes");
          const MusicId tune = s->FindMusic(dir, "broken");
          s->CloseMusicDir(dir);

@@ -31,7 +31,8 @@ using devices::testing::DeviceTestKernel;
 class ControllerDevices : public ::testing::Test {
  protected:
   void SetUp() override {
-    kernel.WriteText("System/Config/DrexEngine.ini", "[Screen]\nWidth = \"200\"\nHeight = \"150\"\n[Frame]\nRate = \"0\"\n");
+    kernel.WriteText("System/Config/DrexEngine.ini",
+                     "[Screen]\nWidth = \"200\"\nHeight = \"150\"\n[Frame]\nRate = \"0\"\n");
     ASSERT_NE(kernel.StartDevice("DrexEngine"), nullptr) << DeviceTestKernel::PrintedText();
     keyboard = Controller("Keyboard");
     mouse = Controller("Mouse");
@@ -78,15 +79,16 @@ std::vector<Key> KeysOf(IController* keyboard) {
 TEST_F(ControllerDevices, KeysComeOutInOrderWithTheirNamesAndCharacters) {
   ASSERT_TRUE(keyboard && mouse);
   const uint32_t before = Now();
-  Steps("key-down Drex-Engine A\nkey-up Drex-Engine A\n"
-        "key-down Drex-Engine LSHIFT\nkey-down Drex-Engine A\nkey-up Drex-Engine LSHIFT\nkey-up Drex-Engine A\n"
-        "key-down Drex-Engine RETURN\nkey-down Drex-Engine BACKSPACE\nkey-down Drex-Engine ESC\n");
+  Steps(
+      "key-down Drex-Engine A\nkey-up Drex-Engine A\n"
+      "key-down Drex-Engine LSHIFT\nkey-down Drex-Engine A\nkey-up Drex-Engine LSHIFT\nkey-up Drex-Engine A\n"
+      "key-down Drex-Engine RETURN\nkey-down Drex-Engine BACKSPACE\nkey-down Drex-Engine ESC\n");
   const uint32_t after = Now();
   keyboard->Update(after);  // the next Update: no event waits for a second one
   const std::vector<Key> keys = KeysOf(keyboard);
-  const std::vector<Key> expected = {{"A", 'a', false},      {"A", 'a', true},       {"LSHIFT", 0, false},
-                                     {"A", 'A', false},      {"LSHIFT", 0, true},    {"A", 'A', true},
-                                     {"RETURN", 13, false},  {"BACKSPACE", 9, false}, {"ESC", 0, false}};
+  const std::vector<Key> expected = {{"A", 'a', false},     {"A", 'a', true},        {"LSHIFT", 0, false},
+                                     {"A", 'A', false},     {"LSHIFT", 0, true},     {"A", 'A', true},
+                                     {"RETURN", 13, false}, {"BACKSPACE", 9, false}, {"ESC", 0, false}};
   ASSERT_EQ(keys.size(), expected.size());
   for (size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(keys[i].name, expected[i].name) << i;
@@ -108,8 +110,9 @@ TEST_F(ControllerDevices, KeysComeOutInOrderWithTheirNamesAndCharacters) {
 
 TEST_F(ControllerDevices, TheMouseReportsScreenPixelsAndItsButtons) {
   ASSERT_TRUE(keyboard && mouse);
-  Steps("mouse-move Drex-Engine 10 20\nmouse-down Drex-Engine 10 20\nmouse-up Drex-Engine 12 20\n"
-        "click-at Drex-Engine 199 149 2\n");
+  Steps(
+      "mouse-move Drex-Engine 10 20\nmouse-down Drex-Engine 10 20\nmouse-up Drex-Engine 12 20\n"
+      "click-at Drex-Engine 199 149 2\n");
   mouse->Update(Now());
   const AxisEventList axes = mouse->GetAxisEvents();
   std::vector<std::pair<int, float>> moves;

@@ -68,10 +68,19 @@ TEST_F(CoreFileHandleTest, OpenWriteTruncates) {
 }
 
 TEST_F(CoreFileHandleTest, ReadLineStripsLineEndsAndLeadingControlCodes) {
-  WriteFile("lines", "first\r\nsecond\n\t\tindented\r\n\x01\x1e\x1f" "kept\n\r\n\nlast");
+  WriteFile("lines",
+            "first\r\nsecond\n\t\tindented\r\n\x01\x1e\x1f"
+            "kept\n\r\n\nlast");
   FileHandle* in = fs->OpenRead("lines");
   ASSERT_NE(in, nullptr);
-  const char* expected[] = {"first", "second", "indented", "\x1f" "kept", "", "", "last"};
+  const char* expected[] = {"first",
+                            "second",
+                            "indented",
+                            "\x1f"
+                            "kept",
+                            "",
+                            "",
+                            "last"};
   for (const char* line : expected) {
     const char* read = fs->ReadLine(in);
     ASSERT_NE(read, nullptr);
@@ -127,8 +136,14 @@ TEST_F(CoreFileHandleTest, HandlesComeFromTheKernelsAlloc) {
   auto* realFree = master->Free;
   static void* (*alloc)(int) = realAlloc;
   static void (*release)(void*) = realFree;
-  master->Alloc = [](int size) { ++allocs; return alloc(size); };
-  master->Free = [](void* block) { ++frees; release(block); };
+  master->Alloc = [](int size) {
+    ++allocs;
+    return alloc(size);
+  };
+  master->Free = [](void* block) {
+    ++frees;
+    release(block);
+  };
   RefreshRing();
   FileHandle* file = fs->OpenWrite("counted");
   FileHandle* missing = fs->OpenRead("missing");

@@ -119,7 +119,7 @@ TEST_F(CoreFileSystemTest, FolderAndFileOperations) {
   EXPECT_EQ(fs->MakeDir("m"), 1);
   EXPECT_EQ(fs->MakeDir("m"), 0);
   WriteFile("m/inside", "z");
-  EXPECT_EQ(fs->RemoveDir("m"), 0);  // Not empty.
+  EXPECT_EQ(fs->RemoveDir("m"), 0);   // Not empty.
   EXPECT_EQ(fs->DeleteFile("m"), 0);  // A folder is no file.
   EXPECT_EQ(fs->DeleteFile("m/inside"), 1);
   EXPECT_EQ(fs->DeleteFile("m/inside"), 0);

@@ -139,7 +139,8 @@ TEST_F(KernelTableTest, KernelSetupListsGroupTitleAndDescription) {
   EXPECT_EQ(SetupEntryKindOf(*title), SE_TITLE);
   EXPECT_STREQ(title->value, "NVX Kernel");
   EXPECT_EQ(SetupEntryKindOf(*description), SE_DESCRIPTION);
-  EXPECT_EQ(std::string(description->value).rfind("This is the central module of the Nurvex Operating System!\n", 0), 0u);
+  EXPECT_EQ(std::string(description->value).rfind("This is the central module of the Nurvex Operating System!\n", 0),
+            0u);
   for (auto* entry : {group, title, description}) {
     EXPECT_EQ(entry->name, nullptr);
     EXPECT_EQ(entry->hidden, 0);

@@ -51,7 +51,7 @@ TEST_F(ModuleLoaderTest, PathsDifferingInCaseSeparatorOrDotStepsAreOneModule) {
   ModuleHandle plain = kernel->LoadModule(kRelativeCounting.c_str());
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(kernel->LoadModule("test-modules\\core\\CountingModule.so"), plain);
-  EXPECT_EQ(kernel->LoadModule("TEST-MODULES/core/countingmodule.SO"), plain);  // Same record by name.
+  EXPECT_EQ(kernel->LoadModule("TEST-MODULES/core/countingmodule.SO"), plain);    // Same record by name.
   EXPECT_EQ(kernel->LoadModule("./test-modules/core/CountingModule.so"), plain);  // Same file by another name.
   EXPECT_EQ(PrintRecorder::Count("counting: init\n"), 1);
   EXPECT_EQ(ModuleReferenceCount(plain), 4);

@@ -35,10 +35,10 @@ TEST_F(PathNormalizationTest, TableOfCases) {
       {"../x.so", "/tmp/x.so"},
       {"..\\x.so", "/tmp/x.so"},
       {"../../x.so", "/x.so"},
-      {"../../../../x.so", "/x.so"},  // The root has no parent.
-      {"./x.so", folder + "/./x.so"},  // Single dots stay.
+      {"../../../../x.so", "/x.so"},             // The root has no parent.
+      {"./x.so", folder + "/./x.so"},            // Single dots stay.
       {"sub/../x.so", folder + "/sub/../x.so"},  // Only leading steps climb.
-      {"..x.so", folder + "/..x.so"},  // A name that begins with two dots.
+      {"..x.so", folder + "/..x.so"},            // A name that begins with two dots.
       {"...", folder + "/..."},
   };
   for (const Case& c : cases) {

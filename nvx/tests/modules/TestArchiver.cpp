@@ -65,5 +65,7 @@ NVX_EXPORT NvxFlag Done() {
 }
 NVX_EXPORT IArchiver* GetArchiverI() { return &table; }
 #ifndef NO_SUPPORTS_EXTENSION
-NVX_EXPORT NvxFlag SupportsExtension(const char* extension) { return extension && SameIgnoringCase(extension, EXTENSION); }
+NVX_EXPORT NvxFlag SupportsExtension(const char* extension) {
+  return extension && SameIgnoringCase(extension, EXTENSION);
+}
 #endif

@@ -25,7 +25,9 @@ constexpr int kButtonId = 101;
 
 bool HeardCommand(const std::vector<Heard>& heard, int id) {
   for (const Heard& h : heard) {
-    if (h.code == msg::kCommand && LowWord(intptr_t(h.wparam)) == id && HighWord(intptr_t(h.wparam)) == notify::kButtonClicked) return true;
+    if (h.code == msg::kCommand && LowWord(intptr_t(h.wparam)) == id &&
+        HighWord(intptr_t(h.wparam)) == notify::kButtonClicked)
+      return true;
   }
   return false;
 }
@@ -42,16 +44,17 @@ class AutomationTest : public ::testing::Test {
                           top_, 102, nullptr, nullptr);
       CreateWindow(kStaticClass, "A label here", style::kChild | style::kVisible, 0, 10, 50, 150, 20, top_, 103,
                    nullptr, nullptr);
-      WindowHandle list = CreateWindow(kListBoxClass, "", style::kChild | style::kVisible | lbs::kNotify |
-                                       style::kVScroll | lbs::kNoIntegralHeight, 0, 10, 80, 120, 50, top_, 104,
-                                       nullptr, nullptr);
+      WindowHandle list = CreateWindow(
+          kListBoxClass, "", style::kChild | style::kVisible | lbs::kNotify | style::kVScroll | lbs::kNoIntegralHeight,
+          0, 10, 80, 120, 50, top_, 104, nullptr, nullptr);
       for (const char* item : {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"}) {
         SendMessage(list, lb::kAddString, 0, LParam(item));
       }
       WindowHandle combo = CreateWindow(kComboBoxClass, "", style::kChild | style::kVisible | cbs::kDropDownList, 0,
                                         150, 80, 120, 100, top_, 105, nullptr, nullptr);
-      WindowHandle offCombo = CreateWindow(kComboBoxClass, "", style::kChild | style::kVisible | style::kDisabled |
-                                           cbs::kDropDownList, 0, 150, 120, 120, 100, top_, 106, nullptr, nullptr);
+      WindowHandle offCombo = CreateWindow(kComboBoxClass, "",
+                                           style::kChild | style::kVisible | style::kDisabled | cbs::kDropDownList, 0,
+                                           150, 120, 120, 100, top_, 106, nullptr, nullptr);
       for (const char* item : {"Alpha", "Beta", "Gamma"}) {
         SendMessage(combo, cb::kAddString, 0, LParam(item));
         SendMessage(offCombo, cb::kAddString, 0, LParam(item));
@@ -85,7 +88,8 @@ TEST_F(AutomationTest, ClickArrivesAsAButtonClickOnTheOwningThread) {
 
 bool HeardNotification(const std::vector<Heard>& heard, int id, int code) {
   for (const Heard& h : heard) {
-    if (h.code == msg::kCommand && LowWord(intptr_t(h.wparam)) == id && HighWord(intptr_t(h.wparam)) == code) return true;
+    if (h.code == msg::kCommand && LowWord(intptr_t(h.wparam)) == id && HighWord(intptr_t(h.wparam)) == code)
+      return true;
   }
   return false;
 }
@@ -147,9 +151,7 @@ TEST_F(AutomationTest, CloseDropAndTypeReachTheWindow) {
   ASSERT_TRUE(Automation::Type("hé", &error)) << error;
   ASSERT_TRUE(Automation::Drop(kTitle, {"a.txt", "/tmp/b.txt"}, &error)) << error;
   ASSERT_TRUE(Automation::Close(kTitle, &error)) << error;
-  ASSERT_TRUE(test::WaitHeard([](const std::vector<Heard>& h) {
-    return !h.empty() && h.back().code == msg::kClose;
-  }));
+  ASSERT_TRUE(test::WaitHeard([](const std::vector<Heard>& h) { return !h.empty() && h.back().code == msg::kClose; }));
   std::vector<uint32_t> chars;
   size_t drops = 0;
   for (const Heard& h : test::HeardSoFar()) {
@@ -165,11 +167,12 @@ TEST_F(AutomationTest, ScriptLogsEachStepAndStopsAtTheFirstFailure) {
   ASSERT_TRUE(AutomationLog::Open(logPath));
   std::vector<ScriptStep> steps;
   std::string error;
-  ASSERT_TRUE(ParseScript("wait-window \"Automation Test\" 1000\n"
-                          "click \"Automation Test\" \"&Press me\"\n"
-                          "wait-text \"Automation Test\" \"no such text\" 50\n"
-                          "close \"Automation Test\"\n",
-                          steps, &error))
+  ASSERT_TRUE(
+      ParseScript("wait-window \"Automation Test\" 1000\n"
+                  "click \"Automation Test\" \"&Press me\"\n"
+                  "wait-text \"Automation Test\" \"no such text\" 50\n"
+                  "close \"Automation Test\"\n",
+                  steps, &error))
       << error;
   EXPECT_FALSE(ScriptRunner::Run(steps));
   AutomationLog::Open("");

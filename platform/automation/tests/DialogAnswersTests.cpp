@@ -42,7 +42,8 @@ TEST_F(DialogAnswersTest, CancelFitsTheNextDialogOfAnyKind) {
 
 TEST_F(DialogAnswersTest, AnAnswerGoesToAWaitingDialogFirst) {
   std::vector<std::string> delivered;
-  int folder = DialogAnswers::AddWaiter(DialogKind::Folder, [&](const DialogAnswer& a) { delivered.push_back("folder " + a.paths[0]); });
+  int folder = DialogAnswers::AddWaiter(DialogKind::Folder,
+                                        [&](const DialogAnswer& a) { delivered.push_back("folder " + a.paths[0]); });
   DialogAnswers::Give(Of(DialogKind::MessageBox, "OK"));  // no waiter of that kind: queued
   DialogAnswers::Give(Of(DialogKind::Folder, "/x"));
   DialogAnswers::Give(Of(DialogKind::Folder, "/y"));  // the waiter was served once: queued

@@ -50,16 +50,17 @@ class RawStepsTest : public ::testing::Test {
 
 TEST_F(RawStepsTest, StepsArriveInOrderWithTheirPointsButtonsAndNames) {
   std::string error;
-  ASSERT_TRUE(Run("mouse-move \"Raw Target\" 10 20\n"
-                  "mouse-down \"Raw Target\" 11 21 2\n"
-                  "mouse-up \"Raw Target\" 12 22 2\n"
-                  "click-at \"Raw Target\" 30 40\n"
-                  "key-down \"Raw Target\" lshift\n"
-                  "key-down \"Raw Target\" A\n"
-                  "key-up \"Raw Target\" a\n"
-                  "key-up \"Raw Target\" LSHIFT\n"
-                  "key-down \"Raw Target\" ,\n",
-                  &error))
+  ASSERT_TRUE(
+      Run("mouse-move \"Raw Target\" 10 20\n"
+          "mouse-down \"Raw Target\" 11 21 2\n"
+          "mouse-up \"Raw Target\" 12 22 2\n"
+          "click-at \"Raw Target\" 30 40\n"
+          "key-down \"Raw Target\" lshift\n"
+          "key-down \"Raw Target\" A\n"
+          "key-up \"Raw Target\" a\n"
+          "key-up \"Raw Target\" LSHIFT\n"
+          "key-down \"Raw Target\" ,\n",
+          &error))
       << error;
   struct Expected {
     RawInputKind kind;
@@ -103,8 +104,8 @@ TEST_F(RawStepsTest, TheWindowGetsItsKeyMessagesToo) {
 }
 
 TEST_F(RawStepsTest, BadStepsAreRefusedWhenTheScriptIsRead) {
-  const char* bad[] = {"mouse-move \"Raw Target\" 10", "mouse-down \"Raw Target\" 1 2 4",
-                       "click-at \"Raw Target\" x 2", "key-down \"Raw Target\" NOSUCHKEY", "key-up \"Raw Target\""};
+  const char* bad[] = {"mouse-move \"Raw Target\" 10", "mouse-down \"Raw Target\" 1 2 4", "click-at \"Raw Target\" x 2",
+                       "key-down \"Raw Target\" NOSUCHKEY", "key-up \"Raw Target\""};
   for (const char* line : bad) {
     std::vector<ScriptStep> steps;
     std::string error;

@@ -87,8 +87,8 @@ constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kDim = 
 
 TEST(BmpDecoder, OneBitTwoByTwoBottomUp) {
   Bytes b = Headers({2, 2, 1}, 8);
-  PutColor(b, kRed);   // index 0
-  PutColor(b, kBlue);  // index 1
+  PutColor(b, kRed);           // index 0
+  PutColor(b, kBlue);          // index 1
   Append(b, {0x80, 0, 0, 0});  // stored first = bottom row: 1, 0
   Append(b, {0x40, 0, 0, 0});  // top row: 0, 1
   ExpectPixels(Decode(b), 2, 2, {kRed, kBlue, kBlue, kRed});
@@ -180,14 +180,15 @@ TEST(BmpDecoder, Rle8WithDeltaAbsoluteRunAndSkippedPixels) {
   PutColor(b, kRed);
   PutColor(b, kGreen);
   PutColor(b, kBlue);
-  Append(b, {3, 1,                 // file row 0: 1 1 1
-             0, 0,                 // end of line
-             0, 2, 1, 1,           // delta: x 1, file row 2
-             0, 3, 2, 3, 2, 0,     // absolute: 2 3 2, padded to even
-             0, 1});               // end of bitmap
-  ExpectPixels(Decode(b), 4, 3, {0, kGreen, kBlue, kGreen,  //
-                                 0, 0, 0, 0,                //
-                                 kRed, kRed, kRed, 0});
+  Append(b, {3, 1,              // file row 0: 1 1 1
+             0, 0,              // end of line
+             0, 2, 1, 1,        // delta: x 1, file row 2
+             0, 3, 2, 3, 2, 0,  // absolute: 2 3 2, padded to even
+             0, 1});            // end of bitmap
+  ExpectPixels(Decode(b), 4, 3,
+               {0, kGreen, kBlue, kGreen,  //
+                0, 0, 0, 0,                //
+                kRed, kRed, kRed, 0});
 }
 
 TEST(BmpDecoder, Rle4EncodedAndPaddedAbsoluteRuns) {

@@ -19,7 +19,9 @@ Rect InkBox(const Canvas& c, const Rect& area, uint32_t background) {
   return box;
 }
 
-Rect InkBox(const Canvas& c, uint32_t background = kWhite) { return InkBox(c, {0, 0, c.Width(), c.Height()}, background); }
+Rect InkBox(const Canvas& c, uint32_t background = kWhite) {
+  return InkBox(c, {0, 0, c.Width(), c.Height()}, background);
+}
 
 Canvas TextCanvas(int w, int h, const Font& font) {
   Canvas c(w, h, kWhite);
@@ -63,8 +65,8 @@ TEST(Font, EightBitTextIsReadAsWindows1252) {
 }
 
 TEST(Text, TextOutPutsInkInsideTheMeasuredCell) {
-  const Font fonts[] = {Font("Arial", 15), Font("Lucida Console", 12), Font::DefaultGui(), Font("Arial", 15, kFontWeightBold),
-                        Font("Arial", 40)};
+  const Font fonts[] = {Font("Arial", 15), Font("Lucida Console", 12), Font::DefaultGui(),
+                        Font("Arial", 15, kFontWeightBold), Font("Arial", 40)};
   const char* texts[] = {"Hello World", "iiii", "WWWW", "Quit", "0123456789", "KVPIC Creator: 3 file(s) dropped..."};
   for (const Font& f : fonts) {
     for (const char* text : texts) {

@@ -136,8 +136,8 @@ std::vector<std::pair<int, bool>> gParsed;
 
 intptr_t ParseProc(WindowHandle d, uint32_t code, WParam, LParam) {
   static const IntCase cases[] = {
-      {"42", true, 42, true},   {"  -7 ", true, -7, true},    {"-7", false, 0, false},
-      {"12a", true, 0, false},  {"", true, 0, false},         {"2147483647", true, 2147483647, true},
+      {"42", true, 42, true},          {"  -7 ", true, -7, true}, {"-7", false, 0, false},
+      {"12a", true, 0, false},         {"", true, 0, false},      {"2147483647", true, 2147483647, true},
       {"99999999999", true, 0, false}, {"+5", true, 5, true},
   };
   if (code != msg::kInitDialog) return 0;

@@ -31,11 +31,18 @@ TEST(FileFilter, ParsesPairsWithEitherSeparator) {
 
 TEST(FileFilter, PatternsMatchIgnoringCase) {
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {"font.BMP", "*.bmp", true}, {"font.bmp.txt", "*.bmp", false}, {"README", "*.*", true},
-      {"a.kvs", "*.KVS", true},    {"data01.wad", "data??.wad", true}, {"data1.wad", "data??.wad", false},
-      {"x.bmp", "*", true},        {"abc", "a*c", true},             {"abd", "a*c", false},
+      {"font.BMP", "*.bmp", true},
+      {"font.bmp.txt", "*.bmp", false},
+      {"README", "*.*", true},
+      {"a.kvs", "*.KVS", true},
+      {"data01.wad", "data??.wad", true},
+      {"data1.wad", "data??.wad", false},
+      {"x.bmp", "*", true},
+      {"abc", "a*c", true},
+      {"abd", "a*c", false},
   };
-  for (const auto& [name, pattern, expected] : cases) EXPECT_EQ(MatchesPattern(name, pattern), expected) << name << " " << pattern;
+  for (const auto& [name, pattern, expected] : cases)
+    EXPECT_EQ(MatchesPattern(name, pattern), expected) << name << " " << pattern;
 }
 
 TEST(FileChoice, SplitsTheNameField) {

@@ -100,8 +100,10 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAFile) {
   Automation::AnswerSaveFile(At("fresh"));  // the default extension is added
   ASSERT_TRUE(ShowSaveFileDialog(options_, r));
   EXPECT_EQ(r.path, At("fresh.KVS"));
-  EXPECT_NE(ReadAll(log_).find("dialog messagebox caption=\"Select KVS Archive\" text=\"a.kvs already exists.\\nDo you want to replace it?\" answer=NO"),
-            std::string::npos) << ReadAll(log_);
+  EXPECT_NE(ReadAll(log_).find("dialog messagebox caption=\"Select KVS Archive\" text=\"a.kvs already exists.\\nDo you "
+                               "want to replace it?\" answer=NO"),
+            std::string::npos)
+      << ReadAll(log_);
 }
 
 TEST_F(FileDialogTest, UnansweredHeadlessDialogsCancelAndSaySo) {

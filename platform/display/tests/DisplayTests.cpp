@@ -44,9 +44,8 @@ TEST(DisplaySelection, EnvironmentChoosesTheBackEnd) {
     const char* wayland;
     const char* expected;
   } cases[] = {
-      {"headless", ":0", nullptr, "headless"}, {"sdl", nullptr, nullptr, "sdl"},
-      {nullptr, ":1", nullptr, "sdl"},         {nullptr, nullptr, "wayland-0", "sdl"},
-      {nullptr, nullptr, nullptr, "headless"}, {"", "", "", "headless"},
+      {"headless", ":0", nullptr, "headless"}, {"sdl", nullptr, nullptr, "sdl"},        {nullptr, ":1", nullptr, "sdl"},
+      {nullptr, nullptr, "wayland-0", "sdl"},  {nullptr, nullptr, nullptr, "headless"}, {"", "", "", "headless"},
   };
   for (const Case& c : cases) {
     ScopedEnv env;

@@ -95,7 +95,9 @@ void RunRandomMix(uint32_t seed, int steps) {
   Fuzzer fuzz(seed);
   Model model;
   model.image = fuzz.Text(kWindow + fuzz.Below(2 * kWindow));
-  { std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(model.image.data()), model.image.size()); }
+  {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(model.image.data()), model.image.size());
+  }
   FileStream stream;
   ASSERT_TRUE(stream.Open(path.c_str(), FileMode::ReadWrite));
   Bytes got(4 * kWindow), want(4 * kWindow);

@@ -155,8 +155,8 @@ TEST_F(ControlTest, MultiLineEditTakesEnterAsALineBreak) {
 }
 
 TEST_F(ControlTest, MultiLineEditScrollsToTheCaretAndByItsScrollBar) {
-  WindowHandle e = MakeControl(top_, kEditClass, "", es::kMultiLine | es::kAutoVScroll | style::kVScroll, 0, 0, 150,
-                               60, 52, exstyle::kClientEdge);
+  WindowHandle e = MakeControl(top_, kEditClass, "", es::kMultiLine | es::kAutoVScroll | style::kVScroll, 0, 0, 150, 60,
+                               52, exstyle::kClientEdge);
   SetFocus(e);
   for (int i = 0; i < 10; ++i) {
     TypeText(e, "line " + std::to_string(i));
@@ -236,8 +236,8 @@ TEST_F(ControlTest, SingleSelectionListFollowsKeysAndScrolls) {
 }
 
 TEST_F(ControlTest, ComboBoxDropsDownAndReportsTheChoice) {
-  WindowHandle combo = MakeControl(top_, kComboBoxClass, "ArchiverList", cbs::kDropDownList | cbs::kSort | style::kTabStop,
-                                   10, 21, 200, 120, 70);
+  WindowHandle combo = MakeControl(top_, kComboBoxClass, "ArchiverList",
+                                   cbs::kDropDownList | cbs::kSort | style::kTabStop, 10, 21, 200, 120, 70);
   SendMessage(combo, cb::kSetItemHeight, WParam(-1), 17);
   EXPECT_EQ(GetWindowRect(combo).Height(), 23);
   int dummy = 0;
@@ -318,8 +318,8 @@ TEST_F(ControlTest, ScrollBarAsksItsParentForLinePageAndThumb) {
 TEST_F(ControlTest, UpDownStepsItsBuddy) {
   WindowHandle edit = MakeControl(top_, kEditClass, "5", es::kNumber | es::kCenter, 10, 10, 60, 24, 90,
                                   exstyle::kClientEdge);
-  WindowHandle spin = MakeControl(top_, kUpDownClass, "", uds::kAutoBuddy | uds::kSetBuddyInt | uds::kAlignRight, 0,
-                                  0, 16, 24, 91);
+  WindowHandle spin = MakeControl(top_, kUpDownClass, "", uds::kAutoBuddy | uds::kSetBuddyInt | uds::kAlignRight, 0, 0,
+                                  16, 24, 91);
   SendMessage(spin, udm::kSetRange, 0, 6);
   EXPECT_EQ(SendMessage(spin, udm::kGetBuddy), LResult(edit));
   EXPECT_EQ(SendMessage(spin, udm::kGetPos), 5);
@@ -397,8 +397,8 @@ TEST_F(ControlTest, AutomaticRadioButtonsCheckOneOfTheirGroup) {
 
 TEST_F(ControlTest, ArrowKeysInTheBuddyStepTheUpDown) {
   WindowHandle edit = MakeControl(top_, kEditClass, "3", es::kNumber, 10, 10, 60, 24, 90);
-  WindowHandle spin = MakeControl(top_, kUpDownClass, "", uds::kAutoBuddy | uds::kSetBuddyInt | uds::kArrowKeys, 70,
-                                  10, 16, 24, 91);
+  WindowHandle spin = MakeControl(top_, kUpDownClass, "", uds::kAutoBuddy | uds::kSetBuddyInt | uds::kArrowKeys, 70, 10,
+                                  16, 24, 91);
   SendMessage(spin, udm::kSetRange, 0, 9);
   SetFocus(edit);
   PressKey(edit, key::kUp);

@@ -56,7 +56,8 @@ struct LateChange {
 
 TEST_F(InputRoutingTest, AClickGoesToTheControlUnderThePointerWhenTheClickIsTaken) {
   const LateChange cases[] = {
-      {"the control is made after the click arrived", [](InputRoutingTest& t) { t.Button("First", 10, kFirst); },
+      {"the control is made after the click arrived",
+       [](InputRoutingTest& t) { t.Button("First", 10, kFirst); },
        {kFirst}},
       {"another control moved under the pointer",
        [](InputRoutingTest& t) {

@@ -41,7 +41,9 @@ Bitmap Frame(WindowHandle top) {
   return frame;
 }
 
-Point In(WindowHandle top, WindowHandle control, int x, int y) { return ScreenToClient(top, ClientToScreen(control, {x, y})); }
+Point In(WindowHandle top, WindowHandle control, int x, int y) {
+  return ScreenToClient(top, ClientToScreen(control, {x, y}));
+}
 
 }  // namespace
 
@@ -123,7 +125,8 @@ TEST(Paint, OnlyChildrenInViewArePainted) {
   WindowHandle view = MakeControl(top, RecorderClass(), "", 0, 0, 10, 200, height, 1);
   WindowHandle pane = MakeControl(view, RecorderClass(), "", 0, 0, 0, 200, kRows * kPitch, 2);
   std::vector<WindowHandle> rows;
-  for (int i = 0; i < kRows; ++i) rows.push_back(MakeControl(pane, "PaintCounting", "", 0, 0, i * kPitch, 200, kRowHeight, 100 + i));
+  for (int i = 0; i < kRows; ++i)
+    rows.push_back(MakeControl(pane, "PaintCounting", "", 0, 0, i * kPitch, 200, kRowHeight, 100 + i));
   gPaints.clear();
   for (int scroll : {0, 5000, 5010, 0}) {
     SCOPED_TRACE(scroll);

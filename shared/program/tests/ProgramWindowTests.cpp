@@ -28,9 +28,15 @@ platform::LResult Proc(platform::WindowHandle window, uint32_t code, platform::W
   return platform::DefWindowProc(window, code, wparam, lparam);
 }
 
-const MainWindowLayout kLayout = {"FRAME_CLASS", "Frame Test 1.0", 250, 180,
-                          platform::style::kVisible | platform::style::kCaption | platform::style::kSystemMenu,
-                          0, 0xC0C0C0, Proc, "Frame Test: "};
+const MainWindowLayout kLayout = {"FRAME_CLASS",
+                                  "Frame Test 1.0",
+                                  250,
+                                  180,
+                                  platform::style::kVisible | platform::style::kCaption | platform::style::kSystemMenu,
+                                  0,
+                                  0xC0C0C0,
+                                  Proc,
+                                  "Frame Test: "};
 
 class ProgramWindowTest : public ::testing::Test {
  protected:
@@ -87,8 +93,9 @@ TEST_F(ProgramWindowTest, ASecondWindowOfTheSameClassFails) {
   ASSERT_TRUE(first.Open(module, kLayout));
   ProgramWindow second;
   EXPECT_FALSE(second.Open(module, kLayout));
-  EXPECT_NE(test::PrintRecorder::Text().find("Frame Test: Can't start because of an error at the window initialization!\n"),
-            std::string::npos)
+  EXPECT_NE(
+      test::PrintRecorder::Text().find("Frame Test: Can't start because of an error at the window initialization!\n"),
+      std::string::npos)
       << test::PrintRecorder::Text();
   first.Close();
   platform::Rect place = ProgramWindow::Centred(250, 180);

@@ -42,10 +42,10 @@ class GalleryRun : public ::testing::Test {
   int Run(const std::string& script, int seconds = 60, const std::string& display = "NVX_DISPLAY=headless") {
     std::ofstream(dir_ / "script.txt") << script;
     // What SDL leaves behind when it starts is known and not ours.
-    std::string command = "cd '" + dir_.string() + "' && LSAN_OPTIONS=print_suppressions=0:suppressions='" NVX_LSAN_SUPPRESSIONS "' " +
-                          display + " NVX_AUTOMATION=script.txt " +
-                          "NVX_AUTOMATION_LOG=log.txt timeout " + std::to_string(seconds) + " '" + NVX_GALLERY_PATH +
-                          "' > stdout.txt 2> stderr.txt";
+    std::string command = "cd '" + dir_.string() +
+                          "' && LSAN_OPTIONS=print_suppressions=0:suppressions='" NVX_LSAN_SUPPRESSIONS "' " + display +
+                          " NVX_AUTOMATION=script.txt " + "NVX_AUTOMATION_LOG=log.txt timeout " +
+                          std::to_string(seconds) + " '" + NVX_GALLERY_PATH + "' > stdout.txt 2> stderr.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -71,11 +71,17 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "snapshot \"NVX Gallery\" gallery.png\n"
       "answer messagebox YES\n"
       "click \"NVX Gallery\" &Question\n"
-      "answer open-file " + p + "/a.bmp " + p + "/b.bmp\n"
+      "answer open-file " +
+      p + "/a.bmp " + p +
+      "/b.bmp\n"
       "click \"NVX Gallery\" \"Open file\"\n"
-      "answer save-file " + p + "/font\n"
+      "answer save-file " +
+      p +
+      "/font\n"
       "click \"NVX Gallery\" \"Save file\"\n"
-      "answer folder " + p + "\n"
+      "answer folder " +
+      p +
+      "\n"
       "click \"NVX Gallery\" Folder\n"
       "answer cancel\n"
       "click \"NVX Gallery\" \"Open file\"\n"
@@ -130,7 +136,8 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "step 32: close \"NVX Gallery\": ok",
       "script finished",
   };
-  for (const std::string& line : dialogs) EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\nin:\n" << log;
+  for (const std::string& line : dialogs)
+    EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\nin:\n" << log;
 
   Bitmap gallery;
   std::string error;

@@ -51,7 +51,8 @@ platform::Bitmap FramedSheet(const platform::Font& font, int height) {
     const Cell& c = cells[i];
     for (int fx = c.x - 1; fx <= c.x + c.width; ++fx) sheet.SetPixel(fx, c.y - 1, kFrame);
     for (int fx = c.x - 1; fx <= c.x + c.width; ++fx) sheet.SetPixel(fx, c.y + height, kFrame);
-    for (int fy = c.y; fy < c.y + height; ++fy) sheet.SetPixel(c.x - 1, fy, kFrame), sheet.SetPixel(c.x + c.width, fy, kFrame);
+    for (int fy = c.y; fy < c.y + height; ++fy)
+      sheet.SetPixel(c.x - 1, fy, kFrame), sheet.SetPixel(c.x + c.width, fy, kFrame);
     DrawLetter(sheet, font, codes[i], c, height);
   }
   // The line below a row may reach past the next row's end: cut it back.

@@ -50,11 +50,13 @@ uint32_t Mix(uint32_t a, uint32_t b, float t) {
 }
 
 void VerticalGradient(RgbaPicture& p, const Box& box, uint32_t top, uint32_t bottom) {
-  for (int y = 0; y < box.h; ++y) Fill(p, {box.x, box.y + y, box.w, 1}, Mix(top, bottom, box.h > 1 ? float(y) / float(box.h - 1) : 0));
+  for (int y = 0; y < box.h; ++y)
+    Fill(p, {box.x, box.y + y, box.w, 1}, Mix(top, bottom, box.h > 1 ? float(y) / float(box.h - 1) : 0));
 }
 
 void HorizontalGradient(RgbaPicture& p, const Box& box, uint32_t left, uint32_t right) {
-  for (int x = 0; x < box.w; ++x) Fill(p, {box.x + x, box.y, 1, box.h}, Mix(left, right, box.w > 1 ? float(x) / float(box.w - 1) : 0));
+  for (int x = 0; x < box.w; ++x)
+    Fill(p, {box.x + x, box.y, 1, box.h}, Mix(left, right, box.w > 1 ? float(x) / float(box.w - 1) : 0));
 }
 
 void Outline(RgbaPicture& p, const Box& b, uint32_t argb) {
@@ -122,7 +124,8 @@ void Text(RgbaPicture& p, const platform::Font& font, int x, int y, std::string_
     for (int gy = 0; gy < g->height; ++gy) {
       for (int gx = 0; gx < g->width; ++gx) {
         const uint32_t cover = g->coverage[size_t(gy) * size_t(g->width) + size_t(gx)];
-        if (cover) Blend(p, x + g->left + gx, baseline - g->top + gy, (((argb >> 24) * cover / 255) << 24) | (argb & 0xFFFFFF));
+        if (cover)
+          Blend(p, x + g->left + gx, baseline - g->top + gy, (((argb >> 24) * cover / 255) << 24) | (argb & 0xFFFFFF));
       }
     }
     x += g->advance;

@@ -40,7 +40,7 @@ RgbaPicture GroupButton(const std::string& label, State state, const platform::F
 }  // namespace
 
 const std::vector<std::string>& SetupGroups() {
-  static const std::vector<std::string> groups = {"System", "Graphic", "Sound", "Controls",
+  static const std::vector<std::string> groups = {"System",   "Graphic", "Sound", "Controls",
                                                   "Programs", "Network", "Other", "Game"};
   return groups;
 }

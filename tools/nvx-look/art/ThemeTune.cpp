@@ -16,8 +16,8 @@ struct Note {
 };
 
 // A rising and falling line in D major, like a slow swell.
-constexpr Note kMelody[] = {{-7, 2}, {-3, 2}, {0, 2}, {2, 2}, {4, 3}, {2, 1}, {0, 2}, {-3, 2},
-                            {-5, 2}, {-3, 2}, {0, 4}, {-2, 2}, {-3, 2}, {-7, 4}};
+constexpr Note kMelody[] = {{-7, 2}, {-3, 2}, {0, 2},  {2, 2}, {4, 3},  {2, 1},  {0, 2},
+                            {-3, 2}, {-5, 2}, {-3, 2}, {0, 4}, {-2, 2}, {-3, 2}, {-7, 4}};
 constexpr int kChords[][3] = {{-19, -15, -12}, {-24, -17, -12}, {-22, -15, -10}, {-19, -15, -12}};
 
 double Frequency(int semitone) { return 440.0 * std::pow(2.0, semitone / 12.0); }
@@ -27,7 +27,8 @@ double Bell(double freq, double t, double length) {
   if (t < 0 || t > length) return 0;
   const double attack = std::min(1.0, t / 0.02);
   const double decay = std::exp(-3.0 * t / length);
-  return attack * decay * (std::sin(2 * std::numbers::pi * freq * t) + 0.25 * std::sin(4 * std::numbers::pi * freq * t));
+  return attack * decay *
+         (std::sin(2 * std::numbers::pi * freq * t) + 0.25 * std::sin(4 * std::numbers::pi * freq * t));
 }
 
 void Put(std::vector<uint8_t>& out, uint32_t value, int bytes) {

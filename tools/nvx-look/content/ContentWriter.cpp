@@ -18,7 +18,9 @@ void Split(const RgbaPicture& picture, platform::Bitmap& colour, platform::Bitma
   }
 }
 
-void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 }  // namespace
 
@@ -48,8 +50,8 @@ bool WriteWad(IKernel* kernel, IFileSystem* fs, const std::string& path, const s
   bool ok = true;
   for (const ArchiveContent& content : contents) {
     uint32_t written = 0;
-    wad::WadContent* handle =
-        wad::AddContent(archive, content.name.c_str(), content.bytes.data(), uint32_t(content.bytes.size()), &written);
+    wad::WadContent* handle = wad::AddContent(archive, content.name.c_str(), content.bytes.data(),
+                                              uint32_t(content.bytes.size()), &written);
     if (handle) wad::CloseContent(handle);
     if (!handle || written != content.bytes.size()) {
       if (error) *error = "the content " + content.name + " could not be written into " + path;

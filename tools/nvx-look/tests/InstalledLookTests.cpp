@@ -104,7 +104,8 @@ TEST_F(InstalledLook, TheThemeTuneIsAShortQuietWave) {
   EXPECT_GT(seconds, 3.0);
   EXPECT_LT(seconds, 20.0);
   int peak = 0;
-  for (size_t i = 44; i + 1 < bytes.size(); i += 2) peak = std::max(peak, std::abs(int(int16_t(bytes[i] | bytes[i + 1] << 8))));
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+    peak = std::max(peak, std::abs(int(int16_t(bytes[i] | bytes[i + 1] << 8))));
   EXPECT_GT(peak, 1000);
   EXPECT_LT(peak, 16384);  // quieter than half of full scale
 }

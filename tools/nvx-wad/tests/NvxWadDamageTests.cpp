@@ -32,10 +32,11 @@ struct Cut {
 };
 
 const Cut kCuts[] = {
-    {3100, "1000\ta\n1000\tb\n1000\tc\n", "is damaged: the content 'c' is cut short: the file holds 904 of its 1000 bytes",
-     "", "ab", "content 'c' at 2196..3196 lies beyond the end of the file"},
-    {2170, "1000\ta\n1000\tb\n", "is damaged: the FAT entry at 2144 reaches beyond the end of the file (2170 bytes)", "",
-     "ab", "FAT entry at 2144 lies beyond the end of the file"},
+    {3100, "1000\ta\n1000\tb\n1000\tc\n",
+     "is damaged: the content 'c' is cut short: the file holds 904 of its 1000 bytes", "", "ab",
+     "content 'c' at 2196..3196 lies beyond the end of the file"},
+    {2170, "1000\ta\n1000\tb\n", "is damaged: the FAT entry at 2144 reaches beyond the end of the file (2170 bytes)",
+     "", "ab", "FAT entry at 2144 lies beyond the end of the file"},
     {1500, "1000\ta\n1000\tb\n", "is damaged: the FAT entry at 2144 reaches beyond the end of the file (1500 bytes)",
      "nvx-wad: s.wad is damaged: the content 'b' is cut short: the file holds 356 of its 1000 bytes\n", "a",
      "content 'b' at 1144..2144 lies beyond the end of the file"},
@@ -85,7 +86,8 @@ TEST_F(DamagedArchive, EveryCommandSaysWhatIsDamagedAndExitsOne) {
 
 TEST_F(DamagedArchive, AContentCutShortIsNotWrittenOut) {
   CutTo(3100);
-  std::string damage = "nvx-wad: s.wad is damaged: the content 'c' is cut short: the file holds 904 of its 1000 bytes\n";
+  std::string damage =
+      "nvx-wad: s.wad is damaged: the content 'c' is cut short: the file holds 904 of its 1000 bytes\n";
   Result cat = Run("cat s c");
   EXPECT_EQ(cat.code, 1);
   EXPECT_EQ(cat.out, "");

@@ -38,7 +38,8 @@ TEST_F(NvxWad, AddMakesAMissingArchive) {
   Write("f", "bytes");
   ASSERT_EQ(Run("add fresh f").code, 0);
   EXPECT_EQ(Run("list fresh.wad").out, "5\tf\n");
-  ExpectFailure("add nowhere/fresh f", "WAD-Archive cannot be created because the file 'nowhere/fresh.wad' could not be created!");
+  ExpectFailure("add nowhere/fresh f",
+                "WAD-Archive cannot be created because the file 'nowhere/fresh.wad' could not be created!");
 }
 
 TEST_F(NvxWad, ArchiveNamesFollowTheWadRule) {
@@ -86,7 +87,8 @@ TEST_F(NvxWad, FailuresGiveOneLineAndExitCodeOne) {
   ExpectFailure("list no", "The file 'no.wad' is no WAD-Archive!");
   ExpectFailure("add s f", "a content named 'f' exists already");
   ExpectFailure("add s nothing-here", "'nothing-here' is no file");
-  ExpectFailure("add s " + std::string(32, 'n'), "the name '" + std::string(32, 'n') + "' is longer than 31 characters");
+  ExpectFailure("add s " + std::string(32, 'n'),
+                "the name '" + std::string(32, 'n') + "' is longer than 31 characters");
   ExpectFailure("extract s nowhere", "'nowhere' does not exist");
   ExpectFailure("extract s f", "'f' is no folder");
   ExpectFailure("extract s . zzz", "no content named 'zzz'");

@@ -7,7 +7,7 @@ namespace {
 IKernel* gKernel = nullptr;
 int gInitCalls = 0;
 ModuleHandle gSelf = nullptr;
-}
+}  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
   gKernel = kernel;

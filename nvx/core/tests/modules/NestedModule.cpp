@@ -5,7 +5,7 @@
 namespace {
 IKernel* gKernel = nullptr;
 ModuleHandle gInner = nullptr;
-}
+}  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
   gKernel = kernel;
