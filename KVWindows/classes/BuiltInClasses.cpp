@@ -1,0 +1,40 @@
+#include "KVWindows/classes/BuiltInClasses.h"
+
+namespace nvx::kvwindows {
+namespace {
+
+// Indexed by type number; a class file adds its entry here.
+const BuiltInClass* const kClassesByType[] = {
+    nullptr,  // GUI_PANEL
+    nullptr,  // GUI_BUTTON
+    nullptr,  // GUI_WINDOW
+    nullptr,  // GUI_LABEL
+    nullptr,  // GUI_EDIT
+    nullptr,  // GUI_COMBO
+    nullptr,  // GUI_LIST
+    nullptr,  // GUI_SCROLL_PANE
+    nullptr,  // no class
+    nullptr,  // GUI_PICTURE
+    nullptr,  // GUI_RANGE
+};
+constexpr int kTypeCount = sizeof(kClassesByType) / sizeof(kClassesByType[0]);
+
+// Classes initialise in this order.
+constexpr int32_t kStartOrder[] = {GUI_PANEL, GUI_BUTTON, GUI_SCROLL_PANE, GUI_LABEL,   GUI_EDIT,
+                                   GUI_LIST,  GUI_COMBO,  GUI_WINDOW,      GUI_PICTURE, GUI_RANGE};
+
+}  // namespace
+
+const BuiltInClass* BuiltInClassOf(int32_t type) {
+  if (type < 0 || type >= kTypeCount) return nullptr;
+  return kClassesByType[type];
+}
+
+void InitBuiltInClasses() {
+  for (int32_t type : kStartOrder) {
+    const BuiltInClass* builtIn = BuiltInClassOf(type);
+    if (builtIn) builtIn->Init();
+  }
+}
+
+}  // namespace nvx::kvwindows

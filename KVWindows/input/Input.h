@@ -1,0 +1,69 @@
+#pragma once
+// Input from the controller devices named in "KVWindows.ini": the
+// controller table, the bindings of the mouse axes, mouse buttons and
+// modifier keys, the mouse cursor, and the input pass of each frame.
+#include "shared/EngineTypes.h"
+#include "shared/IComponent.h"
+#include "shared/IController.h"
+#include "shared/Types.h"
+
+namespace nvx::kvwindows {
+
+constexpr int kControllerRows = 10;
+
+struct ControllerEntry {
+  IDeviceComponent* device;
+  IController* controller;
+  int32_t readPosition;       // button events consumed in this pass
+  uint32_t* repeatDeadlines;  // one per button; 0: not repeating
+};
+
+struct InputBinding {
+  IController* controller;  // null: unset
+  int32_t index;            // axis or button index; -1 unset
+};
+
+enum BindingName : int {
+  BIND_MOUSE_X_AXIS,
+  BIND_MOUSE_Y_AXIS,
+  BIND_MOUSE_BUTTON1,
+  BIND_MOUSE_BUTTON2,
+  BIND_MOUSE_BUTTON3,
+  BIND_LEFT_ALT,
+  BIND_RIGHT_ALT,
+  BIND_LEFT_SHIFT,
+  BIND_RIGHT_SHIFT,
+  BIND_LEFT_CTRL,
+  BIND_RIGHT_CTRL,
+  kBindingCount
+};
+extern const char* const kBindingKeys[kBindingCount];  // "MouseXAxis", ...
+
+// Opens the devices of [Controller]; 0 (with its message) when the folder
+// or the keyboard row is missing.
+NvxFlag LoadControllers();
+void ReleaseControllers();
+// The loaded rows, in table order.
+ControllerEntry* ControllerRows();
+int ControllerCount();
+IDeviceComponent* KeyboardDevice();
+// IGuiDevice.NextController.
+IComponent* NextController(NvxFlag restart);
+
+// Reads [Binding]; 0 (with its message) when a required binding fails.
+NvxFlag ReadBindings();
+InputBinding* Bindings();  // kBindingCount entries
+
+// The mouse cursor: position, bounds, hover object, click times.
+NvxFlag StartCursor();
+void StopCursor();
+void ConfineCursor(const EngineRect& bounds);
+float CursorX();
+float CursorY();
+
+// Merges the events of all controllers up to the time and delivers them.
+void InputPass(uint32_t time);
+// Clears the click times of the three mouse buttons (SetFocus uses it).
+void RestartDoubleClick();
+
+}  // namespace nvx::kvwindows

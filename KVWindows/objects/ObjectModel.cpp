@@ -1,0 +1,22 @@
+// Placeholder until the object model lands.
+#include "KVWindows/objects/ObjectModel.h"
+
+namespace nvx::kvwindows {
+
+namespace {
+IGui gui = {};
+}  // namespace
+
+NvxFlag StartObjects() { return 1; }
+void StopObjects() {}
+IGui* Gui() { return &gui; }
+GuiObject* HitTest(float, float) { return nullptr; }
+GuiObject* HoverObject() { return nullptr; }
+void SetHoverObject(GuiObject*) {}
+GuiObject* ModalRoot() { return nullptr; }
+int32_t RedrawCount() { return 0; }
+int32_t SendEvent(GuiObject*, int32_t, void*) { return 0; }
+void Layout(GuiObject*) {}
+int OnEngineEvent(int) { return 1; }
+
+}  // namespace nvx::kvwindows
