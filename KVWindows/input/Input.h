@@ -6,6 +6,7 @@
 #include "shared/IComponent.h"
 #include "shared/IController.h"
 #include "shared/Types.h"
+#include "shared/gui/GuiObject.h"
 
 namespace nvx::kvwindows {
 
@@ -53,13 +54,22 @@ IComponent* NextController(NvxFlag restart);
 // Reads [Binding]; 0 (with its message) when a required binding fails.
 NvxFlag ReadBindings();
 InputBinding* Bindings();  // kBindingCount entries
+void ClearBindings();
 
-// The mouse cursor: position, bounds, hover object, click times.
+// The mouse cursor: position, bounds, click times. StartCursor also puts
+// every modifier key up and confines the cursor to the engine's screen.
 NvxFlag StartCursor();
 void StopCursor();
 void ConfineCursor(const EngineRect& bounds);
 float CursorX();
 float CursorY();
+
+// The modifier keys down now (GuiModifiers).
+int32_t ModifierFlags();
+
+// Offers the key to the focus object, then to the key groups above it;
+// 1 when some object handled it.
+int32_t DispatchKey(int32_t code, KeyEvent& key);
 
 // Merges the events of all controllers up to the time and delivers them.
 void InputPass(uint32_t time);

@@ -1,14 +1,20 @@
 // Placeholder until the object model lands.
 #include "KVWindows/objects/ObjectModel.h"
 
+#include "KVWindows/input/Input.h"
+#include "KVWindows/scheme/Scheme.h"
+
 namespace nvx::kvwindows {
 
 namespace {
 IGui gui = {};
 }  // namespace
 
-NvxFlag StartObjects() { return 1; }
-void StopObjects() {}
+NvxFlag StartObjects() { return ListSchemes() && StartCursor(); }
+void StopObjects() {
+  StopCursor();
+  FreeSchemes();
+}
 IGui* Gui() { return &gui; }
 GuiObject* HitTest(float, float) { return nullptr; }
 GuiObject* HoverObject() { return nullptr; }

@@ -115,6 +115,12 @@ struct Scheme {
   PredefButton* buttons;  // Alloc'ed
 };
 
+// Whether the file is a scheme candidate: its text after the last '.' is
+// "INI" in any case.
+bool IsSchemeFileName(const char* fileName);
+// The first listed scheme of that name (ignoring case), or null.
+SchemeEntry* FindSchemeEntry(const char* name);
+
 // Lists the scheme files of the data folder; no scheme is loaded after it.
 NvxFlag ListSchemes();
 // The list of SchemeEntry records, in the file system's order.
@@ -137,6 +143,9 @@ SchemeCursor* CurrentCursor();
 // tests that set a look up without files.
 Scheme& LoadedScheme();
 inline const SchemeSpriteInfo& Sprite(int index) { return LoadedScheme().sprites[index]; }
+
+// The loaded scheme's predefined button of that name (ignoring case), or null.
+const PredefButton* FindPredefButton(const char* name);
 
 // "0|name|name|...|" with the index of the loaded scheme, for the setup page.
 const char* SchemeChoiceText();

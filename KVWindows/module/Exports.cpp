@@ -1,0 +1,9 @@
+// The entry points the kernel binds by name.
+#include "KVWindows/module/GuiModule.h"
+#include "shared/ModuleExport.h"
+
+NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) { return nvx::kvwindows::OpenGuiModule(kernel); }
+NVX_EXPORT IComponent* GetInterface() { return nvx::kvwindows::GuiComponent(); }
+NVX_EXPORT NvxFlag Init() { return nvx::kvwindows::StartGui(); }
+NVX_EXPORT NvxFlag Done() { return nvx::kvwindows::StopGui(); }
+NVX_EXPORT void DLLClose() { nvx::kvwindows::CloseGuiModule(); }
