@@ -1,0 +1,75 @@
+#pragma once
+// The set-up every KVWindows test builds on: Device() with a fake kernel
+// (heap Alloc/Free, Print into PrintRecorder, an in-memory file system, the
+// test device manager, GetTime from a clock the test sets), the recording
+// engine, settings at their defaults, the object model started, and a
+// scheme record filled without files:
+//   - sprite i of the scheme table: handle TestSpriteHandle(i), size
+//     TestSpriteWidth(i) x TestSpriteHeight(i) (also known to the engine by
+//     its scheme name, for LoadSprite);
+//   - font kTestFont, background picture kTestBackground ("TestBackground");
+//   - text colour kTestTextColor, pane colour kTestPaneColor;
+//   - cursor 0: one frame (kTestCursorSprite), hot spot 1, 2; cursor 1:
+//     three frames (kTestCursorSprite + 1 ..), hot spot 3, 4, delay 50.
+//
+//   TEST_F(GuiFixture, Something) {
+//     GuiObject* desktop = gui->CreateObject(GUI_PANEL, nullptr, &rect, nullptr);
+//     gui->SetDesktop(desktop);
+//     RenderFrame(100);
+//     EXPECT_THAT(RecordingEngine::Lines({"DrawPicture"}), ...);
+//   }
+//
+// TearDown destroys the desktop and the modal objects, stops the object
+// model and clears Device(). Tests that need the parts apart use
+// StartTestGui/StopTestGui.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "KVWindows/testing/RecordingClass.h"
+#include "KVWindows/testing/RecordingController.h"
+#include "KVWindows/testing/RecordingEngine.h"
+#include "KVWindows/testing/TestDeviceManager.h"
+#include "shared/gui/IGui.h"
+
+namespace nvx::kvwindows::test {
+
+constexpr EngineHandle kTestFont = 7;
+constexpr EngineHandle kTestBackground = 9;
+constexpr EngineHandle kTestCursorSprite = 200;
+constexpr EngineColor kTestTextColor{1.0f, 0.5f, 0.25f, 1.0f};
+constexpr EngineColor kTestPaneColor{0.25f, 0.5f, 0.75f, 1.0f};
+
+constexpr EngineHandle TestSpriteHandle(int index) { return 100 + index; }
+constexpr float TestSpriteWidth(int index) { return static_cast<float>(3 + index % 5); }
+constexpr float TestSpriteHeight(int index) { return static_cast<float>(2 + index % 7); }
+
+// Prepares Device() and the fakes and starts the object model; false when
+// StartObjects failed. Without a scheme the record is left as StartObjects
+// made it.
+bool StartTestGui(bool withScheme = true);
+void StopTestGui();  // destroys desktop and modal objects first
+// Fills the loaded-scheme record as described above.
+void FillTestScheme();
+// The kernel time GetTime answers.
+void SetTestTime(uint32_t time);
+// The fake kernel table Device().kernel points to.
+IKernel* TestKernel();
+
+class GuiFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // An object of the class, with its rect given as x, y, width, height.
+  GuiObject* Create(int32_t type, GuiObject* parent, float x, float y, float width, float height,
+                    const void* parameters = nullptr);
+  // A RecordingClass object ("desktop") set as desktop: the screen's size.
+  GuiObject* MakeDesktop();
+  // A RecordingClass object of that name; rect as x, y, width, height.
+  GuiObject* Recorded(const char* name, GuiObject* parent, float x, float y, float width, float height);
+
+  IGui* gui = nullptr;
+};
+
+}  // namespace nvx::kvwindows::test
