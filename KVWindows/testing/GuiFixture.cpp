@@ -15,11 +15,27 @@ namespace {
 uint32_t testTime = 0;
 
 uint32_t GetTime() { return testTime; }
+
+// The in-memory files, without folders: the scheme list finds no data folder.
+const char* NoCurrentDir() { return ""; }
+NvxFlag NoFolder(const char*) { return 0; }
+const char* NoFile(NvxFlag) { return nullptr; }
+IFileSystem* GetFileSystem() {
+  static IFileSystem fs = [] {
+    IFileSystem table = *nvx::test::MemoryFileSystem::Table();
+    table.GetCurrentDir = NoCurrentDir;
+    table.ChangeDir = NoFolder;
+    table.FindNextFile = NoFile;
+    return table;
+  }();
+  return &fs;
+}
 IDeviceManager* GetDeviceManager() { return TestDeviceManager::Table(); }
 const char* GetRootDir() { return ""; }
 
 IKernel MakeKernel() {
   IKernel kernel = *nvx::test::FakeKernel::Table(nvx::test::MemoryFileSystem::Table());
+  kernel.GetFileSystem = GetFileSystem;
   kernel.GetDeviceManager = GetDeviceManager;
   kernel.GetRootDir = GetRootDir;
   kernel.GetTime = GetTime;

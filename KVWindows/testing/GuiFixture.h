@@ -1,6 +1,7 @@
 #pragma once
 // The set-up every KVWindows test builds on: Device() with a fake kernel
-// (heap Alloc/Free, Print into PrintRecorder, an in-memory file system, the
+// (heap Alloc/Free, Print into PrintRecorder, the in-memory file system
+// without folders, the
 // test device manager, GetTime from a clock the test sets), the recording
 // engine, settings at their defaults, the object model started, and a
 // scheme record filled without files:
