@@ -93,8 +93,11 @@ TEST_F(RecordingControllerTest, UpdateHandsOutTheEventsUpToItsTimeOldestFirst) {
   table->Update(30);
   ButtonEventList events = table->GetButtonEvents();
   ASSERT_EQ(events.count, 2);
-  EXPECT_EQ(events.events[0].time, 10u);
-  EXPECT_EQ(events.events[1].button, 1);
+  ButtonEvent first = events.events[0], second = events.events[1];  // packed: compared by value
+  uint32_t firstTime = first.time;
+  int32_t secondButton = second.button;
+  EXPECT_EQ(firstTime, 10u);
+  EXPECT_EQ(secondButton, 1);
   EXPECT_TRUE(table->IsButtonDown(0));
   table->Update(40);
   EXPECT_EQ(table->GetButtonEvents().events, nullptr);
