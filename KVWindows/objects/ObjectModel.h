@@ -1,17 +1,24 @@
 #pragma once
 // The object model behind IGui: the tree of GuiObjects, the focus, the
 // hover object, the modal queue, and its start and stop.
+#include <cstdint>
+
 #include "shared/gui/IGui.h"
 
 namespace nvx::kvwindows {
 
-// Fills IGui, lists the schemes, starts the cursor and the classes.
+// Fills IGui, lists the schemes, starts the cursor, registers with the
+// engine and initialises the classes; 0 when a stage failed (the earlier
+// ones undone).
 NvxFlag StartObjects();
+// Releases the desktop tree's lists (objects are not destroyed), stops the
+// cursor, frees the scheme list, unregisters from the engine.
 void StopObjects();
 
 IGui* Gui();
 
-// The object under the point, starting at the modal root or the desktop.
+// The object under the point, starting at the modal root or the desktop;
+// null when the point hits nothing visible.
 GuiObject* HitTest(float x, float y);
 
 // Kept by the input pass.
@@ -26,9 +33,14 @@ int32_t RedrawCount();
 
 // Sends an event to the object's class; 0 for null or a class without a handler.
 int32_t SendEvent(GuiObject* object, int32_t code, void* argument);
+// The object's answer to the query; 0 for null or a class without Query.
+int32_t QueryObject(GuiObject* object, int32_t code);
 
 // Brings the object's rects up to date (parent first) when it is dirty.
 void Layout(GuiObject* object);
+// How many objects had their rects recomputed since the process started
+// (tests and benchmarks take differences).
+uint64_t LayoutPasses();
 
 // The engine's notification: 4 refits the desktop, 5 reloads the background.
 int OnEngineEvent(int code);

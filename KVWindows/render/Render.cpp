@@ -3,6 +3,7 @@
 
 namespace nvx::kvwindows {
 
+void StartCursorAnimation(uint32_t) {}
 void RenderFrame(uint32_t) {}
 void DrawTree(GuiObject*, GuiRect, const GuiRect*) {}
 void DrawFrame(const GuiRect&, bool) {}

@@ -5,6 +5,9 @@
 
 namespace nvx::kvwindows {
 
+// Starts the cursor animation clock (the object model's start).
+void StartCursorAnimation(uint32_t time);
+
 // IGuiDevice.RenderFrame.
 void RenderFrame(uint32_t time);
 

@@ -82,6 +82,15 @@ void FillCursor(SchemeCursor& cursor, EngineHandle first, int frames, float hotX
   for (int i = 0; i < frames; ++i) RecordingEngine::SetSpriteSize(first + i, 16, 16);
 }
 
+// The record was filled by hand: nothing of it belongs to an engine, so the
+// stop of the object model must not free anything.
+void ForgetTestScheme() {
+  Scheme& scheme = LoadedScheme();
+  scheme = Scheme{};
+  for (SchemeSpriteInfo& sprite : scheme.sprites) sprite.handle = kNoEngineHandle;
+  scheme.background = scheme.font = kNoEngineHandle;
+}
+
 }  // namespace
 
 IKernel* TestKernel() {
@@ -123,9 +132,7 @@ void StopTestGui() {
     gui->DestroyObject(gui->GetDesktop());
     while (GuiObject* modal = ModalRoot()) gui->DestroyObject(modal);
   }
-  // The record was filled by hand: nothing of it belongs to an engine.
-  Scheme& scheme = LoadedScheme();
-  scheme = Scheme{};
+  ForgetTestScheme();
   StopObjects();
   Device() = GuiDevice{};
 }

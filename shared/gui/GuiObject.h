@@ -94,6 +94,9 @@ struct KeyEvent {
 // Listener functions get the object, a notification code, a value and the
 // user value given to AddListener; their result is not used.
 using GuiListenerFunction = int32_t (*)(GuiObject* object, int32_t code, int32_t value, void* user);
+// Code the listeners get from SetRect, SetWidth and SetHeight; the value is
+// 0 (a rect does not fit an int32): listeners read it with GetRect.
+constexpr int32_t kNotifyRectChanged = 10;
 struct GuiListener {
   GuiListenerFunction function;
   void* user;
