@@ -40,6 +40,7 @@ char choiceText[kChoiceTextSize];
 // Every file of the data folder, through the kernel's file system.
 std::vector<std::string> DataFolderFiles(IFileSystem* fs) {
   std::vector<std::string> names;
+  if (!fs->ChangeDir || !fs->FindNextFile) return names;  // a file system without folders
   const char* current = fs->GetCurrentDir ? fs->GetCurrentDir() : nullptr;
   const std::string saved = current ? current : "";
   if (!fs->ChangeDir(Device().dataFolder.c_str())) return names;
