@@ -21,6 +21,7 @@
 namespace nvx::kvwindows {
 namespace {
 
+using test::EngineCall;
 using test::RecordingEngine;
 using nvx::test::PrintRecorder;
 
