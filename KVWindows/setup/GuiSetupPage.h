@@ -5,10 +5,12 @@
 
 namespace nvx::kvwindows {
 
-// DLLInit: the entry list. DLLClose frees it.
+// DLLInit: the entry list, encoded from the current settings. DLLClose
+// frees it.
 NvxFlag BuildSetupPage();
 void FreeSetupPage();
-// Init, after the bindings were read: the texts of the three bound inputs.
+// Init, after the bindings were read: the texts of the three bound inputs
+// and the scheme choice.
 void BuildBindingTexts();
 ISetup* SetupTable();
 

@@ -1,0 +1,244 @@
+#include "Setup/SetupPage.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "Setup/SetupGui.h"
+#include "shared/SetupValues.h"
+
+namespace nvx::setup {
+namespace {
+
+constexpr float kComboWidth = 250;
+constexpr float kDropDownHeight = 100;
+constexpr float kRangeWidth = 200;
+
+bool IsShownKind(const SetupEntry& entry) {
+  const int kind = SetupEntryKindOf(entry);
+  return kind != SE_GROUP && kind != SE_DESCRIPTION && kind != SE_TITLE;
+}
+
+GuiRect StartRect(float x, float y) { return {x, y, x + 1, y + 2}; }
+
+GuiObject* Page(const SetupRow& row) { return row.page->object; }
+
+GuiObject* AddLabel(SetupRow& row, float x, float y, const std::string& text) {
+  return CreateLabel(Page(row), StartRect(x, y), text.c_str());
+}
+
+GuiObject* AddCheckBox(SetupRow& row, float x, float y, const char* caption, bool on) {
+  ButtonParams params{};
+  params.mode = BUTTON_CHECK;
+  params.text = {.caption = caption, .boxOnRight = 0};
+  const GuiRect rect = StartRect(x, y);
+  GuiObject* box = Dialog().gui->CreateObject(GUI_BUTTON, Page(row), &rect, &params);
+  IButton* button = ButtonOf(box);
+  if (button && button->SetChecked) button->SetChecked(box, on ? 1 : 0);
+  if (box) Dialog().gui->AddListener(box, RowListener, &row);
+  return box;
+}
+
+float Right(GuiObject* object) { return RectOf(object).x2; }
+
+void FillCheck(SetupRow& row, float y) {
+  const SetupEntry& entry = *row.entry;
+  row.controls[0] = AddCheckBox(row, 1, y, entry.name ? entry.name : "", entry.value[0] == '1');
+}
+
+void FillInfo(SetupRow& row, float y) {
+  const SetupEntry& entry = *row.entry;
+  row.controls[0] = AddLabel(row, 1, y, std::string(entry.name ? entry.name : "") + ": " + entry.value);
+}
+
+void FillChoice(SetupRow& row, float y) {
+  const SetupEntry& entry = *row.entry;
+  row.controls[0] = AddLabel(row, 1, y + 2, std::string(entry.name ? entry.name : "") + ":");
+  const int variant = SetupEntryVariantOf(entry);
+  if (variant != 0 && variant != 3) return;
+  const float x = Right(row.controls[0]) + 5;
+  const ComboParams params{.sortMode = 1, .capacity = 30, .readOnly = 1, .opaque = 1};
+  const GuiRect rect{x, y, x + kComboWidth - 1, y + kDropDownHeight};
+  GuiObject* combo = Dialog().gui->CreateObject(GUI_COMBO, Page(row), &rect, &params);
+  row.controls[1] = combo;
+  if (!combo) return;
+  FillCombo(combo, entry);
+  Dialog().gui->AddListener(combo, RowListener, &row);
+}
+
+void FillAction(SetupRow& row, float y) {
+  DialogState& dialog = Dialog();
+  GuiRect rect = StartRect(1, y);
+  GuiObject* button = dialog.dialogs && dialog.dialogs->CreateNamedButton
+                          ? dialog.dialogs->CreateNamedButton(row.entry->value, &rect, Page(row))
+                          : nullptr;
+  row.controls[0] = button;
+  if (button) dialog.gui->AddListener(button, RowListener, &row);
+}
+
+GuiObject* AddEdit(SetupRow& row, float x, float y, float width, float height, const std::string& text) {
+  const EditParams params{.text = text.c_str(),
+                          .alignment = ALIGN_LEFT,
+                          .multiLine = 0,
+                          .reserved1 = 0,
+                          .reserved2 = 0,
+                          .readOnly = 0,
+                          .lineSpacing = 0.1f};
+  const GuiRect rect{x, y, x + width - 1, y + height - 1};
+  return Dialog().gui->CreateObject(GUI_EDIT, Page(row), &rect, &params);
+}
+
+float TextWidth(const char* text, GuiObject* fontOf) {
+  IEngine* engine = Dialog().engine;
+  if (!engine || !engine->GetTextWidth) return 0;
+  return engine->GetTextWidth(text, Dialog().gui->GetFont(fontOf));
+}
+
+float FontHeight(GuiObject* fontOf) {
+  IEngine* engine = Dialog().engine;
+  return engine && engine->GetFontHeight ? engine->GetFontHeight(Dialog().gui->GetFont(fontOf)) : 0;
+}
+
+// Edit, "x", edit, confirm box; false when the value has no 'x'.
+bool FillPair(SetupRow& row, float y) {
+  const SetupEntry& entry = *row.entry;
+  GuiObject* label = AddLabel(row, 1, y, entry.name ? entry.name : "");
+  row.controls[0] = label;
+  const char* split = std::strchr(entry.value, 'x');
+  if (!split) return false;
+  const float width = TextWidth("9999", label) + 5;
+  const float height = FontHeight(label) + 4;
+  row.controls[1] = AddEdit(row, Right(label) + 5, y, width, height, std::string(entry.value, size_t(split - entry.value)));
+  const float xAt = Right(row.controls[1]) + 3;
+  const LabelParams params{.text = "x", .alignment = ALIGN_LEFT, .autoSize = 0, .lineSpacing = 1.0f, .fill = 0};
+  const GuiRect xRect{xAt, y, xAt + 4, y + FontHeight(label)};
+  row.controls[2] = Dialog().gui->CreateObject(GUI_LABEL, Page(row), &xRect, &params);
+  row.controls[3] = AddEdit(row, Right(row.controls[2]) + 3, y, width, height, split + 1);
+  row.controls[4] = AddCheckBox(row, Right(row.controls[3]) + 3, y, "", true);
+  return true;
+}
+
+void FillNumber(SetupRow& row, float y) {
+  const SetupEntry& entry = *row.entry;
+  row.controls[0] = AddLabel(row, 1, y, entry.name ? entry.name : "");
+  const SetupNumber number = SetupValues::ReadNumber(entry.value);
+  if (number.minimum >= number.maximum) return;
+  const float x = Right(row.controls[0]) + 5;
+  const RangeParams params{
+      .flags = RANGE_HORIZONTAL, .a = number.minimum, .b = number.maximum, .value = number.value};
+  const GuiRect rect{x, y, x + kRangeWidth - 1, y + 2};
+  GuiObject* range = Dialog().gui->CreateObject(GUI_RANGE, Page(row), &rect, &params);
+  row.controls[1] = range;
+  if (!range) return;
+  row.controls[2] = AddLabel(row, Right(range) + 5, y, "");
+  ShowNumber(row, number.value);
+  Dialog().gui->AddListener(range, NumberListener, &row);
+}
+
+// Fills the controls; false when they do not count for the page's size.
+bool FillControls(SetupRow& row, float y) {
+  switch (SetupEntryKindOf(*row.entry)) {
+    case SE_CHECK: FillCheck(row, y); return true;
+    case SE_INFO: FillInfo(row, y); return true;
+    case SE_CHOICE: FillChoice(row, y); return true;
+    case SE_ACTION: FillAction(row, y); return true;
+    case SE_PAIR: return FillPair(row, y);
+    case SE_NUMBER: FillNumber(row, y); return true;
+    default: row.controls[0] = AddLabel(row, 1, y, row.entry->name ? row.entry->name : ""); return true;
+  }
+}
+
+int CountShownEntries(ItemList* entries) {
+  int count = 0;
+  for (void* item = entries->First(); item; item = entries->Next())
+    if (item && static_cast<SetupEntry*>(item)->value && IsShownKind(*static_cast<SetupEntry*>(item))) ++count;
+  return count;
+}
+
+void FillRows(SetupPage& page, ItemList* entries) {
+  float y = 1, right = 0;
+  int n = 0;
+  for (void* item = entries->First(); item && n < page.rowCount; item = entries->Next()) {
+    auto* entry = static_cast<SetupEntry*>(item);
+    if (!entry || !entry->value || !IsShownKind(*entry)) continue;
+    SetupRow& row = page.rows[n++];
+    row.entry = entry;
+    row.page = &page;
+    FillRow(row, y, right);
+  }
+  Dialog().gui->SetWidth(page.object, right + 2);
+  Dialog().gui->SetHeight(page.object, y + 100);
+}
+
+}  // namespace
+
+void FillRow(SetupRow& row, float& y, float& right) {
+  const bool counted = FillControls(row, y);
+  for (GuiObject* control : row.controls) {
+    if (!control) continue;
+    if (row.entry->hidden) SetVisible(control, false);
+    if (!counted) continue;
+    const GuiRect rect = RectOf(control);
+    y = std::fmax(y, rect.y2 + 1);
+    right = std::fmax(right, rect.x2);
+  }
+}
+
+void FillCombo(GuiObject* combo, const SetupEntry& entry) {
+  IComboBox* table = ComboOf(combo);
+  if (!table) return;
+  if (table->ClearComboItems) table->ClearComboItems(combo);
+  const char* options = std::strchr(entry.value, '|');
+  for (const char* option = options ? options + 1 : nullptr; option;) {
+    const char* end = std::strchr(option, '|');
+    if (!end) break;
+    if (table->AddComboItem) table->AddComboItem(combo, std::string(option, end).c_str());
+    option = end + 1;
+  }
+  char text[256];
+  SetupValues::ChoiceText(entry.value, text, sizeof text);
+  const int32_t index = table->FindComboItem ? table->FindComboItem(combo, text, 0) : -1;
+  if (table->SetComboSelection) table->SetComboSelection(combo, index);
+}
+
+SetupPage* BuildPage(ISetup* setup) {
+  ItemList* entries = setup && setup->GetEntries ? setup->GetEntries() : nullptr;
+  auto* page = new SetupPage{};
+  page->setup = setup;
+  page->changed.Init(Kernel(), 1);
+  const PanelParams params{.fill = 0, .background = 0, .sprite = -1};
+  const GuiRect empty{0, 0, 0, 0};
+  page->object = Dialog().gui->CreateObject(GUI_PANEL, nullptr, &empty, &params);
+  if (!page->object) {
+    page->changed.Destroy();
+    delete page;
+    return nullptr;
+  }
+  const int count = entries ? CountShownEntries(entries) : 0;
+  if (count == 0) return page;
+  page->rowCount = int16_t(count > INT16_MAX ? INT16_MAX : count);
+  page->rows = new SetupRow[page->rowCount]{};
+  page->busy = 1;  // filling a combo box notifies its selection
+  FillRows(*page, entries);
+  page->busy = 0;
+  return page;
+}
+
+void FreePage(SetupPage* page) {
+  if (!page) return;
+  delete[] page->rows;
+  if (page->object) Dialog().gui->DestroyObject(page->object);
+  page->changed.Destroy();
+  delete page;
+}
+
+void FreeCurrentPage() {
+  DialogState& dialog = Dialog();
+  if (!dialog.page) return;
+  IScrollPane* pane = PaneOf(dialog.pagePane);
+  if (pane && pane->SetContent) pane->SetContent(dialog.pagePane, nullptr);
+  FreePage(dialog.page);
+  dialog.page = nullptr;
+}
+
+}  // namespace nvx::setup

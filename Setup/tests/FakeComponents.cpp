@@ -1,0 +1,61 @@
+#include "Setup/tests/FakeComponents.h"
+
+namespace nvx::setup::test {
+namespace {
+
+template <int N>
+ISetup* TableOf() {
+  static ISetup table = {
+      .GetEntries = [] { return FakeComponent::Get(N).GetEntries(); },
+      .ApplyEntries = [](ItemList* changed) { return FakeComponent::Get(N).ApplyEntries(changed); },
+  };
+  return &table;
+}
+
+}  // namespace
+
+FakeComponent& FakeComponent::Get(int n) {
+  static FakeComponent components[kCount] = {FakeComponent(TableOf<0>()), FakeComponent(TableOf<1>()),
+                                             FakeComponent(TableOf<2>()), FakeComponent(TableOf<3>())};
+  return components[n];
+}
+
+void FakeComponent::ResetAll(IKernel* kernel) {
+  for (int n = 0; n < kCount; ++n) {
+    FakeComponent& c = Get(n);
+    if (c.listBuilt_) c.list_.Destroy();
+    c.listBuilt_ = false;
+    c.kernel_ = kernel;
+    c.entries_.clear();
+    c.buffers_.clear();
+    c.nullEntries_ = false;
+    c.echo_ = true;
+    c.applied_.clear();
+  }
+}
+
+void FakeComponent::SetEntries(const std::vector<EntrySpec>& specs) {
+  if (listBuilt_) list_.Destroy();
+  entries_.clear();
+  buffers_.clear();
+  for (const EntrySpec& spec : specs) {
+    std::vector<char> buffer(spec.value.begin(), spec.value.end());
+    buffer.resize(64, '\0');
+    buffers_.push_back(std::move(buffer));
+  }
+  for (size_t i = 0; i < specs.size(); ++i)
+    entries_.push_back({specs[i].name, buffers_[i].data(), specs[i].type, specs[i].hidden});
+  list_.Init(kernel_, 0);
+  listBuilt_ = true;
+  for (SetupEntry& entry : entries_) list_.Add(&entry);
+}
+
+ItemList* FakeComponent::ApplyEntries(ItemList* changed) {
+  for (void* item = changed ? changed->First() : nullptr; item; item = changed->Next()) {
+    auto* entry = static_cast<SetupEntry*>(item);
+    applied_.push_back(std::string(entry->name ? entry->name : "") + "=" + entry->value);
+  }
+  return echo_ ? changed : nullptr;
+}
+
+}  // namespace nvx::setup::test
