@@ -31,6 +31,14 @@ void CloseArchive() {
   dialog.archive = 0;
 }
 
+// Every slot the dialog calls; a GUI without one of them cannot be used.
+bool HasDialogSlots(const IGuiDevice* device, const IGui* gui) {
+  return device->RenderFrame && gui->GetDesktop && gui->SetDesktop && gui->CreateObject && gui->DestroyObject &&
+         gui->GetWidth && gui->GetHeight && gui->GetRect && gui->SetWidth && gui->SetHeight && gui->SetX &&
+         gui->SetY && gui->SetRect && gui->SetText && gui->SetFlags && gui->GetFont && gui->GetScreenRect &&
+         gui->SetFocus && gui->AddListener && gui->GetType && gui->GetClassI;
+}
+
 // The GUI device, its tables and the "Setup" sprites; false with the
 // failure's line, holding nothing.
 bool OpenGui() {
@@ -45,7 +53,7 @@ bool OpenGui() {
   dialog.guiDevice = static_cast<IGuiDevice*>(device->GetSpecialInterface ? device->GetSpecialInterface() : nullptr);
   dialog.gui = dialog.guiDevice && dialog.guiDevice->GetGui ? dialog.guiDevice->GetGui() : nullptr;
   dialog.engine = dialog.guiDevice && dialog.guiDevice->GetEngine ? dialog.guiDevice->GetEngine() : nullptr;
-  if (!dialog.gui || !dialog.engine) {
+  if (!dialog.gui || !dialog.engine || !HasDialogSlots(dialog.guiDevice, dialog.gui)) {
     Fail("Can't use running GUI! No special-interface available!!\n");
     return ReleaseGui(), false;
   }

@@ -14,7 +14,7 @@ namespace {
 constexpr float kCharWidth = 8, kLineHeight = 16;
 
 struct State {
-  bool guiRunning = true, openFails = false, noSpecial = false, archiveMissing = false;
+  bool guiRunning = true, openFails = false, noSpecial = false, archiveMissing = false, incomplete = false;
   int32_t failType = -1;
   std::set<std::string> removedSprites;
   float screenWidth = 800, screenHeight = 600;
@@ -401,7 +401,13 @@ IDeviceComponent keyboardDevice = [] {
 
 IGuiDevice guiDevice = {
     .GetDialogs = [] { return &dialogs; },
-    .GetGui = [] { return &gui; },
+    .GetGui =
+        [] {
+          static IGui partial;
+          partial = gui;
+          partial.CreateObject = nullptr;
+          return S().incomplete ? &partial : &gui;
+        },
     .RenderFrame =
         [](uint32_t) {
           const int frame = S().frames++;
@@ -464,6 +470,7 @@ IKernel* FakeGui::Kernel(IKernel* base, const char* configDir) {
 void FakeGui::SetGuiRunning(bool running) { S().guiRunning = running; }
 void FakeGui::SetOpenFails(bool fails) { S().openFails = fails; }
 void FakeGui::SetNoSpecialInterface(bool none) { S().noSpecial = none; }
+void FakeGui::SetIncompleteGui(bool incomplete) { S().incomplete = incomplete; }
 void FakeGui::SetArchiveMissing(bool missing) { S().archiveMissing = missing; }
 void FakeGui::SetFailType(int32_t type) { S().failType = type; }
 void FakeGui::RemoveSprite(const std::string& name) { S().removedSprites.insert(name); }

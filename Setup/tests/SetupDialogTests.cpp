@@ -45,6 +45,8 @@ TEST_F(SetupDialogTest, EveryFailureBeforeTheLoopIsUndoneWithItsLine) {
        0},
       {"no special interface", [] { FakeGui::SetNoSpecialInterface(true); },
        "Setup: Can't use running GUI! No special-interface available!!\n", 1},
+      {"a GUI without the slots the dialog needs", [] { FakeGui::SetIncompleteGui(true); },
+       "Setup: Can't use running GUI! No special-interface available!!\n", 1},
       {"no sprites", [] { FakeGui::SetArchiveMissing(true); }, "Setup: Can't load sprites!\n", 1},
       {"no desktop", [] { FakeGui::SetFailType(GUI_PANEL); }, "Setup: Error while initializing setup desktop!\n", 1},
   };
