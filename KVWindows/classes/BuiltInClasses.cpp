@@ -1,5 +1,8 @@
 #include "KVWindows/classes/BuiltInClasses.h"
 
+#include "KVWindows/classes/Edit.h"
+#include "KVWindows/classes/ListBox.h"
+
 namespace nvx::kvwindows {
 namespace {
 
@@ -9,9 +12,9 @@ const BuiltInClass* const kClassesByType[] = {
     nullptr,  // GUI_BUTTON
     nullptr,  // GUI_WINDOW
     nullptr,  // GUI_LABEL
-    nullptr,  // GUI_EDIT
+    &kEditClass,  // GUI_EDIT
     nullptr,  // GUI_COMBO
-    nullptr,  // GUI_LIST
+    &kListBoxClass,  // GUI_LIST
     nullptr,  // GUI_SCROLL_PANE
     nullptr,  // no class
     nullptr,  // GUI_PICTURE
