@@ -8,17 +8,17 @@ namespace {
 
 // Indexed by type number; a class file adds its entry here.
 const BuiltInClass* const kClassesByType[] = {
-    nullptr,  // GUI_PANEL
-    nullptr,  // GUI_BUTTON
-    nullptr,  // GUI_WINDOW
-    nullptr,  // GUI_LABEL
-    &kEditClass,  // GUI_EDIT
-    nullptr,  // GUI_COMBO
+    nullptr,         // GUI_PANEL
+    nullptr,         // GUI_BUTTON
+    nullptr,         // GUI_WINDOW
+    nullptr,         // GUI_LABEL
+    &kEditClass,     // GUI_EDIT
+    nullptr,         // GUI_COMBO
     &kListBoxClass,  // GUI_LIST
-    nullptr,  // GUI_SCROLL_PANE
-    nullptr,  // no class
-    nullptr,  // GUI_PICTURE
-    nullptr,  // GUI_RANGE
+    nullptr,         // GUI_SCROLL_PANE
+    nullptr,         // no class
+    nullptr,         // GUI_PICTURE
+    nullptr,         // GUI_RANGE
 };
 constexpr int kTypeCount = sizeof(kClassesByType) / sizeof(kClassesByType[0]);
 

@@ -65,8 +65,8 @@ void KeepCursorInView(const ListData& l) {
   if (!pane || !InRange(l, l.cursorRow)) return;
   GuiRect client{};
   gui->GetClientScreenRect(pane.object, &client);
-  float bottom = float(l.cursorRow + 1) * l.rowHeight + ScreenRect(l).y1;
-  if (bottom > client.y2) ScrollBy(pane, std::max(l.rowHeight, bottom - client.y2));
+  float lastLine = float(l.cursorRow + 1) * l.rowHeight + ScreenRect(l).y1 - 1;
+  if (lastLine > client.y2) ScrollBy(pane, lastLine - client.y2);
   float top = float(l.cursorRow) * l.rowHeight + ScreenRect(l).y1;
   if (top < client.y1) pane.table->ScrollToY(pane.object, float(l.cursorRow) * l.rowHeight);
 }

@@ -16,7 +16,6 @@ namespace nvx::kvwindows::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // The keyboard of these tests: named keys, then the letters a to z.
 enum Key : int32_t {
@@ -118,8 +117,9 @@ class EditTest : public GuiFixture {
   // Draws the edit as the frame would, and answers the engine calls.
   std::vector<EngineCall> DrawEdit(GuiObject* edit, std::initializer_list<std::string_view> names) {
     RecordingEngine::ClearCalls();
-    DrawInfo info{gui->GetFlags(edit), gui->GetText(edit), gui->GetWidth(edit), gui->GetHeight(edit),
-                  gui->GetFont(edit),  {},                 &kTestTextColor,     &kTestPaneColor};
+    DrawInfo info{gui->GetFlags(edit),  gui->GetText(edit), gui->GetWidth(edit),
+                  gui->GetHeight(edit), gui->GetFont(edit), {},
+                  &kTestTextColor,      &kTestPaneColor};
     gui->GetScreenRect(edit, &info.screenRect);
     edit->guiClass->Draw(&info, gui->GetClassData(edit));
     return RecordingEngine::Calls(names);
@@ -178,8 +178,11 @@ TEST_F(EditTest, ShiftArrowsMoveTheSelectionEndThatSitsAtTheCursor) {
       {"shift right twice", {{kRight, MOD_SHIFT}, {kRight, MOD_SHIFT}}, 5, 7, 7},
       {"shift right stops at the end", {{kRight, MOD_SHIFT}, {kRight, MOD_SHIFT}, {kRight, MOD_SHIFT}}, 5, 7, 7},
       {"shift left twice, then right", {{kLeft, MOD_SHIFT}, {kLeft, MOD_SHIFT}, {kRight}}, 4, 4, 4},
-      {"shift right, then shift left over the start", {{kRight, MOD_SHIFT}, {kLeft, MOD_SHIFT}, {kLeft, MOD_SHIFT}},
-       4, 5, 4},
+      {"shift right, then shift left over the start",
+       {{kRight, MOD_SHIFT}, {kLeft, MOD_SHIFT}, {kLeft, MOD_SHIFT}},
+       4,
+       5,
+       4},
       {"home collapses", {{kLeft, MOD_SHIFT}, {kHome, MOD_SHIFT}}, 0, 0, 0},
       {"end collapses", {{kLeft, MOD_SHIFT}, {kEnd}}, 7, 7, 7},
   };
@@ -219,23 +222,16 @@ TEST_F(EditTest, DraggingTheMouseSelectsFromWhereThePressBegan) {
 }
 
 TEST_F(EditTest, TypingOverASelectionReplacesItAndReportsBothChanges) {
-  struct Case {
-    const char* name;
-    void (*select)(EditTest&, GuiObject*);
-  };
-  const Case cases[] = {
-      {"dragged forward", [](EditTest& t, GuiObject* e) { t.Drag(e, 2, 5); }},
-      {"dragged back", [](EditTest& t, GuiObject* e) { t.Drag(e, 5, 2); }},
-      {"shift keys",
-       [](EditTest& t, GuiObject* e) {
-         t.PutCursor(e, 5);
-         t.Press(e, {{kLeft, MOD_SHIFT}, {kLeft, MOD_SHIFT}, {kLeft, MOD_SHIFT}});
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  enum How { kDraggedForward, kDraggedBack, kShiftKeys };
+  for (How how : {kDraggedForward, kDraggedBack, kShiftKeys}) {
+    SCOPED_TRACE(how);
     GuiObject* edit = MakeEdit("abcdefg");
-    c.select(*this, edit);
+    if (how == kDraggedForward) Drag(edit, 2, 5);
+    if (how == kDraggedBack) Drag(edit, 5, 2);
+    if (how == kShiftKeys) {
+      PutCursor(edit, 5);
+      Press(edit, {{kLeft, MOD_SHIFT}, {kLeft, MOD_SHIFT}, {kLeft, MOD_SHIFT}});
+    }
     heard.clear();
     Type(edit, "x");
     EXPECT_EQ(Text(edit), "abxfg");
@@ -330,7 +326,7 @@ TEST_F(EditTest, KeysOfferedByAKeyGroupOrWithoutAControllerAreLeftAlone) {
   EXPECT_EQ(SendEvent(edit, EvKeyDown, &orphan), 0);
   EXPECT_EQ(SendEvent(edit, EvKeyDown, nullptr), 0);
   EXPECT_EQ(Text(edit), "ab");
-  EXPECT_THAT(heard, IsEmpty());
+  EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(EditTest, AClickPutsTheCursorAtTheNearestBoundary) {
@@ -461,7 +457,7 @@ TEST_F(EditTest, AMultiLineEditTakesTheSizeOfItsTextAndDrawsNoText) {
   EXPECT_EQ(rect.x2 - rect.x1, 8 * kCharWidth);
   EXPECT_EQ(rect.y2 - rect.y1, kLineHeight + 2 * (2 + kLineHeight));
   ASSERT_EQ(gui->SetFocus(edit), 1);
-  EXPECT_THAT(DrawEdit(edit, {"DrawText"}), IsEmpty());
+  EXPECT_TRUE(DrawEdit(edit, {"DrawText"}).empty());
   EXPECT_EQ(DrawEdit(edit, {"FillRect"}).size(), 2u);  // background and cursor
 }
 
