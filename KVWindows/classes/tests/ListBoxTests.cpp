@@ -354,10 +354,15 @@ TEST_F(ListBoxTest, TheSelectionFollowsInsertedAndRemovedRows) {
     GuiObject* list = MakeList();
     AddRows(list, 5);
     table->SelectItem(list, 2);
-    if (c.insert) EXPECT_EQ(table->InsertItem(list, "new", -1, c.row), c.row);
-    else EXPECT_EQ(table->RemoveItem(list, c.row), 1);
+    if (c.insert) {
+      EXPECT_EQ(table->InsertItem(list, "new", -1, c.row), c.row);
+    } else {
+      EXPECT_EQ(table->RemoveItem(list, c.row), 1);
+    }
     EXPECT_EQ(table->GetSelection(list), c.selection);
-    if (c.selection >= 0) EXPECT_STREQ(table->GetItemText(list, c.selection), "row2");
+    if (c.selection >= 0) {
+      EXPECT_STREQ(table->GetItemText(list, c.selection), "row2");
+    }
     gui->DestroyObject(list);
   }
 }
@@ -398,7 +403,9 @@ TEST_F(ListBoxTest, IndexesOutsideTheRowsGetTheNullAnswers) {
     EXPECT_EQ(table->SelectItem(list, index), 0);
     EXPECT_EQ(table->DeselectItem(list, index), 0);
     EXPECT_EQ(table->IsItemSelected(list, index), 0);
-    if (index != -1) EXPECT_EQ(table->SetSelection(list, index), 0);
+    if (index != -1) {
+      EXPECT_EQ(table->SetSelection(list, index), 0);
+    }
   }
   EXPECT_EQ(table->InsertItem(list, "x", -1, 4), -1);
   EXPECT_EQ(table->InsertItem(list, "x", -1, -1), -1);
