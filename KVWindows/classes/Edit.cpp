@@ -462,11 +462,7 @@ const GuiClass editClass = {
 
 IEdit editTable = {};
 
-EditData* OwnData(GuiObject* object) {
-  if (!object || !gui || gui->GetClassI(object) != &editTable) return nullptr;
-  EditData* e = DataOf(gui->GetClassData(object));
-  return e && e->owner == object ? e : nullptr;
-}
+EditData* OwnData(GuiObject* object) { return OwnClassData<EditData>(gui, object, &editTable); }
 
 const char* GetEditText(GuiObject* object) {
   EditData* e = OwnData(object);

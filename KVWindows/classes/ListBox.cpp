@@ -537,11 +537,7 @@ const GuiClass listClass = {
 
 IListBox listTable = {};
 
-ListData* OwnData(GuiObject* object) {
-  if (!object || !gui || gui->GetClassI(object) != &listTable) return nullptr;
-  ListData* l = DataOf(gui->GetClassData(object));
-  return l && l->owner == object ? l : nullptr;
-}
+ListData* OwnData(GuiObject* object) { return OwnClassData<ListData>(gui, object, &listTable); }
 
 // The list's data and a row of it, or null.
 ListRow* RowOf(GuiObject* object, int32_t index, ListData** list = nullptr) {

@@ -4,7 +4,7 @@
 // KeyEvent names. Each helper answers 0 or nothing when the table it needs
 // is missing, so a class never calls through a null slot.
 #include "shared/IController.h"
-#include "shared/gui/GuiObject.h"
+#include "shared/gui/IGui.h"
 
 namespace nvx::kvwindows {
 
@@ -31,5 +31,14 @@ struct KeyInfo {
   char name[kButtonNameSize + 1] = {};
 };
 KeyInfo KeyOf(const KeyEvent* event);
+
+// The class data of an object whose class hands out ownTable, when that
+// data belongs to the object (its owner field); null for anything else.
+template <typename Data>
+Data* OwnClassData(IGui* gui, GuiObject* object, const void* ownTable) {
+  if (!object || !gui || gui->GetClassI(object) != ownTable) return nullptr;
+  auto* data = static_cast<Data*>(gui->GetClassData(object));
+  return data && data->owner == object ? data : nullptr;
+}
 
 }  // namespace nvx::kvwindows
