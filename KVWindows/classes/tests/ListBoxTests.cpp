@@ -27,10 +27,10 @@ constexpr float kPaneY = 100, kPaneHeight = 90;
 
 using Note = std::pair<int32_t, int32_t>;
 std::vector<Note> heard;
-// Every geometry change reaches the listeners too (code 10); these tests
+// Every geometry change reaches the listeners too; these tests
 // listen for the class's own notifications.
 int32_t Hear(GuiObject*, int32_t code, int32_t value, void*) {
-  if (code != 10) heard.emplace_back(code, value);
+  if (code != kNotifyRectChanged) heard.emplace_back(code, value);
   return 0;
 }
 
