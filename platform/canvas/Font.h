@@ -11,12 +11,13 @@
 // Font is a cheap, copyable handle. Fonts with the same face and height share
 // one glyph cache; fonts may be used from any thread.
 //
-// Text is UTF-8; a byte that does not start a valid UTF-8 sequence is taken
-// as a Windows-1252 character, so 8-bit texts of the tools show correctly.
+// Text is UTF-8, read as Utf8.h describes.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/canvas/Utf8.h"
 
 namespace nvx::platform {
 
@@ -58,9 +59,5 @@ class Font {
   std::string name_;
   std::shared_ptr<FontFace> face_;
 };
-
-// Decodes the next character of text at *pos (advancing it), as described
-// above for Font.
-uint32_t NextCodepoint(std::string_view text, size_t* pos);
 
 }  // namespace nvx::platform

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/canvas/Utf8.h"
 #include "platform/ui/ControlProcs.h"
 #include "platform/ui/ControlSupport.h"
 
@@ -12,33 +13,6 @@ namespace {
 constexpr int kMargin = 2;
 constexpr int kBarWidth = 16;
 std::string gClipboard;  // a process-local clipboard; only the UI threads touch it
-
-std::string Utf8(uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += char(cp);
-  } else if (cp < 0x800) {
-    s += char(0xC0 | (cp >> 6));
-    s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += char(0xE0 | (cp >> 12));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xF0 | (cp >> 18));
-    s += char(0x80 | ((cp >> 12) & 0x3F));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
-size_t CodepointCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -251,7 +225,7 @@ void Edit::OnChar(WindowHandle w, uint32_t ch) {
     return;
   }
   if (ch < 32 || ch == 127) return;
-  Insert(w, Utf8(ch), true);
+  Insert(w, EncodeUtf8(ch), true);
 }
 
 void Edit::Insert(WindowHandle w, std::string text, bool filtered) {
@@ -273,7 +247,7 @@ void Edit::Insert(WindowHandle w, std::string text, bool filtered) {
     size_t keep = 0, count = 0;
     while (keep < text.size() && count < room) {
       ++keep;
-      while (keep < text.size() && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) ++keep;
+      while (keep < text.size() && IsUtf8Continuation(text[keep])) ++keep;
       ++count;
     }
     text.resize(keep);

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/canvas/Utf8.h"
+
 namespace nvx::platform {
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
 }  // namespace
 
 size_t EditBuffer::Clamp(size_t pos) const {
   pos = std::min(pos, text_.size());
-  while (pos > 0 && pos < text_.size() && IsContinuation(text_[pos])) --pos;
+  while (pos > 0 && pos < text_.size() && IsUtf8Continuation(text_[pos])) --pos;
   return pos;
 }
 
@@ -66,14 +67,14 @@ bool EditBuffer::DeleteForward() {
 size_t EditBuffer::Next(size_t pos) const {
   if (pos >= text_.size()) return text_.size();
   ++pos;
-  while (pos < text_.size() && IsContinuation(text_[pos])) ++pos;
+  while (pos < text_.size() && IsUtf8Continuation(text_[pos])) ++pos;
   return pos;
 }
 
 size_t EditBuffer::Prev(size_t pos) const {
   if (pos == 0) return 0;
   --pos;
-  while (pos > 0 && IsContinuation(text_[pos])) --pos;
+  while (pos > 0 && IsUtf8Continuation(text_[pos])) --pos;
   return pos;
 }
 

@@ -64,6 +64,24 @@ TEST(Font, EightBitTextIsReadAsWindows1252) {
   EXPECT_EQ(pos, 1u);
 }
 
+TEST(Utf8, EncodedCharactersDecodeToThemselves) {
+  struct Case {
+    uint32_t codepoint;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {'A', "A"}, {0xE4, "\xC3\xA4"}, {0x7FF, "\xDF\xBF"}, {0x20AC, "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    std::string encoded = EncodeUtf8(c.codepoint);
+    EXPECT_EQ(encoded, c.bytes) << std::hex << c.codepoint;
+    size_t pos = 0;
+    EXPECT_EQ(NextCodepoint(encoded, &pos), c.codepoint);
+    EXPECT_EQ(pos, encoded.size());
+    EXPECT_EQ(CodepointCount(encoded + encoded), 2u);
+  }
+}
+
 TEST(Text, TextOutPutsInkInsideTheMeasuredCell) {
   const Font fonts[] = {Font("Arial", 15), Font("Lucida Console", 12), Font::DefaultGui(),
                         Font("Arial", 15, kFontWeightBold), Font("Arial", 40)};
