@@ -16,22 +16,13 @@ namespace {
 
 constexpr int kFirst = 31, kSecond = 32;
 
-class InputRoutingTest : public ::testing::Test {
+class InputRoutingTest : public TopLevelTest {
  public:
   WindowHandle Button(const char* text, int x, int id) {
     return MakeControl(top_, kButtonClass, text, style::kTabStop, x, 10, 90, 40, id);
   }
 
  protected:
-  void SetUp() override {
-    top_ = MakeTopLevel(400, 300, exstyle::kControlParent);
-    Pump();
-    Recorder::Instance().Clear();
-  }
-  void TearDown() override {
-    DestroyWindow(top_);
-    Pump();
-  }
   // Ids of the controls that reported a click.
   std::vector<int> Clicked() {
     std::vector<int> ids;
@@ -43,7 +34,6 @@ class InputRoutingTest : public ::testing::Test {
     DisplayMouse(top_, MouseAction::Down, MouseButton::Left, x, y, 0);
     DisplayMouse(top_, MouseAction::Up, MouseButton::Left, x, y, 0);
   }
-  WindowHandle top_ = kNoWindow;
 };
 
 struct LateChange {

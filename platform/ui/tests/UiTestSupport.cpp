@@ -108,4 +108,15 @@ void TypeText(WindowHandle anyWindowOfTop, const std::string& text) {
   Pump();
 }
 
+void TopLevelTest::SetUp() {
+  top_ = MakeTopLevel(400, 300, exstyle::kControlParent);
+  Pump();
+  Recorder::Instance().Clear();
+}
+
+void TopLevelTest::TearDown() {
+  DestroyWindow(top_);
+  Pump();
+}
+
 }  // namespace nvx::platform::test

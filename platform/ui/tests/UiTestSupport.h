@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for window-system tests: a recording window class, message
-// pumping and injected input.
+// pumping, injected input and a fixture with a top-level window.
+#include <gtest/gtest.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,5 +46,14 @@ void DoubleClick(WindowHandle control, int x, int y);
 void Drag(WindowHandle control, int x1, int y1, int x2, int y2);
 void PressKey(WindowHandle anyWindowOfTop, int keyCode, int modifiers = 0);
 void TypeText(WindowHandle anyWindowOfTop, const std::string& text);
+
+// A visible top-level window of 400 x 300 that is a control parent, made
+// with an empty message log and destroyed after the test.
+class TopLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  WindowHandle top_ = kNoWindow;
+};
 
 }  // namespace nvx::platform::test

@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollBarModel.h"
+#include "platform/ui/controls/ScrollBarModel.h"
 
 #include <algorithm>
 

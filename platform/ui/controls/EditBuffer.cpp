@@ -1,4 +1,4 @@
-#include "platform/ui/EditBuffer.h"
+#include "platform/ui/controls/EditBuffer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 // The scroll bar control. It never moves itself: it asks its parent with
 // scroll requests, and the parent sets the new position.
-#include "platform/ui/ScrollBarModel.h"
+#include "platform/ui/controls/ScrollBarModel.h"
 #include "platform/ui/Window.h"
 
 namespace nvx::platform {

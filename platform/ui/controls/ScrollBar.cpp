@@ -1,7 +1,7 @@
-#include "platform/ui/ScrollBar.h"
+#include "platform/ui/controls/ScrollBar.h"
 
-#include "platform/ui/ControlProcs.h"
-#include "platform/ui/ControlSupport.h"
+#include "platform/ui/controls/ControlProcs.h"
+#include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
 namespace {

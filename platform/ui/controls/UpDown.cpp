@@ -1,10 +1,10 @@
-#include "platform/ui/UpDown.h"
+#include "platform/ui/controls/UpDown.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/ui/ControlProcs.h"
-#include "platform/ui/ControlSupport.h"
+#include "platform/ui/controls/ControlProcs.h"
+#include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 #include <algorithm>
 
-#include "platform/ui/ControlProcs.h"
-#include "platform/ui/ControlSupport.h"
+#include "platform/ui/controls/ControlProcs.h"
+#include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
 namespace {

@@ -1,7 +1,7 @@
 #include <mutex>
 
 #include "platform/canvas/SystemColors.h"
-#include "platform/ui/ControlProcs.h"
+#include "platform/ui/controls/ControlProcs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowClass.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/canvas/Font.h"
-#include "platform/ui/EditBuffer.h"
-#include "platform/ui/ScrollBarModel.h"
+#include "platform/ui/controls/EditBuffer.h"
+#include "platform/ui/controls/ScrollBarModel.h"
 #include "platform/ui/Window.h"
 
 namespace nvx::platform {

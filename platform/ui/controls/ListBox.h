@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/canvas/Font.h"
-#include "platform/ui/ScrollBarModel.h"
+#include "platform/ui/controls/ScrollBarModel.h"
 #include "platform/ui/Window.h"
 
 namespace nvx::platform {

@@ -1,11 +1,11 @@
-#include "platform/ui/Edit.h"
+#include "platform/ui/controls/Edit.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "platform/canvas/Utf8.h"
-#include "platform/ui/ControlProcs.h"
-#include "platform/ui/ControlSupport.h"
+#include "platform/ui/controls/ControlProcs.h"
+#include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
 namespace {

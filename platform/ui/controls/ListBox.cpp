@@ -1,13 +1,13 @@
-#include "platform/ui/ListBox.h"
+#include "platform/ui/controls/ListBox.h"
 
 #include <strings.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui/ControlProcs.h"
-#include "platform/ui/ControlSupport.h"
-#include "platform/ui/ItemTexts.h"
+#include "platform/ui/controls/ControlProcs.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/controls/ItemTexts.h"
 
 namespace nvx::platform {
 namespace {

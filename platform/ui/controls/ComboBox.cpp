@@ -1,14 +1,14 @@
-#include "platform/ui/ComboBox.h"
+#include "platform/ui/controls/ComboBox.h"
 
 #include <strings.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui/ControlProcs.h"
-#include "platform/ui/ControlSupport.h"
-#include "platform/ui/ItemTexts.h"
-#include "platform/ui/ListBox.h"
+#include "platform/ui/controls/ControlProcs.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/controls/ItemTexts.h"
+#include "platform/ui/controls/ListBox.h"
 
 namespace nvx::platform {
 namespace {
