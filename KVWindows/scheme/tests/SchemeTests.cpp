@@ -89,19 +89,15 @@ class SchemeFiles : public ::testing::Test {
   void WriteScheme(const std::string& file, const std::string& text) const {
     scratch.Write("Data/KVWindows/" + file, text);
   }
-  std::vector<std::string> ListedNames() const {
-    std::vector<std::string> names;
+  // The names (or the file names) of the listed schemes, in list order.
+  static std::vector<std::string> Listed(bool fileNames = false) {
+    std::vector<std::string> texts;
     ItemList* list = SchemeList();
-    for (void* item = list->First(); item; item = list->Next())
-      names.push_back(static_cast<SchemeEntry*>(item)->name);
-    return names;
-  }
-  std::vector<std::string> ListedFiles() const {
-    std::vector<std::string> names;
-    ItemList* list = SchemeList();
-    for (void* item = list->First(); item; item = list->Next())
-      names.push_back(static_cast<SchemeEntry*>(item)->fileName);
-    return names;
+    for (void* item = list->First(); item; item = list->Next()) {
+      const auto* entry = static_cast<SchemeEntry*>(item);
+      texts.push_back(fileNames ? entry->fileName : entry->name);
+    }
+    return texts;
   }
   // Every engine resource the loads took was given back.
   void ExpectNothingHeld() const {
@@ -126,7 +122,7 @@ TEST_F(SchemeFiles, EveryIniFileWithANameIsACandidate) {
   IFileSystem* fs = kernel::FileSystemTable();
   const std::string before = fs->GetCurrentDir();
   ASSERT_TRUE(ListSchemes());
-  std::vector<std::string> names = ListedNames();
+  std::vector<std::string> names = Listed();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Dotted", "Lower", "Upper"}));
   EXPECT_EQ(fs->GetCurrentDir(), before);
@@ -150,8 +146,8 @@ TEST_F(SchemeFiles, TheFirstListedOfTwoSchemesWithOneNameIsLoaded) {
   second.replace(second.find("\"Sky\""), 5, "\"Sea\"");
   WriteScheme("two.ini", second);
   ASSERT_TRUE(ListSchemes());
-  ASSERT_EQ(ListedNames(), (std::vector<std::string>{"Good", "Good"}));
-  const std::string first = ListedFiles()[0];
+  ASSERT_EQ(Listed(), (std::vector<std::string>{"Good", "Good"}));
+  const std::string first = Listed(true)[0];
   ASSERT_TRUE(LoadScheme("GOOD"));
   EXPECT_STREQ(LoadedScheme().backgroundName, first == "one.ini" ? "Sky" : "Sea");
 }
