@@ -46,11 +46,15 @@ void AddRow(IDeviceComponent* device, const char* label) {
   row = {.device = device,
          .controller = static_cast<IController*>(device->GetSpecialInterface()),
          .readPosition = 0,
-         .repeatDeadlines = nullptr};
+         .repeatDeadlines = nullptr,
+         .repeatCount = 0};
   const int32_t buttons = row.controller && row.controller->GetButtons ? row.controller->GetButtons().count : 0;
   if (buttons > 0) {
     row.repeatDeadlines = static_cast<uint32_t*>(Device().kernel->Alloc(buttons * int(sizeof(uint32_t))));
-    if (row.repeatDeadlines) std::memset(row.repeatDeadlines, 0, size_t(buttons) * sizeof(uint32_t));
+    if (row.repeatDeadlines) {
+      std::memset(row.repeatDeadlines, 0, size_t(buttons) * sizeof(uint32_t));
+      row.repeatCount = buttons;
+    }
   }
   if (SameIgnoringCase(label, "Keyboard")) keyboardRow = rowCount;
   ++rowCount;

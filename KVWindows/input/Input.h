@@ -17,6 +17,7 @@ struct ControllerEntry {
   IController* controller;
   int32_t readPosition;       // button events consumed in this pass
   uint32_t* repeatDeadlines;  // one per button; 0: not repeating
+  int32_t repeatCount;        // buttons the deadlines were made for
 };
 
 struct InputBinding {

@@ -66,8 +66,7 @@ void RecheckHover(PointerEvent& pointer) {
 void TakeAsKey(const ControllerEntry& row, const ButtonEvent& event) {
   if (!Focus()) return;
   KeyEvent key = {.controller = row.controller, .key = event.button, .modifiers = 0, .offered = 0};
-  const int32_t buttons = row.controller->GetButtons ? row.controller->GetButtons().count : 0;
-  const bool hasDeadline = row.repeatDeadlines && event.button >= 0 && event.button < buttons;
+  const bool hasDeadline = event.button >= 0 && event.button < row.repeatCount;
   if (event.up) {
     DispatchKey(EvKeyUp, key);
     if (hasDeadline) row.repeatDeadlines[event.button] = 0;

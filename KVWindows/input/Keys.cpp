@@ -42,11 +42,9 @@ bool OfferToKeyGroup(GuiObject* group, int32_t code, KeyEvent& key) {
 }
 
 void RepeatRow(const ControllerEntry& row, uint32_t time) {
-  if (!row.repeatDeadlines || !row.controller->GetButtons) return;
   // A speed below one unit would never pass the time.
   const uint32_t speed = uint32_t(std::max(Device().settings.keyRepeatSpeed, 1));
-  const int32_t buttons = row.controller->GetButtons().count;
-  for (int32_t button = 0; button < buttons; ++button) {
+  for (int32_t button = 0; button < row.repeatCount; ++button) {
     uint32_t& deadline = row.repeatDeadlines[button];
     while (deadline != 0 && deadline < time) {
       KeyEvent key = {.controller = row.controller, .key = button, .modifiers = 0, .offered = 0};
