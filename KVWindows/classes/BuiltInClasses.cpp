@@ -1,24 +1,26 @@
 #include "KVWindows/classes/BuiltInClasses.h"
 
+#include "KVWindows/classes/Combo.h"
 #include "KVWindows/classes/Edit.h"
 #include "KVWindows/classes/ListBox.h"
+#include "KVWindows/classes/ScrollPane.h"
 
 namespace nvx::kvwindows {
 namespace {
 
 // Indexed by type number; a class file adds its entry here.
 const BuiltInClass* const kClassesByType[] = {
-    nullptr,         // GUI_PANEL
-    nullptr,         // GUI_BUTTON
-    nullptr,         // GUI_WINDOW
-    nullptr,         // GUI_LABEL
-    &kEditClass,     // GUI_EDIT
-    nullptr,         // GUI_COMBO
-    &kListBoxClass,  // GUI_LIST
-    nullptr,         // GUI_SCROLL_PANE
-    nullptr,         // no class
-    nullptr,         // GUI_PICTURE
-    nullptr,         // GUI_RANGE
+    nullptr,            // GUI_PANEL
+    nullptr,            // GUI_BUTTON
+    nullptr,            // GUI_WINDOW
+    nullptr,            // GUI_LABEL
+    &kEditClass,        // GUI_EDIT
+    &kComboClass,       // GUI_COMBO
+    &kListBoxClass,     // GUI_LIST
+    &kScrollPaneClass,  // GUI_SCROLL_PANE
+    nullptr,            // no class
+    nullptr,            // GUI_PICTURE
+    nullptr,            // GUI_RANGE
 };
 constexpr int kTypeCount = sizeof(kClassesByType) / sizeof(kClassesByType[0]);
 

@@ -1,0 +1,423 @@
+#include "KVWindows/classes/Combo.h"
+
+#include <cmath>
+
+#include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/scheme/Scheme.h"
+
+namespace nvx::kvwindows {
+namespace {
+
+struct ComboData {
+  GuiObject* owner;
+  int32_t selected;  // -1 none
+  GuiObject* list;
+  GuiObject* pane;
+  IListBox* listTable;
+  GuiObject* field;
+  IEdit* fieldTable;
+  float lineHeight;  // of the combo's font
+  float dropHeight;
+  int32_t state;  // ComboState
+  int16_t redraw;
+  float arrowWidth;
+  float fieldHeight;
+  int16_t opaque;
+};
+
+constexpr int32_t kPaneRepeatDelay = 250;
+constexpr float kPaneArrowLines = 5.0f;  // arrow speed in lines per second
+constexpr float kFieldLineSpacing = 0.1f;
+
+IGui* gui = nullptr;
+GuiClass comboClass = {};
+IComboBox comboTable = {};
+
+IEngine* Engine() { return Device().engine; }
+
+ComboData* ComboOf(GuiObject* combo) {
+  if (!combo || gui->GetClassI(combo) != &comboTable) return nullptr;
+  return static_cast<ComboData*>(gui->GetClassData(combo));
+}
+// A combo whose list could not be made has no rows to manage.
+ComboData* ComboWithList(GuiObject* combo) {
+  ComboData* d = ComboOf(combo);
+  return d && d->list && d->listTable ? d : nullptr;
+}
+
+GuiRect RectOf(GuiObject* object) {
+  GuiRect r = {};
+  gui->GetRect(object, &r);
+  return r;
+}
+
+void SetFieldText(ComboData& d, const char* text) { gui->SetText(d.field, text ? text : ""); }
+
+// --- opening and closing ---------------------------------------------------
+
+void Open(ComboData& d) {
+  d.state = COMBO_OPENING;
+  gui->SetHeight(d.owner, d.lineHeight + 4.0f + d.dropHeight);
+  if (d.listTable) d.listTable->SetSelection(d.list, d.selected);
+  gui->SetFlags(d.pane, GF_VISIBLE, GF_VISIBLE);
+  gui->SetFocus(d.list);
+  d.state = COMBO_OPEN;
+  gui->BringToFront(d.owner);
+}
+
+// The focus goes back into the field unless it is on its way elsewhere:
+// taking it then, from inside the focus change, would leave two objects
+// marked focused.
+void Close(ComboData& d, bool focusField) {
+  d.state = COMBO_CLOSING;
+  gui->SetHeight(d.owner, d.fieldHeight);
+  gui->SetFlags(d.pane, 0, GF_VISIBLE);
+  d.state = COMBO_CLOSED;
+  if (focusField) gui->SetFocus(d.field);
+  gui->RedrawDesktop();
+}
+
+bool OverArrow(const ComboData& d, float x, float y) {
+  GuiRect s = {};
+  gui->GetScreenRect(d.owner, &s);
+  return s.x2 - d.arrowWidth - 4.0f < x && x <= s.x2 && s.y1 <= y && y < s.y1 + d.lineHeight + 4.0f;
+}
+
+// --- geometry ---------------------------------------------------------------
+
+void PlaceField(ComboData& d, const GuiRect& r) {
+  GuiRect field = {0.0f, 0.0f, (r.x2 - r.x1) - d.arrowWidth - 1.0f, d.fieldHeight - 1.0f};
+  gui->SetRect(d.field, &field);
+}
+
+void RectChanged(ComboData& d, const GuiRect& r) {
+  float height = r.y2 - r.y1;
+  if (height < d.fieldHeight) {
+    GuiRect fitted = {r.x1, r.y1, r.x2, r.y1 + d.fieldHeight};
+    gui->SetRect(d.owner, &fitted);
+  } else if (r.x2 - r.x1 < d.arrowWidth + 2.0f) {
+    GuiRect fitted = {r.x1, r.y1, r.x1 + d.arrowWidth + 2.0f, r.y2};
+    gui->SetRect(d.owner, &fitted);
+  } else if (d.state == COMBO_OPENING) {
+    GuiRect pane = {0.0f, d.fieldHeight + 4.0f, r.x2 - r.x1, height};
+    gui->SetRect(d.pane, &pane);
+  } else if (d.state != COMBO_CLOSING && height > d.fieldHeight) {
+    d.dropHeight = height - d.lineHeight - 3.0f;
+    GuiRect closed = {r.x1, r.y1, r.x2, r.y1 + d.fieldHeight};
+    gui->SetRect(d.owner, &closed);
+  }
+  PlaceField(d, r);
+}
+
+// --- what the list and the field report ------------------------------------
+
+void RowChosen(ComboData& d, int32_t row) {
+  d.selected = row;
+  if (row != -1 && d.listTable) SetFieldText(d, d.listTable->GetItemText(d.list, row));
+  Close(d, true);
+  gui->Notify(d.owner, kComboChosen, d.selected);
+}
+
+void FieldTyped(ComboData& d) {
+  if (!d.listTable || !d.fieldTable) return;
+  const char* typed = d.fieldTable->GetEditText(d.field);
+  d.selected = typed ? d.listTable->FindItemText(d.list, typed, 0) : -1;
+  d.listTable->SetSelection(d.list, d.selected);
+}
+
+int32_t FromList(ComboData& d, int32_t code, int32_t value) {
+  switch (code) {
+    case LIST_CHOSEN: RowChosen(d, value); return 1;
+    case LIST_FOCUS_LEFT:
+      if (d.state != COMBO_OPEN) return 0;
+      Close(d, false);
+      return 1;
+    case LIST_PRESSED_OUTSIDE:
+      if (d.state != COMBO_OPEN) return 0;
+      Close(d, true);
+      return 1;
+    default: return 0;
+  }
+}
+
+int32_t FromField(ComboData& d, int32_t code) {
+  switch (code) {
+    case EDIT_CHANGED: FieldTyped(d); return 1;
+    case EDIT_ENTER: Open(d); return 1;
+    default: return 0;
+  }
+}
+
+int32_t ComboListener(GuiObject* object, int32_t code, int32_t value, void* user) {
+  auto* d = static_cast<ComboData*>(user);
+  if (object && object == d->list) return FromList(*d, code, value);
+  if (object && object == d->field) return FromField(*d, code);
+  return 0;
+}
+
+// --- creation ---------------------------------------------------------------
+
+void CreateParts(ComboData& d, const ComboParams& p) {
+  GuiRect r = RectOf(d.owner);
+  GuiRect part = {0.0f, 0.0f, (r.x2 - r.x1) - d.arrowWidth - 1.0f, d.fieldHeight - 1.0f};
+  EditParams edit = {.text = "",
+                     .alignment = ALIGN_LEFT,
+                     .multiLine = 0,
+                     .reserved1 = 0,
+                     .reserved2 = 0,
+                     .readOnly = p.readOnly,
+                     .lineSpacing = kFieldLineSpacing};
+  d.field = gui->CreateObject(GUI_EDIT, d.owner, &part, &edit);
+  ListParams list = {.sortMode = p.sortMode, .capacity = p.capacity, .multiSelect = 0, .opaque = p.opaque};
+  d.list = gui->CreateObject(GUI_LIST, nullptr, &part, &list);
+  ScrollPaneParams pane = {.bars = SCROLL_HORIZONTAL | SCROLL_VERTICAL,
+                           .content = d.list,
+                           .repeatDelay = kPaneRepeatDelay,
+                           .arrowSpeed = kPaneArrowLines * d.lineHeight};
+  d.pane = gui->CreateObject(GUI_SCROLL_PANE, d.owner, &part, &pane);
+  d.listTable = static_cast<IListBox*>(gui->GetClassI(d.list));
+  d.fieldTable = static_cast<IEdit*>(gui->GetClassI(d.field));
+  gui->AddListener(d.list, ComboListener, &d);
+  gui->AddListener(d.field, ComboListener, &d);
+  gui->SetFlags(d.pane, 0, GF_VISIBLE);
+  if (d.listTable) d.listTable->ClearSelection(d.list);
+}
+
+// --- the class table -------------------------------------------------------
+
+int32_t Query(void* data, int32_t code) {
+  auto* d = static_cast<ComboData*>(data);
+  switch (code) {
+    case QueryType: return GUI_COMBO;
+    case QueryRedraw: {
+      int32_t mark = d->redraw;
+      d->redraw = 0;
+      return mark;
+    }
+    default: return 0;
+  }
+}
+
+void GetMargins(GuiMargins* margins, void*) { *margins = GuiMargins{}; }
+
+void Create(void* data, GuiObject* object, const void* parameters) {
+  auto* d = static_cast<ComboData*>(data);
+  *d = ComboData{};
+  ComboParams p = {};
+  if (parameters) p = *static_cast<const ComboParams*>(parameters);
+  d->owner = object;
+  d->opaque = p.opaque;
+  d->selected = -1;
+  d->redraw = 1;
+  d->lineHeight = Engine()->GetFontHeight(gui->GetFont(object));
+  d->state = COMBO_CLOSED;
+  d->arrowWidth = Sprite(ARROW_DOWN_UP).width;
+  d->fieldHeight = d->arrowWidth - 2.0f < d->lineHeight ? d->lineHeight + 2.0f : d->arrowWidth + 2.0f;
+  GuiRect created = RectOf(object);
+  d->dropHeight = (created.y2 - created.y1) - d->fieldHeight;
+  gui->SetHeight(object, d->fieldHeight);
+  CreateParts(*d, p);
+}
+
+void Destroy(void* data) {
+  auto* d = static_cast<ComboData*>(data);
+  gui->RemoveListener(d->list, ComboListener);
+  gui->RemoveListener(d->field, ComboListener);
+  Device().kernel->Free(d);
+}
+
+void Draw(const DrawInfo* info, void* data) {
+  auto* d = static_cast<ComboData*>(data);
+  const GuiRect& r = info->screenRect;
+  if (d->opaque) Engine()->FillRect(info->paneColor, &r, 1);
+  bool pressed = d->state != COMBO_CLOSED && d->state != COMBO_ARROW_LEFT;
+  int sprite = pressed ? ARROW_DOWN_DOWN : ARROW_DOWN_UP;
+  float y = std::trunc(r.y1 + (d->fieldHeight - d->arrowWidth) / 2.0f);
+  Engine()->DrawSprite(Sprite(sprite).handle, r.x2 - d->arrowWidth - 1.0f, y);
+}
+
+void MouseDown(ComboData& d, const PointerEvent& p) {
+  if (p.button != 0) return;
+  if (d.state == COMBO_CLOSED && OverArrow(d, p.x, p.y)) {
+    d.state = COMBO_ARROW_PRESSED;
+    d.redraw = 1;
+  } else if (d.state == COMBO_OPEN) {
+    Close(d, true);
+  }
+}
+
+void MouseUp(ComboData& d, const PointerEvent& p) {
+  if (p.button != 0 || d.state == COMBO_OPEN) return;
+  if (d.state == COMBO_ARROW_PRESSED)
+    Open(d);
+  else
+    d.state = COMBO_CLOSED;
+  d.redraw = 1;
+}
+
+void MouseMove(ComboData& d, const PointerEvent& p) {
+  bool over = OverArrow(d, p.x, p.y);
+  if (d.state == COMBO_ARROW_PRESSED && !over) {
+    d.state = COMBO_ARROW_LEFT;
+    d.redraw = 1;
+  } else if (d.state == COMBO_ARROW_LEFT && over) {
+    d.state = COMBO_ARROW_PRESSED;
+    d.redraw = 1;
+  }
+}
+
+int32_t HandleEvent(int32_t code, void* argument, void* data) {
+  auto* d = static_cast<ComboData*>(data);
+  const auto* pointer = static_cast<const PointerEvent*>(argument);
+  switch (code) {
+    case EvMouseDown:
+      if (pointer) MouseDown(*d, *pointer);
+      return 1;
+    case EvMouseUp:
+      if (pointer) MouseUp(*d, *pointer);
+      return 1;
+    case EvMouseMove:
+      if (pointer) MouseMove(*d, *pointer);
+      return 1;
+    case EvRectChanged:
+      if (argument) RectChanged(*d, *static_cast<const GuiRect*>(argument));
+      return 1;
+    case EvFontChanged:
+    case EvFocusGained: return 1;
+    case EvFocusLost:
+      if (d->state == COMBO_OPEN) Close(*d, false);
+      d->state = COMBO_CLOSED;
+      return 1;
+    default: return 0;
+  }
+}
+
+void* GetClassI(void*) { return &comboTable; }
+
+// --- the combo's own table -------------------------------------------------
+
+// A row inserted at or before the selected one moves it down.
+void FollowInsert(ComboData& d, int32_t row) {
+  if (row >= 0 && d.selected >= row) d.selected += 1;
+}
+
+int32_t AddComboItem(GuiObject* combo, const char* text) {
+  ComboData* d = ComboWithList(combo);
+  if (!d) return -1;
+  int32_t row = d->listTable->AddItem(d->list, text, -1);
+  FollowInsert(*d, row);
+  return row;
+}
+
+int32_t InsertComboItem(GuiObject* combo, const char* text, int32_t index) {
+  ComboData* d = ComboWithList(combo);
+  if (!d) return -1;
+  int32_t row = d->listTable->InsertItem(d->list, text, -1, index);
+  FollowInsert(*d, row);
+  return row;
+}
+
+NvxFlag RemoveComboItem(GuiObject* combo, int32_t index) {
+  ComboData* d = ComboWithList(combo);
+  if (!d || !d->listTable->RemoveItem(d->list, index)) return 0;
+  if (index == d->selected) {
+    d->selected = -1;
+    SetFieldText(*d, "");
+  } else if (index < d->selected) {
+    d->selected -= 1;
+  }
+  return 1;
+}
+
+void ClearComboItems(GuiObject* combo) {
+  ComboData* d = ComboWithList(combo);
+  if (!d) return;
+  d->selected = -1;
+  SetFieldText(*d, "");
+  d->listTable->ClearItems(d->list);
+}
+
+NvxFlag SetComboItemData(GuiObject* combo, int32_t index, int32_t value) {
+  ComboData* d = ComboWithList(combo);
+  return d ? d->listTable->SetItemData(d->list, index, value) : 0;
+}
+
+NvxFlag GetComboItemData(GuiObject* combo, int32_t index, int32_t* value) {
+  ComboData* d = ComboWithList(combo);
+  return d ? d->listTable->GetItemData(d->list, index, value) : 0;
+}
+
+int32_t FindComboItem(GuiObject* combo, const char* text, int32_t start) {
+  ComboData* d = ComboWithList(combo);
+  return d ? d->listTable->FindItemText(d->list, text, start) : -1;
+}
+
+const char* GetComboItemText(GuiObject* combo, int32_t index) {
+  ComboData* d = ComboWithList(combo);
+  return d ? d->listTable->GetItemText(d->list, index) : nullptr;
+}
+
+NvxFlag SetComboSelection(GuiObject* combo, int32_t index) {
+  ComboData* d = ComboWithList(combo);
+  if (!d) return 0;
+  if (index < 0) {
+    SetFieldText(*d, "");
+    return 1;
+  }
+  if (index >= d->listTable->GetItemCount(d->list)) return 0;
+  d->selected = index;
+  d->listTable->SetSelection(d->list, index);
+  SetFieldText(*d, d->listTable->GetItemText(d->list, index));
+  gui->Notify(d->owner, kComboChosen, index);
+  return 1;
+}
+
+int32_t GetComboSelection(GuiObject* combo) {
+  ComboData* d = ComboOf(combo);
+  return d ? d->selected : -1;
+}
+
+void Init() {
+  gui = DeviceTable()->GetGui();
+  comboClass = GuiClass{
+      .Query = Query,
+      .GetMargins = GetMargins,
+      .Create = Create,
+      .Destroy = Destroy,
+      .Draw = Draw,
+      .HandleEvent = HandleEvent,
+      .GetClassI = GetClassI,
+  };
+  comboTable = IComboBox{
+      .AddComboItem = AddComboItem,
+      .InsertComboItem = InsertComboItem,
+      .RemoveComboItem = RemoveComboItem,
+      .ClearComboItems = ClearComboItems,
+      .SetComboItemData = SetComboItemData,
+      .GetComboItemData = GetComboItemData,
+      .FindComboItem = FindComboItem,
+      .GetComboItemText = GetComboItemText,
+      .Slot8 = nullptr,
+      .SetComboSelection = SetComboSelection,
+      .GetComboSelection = GetComboSelection,
+  };
+}
+
+const GuiClass* Class() { return &comboClass; }
+void* Allocate() { return Device().kernel->Alloc(sizeof(ComboData)); }
+
+}  // namespace
+
+const BuiltInClass kComboClass = {.Init = Init, .Class = Class, .Allocate = Allocate};
+
+ComboParts ComboPartsOf(GuiObject* combo) {
+  ComboData* d = ComboOf(combo);
+  return d ? ComboParts{d->field, d->pane, d->list} : ComboParts{};
+}
+
+int32_t ComboStateOf(GuiObject* combo) {
+  ComboData* d = ComboOf(combo);
+  return d ? d->state : -1;
+}
+
+}  // namespace nvx::kvwindows
