@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
 
 namespace nvx::kvwindows {
@@ -378,7 +379,7 @@ int32_t GetComboSelection(GuiObject* combo) {
 }
 
 void Init() {
-  gui = DeviceTable()->GetGui();
+  gui = Gui();
   comboClass = GuiClass{
       .Query = Query,
       .GetMargins = GetMargins,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
 
@@ -176,6 +177,9 @@ void SetContent(PaneData& d, GuiObject* content) {
   GuiObject* old = d.content;
   Forget(d);
   if (old) gui->RemoveChild(d.owner, old);
+  // The new content stands at the origin; a scroll kept from the old one
+  // would disagree with it.
+  d.scroll[AXIS_X] = d.scroll[AXIS_Y] = 0.0f;
   Adopt(d, content);
   Update(d);
 }
@@ -455,7 +459,7 @@ void SetContentOf(GuiObject* pane, GuiObject* content) {
 }
 
 void Init() {
-  gui = DeviceTable()->GetGui();
+  gui = Gui();
   paneClass = GuiClass{
       .Query = Query,
       .GetMargins = GetMargins,
