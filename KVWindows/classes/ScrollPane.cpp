@@ -138,9 +138,10 @@ void Update(PaneData& d) {
   d.view[AXIS_Y] = Extent(r, AXIS_Y) - (BarShown(d, AXIS_X) ? d.thickness : 0.0f);
   d.view[AXIS_X] = Extent(r, AXIS_X) - (BarShown(d, AXIS_Y) ? d.thickness : 0.0f);
   for (Axis axis : {AXIS_X, AXIS_Y}) {
-    float size = d.contentSize[axis];
-    // Content that shrank leaves the view past its end: show its end.
-    if (d.view[axis] < size && size < d.view[axis] + d.scroll[axis]) ScrollTo(d, axis, size - d.view[axis]);
+    // Content that shrank leaves the view past its end: show its end, or
+    // its start when it fits the view now.
+    if (d.scroll[axis] > 0.0f && d.contentSize[axis] - d.view[axis] < d.scroll[axis])
+      ScrollTo(d, axis, d.contentSize[axis] - d.view[axis]);
   }
   for (Axis axis : {AXIS_X, AXIS_Y})
     if (BarShown(d, axis)) FitThumb(d, axis);

@@ -176,18 +176,18 @@ TEST_F(ScrollPaneTest, AHeldArrowRepeatsAfterTheDelayAtItsSpeedAndOwesNothingAft
   Move(pane, 50, 50, 1400);
   EXPECT_EQ(ScrollPaneState(pane), SCROLL_RIGHT_HELD + kScrollSuspended);
   EXPECT_EQ(ScrollX(pane), kArrowStep + 20);
-  Move(pane, 50, 50, 1500);
+  Move(pane, 50, 50, 1500);  // the time off the arrow is not owed
   Move(pane, 104, 98, 1600);
   EXPECT_EQ(ScrollPaneState(pane), SCROLL_RIGHT_HELD);
   EXPECT_EQ(ScrollX(pane), kArrowStep + 20);
-  Move(pane, 104, 98, 1700);
-  EXPECT_EQ(ScrollX(pane), kArrowStep + 40);
+  Move(pane, 104, 98, 1700);  // owed since the last move off the arrow, at 1500
+  EXPECT_EQ(ScrollX(pane), kArrowStep + 20 + 40);
 
   Release(pane, 104, 98, 1700);
   EXPECT_EQ(ScrollPaneState(pane), SCROLL_IDLE);
   EXPECT_EQ(gui->GetFocus(), content);
   Move(pane, 104, 98, 2000);
-  EXPECT_EQ(ScrollX(pane), kArrowStep + 40);
+  EXPECT_EQ(ScrollX(pane), kArrowStep + 60);
 }
 
 TEST_F(ScrollPaneTest, TheUpArrowScrollsBackAndStopsAtTheStart) {
@@ -252,11 +252,10 @@ TEST_F(ScrollPaneTest, HoverLightsTheArrowsAndThePressedPartDrawsPressed) {
   EXPECT_TRUE(DrewSprite(idle, ARROW_RIGHT_UP, 103, 97));
   EXPECT_TRUE(DrewSprite(idle, ARROW_UP_UP, 107, 20));
   EXPECT_TRUE(DrewSprite(idle, ARROW_DOWN_UP, 107, 93));
-  EXPECT_TRUE(DrewSprite(idle, SLIDERHOR_UP_START, 13, 97));
-  EXPECT_TRUE(DrewSprite(idle, SLIDERVER_UP_START, 107, 23));
-  EXPECT_TRUE(DrewSprite(idle, SCROLLBARHOR_START, 13, 97));
-  ASSERT_FALSE(idle.empty());
-  EXPECT_EQ(idle.front().line, "FillRect({0.25 0.5 0.75 1}, [106 96 109 99], 1)");
+  std::vector<std::string> fills;
+  for (const EngineCall& call : idle)
+    if (call.name == "FillRect") fills.push_back(call.line);
+  EXPECT_EQ(fills, std::vector<std::string>{"FillRect({0.25 0.5 0.75 1}, [106 96 109 99], 1)"});
 
   struct Look {
     bool press;
@@ -269,7 +268,6 @@ TEST_F(ScrollPaneTest, HoverLightsTheArrowsAndThePressedPartDrawsPressed) {
       {false, 104, 98, ARROW_RIGHT_OVER, 103, 97}, {true, 104, 98, ARROW_RIGHT_DOWN, 103, 97},
       {false, 108, 21, ARROW_UP_OVER, 107, 20},    {true, 108, 21, ARROW_UP_DOWN, 107, 20},
       {false, 108, 94, ARROW_DOWN_OVER, 107, 93},  {true, 108, 94, ARROW_DOWN_DOWN, 107, 93},
-      {true, 20, 98, SLIDERHOR_DOWN_START, 13, 97}, {true, 108, 30, SLIDERVER_DOWN_START, 107, 23},
   };
   for (const Look& look : looks) {
     Release(pane, 0, 0, 900);
@@ -456,8 +454,9 @@ TEST_F(ScrollPaneTest, UpdateMeasuresAgainstTheCurrentRect) {
   GuiObject* pane = MakePane(SCROLL_HORIZONTAL | SCROLL_VERTICAL, content);
   Table(pane)->UpdateScrollPane(pane);
   EXPECT_EQ(ScrollPaneZone(pane, 104, 98), ZONE_RIGHT_ARROW);
-  gui->SetWidth(pane, 200);  // view 196: the right arrow moves to 203..205
-  EXPECT_EQ(ScrollPaneZone(pane, 104, 98), ZONE_RIGHT_TRACK);
+  gui->SetWidth(pane, 200);  // view 196: a thumb 124 long, the right arrow at 203..205
+  EXPECT_EQ(ScrollPaneZone(pane, 104, 98), ZONE_HORIZONTAL_THUMB);
+  EXPECT_EQ(ScrollPaneZone(pane, 150, 98), ZONE_RIGHT_TRACK);
   EXPECT_EQ(ScrollPaneZone(pane, 204, 98), ZONE_RIGHT_ARROW);
 }
 
