@@ -248,12 +248,15 @@ void DragThumb(PaneData& d, Axis axis, const PointerEvent& p) {
   ScrollTo(d, axis, (d.contentSize[axis] - d.view[axis]) * (pointer + d.grab - start - d.thickness) / free);
 }
 
+// False, with the action suspended, once the pointer left the pressed part.
+bool OnPressedPart(PaneData& d, int32_t zone) {
+  if (zone == ZoneOfState(d.state)) return true;
+  d.state += kScrollSuspended;
+  return false;
+}
+
 void TrackHeldArrow(PaneData& d, int32_t zone, uint32_t now) {
-  if (zone != ZoneOfState(d.state)) {
-    d.state += kScrollSuspended;
-    return;
-  }
-  if (!Before(d.nextTime, now)) return;
+  if (!OnPressedPart(d, zone) || !Before(d.nextTime, now)) return;
   const ZoneAction& a = kZoneActions[zone];
   float owed = float(int32_t(now - uint32_t(d.nextTime))) * d.arrowSpeed / 500.0f;
   d.nextTime = int32_t(now);
@@ -261,11 +264,7 @@ void TrackHeldArrow(PaneData& d, int32_t zone, uint32_t now) {
 }
 
 void TrackPaging(PaneData& d, int32_t zone, uint32_t now) {
-  if (zone != ZoneOfState(d.state)) {
-    d.state += kScrollSuspended;
-    return;
-  }
-  if (!Before(d.nextTime, now)) return;
+  if (!OnPressedPart(d, zone) || !Before(d.nextTime, now)) return;
   const ZoneAction& a = kZoneActions[zone];
   d.nextTime = int32_t(now + d.repeatDelay);
   ScrollBy(d, a.axis, a.direction * d.view[a.axis]);
