@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
 
@@ -34,12 +34,7 @@ IGui* gui = nullptr;
 GuiClass comboClass = {};
 IComboBox comboTable = {};
 
-IEngine* Engine() { return Device().engine; }
-
-ComboData* ComboOf(GuiObject* combo) {
-  if (!combo || gui->GetClassI(combo) != &comboTable) return nullptr;
-  return static_cast<ComboData*>(gui->GetClassData(combo));
-}
+ComboData* ComboOf(GuiObject* combo) { return OwnClassData<ComboData>(gui, combo, &comboTable); }
 // A combo whose list could not be made has no rows to manage.
 ComboData* ComboWithList(GuiObject* combo) {
   ComboData* d = ComboOf(combo);
@@ -210,7 +205,7 @@ void Create(void* data, GuiObject* object, const void* parameters) {
   d->opaque = p.opaque;
   d->selected = -1;
   d->redraw = 1;
-  d->lineHeight = Engine()->GetFontHeight(gui->GetFont(object));
+  d->lineHeight = LineHeight(gui->GetFont(object));
   d->state = COMBO_CLOSED;
   d->arrowWidth = Sprite(ARROW_DOWN_UP).width;
   d->fieldHeight = d->arrowWidth - 2.0f < d->lineHeight ? d->lineHeight + 2.0f : d->arrowWidth + 2.0f;
@@ -224,17 +219,17 @@ void Destroy(void* data) {
   auto* d = static_cast<ComboData*>(data);
   gui->RemoveListener(d->list, ComboListener);
   gui->RemoveListener(d->field, ComboListener);
-  Device().kernel->Free(d);
+  KernelFree(d);
 }
 
 void Draw(const DrawInfo* info, void* data) {
   auto* d = static_cast<ComboData*>(data);
   const GuiRect& r = info->screenRect;
-  if (d->opaque) Engine()->FillRect(info->paneColor, &r, 1);
+  if (d->opaque) FillRect(*info->paneColor, r);
   bool pressed = d->state != COMBO_CLOSED && d->state != COMBO_ARROW_LEFT;
   int sprite = pressed ? ARROW_DOWN_DOWN : ARROW_DOWN_UP;
   float y = std::trunc(r.y1 + (d->fieldHeight - d->arrowWidth) / 2.0f);
-  Engine()->DrawSprite(Sprite(sprite).handle, r.x2 - d->arrowWidth - 1.0f, y);
+  DrawSprite(Sprite(sprite).handle, r.x2 - d->arrowWidth - 1.0f, y);
 }
 
 void MouseDown(ComboData& d, const PointerEvent& p) {
@@ -405,7 +400,7 @@ void Init() {
 }
 
 const GuiClass* Class() { return &comboClass; }
-void* Allocate() { return Device().kernel->Alloc(sizeof(ComboData)); }
+void* Allocate() { return KernelAlloc(sizeof(ComboData)); }
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include "KVWindows/classes/ScrollPane.h"
 
 #include <cmath>
+#include <initializer_list>
 
-#include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
@@ -66,8 +67,6 @@ IGui* gui = nullptr;
 GuiClass paneClass = {};
 IScrollPane paneTable = {};
 
-IEngine* Engine() { return Device().engine; }
-uint32_t Now() { return Device().kernel->GetTime(); }
 // Kernel time may wrap; the difference says which comes first.
 bool Before(int32_t a, uint32_t b) { return int32_t(uint32_t(a) - b) < 0; }
 
@@ -82,10 +81,7 @@ float ContentSize(const PaneData& d, Axis axis) {
   return Extent(r, axis) + 1.0f;
 }
 
-PaneData* PaneOf(GuiObject* pane) {
-  if (!pane || gui->GetClassI(pane) != &paneTable) return nullptr;
-  return static_cast<PaneData*>(gui->GetClassData(pane));
-}
+PaneData* PaneOf(GuiObject* pane) { return OwnClassData<PaneData>(gui, pane, &paneTable); }
 
 void Update(PaneData& d);
 
@@ -305,7 +301,7 @@ void Track(PaneData& d, const PointerEvent& p) {
 
 // --- drawing ---------------------------------------------------------------
 
-void DrawSpriteAt(int sprite, float x, float y) { Engine()->DrawSprite(Sprite(sprite).handle, x, y); }
+void DrawSpriteAt(int sprite, float x, float y) { DrawSprite(Sprite(sprite).handle, x, y); }
 
 int ArrowSprite(int32_t state, int32_t held, int up) {
   if (state == held) return up + 2;
@@ -381,19 +377,15 @@ void Create(void* data, GuiObject* object, const void* parameters) {
 void Destroy(void* data) {
   auto* d = static_cast<PaneData*>(data);
   Forget(*d);
-  Device().kernel->Free(d);
+  KernelFree(d);
 }
 
 void Draw(const DrawInfo* info, void* data) {
   auto* d = static_cast<PaneData*>(data);
   const GuiRect& r = info->screenRect;
   float t = d->thickness;
-  GuiRect clip = {};
-  Engine()->GetClip(&clip);
-  if (BarShown(*d, AXIS_X) && BarShown(*d, AXIS_Y)) {
-    GuiRect corner = {r.x2 - t, r.y2 - t, r.x2, r.y2};
-    Engine()->FillRect(info->paneColor, &corner, 1);
-  }
+  GuiRect clip = ClipOr(r);
+  if (BarShown(*d, AXIS_X) && BarShown(*d, AXIS_Y)) FillRect(*info->paneColor, GuiRect{r.x2 - t, r.y2 - t, r.x2, r.y2});
   if (BarShown(*d, AXIS_X) && r.y2 - t < clip.y2) DrawHorizontalBar(*d, r);
   if (BarShown(*d, AXIS_Y) && r.x2 - t < clip.x2) DrawVerticalBar(*d, r);
 }
@@ -480,7 +472,7 @@ void Init() {
 }
 
 const GuiClass* Class() { return &paneClass; }
-void* Allocate() { return Device().kernel->Alloc(sizeof(PaneData)); }
+void* Allocate() { return KernelAlloc(sizeof(PaneData)); }
 
 }  // namespace
 
