@@ -339,6 +339,19 @@ TEST_F(InputFixture, AReleaseReachesNoObjectBeforeInitFinished) {
   EXPECT_TRUE(Heard("a", {"EvMouseUp"}).empty());
 }
 
+TEST_F(InputFixture, AButtonOverADisabledObjectIsAKeyForTheFocus) {
+  StartInput();
+  ASSERT_TRUE(gui->SetFocus(a));
+  gui->SetFlags(b, 0, GF_ENABLED);
+  MoveTo(220, 20, 10);
+  Click(B2, 20, 30);
+  RecordingClass::ClearLog();
+  InputPass(40);
+  EXPECT_TRUE(Heard("b", {"EvMouseDown", "EvMouseUp"}).empty());
+  EXPECT_EQ(Heard("a", {"EvKeyDown", "EvKeyUp", "EvMouseDown"}),
+            (std::vector<std::string>{"a EvKeyDown(key 1 m0 o0)", "a EvKeyUp(key 1 m0 o0)"}));
+}
+
 TEST_F(InputFixture, ModifierKeysAreNoKeysAndMarkTheLaterEvents) {
   StartInput();
   ASSERT_TRUE(gui->SetFocus(a));
