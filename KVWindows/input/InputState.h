@@ -29,8 +29,7 @@ ControllerEntry* RowOf(const IController* controller);
 bool TakeModifierEvent(const IController* controller, int32_t button, bool up);
 
 // The three mouse buttons; false when the event is none of them.
-bool TakeMouseButtonEvent(const IController* controller, int32_t button, bool up, uint32_t time,
-                          PointerEvent pointer);
+bool TakeMouseButtonEvent(const IController* controller, int32_t button, bool up, uint32_t time, PointerEvent pointer);
 
 // Repeats the held keys whose deadline passed, up to the time.
 void RepeatKeys(uint32_t time);

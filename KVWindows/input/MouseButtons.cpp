@@ -61,8 +61,7 @@ void TakeOtherButton(int button, bool up, uint32_t time, PointerEvent& pointer) 
 
 }  // namespace
 
-bool TakeMouseButtonEvent(const IController* controller, int32_t button, bool up, uint32_t time,
-                          PointerEvent pointer) {
+bool TakeMouseButtonEvent(const IController* controller, int32_t button, bool up, uint32_t time, PointerEvent pointer) {
   const int mouseButton = MouseButtonOf(controller, button);
   if (mouseButton < 0) return false;
   pointer.button = mouseButton;

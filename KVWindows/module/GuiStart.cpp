@@ -110,8 +110,8 @@ void ClearState() {
   d.runState = RUN_STARTING;
   d.lastFrameTime = d.kernel->GetTime ? d.kernel->GetTime() : 0;
   d.frameStep = 0.0f;
-  d.dataFolder = std::string(d.kernel->GetRootDir ? d.kernel->GetRootDir() : ".") + platform::kPathSeparator +
-                 "Data" + platform::kPathSeparator + "KVWindows";
+  d.dataFolder = std::string(d.kernel->GetRootDir ? d.kernel->GetRootDir() : ".") + platform::kPathSeparator + "Data" +
+                 platform::kPathSeparator + "KVWindows";
 }
 
 // The tune is a pleasure, not a need: without it the GUI runs all the same.

@@ -51,7 +51,7 @@ void LoadCursor(EngineHandle archive, int number, const CursorValue& value) {
   SchemeCursor& cursor = LoadedScheme().cursors[number];
   FreeCursorFrames(cursor);  // a number given twice: the later entry counts
   // The record holds 16 frames; a longer cursor is cut to them.
-  cursor.frameCount = static_cast<uint16_t>(value.frameCount < 0 ? 0
+  cursor.frameCount = static_cast<uint16_t>(value.frameCount < 0                   ? 0
                                             : value.frameCount > kCursorFrameCount ? kCursorFrameCount
                                                                                    : value.frameCount);
   cursor.hotX = value.hotX;

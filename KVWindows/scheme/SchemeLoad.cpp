@@ -184,7 +184,8 @@ void UnloadScheme() {
 }
 
 void ReloadBackground() {
-  if (scheme.name[0] && Engine()) scheme.background = static_cast<int16_t>(Engine()->LoadPicture(scheme.backgroundName));
+  if (scheme.name[0] && Engine())
+    scheme.background = static_cast<int16_t>(Engine()->LoadPicture(scheme.backgroundName));
 }
 
 const PredefButton* FindPredefButton(const char* name) {

@@ -46,8 +46,8 @@ struct InputBench {
     ReadBindings();
     gui = Gui();
     GuiRect screen{0, 0, 799, 599};
-    GuiObject* desktop = gui->CreateCustomObject(RecordingClass::Table(), RecordingClass::New("desk"), nullptr,
-                                                 &screen, nullptr);
+    GuiObject* desktop = gui->CreateCustomObject(RecordingClass::Table(), RecordingClass::New("desk"), nullptr, &screen,
+                                                 nullptr);
     gui->SetDesktop(desktop);
     for (int i = 0; i < 20; ++i) {
       GuiRect rect{float(i * 40), 100, float(i * 40 + 30), 400};

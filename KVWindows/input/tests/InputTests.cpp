@@ -28,7 +28,8 @@ using test::TestDeviceManager;
 const char* const kBindings =
     "[Binding]\nMouseXAxis = \"Mice.X\"\nMouseYAxis = \"Mice.Y\"\nMouseButton1 = \"Mice.B1\"\n"
     "MouseButton2 = \"Mice.B2\"\nMouseButton3 = \"Mice.B3\"\nLeftAlt = \"Keys.LALT\"\nRightAlt = \"Keys.RALT\"\n"
-    "LeftShift = \"Keys.LSHIFT\"\nRightShift = \"Keys.RSHIFT\"\nLeftCtrl = \"Keys.LCTRL\"\nRightCtrl = \"Keys.RCTRL\"\n";
+    "LeftShift = \"Keys.LSHIFT\"\nRightShift = \"Keys.RSHIFT\"\nLeftCtrl = \"Keys.LCTRL\"\nRightCtrl = "
+    "\"Keys.RCTRL\"\n";
 const char* const kControllers = "[Controller]\nKeyboard = \"Keys\"\nMouse = \"Mice\"\nPad = \"Pad\"\n";
 
 enum Keys : int32_t { KEY_A, KEY_B, KEY_LALT, KEY_RALT, KEY_LSHIFT, KEY_RSHIFT, KEY_LCTRL, KEY_RCTRL };
@@ -102,8 +103,9 @@ class InputFixture : public test::GuiFixture {
 };
 
 TEST_F(InputFixture, TheControllerTableFollowsTheFolder) {
-  OpenIni(std::string("[Controller]\nkeyboard = \"Keys\"\nMouse = \"Mice\"\nGone = \"Nobody\"\nOther = \"Engine\"\n"
-                      "KEYBOARD = \"Pad\"\n"));
+  OpenIni(
+      std::string("[Controller]\nkeyboard = \"Keys\"\nMouse = \"Mice\"\nGone = \"Nobody\"\nOther = \"Engine\"\n"
+                  "KEYBOARD = \"Pad\"\n"));
   PrintRecorder::Clear();
   ASSERT_TRUE(LoadControllers());
   EXPECT_EQ(PrintRecorder::Lines(),
@@ -147,8 +149,9 @@ TEST_F(InputFixture, WithoutAKeyboardOrAFolderNothingIsHeld) {
   for (const Case& c :
        {Case{"[Controller]\nMouse = \"Mice\"\n",
              "KVWindows: No device defined in the KVWindows.ini could be loaded as keyboard!\n"},
-        Case{"[Controllers]\nKeyboard = \"Keys\"\n",
-             "KVWindows: Could not load controllers: KVWindows.ini does not contain a folder called 'Controller'!\n"}}) {
+        Case{
+            "[Controllers]\nKeyboard = \"Keys\"\n",
+            "KVWindows: Could not load controllers: KVWindows.ini does not contain a folder called 'Controller'!\n"}}) {
     OpenIni(c.ini);
     PrintRecorder::Clear();
     EXPECT_FALSE(LoadControllers());
@@ -179,7 +182,8 @@ TEST_F(InputFixture, TheBindingsNameAxesAndButtonsOfTheLoadedControllers) {
            Case{"MouseButton2 = \"Mice.B2\"", "", false, ""},
            Case{"Mice.Y", "MiceY", false, "KVWindows: The axis binding MiceY in the KVWindows.ini is incorrect!\n"},
            Case{"Keys.LALT", "LALT", false, "KVWindows: The button binding LALT in the KVWindows.ini is incorrect!\n"},
-           Case{"Keys.LSHIFT", "Pads.P0", false, "KVWindows: Can't find the controller from the KVWindows.ini: Pads.P0!\n"},
+           Case{"Keys.LSHIFT", "Pads.P0", false,
+                "KVWindows: Can't find the controller from the KVWindows.ini: Pads.P0!\n"},
            Case{"Mice.Y", "Mice.W", false, "KVWindows: Can't find the axis from the KVWindows.ini: Mice.W!\n"},
        }) {
     std::string ini = kBindings;
@@ -222,15 +226,14 @@ TEST_P(CursorMotion, TheCursorFollowsTheAxisInsideTheScreen) {
   EXPECT_EQ(moves.back(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axes, CursorMotion,
-    ::testing::Values(CursorCase{"AbsoluteIsTruncated", 0, {12.7f}, 100, 12},
-                      CursorCase{"RelativeIsScaled", kAxisRelative, {0.5f}, 100, 50},
-                      CursorCase{"RelativeAddsUp", kAxisRelative, {0.5f, 0.25f}, 100, 75},
-                      CursorCase{"ClampedAtTheLeft", kAxisRelative, {-3}, 100, 0},
-                      CursorCase{"ClampedAtTheRight", kAxisRelative, {5, 5}, 100, 799},
-                      CursorCase{"AbsoluteClamped", 0, {1234.5f}, 100, 799}),
-    [](const ::testing::TestParamInfo<CursorCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Axes, CursorMotion,
+                         ::testing::Values(CursorCase{"AbsoluteIsTruncated", 0, {12.7f}, 100, 12},
+                                           CursorCase{"RelativeIsScaled", kAxisRelative, {0.5f}, 100, 50},
+                                           CursorCase{"RelativeAddsUp", kAxisRelative, {0.5f, 0.25f}, 100, 75},
+                                           CursorCase{"ClampedAtTheLeft", kAxisRelative, {-3}, 100, 0},
+                                           CursorCase{"ClampedAtTheRight", kAxisRelative, {5, 5}, 100, 799},
+                                           CursorCase{"AbsoluteClamped", 0, {1234.5f}, 100, 799}),
+                         [](const ::testing::TestParamInfo<CursorCase>& info) { return info.param.name; });
 
 TEST_F(InputFixture, EventsOfEqualTimeGoInTableOrder) {
   StartInput();
@@ -274,10 +277,10 @@ TEST_F(InputFixture, ASecondReleaseInTimeIsADoubleClickAndTheNextOneSingleAgain)
   Click(B1, 300, 320);
   Click(B1, 400, 900);
   InputPass(1000);
-  EXPECT_EQ(Heard("a", {"EvMouseUp", "EvDoubleClick"}),
-            (std::vector<std::string>{"a EvMouseUp(20 20 b0 m0)", "a EvMouseUp(20 20 b0 m0)",
-                                      "a EvDoubleClick(20 20 b0 m0)", "a EvMouseUp(20 20 b0 m0)",
-                                      "a EvMouseUp(20 20 b0 m0)"}));
+  EXPECT_EQ(
+      Heard("a", {"EvMouseUp", "EvDoubleClick"}),
+      (std::vector<std::string>{"a EvMouseUp(20 20 b0 m0)", "a EvMouseUp(20 20 b0 m0)", "a EvDoubleClick(20 20 b0 m0)",
+                                "a EvMouseUp(20 20 b0 m0)", "a EvMouseUp(20 20 b0 m0)"}));
 }
 
 TEST_F(InputFixture, MovingOntoAnotherObjectRestartsTheDoubleClick) {
@@ -366,8 +369,7 @@ TEST_F(InputFixture, ModifierKeysAreNoKeysAndMarkTheLaterEvents) {
   Keys().QueueButton(KEY_A, true, 17);
   InputPass(20);
   EXPECT_EQ(Heard("a", {"EvKeyDown", "EvKeyUp"}),
-            (std::vector<std::string>{"a EvKeyDown(key 0 m2 o0)", "a EvKeyUp(key 1 m7 o0)",
-                                      "a EvKeyUp(key 0 m1 o0)"}));
+            (std::vector<std::string>{"a EvKeyDown(key 0 m2 o0)", "a EvKeyUp(key 1 m7 o0)", "a EvKeyUp(key 0 m1 o0)"}));
   EXPECT_EQ(ModifierFlags(), MOD_ALT);
 }
 

@@ -53,8 +53,7 @@ struct GuiIni {
 
 // A scheme file "Broken.ini" named "Broken", in parts like GuiIni.
 struct SchemeIni {
-  std::string general =
-      "Name = \"Broken\"\nBackground = \"BACKGROUND\"\nFont = \"Classic\"\nSprites = \"Classic\"\n";
+  std::string general = "Name = \"Broken\"\nBackground = \"BACKGROUND\"\nFont = \"Classic\"\nSprites = \"Classic\"\n";
   std::string cursors = "0 = \"3,0,0,120\"\n";
   std::string buttons = "OK = \"BTN_OK_UP,BTN_OK_OVER,BTN_OK_DOWN\"\n";
   bool withCursors = true;
@@ -121,8 +120,8 @@ const MessageCase kCases[] = {
      .arrange =
          [](const TestTree& t) {
            t.AddModule("DevInitFails", "System/Devices");
-           t.Write("System/Config/Devices.ini", t.Read("System/Config/Devices.ini") +
-                                                    "\n[Failing]\nPath = \"System\\Devices\\DevInitFails.so\"\n");
+           t.Write("System/Config/Devices.ini",
+                   t.Read("System/Config/Devices.ini") + "\n[Failing]\nPath = \"System\\Devices\\DevInitFails.so\"\n");
            WriteIni(t, GuiIni{.controller = "Pad = \"Failing\"\nKeyboard = \"Keyboard\"\nMouse = \"Mouse\"\n"});
          },
      .lines = {Gui("The device Failing specified in the KVWindows.ini was shutdown immediately!"), kGuiStarted},
@@ -140,8 +139,7 @@ const MessageCase kCases[] = {
            ini.controller += "Extra11 = \"Keyboard\"\n";
            WriteIni(t, ini);
          },
-     .lines = {Gui("The KVWindows.ini names more than 10 controllers: the device Keyboard is not used!"),
-               kGuiStarted},
+     .lines = {Gui("The KVWindows.ini names more than 10 controllers: the device Keyboard is not used!"), kGuiStarted},
      .outcome = &kGuiStarted},
     {.name = "AxisBindingWithoutDot",
      .arrange = [](const TestTree& t) { WriteIni(t, GuiIni{}.Bind("MouseXAxis", "MouseX")); },
@@ -205,8 +203,7 @@ const MessageCase kCases[] = {
      .arrange =
          [](const TestTree& t) {
            SchemeIni scheme;
-           scheme.general.replace(scheme.general.find("\"Classic\"\n", scheme.general.find("Sprites")), 9,
-                                  "\"Setup\"");
+           scheme.general.replace(scheme.general.find("\"Classic\"\n", scheme.general.find("Sprites")), 9, "\"Setup\"");
            UseScheme(t, scheme);
          },
      .lines = {Gui("Could not load sheme sprite 'ARROW_DOWN_UP'!"), Gui("Could not load sheme sprite 'SLIDER_VER'!"),
@@ -214,8 +211,7 @@ const MessageCase kCases[] = {
                Gui("Can't load cursor sprite: CURSOR0_3 from Sheme-Sprite-Archive!"), kGuiStarted},
      .outcome = &kGuiStarted},
     {.name = "BadButtonDefinition",
-     .arrange =
-         [](const TestTree& t) { UseScheme(t, SchemeIni{.buttons = "Half = \"BTN_OK_UP,BTN_OK_OVER\"\n"}); },
+     .arrange = [](const TestTree& t) { UseScheme(t, SchemeIni{.buttons = "Half = \"BTN_OK_UP,BTN_OK_OVER\"\n"}); },
      .lines = {Gui("Error in Button-Definition of loading sheme!"), kGuiStarted},
      .outcome = &kGuiStarted},
     {.name = "NoEngine",

@@ -32,7 +32,8 @@ const char* const kWorkingIni =
     "[Controller]\nKeyboard = \"Keys\"\nMouse = \"Mice\"\n"
     "[Binding]\nMouseXAxis = \"Mice.X\"\nMouseYAxis = \"Mice.Y\"\nMouseButton1 = \"Mice.B1\"\n"
     "MouseButton2 = \"Mice.B2\"\nMouseButton3 = \"Mice.B3\"\nLeftAlt = \"Keys.LALT\"\nRightAlt = \"Keys.RALT\"\n"
-    "LeftShift = \"Keys.LSHIFT\"\nRightShift = \"Keys.RSHIFT\"\nLeftCtrl = \"Keys.LCTRL\"\nRightCtrl = \"Keys.RCTRL\"\n";
+    "LeftShift = \"Keys.LSHIFT\"\nRightShift = \"Keys.RSHIFT\"\nLeftCtrl = \"Keys.LCTRL\"\nRightCtrl = "
+    "\"Keys.RCTRL\"\n";
 
 const char* const kScheme =
     "[General]\nName = \"Test Look\"\nBackground = \"B\"\nFont = \"F\"\nSprites = \"S\"\n[Cursors]\n[PredefButtons]\n";
@@ -82,15 +83,16 @@ TEST_F(GuiModule, AFileWithOnlyGUIStyleGetsEveryDefault) {
   EXPECT_STREQ(settings.guiStyle, "Test Look");
   CloseGuiModule();
   const std::string ini = ReadIni();
-  for (const char* entry : {"XSpeed = \"100.0000\"", "YSpeed = \"100.0000\"", "TextCursorDelay = \"250\"",
-                            "KeyRepeatSpeed = \"25\"", "KeyRepeatDelay = \"250\"", "DblClickDelay = \"500\"",
-                            "FromEngine = \"YES\""})
+  for (const char* entry :
+       {"XSpeed = \"100.0000\"", "YSpeed = \"100.0000\"", "TextCursorDelay = \"250\"", "KeyRepeatSpeed = \"25\"",
+        "KeyRepeatDelay = \"250\"", "DblClickDelay = \"500\"", "FromEngine = \"YES\""})
     EXPECT_NE(ini.find(entry), std::string::npos) << entry << " in\n" << ini;
 }
 
 TEST_F(GuiModule, TheSettingsAreReadFromTheFile) {
-  ASSERT_TRUE(Open("[General]\nGUIStyle = \"S\"\nTextCursorDelay = \"120\"\nKeyRepeatSpeed = \"9\"\n"
-                   "KeyRepeatDelay = \"90\"\n[Cursor]\nXSpeed = \"2.5\"\nYSpeed = \"-1\"\nDblClickDelay = \"300\"\n"));
+  ASSERT_TRUE(
+      Open("[General]\nGUIStyle = \"S\"\nTextCursorDelay = \"120\"\nKeyRepeatSpeed = \"9\"\n"
+           "KeyRepeatDelay = \"90\"\n[Cursor]\nXSpeed = \"2.5\"\nYSpeed = \"-1\"\nDblClickDelay = \"300\"\n"));
   const GuiSettings& settings = Device().settings;
   EXPECT_EQ(settings.xSpeed, 2.5f);
   EXPECT_EQ(settings.ySpeed, -1.0f);
@@ -105,8 +107,8 @@ TEST_F(GuiModule, FromEngineIsSetOnlyByYesInAnyCase) {
     const char* text;
     bool set;
   };
-  for (const Case& c : {Case{"YES", true}, Case{"yes", true}, Case{"Yes", true}, Case{"NO", false},
-                        Case{"1", false}, Case{"true", false}, Case{"", false}}) {
+  for (const Case& c : {Case{"YES", true}, Case{"yes", true}, Case{"Yes", true}, Case{"NO", false}, Case{"1", false},
+                        Case{"true", false}, Case{"", false}}) {
     ASSERT_TRUE(Open(std::string("[General]\nGUIStyle = \"S\"\n[Cursor]\nFromEngine = \"") + c.text + "\"\n"));
     EXPECT_EQ(Device().settings.fromEngine, c.set) << c.text;
     CloseGuiModule();
@@ -155,9 +157,8 @@ TEST_F(GuiModule, InitBringsEverythingUpAndDoneGivesItBack) {
   EXPECT_EQ(PrintRecorder::Count("KVWindows: Loading sheme: Test Look...\n"), 1);
   EXPECT_EQ(ModuleTestKernel::Held(), 4);  // engine, sound, two controllers
   EXPECT_EQ(Device().dataFolder, scratch.Path() + "/Data/KVWindows");
-  EXPECT_EQ(ModuleTestKernel::SoundCalls(),
-            (std::vector<std::string>{"OpenMusicDir(Themes)", "FindMusic(to the sea)", "PlayMusic(7)",
-                                      "CloseMusicDir(Themes)"}));
+  EXPECT_EQ(ModuleTestKernel::SoundCalls(), (std::vector<std::string>{"OpenMusicDir(Themes)", "FindMusic(to the sea)",
+                                                                      "PlayMusic(7)", "CloseMusicDir(Themes)"}));
   EXPECT_EQ(StopGui(), 1);
   EXPECT_EQ(ModuleTestKernel::Held(), 0);
   EXPECT_EQ(Device().engine, nullptr);
@@ -220,22 +221,21 @@ TEST_P(GuiInitFailures, EveryFailureIsToldAndLeavesNothingHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, GuiInitFailures,
-    ::testing::Values(
-        InitFailure{"NoEngine", [] { ModuleTestKernel::Devices().engineRunning = false; }, kWorkingIni,
-                    "KVWindows: No running Drex-Engine was found!\n"},
-        InitFailure{"EngineRefused", [] { ModuleTestKernel::Devices().engineOpens = false; }, kWorkingIni,
-                    "KVWindows: Could not use running engine!\n"},
-        InitFailure{"NoSound", [] { ModuleTestKernel::Devices().soundRunning = false; }, kWorkingIni,
-                    "KVWindows: No running sound-device was found!\n"},
-        InitFailure{"SoundRefused", [] { ModuleTestKernel::Devices().soundOpens = false; }, kWorkingIni,
-                    "KVWindows: Could not use running sound-device!\n"},
-        InitFailure{"NoKeyboard", [] {}, IniWith("Keyboard = \"Keys\"", "Keypad = \"Keys\""),
-                    "KVWindows: No device defined in the KVWindows.ini could be loaded as keyboard!\n"},
-        InitFailure{"BadBinding", [] {}, IniWith("Keys.LCTRL", "Keys.CTRL"),
-                    "KVWindows: Can't find the button from the KVWindows.ini: Keys.CTRL!\n"},
-        InitFailure{"MissingBinding", [] {}, IniWith("MouseButton2 = \"Mice.B2\"", ""), nullptr},
-        InitFailure{"NoScheme", [] {}, IniWith("\"Test Look\"", "\"Other Look\""),
-                    "KVWindows: The sheme 'Other Look' could not be found!\n"}),
+    ::testing::Values(InitFailure{"NoEngine", [] { ModuleTestKernel::Devices().engineRunning = false; }, kWorkingIni,
+                                  "KVWindows: No running Drex-Engine was found!\n"},
+                      InitFailure{"EngineRefused", [] { ModuleTestKernel::Devices().engineOpens = false; }, kWorkingIni,
+                                  "KVWindows: Could not use running engine!\n"},
+                      InitFailure{"NoSound", [] { ModuleTestKernel::Devices().soundRunning = false; }, kWorkingIni,
+                                  "KVWindows: No running sound-device was found!\n"},
+                      InitFailure{"SoundRefused", [] { ModuleTestKernel::Devices().soundOpens = false; }, kWorkingIni,
+                                  "KVWindows: Could not use running sound-device!\n"},
+                      InitFailure{"NoKeyboard", [] {}, IniWith("Keyboard = \"Keys\"", "Keypad = \"Keys\""),
+                                  "KVWindows: No device defined in the KVWindows.ini could be loaded as keyboard!\n"},
+                      InitFailure{"BadBinding", [] {}, IniWith("Keys.LCTRL", "Keys.CTRL"),
+                                  "KVWindows: Can't find the button from the KVWindows.ini: Keys.CTRL!\n"},
+                      InitFailure{"MissingBinding", [] {}, IniWith("MouseButton2 = \"Mice.B2\"", ""), nullptr},
+                      InitFailure{"NoScheme", [] {}, IniWith("\"Test Look\"", "\"Other Look\""),
+                                  "KVWindows: The sheme 'Other Look' could not be found!\n"}),
     [](const ::testing::TestParamInfo<InitFailure>& info) { return info.param.name; });
 
 }  // namespace

@@ -21,9 +21,9 @@
 namespace nvx::kvwindows {
 namespace {
 
+using nvx::test::PrintRecorder;
 using test::EngineCall;
 using test::RecordingEngine;
-using nvx::test::PrintRecorder;
 
 constexpr EngineHandle kFirstSchemeSprite = 300;
 
@@ -134,9 +134,9 @@ TEST(SchemeFileNames, OnlyTheTextAfterTheLastDotCounts) {
     const char* name;
     bool candidate;
   };
-  for (const Case& c : {Case{"scheme.ini", true}, Case{"SCHEME.INI", true}, Case{"a.b.Ini", true},
-                        Case{"scheme.ini.bak", false}, Case{"ini", false}, Case{"scheme.", false},
-                        Case{".ini", true}, Case{"scheme.inix", false}})
+  for (const Case& c :
+       {Case{"scheme.ini", true}, Case{"SCHEME.INI", true}, Case{"a.b.Ini", true}, Case{"scheme.ini.bak", false},
+        Case{"ini", false}, Case{"scheme.", false}, Case{".ini", true}, Case{"scheme.inix", false}})
     EXPECT_EQ(IsSchemeFileName(c.name), c.candidate) << c.name;
 }
 
@@ -167,8 +167,8 @@ TEST_F(SchemeFiles, ALoadGivesTheWholeLook) {
   EXPECT_EQ(scheme.background, 22);
   EXPECT_STREQ(scheme.backgroundName, "Sky");
   const std::vector<std::string> opening = RecordingEngine::Lines({"LoadFont", "LoadPicture", "OpenSpriteArchive"});
-  EXPECT_EQ(opening, (std::vector<std::string>{"LoadFont(\"Serif\")", "LoadPicture(\"Sky\")",
-                                               "OpenSpriteArchive(\"Look\")"}));
+  EXPECT_EQ(opening,
+            (std::vector<std::string>{"LoadFont(\"Serif\")", "LoadPicture(\"Sky\")", "OpenSpriteArchive(\"Look\")"}));
   const std::vector<EngineCall> sprites = RecordingEngine::Calls({"LoadSprite"});
   ASSERT_GE(sprites.size(), size_t(kSchemeSpriteCount));
   for (int i = 0; i < kSchemeSpriteCount; ++i) {
@@ -222,8 +222,8 @@ TEST_F(SchemeFiles, CursorValuesFollowTheCommaRules) {
     int delay;
   };
   const Scheme& scheme = LoadedScheme();
-  for (const Expected& e : {Expected{1, 0, 0, 0, 0}, Expected{2, 3, 0, 0, 50}, Expected{3, 3, 5, 0, 50},
-                            Expected{4, 3, 5, 7, 100}}) {
+  for (const Expected& e :
+       {Expected{1, 0, 0, 0, 0}, Expected{2, 3, 0, 0, 50}, Expected{3, 3, 5, 0, 50}, Expected{4, 3, 5, 7, 100}}) {
     const SchemeCursor& cursor = scheme.cursors[e.cursor];
     EXPECT_EQ(cursor.frameCount, e.frames) << e.cursor;
     if (e.frames == 0) continue;
@@ -333,12 +333,13 @@ TEST_P(SchemeFailures, EachMissingPieceIsToldAndNothingStaysHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     MissingPieces, SchemeFailures,
-    ::testing::Values(
-        BrokenScheme{"Cursors", "[Cursors]", "[Pointers]", " does not contain the folder [Cursors]!\n"},
-        BrokenScheme{"PredefButtons", "[PredefButtons]", "[Buttons]", " does not contain the folder [PredefButtons]!\n"},
-        BrokenScheme{"Background", "Background =", "Picture =", " does not contain [General]->Background!\n"},
-        BrokenScheme{"Font", "Font =", "Letters =", " does not contain [General]->Font!\n"},
-        BrokenScheme{"Sprites", "Sprites =", "Archive =", " does not contain [General]->Sprites!\n"}),
+    ::testing::Values(BrokenScheme{"Cursors", "[Cursors]", "[Pointers]", " does not contain the folder [Cursors]!\n"},
+                      BrokenScheme{"PredefButtons", "[PredefButtons]", "[Buttons]",
+                                   " does not contain the folder [PredefButtons]!\n"},
+                      BrokenScheme{"Background",
+                                   "Background =", "Picture =", " does not contain [General]->Background!\n"},
+                      BrokenScheme{"Font", "Font =", "Letters =", " does not contain [General]->Font!\n"},
+                      BrokenScheme{"Sprites", "Sprites =", "Archive =", " does not contain [General]->Sprites!\n"}),
     [](const ::testing::TestParamInfo<BrokenScheme>& info) { return info.param.name; });
 
 TEST_F(SchemeFiles, ASchemeNotListedIsNotFound) {
