@@ -391,6 +391,16 @@ TEST_F(InputFixture, AHeldKeyRepeatsAlsoSeveralTimesInOnePass) {
   EXPECT_EQ(Heard("a", {"EvKeyUp"}).size(), 1u);
 }
 
+TEST_F(InputFixture, ARepeatSpeedBelowOneUnitStillEndsThePass) {
+  StartInput();
+  ASSERT_TRUE(gui->SetFocus(a));
+  Device().settings.keyRepeatDelay = 10;
+  Device().settings.keyRepeatSpeed = 0;
+  Keys().QueueButton(KEY_A, false, 10);
+  InputPass(25);  // deadlines 20 .. 24, one unit apart
+  EXPECT_EQ(Heard("a", {"EvKeyDown"}).size(), 6u);
+}
+
 TEST_F(InputFixture, AKeyNobodyTookDoesNotRepeat) {
   StartInput();
   ASSERT_TRUE(gui->SetFocus(a));
