@@ -23,6 +23,8 @@ constexpr uint8_t kBackspace = 9;
 constexpr uint8_t kFirstPrintable = 32;
 // The right boundary the click search starts from, beyond any field.
 constexpr float kFarRight = 4000.0f;
+// Characters measured at first around the cursor when drawing a long text.
+constexpr int32_t kMeasureSpan = 64;
 
 IGui* gui = nullptr;
 
@@ -384,8 +386,39 @@ void Destroy(void* classData) {
   KernelFree(e);
 }
 
+// The run of the text a field of that width can show around a cursor in
+// view: the characters first..last - 1, the first drawn at offset from
+// where the text starts. Only characters near the cursor are measured, so
+// a long text costs what the field shows; false when the cursor is out of
+// view (centred text wider than the field).
+struct Run {
+  int32_t first, last;
+  float offset;
+};
+
+bool VisibleRun(EditData& e, float width, Run& run) {
+  if (e.cursorX - e.scroll < 0 || e.cursorX - e.scroll > width) return false;
+  const int32_t c = e.cursor;
+  int64_t span = kMeasureSpan;
+  run.first = int32_t(std::max<int64_t>(0, c - span));
+  // Each character's place is the cursor's less the run between them.
+  while (run.first > 0 && e.cursorX - RangeWidth(e, run.first, c) > e.scroll)
+    run.first = int32_t(std::max<int64_t>(0, c - (span *= 2)));
+  run.offset = run.first > 0 ? e.cursorX - RangeWidth(e, run.first, c) : 0.0f;
+  // Right of the cursor a line height more than the field is drawn, for the spacing the widths leave out.
+  float needed = e.scroll + width - e.cursorX + 2 * e.lineHeight;
+  span = kMeasureSpan;
+  run.last = int32_t(std::min<int64_t>(e.length, c + span));
+  while (run.last < e.length && RangeWidth(e, c, run.last) < needed)
+    run.last = int32_t(std::min<int64_t>(e.length, c + (span *= 2)));
+  return true;
+}
+
 void DrawLine(EditData& e, const DrawInfo& d, float x, float y) {
   if (!e.buffer) return;
+  Run run{};
+  if (!HasSelection(e) && VisibleRun(e, d.width, run))
+    return DrawRange(e, run.first, run.last, x + run.offset, y, *d.textColor);
   if (!HasSelection(e)) return DrawText(e.buffer, d.font, x, y, *d.textColor);
   int32_t start = e.selectionStart, end = e.selectionEnd;
   float before = PrefixWidth(e, start);

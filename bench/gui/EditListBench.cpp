@@ -5,6 +5,7 @@
 // real engine (800 x 600, no pacing) from the installed look.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -41,8 +42,14 @@ const GuiClass kDesktopClass = {
 };
 int desktopData;
 
+std::unique_ptr<DeviceTestKernel> MakeKernel() {
+  setenv("NVX_ROOT", NVX_BENCH_ROOT, 0);  // where the engine and archiver modules are
+  setenv("NVX_DISPLAY", "headless", 0);
+  return std::make_unique<DeviceTestKernel>();
+}
+
 struct Bench {
-  std::unique_ptr<DeviceTestKernel> kernel = std::make_unique<DeviceTestKernel>();
+  std::unique_ptr<DeviceTestKernel> kernel = MakeKernel();
   IEngine* engine = nullptr;
   IGui* gui = nullptr;
   GuiObject* desktop = nullptr;
@@ -93,12 +100,11 @@ void BM_EditTypeAndDraw(benchmark::State& state) {
   b.gui->SetFocus(edit);
   KeyEvent end{Keyboard(), kKeyEnd, 0, 0}, x{Keyboard(), kKeyX, 0, 0};
   SendEvent(edit, EvKeyDown, &end);  // typing at the end measures the whole text
-  const char* typed = static_cast<IEdit*>(b.gui->GetClassI(edit))->GetEditText(edit);
   for (auto _ : state) {
     SendEvent(edit, EvKeyDown, &x);
     b.Frame();
   }
-  state.counters["length"] = double(std::strlen(typed));
+  state.counters["length"] = double(std::strlen(static_cast<IEdit*>(b.gui->GetClassI(edit))->GetEditText(edit)));
   b.gui->DestroyObject(edit);
 }
 BENCHMARK(BM_EditTypeAndDraw)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -149,6 +149,31 @@ TEST_F(EditTest, TypingPastTheRightEdgeScrollsBySeventyPercentAtOnce) {
   EXPECT_EQ(Data(edit).scroll, 140);
 }
 
+TEST_F(EditTest, ALongTextDrawsTheRunTheFieldShowsWhereTheWholeTextWouldPutIt) {
+  std::string text;
+  for (int i = 0; i < 50; ++i) text += "0123456789";
+  GuiObject* edit = MakeEdit(text.c_str());
+  for (int left : {0, 150, 420}) {
+    SCOPED_TRACE(left);
+    Press(edit, Stroke{kEnd});
+    for (int i = 0; i < left; ++i) Press(edit, Stroke{kLeft});
+    std::vector<EngineCall> texts = DrawEdit(edit, {"DrawText"});
+    ASSERT_EQ(texts.size(), 1u);
+    const float scroll = Data(edit).scroll;
+    const size_t drawn = texts[0].text.size();
+    const float x = texts[0].numbers[1];
+    // The run starts on a character boundary of the whole text, at or left of the field's start...
+    const float start = (x - (kEditX + 1 - scroll)) / kCharWidth;
+    EXPECT_EQ(start, std::trunc(start));
+    EXPECT_LE(start * kCharWidth, scroll);
+    EXPECT_EQ(texts[0].text, text.substr(size_t(start), drawn));
+    // ...and goes on to the text's end or past the field's end.
+    const float end = start + float(drawn);
+    EXPECT_TRUE(end == float(text.size()) || end * kCharWidth >= scroll + 100);
+    EXPECT_LT(drawn, text.size());
+  }
+}
+
 TEST_F(EditTest, CentredTextSitsInTheMiddleOfTheField) {
   struct Case {
     std::string text;
