@@ -147,7 +147,7 @@ void Update(PaneData& d) {
 
 int32_t ContentListener(GuiObject* object, int32_t code, int32_t, void* user) {
   auto* d = static_cast<PaneData*>(user);
-  if (code == 10 && object && object == d->content) Update(*d);
+  if (code == kNotifyRectChanged && object && object == d->content) Update(*d);
   return 0;
 }
 

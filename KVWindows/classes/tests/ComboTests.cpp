@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/testing/GuiFixture.h"
@@ -16,6 +20,18 @@ namespace {
 // arrow 3 wide, so the field is 18 high and the drop-down 99 - 18 = 81.
 constexpr float kLine = 16, kArrow = 3, kField = kLine + 2;
 constexpr float kComboX = 10, kComboY = 20, kComboW = 120, kComboH = 100;
+constexpr float kRow = kLine + 2;
+
+// The keyboard: Enter, then the letters a to z.
+constexpr int32_t kReturn = 0, kLetterA = 1;
+
+std::vector<std::pair<int32_t, int32_t>> heard;
+// The combo's own notifications; geometry changes reach listeners too.
+int32_t Hear(GuiObject*, int32_t code, int32_t value, void*) {
+  if (code != kNotifyRectChanged) heard.emplace_back(code, value);
+  return 0;
+}
+using Heard = std::vector<std::pair<int32_t, int32_t>>;
 
 class ComboTest : public GuiFixture {
  protected:
@@ -23,6 +39,44 @@ class ComboTest : public GuiFixture {
     GuiFixture::SetUp();
     desktop = MakeDesktop();
     ASSERT_EQ(TestSpriteWidth(ARROW_DOWN_UP), kArrow);
+    std::vector<std::string> names = {"RETURN"};
+    std::string characters = "\x0d";
+    for (char c = 'a'; c <= 'z'; ++c) {
+      names.push_back(std::string(1, char(c - 'a' + 'A')));
+      characters += c;
+    }
+    RecordingController::Get(0).SetButtons(names, characters);
+    heard.clear();
+  }
+
+  // A combo with the rows Alpha, Beta, Gamma (sorted), heard by Hear.
+  GuiObject* MakeFilledCombo(int16_t readOnly = 0) {
+    GuiObject* combo = MakeCombo(readOnly);
+    for (const char* text : {"Gamma", "Alpha", "Beta"}) Table(combo)->AddComboItem(combo, text);
+    gui->AddListener(combo, Hear, nullptr);
+    return combo;
+  }
+  IListBox* List(GuiObject* combo) { return static_cast<IListBox*>(gui->GetClassI(ComboPartsOf(combo).list)); }
+  std::string FieldText(GuiObject* combo) {
+    GuiObject* field = ComboPartsOf(combo).field;
+    const char* text = static_cast<IEdit*>(gui->GetClassI(field))->GetEditText(field);
+    return text ? text : "(null)";
+  }
+  int32_t Key(GuiObject* object, int32_t key) {
+    KeyEvent event{RecordingController::Get(0).Table(), key, 0, 0};
+    return SendEvent(object, EvKeyDown, &event);
+  }
+  void Type(GuiObject* combo, const std::string& letters) {
+    for (char c : letters) Key(ComboPartsOf(combo).field, kLetterA + (c - 'a'));
+  }
+  // Presses and releases the first button on a row of the open list.
+  void ClickRow(GuiObject* combo, int row) {
+    GuiObject* list = ComboPartsOf(combo).list;
+    GuiRect screen{};
+    gui->GetScreenRect(list, &screen);
+    PointerEvent at{screen.x1 + 2, screen.y1 + row * kRow + 3, 0, 0};
+    SendEvent(list, EvMouseDown, &at);
+    SendEvent(list, EvMouseUp, &at);
   }
 
   GuiObject* MakeCombo(int16_t readOnly = 0, int16_t opaque = 1) {
@@ -199,6 +253,186 @@ TEST_F(ComboTest, ItsTableRefusesObjectsOfOtherClasses) {
     EXPECT_EQ(table->GetComboSelection(object), -1);
     EXPECT_EQ(ComboStateOf(object), -1);
   }
+}
+
+TEST_F(ComboTest, ItsPartsAreAFieldBesideTheArrowAndAHiddenPaneHoldingTheList) {
+  GuiObject* combo = MakeCombo();
+  ComboParts parts = ComboPartsOf(combo);
+  EXPECT_EQ(gui->GetType(parts.field), GUI_EDIT);
+  EXPECT_EQ(gui->GetType(parts.pane), GUI_SCROLL_PANE);
+  EXPECT_EQ(gui->GetType(parts.list), GUI_LIST);
+  EXPECT_EQ(gui->GetParent(parts.field), combo);
+  EXPECT_EQ(gui->GetParent(parts.pane), combo);
+  EXPECT_EQ(gui->GetParent(parts.list), parts.pane);
+  EXPECT_EQ(gui->GetFlags(parts.pane) & GF_VISIBLE, 0);
+  GuiRect field{};
+  gui->GetRect(parts.field, &field);
+  EXPECT_EQ(field.x1, 0);
+  EXPECT_EQ(field.y1, 0);
+  EXPECT_EQ(field.x2, (kComboW - 1) - kArrow - 1);
+  EXPECT_EQ(field.y2, kField - 1);
+}
+
+TEST_F(ComboTest, OpeningShowsTheSelectedRowAndHandsTheFocusToTheList) {
+  GuiObject* combo = MakeFilledCombo();
+  ASSERT_EQ(Table(combo)->SetComboSelection(combo, 2), 1);
+  ClickArrow(combo);
+  EXPECT_EQ(ComboStateOf(combo), COMBO_OPEN);
+  EXPECT_EQ(gui->GetFocus(), ComboPartsOf(combo).list);
+  EXPECT_EQ(List(combo)->GetSelection(ComboPartsOf(combo).list), 2);
+  EXPECT_EQ(gui->GetChild(desktop, 0), combo);  // brought to the front
+}
+
+TEST_F(ComboTest, ChoosingARowFillsTheFieldClosesAndNotifiesOnceLeavingTheFocusInTheField) {
+  GuiObject* combo = MakeFilledCombo();
+  ClickArrow(combo);
+  ASSERT_EQ(ComboStateOf(combo), COMBO_OPEN);
+  heard.clear();
+  ClickRow(combo, 1);
+  EXPECT_EQ(heard, (Heard{{kComboChosen, 1}}));
+  EXPECT_EQ(FieldText(combo), "Beta");
+  EXPECT_EQ(ComboStateOf(combo), COMBO_CLOSED);
+  EXPECT_EQ(gui->GetHeight(combo), kField + 1);
+  EXPECT_EQ(gui->GetFocus(), ComboPartsOf(combo).field);
+  EXPECT_EQ(Table(combo)->GetComboSelection(combo), 1);
+}
+
+TEST_F(ComboTest, TypingARowsTextSelectsItAndOtherTextClearsTheSelection) {
+  GuiObject* combo = MakeFilledCombo();
+  GuiObject* list = ComboPartsOf(combo).list;
+  struct Step {
+    const char* typed;
+    int32_t selected;
+  };
+  const Step steps[] = {{"bet", -1}, {"a", 1}, {"x", -1}};
+  for (const Step& step : steps) {
+    Type(combo, step.typed);
+    EXPECT_EQ(Table(combo)->GetComboSelection(combo), step.selected) << step.typed;
+    EXPECT_EQ(List(combo)->GetSelection(list), step.selected) << step.typed;
+  }
+  EXPECT_EQ(FieldText(combo), "betax");
+  EXPECT_TRUE(heard.empty());  // typing selects; it chooses nothing
+}
+
+TEST_F(ComboTest, EnterInTheFieldOpens) {
+  GuiObject* combo = MakeFilledCombo();
+  EXPECT_EQ(Key(ComboPartsOf(combo).field, kReturn), 1);
+  EXPECT_EQ(ComboStateOf(combo), COMBO_OPEN);
+}
+
+TEST_F(ComboTest, AReadOnlyFieldTakesNoTypingAndNoEnter) {
+  GuiObject* combo = MakeFilledCombo(1);
+  Type(combo, "beta");
+  EXPECT_EQ(FieldText(combo), "");
+  EXPECT_EQ(Table(combo)->GetComboSelection(combo), -1);
+  EXPECT_EQ(Key(ComboPartsOf(combo).field, kReturn), 0);
+  EXPECT_EQ(ComboStateOf(combo), COMBO_CLOSED);
+  ClickArrow(combo);  // the list still opens and chooses
+  ClickRow(combo, 2);
+  EXPECT_EQ(FieldText(combo), "Gamma");
+}
+
+TEST_F(ComboTest, SetComboSelectionChoosesInRangeAndEmptiesTheFieldBelowIt) {
+  struct Case {
+    int32_t index;
+    NvxFlag result;
+    int32_t selected;
+    const char* field;
+    Heard heard;
+  };
+  const Case cases[] = {
+      {2, 1, 2, "Gamma", {{kComboChosen, 2}}},
+      {-1, 1, 0, "", {}},  // the selection stays where it was (row 0 below)
+      {3, 0, 0, "Alpha", {}},
+      {1000, 0, 0, "Alpha", {}},
+  };
+  for (const Case& c : cases) {
+    GuiObject* combo = MakeFilledCombo();
+    Table(combo)->SetComboSelection(combo, 0);
+    heard.clear();
+    EXPECT_EQ(Table(combo)->SetComboSelection(combo, c.index), c.result) << c.index;
+    EXPECT_EQ(Table(combo)->GetComboSelection(combo), c.selected) << c.index;
+    EXPECT_EQ(FieldText(combo), c.field) << c.index;
+    EXPECT_EQ(heard, c.heard) << c.index;
+    gui->DestroyObject(combo);
+  }
+}
+
+TEST_F(ComboTest, TheSelectedRowFollowsInsertionsAndRemovals) {
+  GuiObject* combo = MakeFilledCombo();
+  IComboBox* table = Table(combo);
+  table->SetComboSelection(combo, 1);  // Beta
+  EXPECT_EQ(table->AddComboItem(combo, "Aardvark"), 0);
+  EXPECT_EQ(table->GetComboSelection(combo), 2);
+  EXPECT_STREQ(table->GetComboItemText(combo, 2), "Beta");
+  EXPECT_EQ(table->InsertComboItem(combo, "Zulu", 4), 4);
+  EXPECT_EQ(table->GetComboSelection(combo), 2);
+  EXPECT_EQ(table->InsertComboItem(combo, "Late", 99), -1);
+  EXPECT_EQ(table->GetComboSelection(combo), 2);
+
+  EXPECT_EQ(table->RemoveComboItem(combo, 0), 1);
+  EXPECT_EQ(table->GetComboSelection(combo), 1);
+  EXPECT_EQ(table->RemoveComboItem(combo, 99), 0);
+  EXPECT_EQ(table->RemoveComboItem(combo, -1), 0);
+  EXPECT_EQ(table->GetComboSelection(combo), 1);
+  EXPECT_EQ(table->RemoveComboItem(combo, 1), 1);
+  EXPECT_EQ(table->GetComboSelection(combo), -1);
+  EXPECT_EQ(FieldText(combo), "");
+
+  table->SetComboSelection(combo, 0);
+  table->ClearComboItems(combo);
+  EXPECT_EQ(table->GetComboSelection(combo), -1);
+  EXPECT_EQ(FieldText(combo), "");
+  EXPECT_EQ(table->FindComboItem(combo, "gamma", 0), -1);
+  EXPECT_EQ(table->GetComboItemText(combo, 0), nullptr);
+}
+
+TEST_F(ComboTest, RowDataAndSearchGoToTheList) {
+  GuiObject* combo = MakeFilledCombo();
+  IComboBox* table = Table(combo);
+  EXPECT_EQ(table->SetComboItemData(combo, 2, 42), 1);
+  int32_t value = 0;
+  EXPECT_EQ(table->GetComboItemData(combo, 2, &value), 1);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(table->SetComboItemData(combo, 3, 1), 0);
+  EXPECT_EQ(table->GetComboItemData(combo, -1, &value), 0);
+  EXPECT_EQ(table->FindComboItem(combo, "BETA", 0), 1);
+  EXPECT_EQ(table->FindComboItem(combo, "beta", 2), -1);
+  EXPECT_STREQ(table->GetComboItemText(combo, 0), "Alpha");
+  EXPECT_EQ(table->GetComboItemText(combo, 3), nullptr);
+  EXPECT_EQ(table->GetComboItemText(combo, -1), nullptr);
+}
+
+TEST_F(ComboTest, TheFocusMovingElsewhereClosesAndStaysWhereItWent) {
+  GuiObject* combo = MakeFilledCombo();
+  GuiObject* other = Recorded("other", desktop, 300, 300, 10, 10);
+  ClickArrow(combo);
+  ASSERT_EQ(gui->GetFocus(), ComboPartsOf(combo).list);
+  EXPECT_EQ(gui->SetFocus(other), 1);
+  EXPECT_EQ(ComboStateOf(combo), COMBO_CLOSED);
+  EXPECT_EQ(gui->GetFocus(), other);
+  // Only the object that holds the focus is marked focused.
+  EXPECT_EQ(gui->GetFlags(ComboPartsOf(combo).field) & GF_FOCUSED, 0);
+  EXPECT_EQ(gui->GetFlags(ComboPartsOf(combo).list) & GF_FOCUSED, 0);
+  EXPECT_NE(gui->GetFlags(other) & GF_FOCUSED, 0);
+}
+
+TEST_F(ComboTest, APressOutsideTheOpenListCloses) {
+  GuiObject* combo = MakeFilledCombo();
+  ClickArrow(combo);
+  PointerEvent outside{500, 500, 0, 0};
+  SendEvent(ComboPartsOf(combo).list, EvMouseDown, &outside);
+  EXPECT_EQ(ComboStateOf(combo), COMBO_CLOSED);
+  EXPECT_EQ(gui->GetFocus(), ComboPartsOf(combo).field);
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(ComboTest, DestroyingAnOpenComboTakesItsPartsAlong) {
+  GuiObject* combo = MakeFilledCombo();
+  ClickArrow(combo);
+  gui->DestroyObject(combo);
+  EXPECT_EQ(gui->GetChild(desktop, 0), nullptr);
+  EXPECT_EQ(gui->GetFocus(), nullptr);
 }
 
 }  // namespace
