@@ -27,8 +27,8 @@ GuiObject* CreatePane(GuiObject* content, float arrowSpeed) {
 void SetEscapeHotKey(GuiObject* done) {
   IGuiDevice* device = Dialog().guiDevice;
   auto* keyboard = reinterpret_cast<IDeviceComponent*>(device->GetKeyboard ? device->GetKeyboard() : nullptr);
-  auto* controller =
-      static_cast<IController*>(keyboard && keyboard->GetSpecialInterface ? keyboard->GetSpecialInterface() : nullptr);
+  auto* controller = static_cast<IController*>(
+      keyboard && keyboard->GetSpecialInterface ? keyboard->GetSpecialInterface() : nullptr);
   const int32_t key = controller && controller->FindButton ? controller->FindButton("ESC") : -1;
   IButton* button = ButtonOf(done);
   if (key < 0 || !button || !button->SetHotKey) return;

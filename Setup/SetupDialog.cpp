@@ -34,9 +34,9 @@ void CloseArchive() {
 // Every slot the dialog calls; a GUI without one of them cannot be used.
 bool HasDialogSlots(const IGuiDevice* device, const IGui* gui) {
   return device->RenderFrame && gui->GetDesktop && gui->SetDesktop && gui->CreateObject && gui->DestroyObject &&
-         gui->GetWidth && gui->GetHeight && gui->GetRect && gui->SetWidth && gui->SetHeight && gui->SetX &&
-         gui->SetY && gui->SetRect && gui->SetText && gui->SetFlags && gui->GetFont && gui->GetScreenRect &&
-         gui->SetFocus && gui->AddListener && gui->GetType && gui->GetClassI;
+         gui->GetWidth && gui->GetHeight && gui->GetRect && gui->SetWidth && gui->SetHeight && gui->SetX && gui->SetY &&
+         gui->SetRect && gui->SetText && gui->SetFlags && gui->GetFont && gui->GetScreenRect && gui->SetFocus &&
+         gui->AddListener && gui->GetType && gui->GetClassI;
 }
 
 // The GUI device, its tables and the "Setup" sprites; false with the

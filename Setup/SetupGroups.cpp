@@ -11,7 +11,7 @@ namespace nvx::setup {
 namespace {
 
 SetupGroup groups[kGroupCount] = {
-    {"System", nullptr, -1, -1, -1},   {"Graphic", nullptr, -1, -1, -1}, {"Sound", nullptr, -1, -1, -1},
+    {"System", nullptr, -1, -1, -1},   {"Graphic", nullptr, -1, -1, -1},  {"Sound", nullptr, -1, -1, -1},
     {"Controls", nullptr, -1, -1, -1}, {"Programs", nullptr, -1, -1, -1}, {"Network", nullptr, -1, -1, -1},
     {"Other", nullptr, -1, -1, -1},    {"Game", nullptr, -1, -1, -1},
 };

@@ -108,7 +108,8 @@ bool FillPair(SetupRow& row, float y) {
   if (!split) return false;
   const float width = TextWidth("9999", label) + 5;
   const float height = FontHeight(label) + 4;
-  row.controls[1] = AddEdit(row, Right(label) + 5, y, width, height, std::string(entry.value, size_t(split - entry.value)));
+  row.controls[1] = AddEdit(row, Right(label) + 5, y, width, height,
+                            std::string(entry.value, size_t(split - entry.value)));
   const float xAt = Right(row.controls[1]) + 3;
   const LabelParams params{.text = "x", .alignment = ALIGN_LEFT, .autoSize = 0, .lineSpacing = 1.0f, .fill = 0};
   const GuiRect xRect{xAt, y, xAt + 4, y + FontHeight(label)};
@@ -124,8 +125,7 @@ void FillNumber(SetupRow& row, float y) {
   const SetupNumber number = SetupValues::ReadNumber(entry.value);
   if (number.minimum >= number.maximum) return;
   const float x = Right(row.controls[0]) + 5;
-  const RangeParams params{
-      .flags = RANGE_HORIZONTAL, .a = number.minimum, .b = number.maximum, .value = number.value};
+  const RangeParams params{.flags = RANGE_HORIZONTAL, .a = number.minimum, .b = number.maximum, .value = number.value};
   const GuiRect rect{x, y, x + kRangeWidth - 1, y + 2};
   GuiObject* range = Dialog().gui->CreateObject(GUI_RANGE, Page(row), &rect, &params);
   row.controls[1] = range;

@@ -32,11 +32,11 @@ const NumberSetting kNumbers[] = {
     {ENTRY_CURSOR_BLINK, "General", "TextCursorDelay", 10, 50, 500,
      [](const GuiSettings& s) { return s.textCursorDelay; }, [](GuiSettings& s, int v) { s.textCursorDelay = v; },
      [](const GuiSettings& s, char* t, int c) { FormatInt(s.textCursorDelay, t, c); }},
-    {ENTRY_REPEAT_DELAY, "General", "KeyRepeatDelay", 1, 50, 500,
-     [](const GuiSettings& s) { return s.keyRepeatDelay; }, [](GuiSettings& s, int v) { s.keyRepeatDelay = v; },
+    {ENTRY_REPEAT_DELAY, "General", "KeyRepeatDelay", 1, 50, 500, [](const GuiSettings& s) { return s.keyRepeatDelay; },
+     [](GuiSettings& s, int v) { s.keyRepeatDelay = v; },
      [](const GuiSettings& s, char* t, int c) { FormatInt(s.keyRepeatDelay, t, c); }},
-    {ENTRY_REPEAT_SPEED, "General", "KeyRepeatSpeed", 1, 5, 50,
-     [](const GuiSettings& s) { return s.keyRepeatSpeed; }, [](GuiSettings& s, int v) { s.keyRepeatSpeed = v; },
+    {ENTRY_REPEAT_SPEED, "General", "KeyRepeatSpeed", 1, 5, 50, [](const GuiSettings& s) { return s.keyRepeatSpeed; },
+     [](GuiSettings& s, int v) { s.keyRepeatSpeed = v; },
      [](const GuiSettings& s, char* t, int c) { FormatInt(s.keyRepeatSpeed, t, c); }},
 };
 

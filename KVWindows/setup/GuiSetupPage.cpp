@@ -118,8 +118,8 @@ void EncodeBinding(int which) {
     return;
   }
   const bool axis = which != ENTRY_BUTTON1;
-  const char* element =
-      axis ? AxisName(binding.controller, binding.index) : ButtonName(binding.controller, binding.index);
+  const char* element = axis ? AxisName(binding.controller, binding.index)
+                             : ButtonName(binding.controller, binding.index);
   std::snprintf(value, kBindingValueSize, "%s|%s", DeviceName(binding.controller), element);
 }
 

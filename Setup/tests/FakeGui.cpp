@@ -230,7 +230,10 @@ IGui MakeGui() {
 IButton buttonTable = {
     .SetChecked = [](GuiObject* o, int16_t on) { O(o)->checked = on != 0; },
     .IsChecked = [](GuiObject* o) { return NvxFlag(O(o)->checked); },
-    .SetHotKey = [](GuiObject* o, const GuiHotKey* k) { O(o)->hotKey = k ? *k : GuiHotKey{-1, 0}; },
+    .SetHotKey =
+        [](GuiObject* o, const GuiHotKey* k) {
+          O(o)->hotKey = k ? *k : GuiHotKey{-1, 0};
+        },
 };
 
 bool InRows(FakeObject* o, int32_t i) { return i >= 0 && i < int32_t(o->items.size()); }
@@ -285,9 +288,7 @@ IComboBox comboTable = [] {
   t.AddComboItem = [](GuiObject* o, const char* text) { return AddRow(O(o), text); };
   t.ClearComboItems = [](GuiObject* o) { O(o)->items.clear(), O(o)->selection = -1; };
   t.FindComboItem = [](GuiObject* o, const char* text, int32_t start) { return FindRow(O(o), text, start); };
-  t.GetComboItemText = [](GuiObject* o, int32_t i) {
-    return InRows(O(o), i) ? O(o)->items[i].text.c_str() : nullptr;
-  };
+  t.GetComboItemText = [](GuiObject* o, int32_t i) { return InRows(O(o), i) ? O(o)->items[i].text.c_str() : nullptr; };
   t.SetComboSelection = [](GuiObject* o, int32_t i) {
     O(o)->selection = InRows(O(o), i) ? i : -1;
     Notify(o, kComboChosen, O(o)->selection);
@@ -321,10 +322,11 @@ IEdit editTable = {
 
 IRange rangeTable = {
     .GetValue = [](GuiObject* o) { return O(o)->value; },
-    .SetValue = [](GuiObject* o, int32_t v) {
-      O(o)->value = std::clamp(v, std::min(O(o)->a, O(o)->b), std::max(O(o)->a, O(o)->b));
-      return NvxFlag(1);
-    },
+    .SetValue =
+        [](GuiObject* o, int32_t v) {
+          O(o)->value = std::clamp(v, std::min(O(o)->a, O(o)->b), std::max(O(o)->a, O(o)->b));
+          return NvxFlag(1);
+        },
     .GetMin = [](GuiObject* o) { return O(o)->a; },
     .SetMin = [](GuiObject* o, int32_t a) { return O(o)->a = a, NvxFlag(1); },
     .GetMax = [](GuiObject* o) { return O(o)->b; },
@@ -352,18 +354,19 @@ IGui gui = [] {
 
 IDialogs dialogs = {
     .ShowMessageBox = nullptr,
-    .CreateNamedButton = [](const char* name, GuiRect* rect, GuiObject* parent) {
-      const GuiRect at{rect->x1, rect->y1, rect->x1 + 89, rect->y1 + 23};
-      ButtonParams params{};
-      params.mode = BUTTON_SPRITE;
-      GuiObject* button = CreateObject(GUI_BUTTON, parent, &at, &params);
-      if (button) {
-        O(button)->rect = at;
-        O(button)->namedButton = name;
-        *rect = at;
-      }
-      return button;
-    },
+    .CreateNamedButton =
+        [](const char* name, GuiRect* rect, GuiObject* parent) {
+          const GuiRect at{rect->x1, rect->y1, rect->x1 + 89, rect->y1 + 23};
+          ButtonParams params{};
+          params.mode = BUTTON_SPRITE;
+          GuiObject* button = CreateObject(GUI_BUTTON, parent, &at, &params);
+          if (button) {
+            O(button)->rect = at;
+            O(button)->namedButton = name;
+            *rect = at;
+          }
+          return button;
+        },
 };
 
 // --- engine ---
@@ -487,7 +490,9 @@ GuiObject* FakeGui::InitialDesktop() { return H(S().initialDesktop); }
 IGui* FakeGui::Gui() { return &gui; }
 IDialogs* FakeGui::Dialogs() { return &dialogs; }
 IEngine* FakeGui::Engine() { return &engine; }
-void FakeGui::Notify(FakeObject* object, int32_t code, int32_t value) { nvx::setup::test::Notify(H(object), code, value); }
+void FakeGui::Notify(FakeObject* object, int32_t code, int32_t value) {
+  nvx::setup::test::Notify(H(object), code, value);
+}
 
 std::vector<FakeObject*> FakeGui::Find(GuiObject* root, int32_t type) {
   std::vector<FakeObject*> found;

@@ -52,12 +52,12 @@ class FakeGui {
   static IKernel* Kernel(IKernel* base, const char* configDir);
 
   // Script.
-  static void SetGuiRunning(bool running);         // no device of kind 3 when false
-  static void SetOpenFails(bool fails);            // OpenDevice answers null
-  static void SetNoSpecialInterface(bool none);    // GetSpecialInterface answers null
-  static void SetIncompleteGui(bool incomplete);   // GetGui answers a table without CreateObject
-  static void SetArchiveMissing(bool missing);     // OpenSpriteArchive answers 0
-  static void SetFailType(int32_t type);           // CreateObject answers null for it
+  static void SetGuiRunning(bool running);        // no device of kind 3 when false
+  static void SetOpenFails(bool fails);           // OpenDevice answers null
+  static void SetNoSpecialInterface(bool none);   // GetSpecialInterface answers null
+  static void SetIncompleteGui(bool incomplete);  // GetGui answers a table without CreateObject
+  static void SetArchiveMissing(bool missing);    // OpenSpriteArchive answers 0
+  static void SetFailType(int32_t type);          // CreateObject answers null for it
   static void RemoveSprite(const std::string& name);
   static void SetScreen(float width, float height);
   // Called in each RenderFrame; the test drives the dialog from here.

@@ -108,12 +108,13 @@ TEST_F(SetupDialogTest, ComponentsWithoutGroupTitleOrDescriptionAreNotListed) {
 
 TEST_F(SetupDialogTest, LaysTheDesktopOutFromItsScreenRect) {
   std::vector<GuiRect> rects;
-  ASSERT_EQ(Run({}, [&](int) {
-              DialogState& d = Dialog();
-              for (GuiObject* o : {d.done, d.pagePane, d.componentPane, d.descriptionPane, d.componentsLabel})
-                rects.push_back(FakeGui::Of(o)->rect);
-              PressDone();
-            }),
+  ASSERT_EQ(Run({},
+                [&](int) {
+                  DialogState& d = Dialog();
+                  for (GuiObject* o : {d.done, d.pagePane, d.componentPane, d.descriptionPane, d.componentsLabel})
+                    rects.push_back(FakeGui::Of(o)->rect);
+                  PressDone();
+                }),
             1);
   ASSERT_EQ(rects.size(), 5u);
   // "Done" is 90 x 24, group buttons 64 x 32: L = 95 + 10; split 239; middle 452.
@@ -132,13 +133,14 @@ TEST_F(SetupDialogTest, LaysTheDesktopOutFromItsScreenRect) {
 
 TEST_F(SetupDialogTest, AChangedDesktopRectLaysTheDesktopOutAgain) {
   GuiRect page{};
-  ASSERT_EQ(Run({}, [&](int) {
-              FakeGui::SetScreen(1024, 768);
-              const GuiRect screen{0, 0, 1023, 767};
-              FakeGui::Gui()->SetRect(Dialog().desktop, &screen);
-              page = FakeGui::Of(Dialog().pagePane)->rect;
-              PressDone();
-            }),
+  ASSERT_EQ(Run({},
+                [&](int) {
+                  FakeGui::SetScreen(1024, 768);
+                  const GuiRect screen{0, 0, 1023, 767};
+                  FakeGui::Gui()->SetRect(Dialog().desktop, &screen);
+                  page = FakeGui::Of(Dialog().pagePane)->rect;
+                  PressDone();
+                }),
             1);
   EXPECT_EQ(page.x2, 1023 - 6);
   EXPECT_EQ(page.y2, 767 - 6);
@@ -151,19 +153,20 @@ TEST_F(SetupDialogTest, GroupButtonsSelectTheirGroupAndTheSelectedOneStaysOn) {
   FakeComponent::Get(2).SetEntries(Heading("Graphic", "Engine"));
   std::vector<std::string> first, second;
   bool systemOff = false, graphicOn = false;
-  ASSERT_EQ(Run({0, 1, 2}, [&](int) {
-              first = ListedTitles();
-              SetupGroup* system = &GroupRecords()[0];
-              SetupGroup* graphic = &GroupRecords()[1];
-              FakeGui::Of(graphic->button)->checked = true;
-              FakeGui::Notify(FakeGui::Of(graphic->button), BUTTON_ON, 0);
-              second = ListedTitles();
-              systemOff = !FakeGui::Of(system->button)->checked;
-              FakeGui::Of(graphic->button)->checked = false;
-              FakeGui::Notify(FakeGui::Of(graphic->button), BUTTON_OFF, 0);
-              graphicOn = FakeGui::Of(graphic->button)->checked && Dialog().selectedGroup == graphic;
-              PressDone();
-            }),
+  ASSERT_EQ(Run({0, 1, 2},
+                [&](int) {
+                  first = ListedTitles();
+                  SetupGroup* system = &GroupRecords()[0];
+                  SetupGroup* graphic = &GroupRecords()[1];
+                  FakeGui::Of(graphic->button)->checked = true;
+                  FakeGui::Notify(FakeGui::Of(graphic->button), BUTTON_ON, 0);
+                  second = ListedTitles();
+                  systemOff = !FakeGui::Of(system->button)->checked;
+                  FakeGui::Of(graphic->button)->checked = false;
+                  FakeGui::Notify(FakeGui::Of(graphic->button), BUTTON_OFF, 0);
+                  graphicOn = FakeGui::Of(graphic->button)->checked && Dialog().selectedGroup == graphic;
+                  PressDone();
+                }),
             1);
   EXPECT_EQ(first, std::vector<std::string>{"Kernel"});
   EXPECT_EQ(second, (std::vector<std::string>{"Engine", "Windows"}));
@@ -178,15 +181,16 @@ TEST_F(SetupDialogTest, ChoosingAComponentShowsItsDescriptionAndPage) {
   FakeComponent::Get(1).SetEntries(Heading("System", "Archiver"));
   std::string description;
   bool pageShown = false;
-  ASSERT_EQ(Run({0, 1}, [&](int) {
-              // Sorted: "Archiver" is row 0 and was chosen with the group; pick "Kernel".
-              FakeGui::Notify(FakeGui::Of(Dialog().componentList), LIST_SELECTION_CHANGED, 1);
-              description = FakeGui::Of(Dialog().description)->text;
-              FakeObject* pane = FakeGui::Of(Dialog().pagePane);
-              pageShown = pane->content && (pane->flags & GF_VISIBLE) &&
-                          FakeGui::FindText(FakeGui::Handle(pane->content), GUI_BUTTON, "Fast");
-              PressDone();
-            }),
+  ASSERT_EQ(Run({0, 1},
+                [&](int) {
+                  // Sorted: "Archiver" is row 0 and was chosen with the group; pick "Kernel".
+                  FakeGui::Notify(FakeGui::Of(Dialog().componentList), LIST_SELECTION_CHANGED, 1);
+                  description = FakeGui::Of(Dialog().description)->text;
+                  FakeObject* pane = FakeGui::Of(Dialog().pagePane);
+                  pageShown = pane->content && (pane->flags & GF_VISIBLE) &&
+                              FakeGui::FindText(FakeGui::Handle(pane->content), GUI_BUTTON, "Fast");
+                  PressDone();
+                }),
             1);
   EXPECT_EQ(description, "About it");
   EXPECT_TRUE(pageShown);
@@ -196,11 +200,12 @@ TEST_F(SetupDialogTest, DoneHasEscapeAsHotKeyAndLeavingGivesTheGuiBackAsItWas) {
   FakeComponent::Get(0).SetEntries(Heading("System", "Kernel"));
   GuiHotKey hotKey{};
   std::string doneName;
-  ASSERT_EQ(Run({0}, [&](int) {
-              hotKey = FakeGui::Of(Dialog().done)->hotKey;
-              doneName = FakeGui::Of(Dialog().done)->namedButton;
-              PressDone();
-            }),
+  ASSERT_EQ(Run({0},
+                [&](int) {
+                  hotKey = FakeGui::Of(Dialog().done)->hotKey;
+                  doneName = FakeGui::Of(Dialog().done)->namedButton;
+                  PressDone();
+                }),
             1);
   EXPECT_EQ(hotKey.key, 27);
   EXPECT_EQ(hotKey.modifiers, 0);
@@ -215,9 +220,10 @@ TEST_F(SetupDialogTest, DoneHasEscapeAsHotKeyAndLeavingGivesTheGuiBackAsItWas) {
 }
 
 TEST_F(SetupDialogTest, ALeaveRequestOnTheDesktopEndsTheDialogAsDoneDoes) {
-  ASSERT_EQ(Run({}, [&](int frame) {
-              if (frame == 2) FakeGui::Notify(FakeGui::Of(FakeGui::Desktop()), kSetupLeaveRequest, 0);
-            }),
+  ASSERT_EQ(Run({},
+                [&](int frame) {
+                  if (frame == 2) FakeGui::Notify(FakeGui::Of(FakeGui::Desktop()), kSetupLeaveRequest, 0);
+                }),
             1);
   EXPECT_EQ(FakeGui::Frames(), 3);
   EXPECT_EQ(FakeGui::Desktop(), FakeGui::InitialDesktop());
@@ -225,10 +231,11 @@ TEST_F(SetupDialogTest, ALeaveRequestOnTheDesktopEndsTheDialogAsDoneDoes) {
 
 TEST_F(SetupDialogTest, ASecondDialogWhileOneRunsIsRefused) {
   NvxFlag inner = -1;
-  ASSERT_EQ(Run({}, [&](int) {
-              inner = RunSetup(nullptr, nullptr);
-              PressDone();
-            }),
+  ASSERT_EQ(Run({},
+                [&](int) {
+                  inner = RunSetup(nullptr, nullptr);
+                  PressDone();
+                }),
             1);
   EXPECT_EQ(inner, 0);
   EXPECT_EQ(PrintRecorder::Count("Setup: The setup dialog is already open!\n"), 1);

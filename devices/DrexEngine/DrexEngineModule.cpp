@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "devices/DrexEngine/Engine.h"
+#include "devices/DrexEngine/EngineSetupPage.h"
 #include "devices/common/DeviceExport.h"
 #include "shared/IEngine.h"
 
@@ -17,9 +18,14 @@ nvx::drex::EngineSettings gSettings;
 std::unique_ptr<Engine> gEngine;
 
 void* Special();
+ISetup* gSetup = nullptr;
 
 constexpr char kName[] = "Drex-Engine";
-constexpr IDeviceComponent gComponent = nvx::devices::DeviceComponent<kName, 1, DEVICE_ENGINE, Special>();
+const IDeviceComponent gComponent = [] {
+  IDeviceComponent component = nvx::devices::DeviceComponent<kName, 1, DEVICE_ENGINE, Special>();
+  component.GetSetupInterface = [] { return gSetup; };
+  return component;
+}();
 
 // Calls the engine when there is one, else answers the fallback.
 template <typename Result, typename Call>
@@ -94,10 +100,16 @@ NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
   gKernel = kernel;
   gSelf = self;
   gSettings = nvx::drex::ReadEngineSettings(kernel);
+  gSetup = nvx::drex::EngineSetupPage(kernel, gSettings,
+                                      [](int rate) { With([=](Engine& e) { e.SetFrameRate(rate); }); });
   return 1;
 }
 
-NVX_EXPORT void DLLClose() { gEngine.reset(); }
+NVX_EXPORT void DLLClose() {
+  gEngine.reset();
+  gSetup = nullptr;
+  nvx::drex::FreeEngineSetupPage();
+}
 
 NVX_EXPORT IComponent* GetInterface() { return nvx::devices::AsComponent(&gComponent); }
 

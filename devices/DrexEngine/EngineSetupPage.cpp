@@ -1,0 +1,124 @@
+#include "devices/DrexEngine/EngineSetupPage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "devices/common/DeviceIni.h"
+#include "shared/ISetupDialog.h"
+#include "shared/ItemList.h"
+#include "shared/SetupValues.h"
+#include "shared/TextCompare.h"
+
+namespace nvx::drex {
+namespace {
+
+constexpr int kLowSide = 64, kHighSide = 4096, kHighRate = 240;
+
+char groupValue[] = "Graphic";
+char titleValue[] = "Drex-Engine";
+char descriptionValue[] =
+    "The software graphics engine.\nA new screen size takes effect at the next start; the frame rate at once.";
+char screenValue[kSetupRewriteCapacity];
+char rateValue[kSetupRewriteCapacity];
+
+SetupEntry entries[] = {
+    {nullptr, groupValue, SE_GROUP, 0},
+    {nullptr, titleValue, SE_TITLE, 0},
+    {nullptr, descriptionValue, SE_DESCRIPTION, 0},
+    {"Screen size", screenValue, SE_PAIR, 0},
+    {"Frames per second", rateValue, SE_NUMBER, 0},
+};
+
+struct Page {
+  IKernel* kernel = nullptr;
+  EngineSettings settings;
+  void (*setFrameRate)(int) = nullptr;
+  ItemList list{}, accepted{};
+  bool built = false;
+};
+Page page;
+
+void Encode() {
+  std::snprintf(screenValue, sizeof screenValue, "%dx%d", page.settings.width, page.settings.height);
+  std::snprintf(rateValue, sizeof rateValue, "%d|0|5|%d", page.settings.frameRate, kHighRate);
+}
+
+void WriteIni(const char* folder, const char* key, int value) {
+  OwnedConfigFile file;
+  if (!devices::OpenDeviceIni(page.kernel, "DrexEngine.ini", file)) return;
+  file->Set(folder, key, std::to_string(value).c_str());
+}
+
+// A side of whole digits inside the engine's bounds, else 0.
+int ReadSide(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int side = std::atoi(text.c_str());
+  return side >= kLowSide && side <= kHighSide ? side : 0;
+}
+
+bool TakeScreen(SetupEntry& entry) {
+  const std::string value = entry.value;
+  const size_t x = value.find('x');
+  const int width = x == std::string::npos ? 0 : ReadSide(value.substr(0, x));
+  const int height = x == std::string::npos ? 0 : ReadSide(value.substr(x + 1));
+  if (width && height) {
+    page.settings.width = width, page.settings.height = height;
+    WriteIni("Screen", "Width", width);
+    WriteIni("Screen", "Height", height);
+  }
+  Encode();  // a refused size shows the one in use again
+  return true;
+}
+
+bool TakeRate(SetupEntry& entry) {
+  int rate = SetupValues::ReadNumber(entry.value).value;
+  rate = rate < 0 ? 0 : rate > kHighRate ? kHighRate : rate;
+  page.settings.frameRate = rate;
+  WriteIni("Frame", "Rate", rate);
+  if (page.setFrameRate) page.setFrameRate(rate);
+  Encode();
+  return true;
+}
+
+ItemList* GetEntries() { return page.built ? &page.list : nullptr; }
+
+ItemList* ApplyEntries(ItemList* changed) {
+  if (!page.built) return nullptr;
+  page.accepted.Clear();
+  for (void* item = changed ? changed->First() : nullptr; item; item = changed->Next()) {
+    auto* entry = static_cast<SetupEntry*>(item);
+    const bool taken = entry && entry->name && entry->value &&
+                       ((SameIgnoringCase(entry->name, "Screen size") && TakeScreen(*entry)) ||
+                        (SameIgnoringCase(entry->name, "Frames per second") && TakeRate(*entry)));
+    if (taken) page.accepted.Add(entry);
+  }
+  return &page.accepted;
+}
+
+ISetup table = {.GetEntries = GetEntries, .ApplyEntries = ApplyEntries};
+
+}  // namespace
+
+ISetup* EngineSetupPage(IKernel* kernel, const EngineSettings& settings, void (*setFrameRate)(int)) {
+  FreeEngineSetupPage();
+  page.kernel = kernel;
+  page.settings = settings;
+  page.setFrameRate = setFrameRate;
+  page.list.Init(kernel, 5);
+  page.accepted.Init(kernel, 2);
+  for (SetupEntry& entry : entries) page.list.Add(&entry);
+  Encode();
+  page.built = true;
+  return &table;
+}
+
+void FreeEngineSetupPage() {
+  if (!page.built) return;
+  page.list.Destroy();
+  page.accepted.Destroy();
+  page.built = false;
+}
+
+}  // namespace nvx::drex

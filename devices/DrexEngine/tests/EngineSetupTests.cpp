@@ -1,0 +1,97 @@
+// The engine's setup page: its entries from DrexEngine.ini and the changes
+// written back to it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devices/testing/DeviceTestKernel.h"
+#include "shared/ISetup.h"
+#include "shared/ItemList.h"
+
+namespace nvx::drex {
+namespace {
+
+using devices::testing::DeviceTestKernel;
+
+class EngineSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kernel.WriteText("System/Config/DrexEngine.ini",
+                     "[Screen]\r\nWidth = \"640\"\r\nHeight = \"480\"\r\n[Frame]\r\nRate = \"30\"\r\n");
+    device = kernel.StartDevice("DrexEngine");
+    ASSERT_NE(device, nullptr) << DeviceTestKernel::PrintedText();
+    setup = device->GetSetupInterface();
+    ASSERT_NE(setup, nullptr);
+  }
+  void TearDown() override { kernel.StopDevices(); }
+
+  SetupEntry* Entry(const char* name) {
+    ItemList* list = setup->GetEntries();
+    for (void* item = list->First(); item; item = list->Next()) {
+      auto* entry = static_cast<SetupEntry*>(item);
+      if (entry->name && std::string(entry->name) == name) return entry;
+    }
+    return nullptr;
+  }
+
+  int Apply(const char* name, const char* value) {
+    SetupEntry* entry = Entry(name);
+    std::snprintf(entry->value, 32, "%s", value);
+    ItemList changed{};
+    changed.Init(kernel.Kernel(), 0);
+    changed.Add(entry);
+    ItemList* accepted = setup->ApplyEntries(&changed);
+    const int count = accepted ? accepted->Count() : -1;
+    changed.Destroy();
+    return count;
+  }
+
+  std::string Ini() {
+    std::ifstream in(kernel.Path("System/Config/DrexEngine.ini"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  DeviceTestKernel kernel;
+  IDeviceComponent* device = nullptr;
+  ISetup* setup = nullptr;
+};
+
+TEST_F(EngineSetupTest, PublishesTheGraphicGroupWithScreenSizeAndFrameRate) {
+  ItemList* list = setup->GetEntries();
+  ASSERT_EQ(list->Count(), 5);
+  auto* group = static_cast<SetupEntry*>(list->First());
+  EXPECT_EQ(group->type, SE_GROUP);
+  EXPECT_STREQ(group->value, "Graphic");
+  EXPECT_EQ(Entry("Screen size")->type, SE_PAIR);
+  EXPECT_STREQ(Entry("Screen size")->value, "640x480");
+  EXPECT_EQ(Entry("Frames per second")->type, SE_NUMBER);
+  EXPECT_STREQ(Entry("Frames per second")->value, "30|0|5|240");
+}
+
+TEST_F(EngineSetupTest, AScreenSizeIsWrittenForTheNextStartAndABadOneShowsTheOldAgain) {
+  EXPECT_EQ(Apply("Screen size", "1024x768"), 1);
+  EXPECT_NE(Ini().find("Width = \"1024\""), std::string::npos) << Ini();
+  EXPECT_NE(Ini().find("Height = \"768\""), std::string::npos) << Ini();
+  for (const char* bad : {"10x768", "1024", "axb", "99999x600", "800x-600"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Apply("Screen size", bad), 1);  // answered back so the edits show the size again
+    EXPECT_STREQ(Entry("Screen size")->value, "1024x768");
+  }
+  EXPECT_NE(Ini().find("Width = \"1024\""), std::string::npos);
+}
+
+TEST_F(EngineSetupTest, AFrameRateIsWrittenAndKeptInItsBounds) {
+  EXPECT_EQ(Apply("Frames per second", "45|0|5|240"), 1);
+  EXPECT_NE(Ini().find("Rate = \"45\""), std::string::npos) << Ini();
+  EXPECT_EQ(Apply("Frames per second", "5000|0|5|240"), 1);
+  EXPECT_STREQ(Entry("Frames per second")->value, "240|0|5|240");
+  EXPECT_NE(Ini().find("Rate = \"240\""), std::string::npos) << Ini();
+}
+
+}  // namespace
+}  // namespace nvx::drex
