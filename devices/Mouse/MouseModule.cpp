@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "devices/Mouse/MouseSetupPage.h"
 #include "devices/common/DeviceExport.h"
 #include "devices/input/ControllerState.h"
 #include "devices/input/ControllerTable.h"
@@ -63,7 +64,12 @@ ControllerState* State() { return gMouse ? &gMouse->state : nullptr; }
 void* Special();
 
 constexpr char kName[] = "Mouse";
-constexpr IDeviceComponent gComponent = nvx::devices::DeviceComponent<kName, 2, DEVICE_CONTROLLER, Special>();
+ISetup* gSetup = nullptr;
+constexpr IDeviceComponent gComponent = [] {
+  IDeviceComponent component = nvx::devices::DeviceComponent<kName, 2, DEVICE_CONTROLLER, Special>();
+  component.GetSetupInterface = [] { return gSetup; };
+  return component;
+}();
 constexpr IController gTable = nvx::input::ControllerTable<State, &gComponent>();
 
 void* Special() { return const_cast<IController*>(&gTable); }
@@ -72,10 +78,15 @@ void* Special() { return const_cast<IController*>(&gTable); }
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
   gKernel = kernel;
+  gSetup = nvx::input::MouseSetupPage(kernel);
   return 1;
 }
 
-NVX_EXPORT void DLLClose() { gMouse.reset(); }
+NVX_EXPORT void DLLClose() {
+  gMouse.reset();
+  gSetup = nullptr;
+  nvx::input::FreeMouseSetupPage();
+}
 
 NVX_EXPORT IComponent* GetInterface() { return gTable.GetDevice(); }
 

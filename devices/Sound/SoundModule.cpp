@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/Sound/MusicLibrary.h"
+#include "devices/Sound/SoundSetupPage.h"
 #include "devices/Sound/WavDecoder.h"
 #include "devices/common/DeviceExport.h"
 #include "platform/audio/AudioOutput.h"
@@ -24,18 +25,24 @@ struct SoundDevice {
   nvx::sound::MusicLibrary library;
   std::unique_ptr<nvx::platform::AudioOutput> output;
   float volume = 0.5f;
+  bool music = true;  // false: tunes play silently
+  float Heard() const { return music ? volume : 0.0f; }
   explicit SoundDevice(std::string root) : library(std::move(root)) {}
 };
 
 IKernel* gKernel = nullptr;
-float gVolume = 0.5f;
+nvx::sound::SoundSettings gSettings;
+ISetup* gSetup = nullptr;
 std::unique_ptr<SoundDevice> gSound;
 
-float ReadVolume(IKernel* kernel) {
-  OwnedConfigFile file;
-  if (!nvx::devices::OpenDeviceIni(kernel, "Sound.ini", file)) return gVolume;
-  const float volume = file->GetFloat("Music", "Volume", 0.5f);
-  return volume >= 0.0f && volume <= 1.0f ? volume : 0.5f;
+// A change from the setup page; the device may be stopped.
+void ApplySettings(const nvx::sound::SoundSettings& settings) {
+  gSettings = settings;
+  if (!gSound) return;
+  std::lock_guard guard(gSound->lock);
+  gSound->volume = settings.volume;
+  gSound->music = settings.music;
+  gSound->output->SetVolume(gSound->Heard());
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -80,7 +87,11 @@ MusicDir* OpenDir(const char* folder) {
 void* Special();
 
 constexpr char kName[] = "NVX Sound";
-constexpr IDeviceComponent gComponent = nvx::devices::DeviceComponent<kName, 1, DEVICE_SOUND, Special>();
+const IDeviceComponent gComponent = [] {
+  IDeviceComponent component = nvx::devices::DeviceComponent<kName, 1, DEVICE_SOUND, Special>();
+  component.GetSetupInterface = [] { return gSetup; };
+  return component;
+}();
 
 template <typename Result, typename Call>
 Result With(Result fallback, Call call) {
@@ -95,7 +106,7 @@ const ISound gTable = {
           With(0, [=](SoundDevice& s) {
             std::lock_guard guard(s.lock);
             s.volume = v >= 0.0f && v <= 1.0f ? v : s.volume;
-            s.output->SetVolume(s.volume);
+            s.output->SetVolume(s.Heard());
             return 0;
           });
         },
@@ -158,11 +169,16 @@ void* Special() { return const_cast<ISound*>(&gTable); }
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
   gKernel = kernel;
-  gVolume = ReadVolume(kernel);
+  gSettings = nvx::sound::ReadSoundSettings(kernel);
+  gSetup = nvx::sound::SoundSetupPage(kernel, gSettings, ApplySettings);
   return 1;
 }
 
-NVX_EXPORT void DLLClose() { gSound.reset(); }
+NVX_EXPORT void DLLClose() {
+  gSound.reset();
+  gSetup = nullptr;
+  nvx::sound::FreeSoundSetupPage();
+}
 
 NVX_EXPORT IComponent* GetInterface() { return gTable.GetDevice(); }
 
@@ -170,8 +186,9 @@ NVX_EXPORT NvxFlag Init() {
   const char* root = gKernel && gKernel->GetRootDir ? gKernel->GetRootDir() : ".";
   gSound = std::make_unique<SoundDevice>(std::string(root) + "/Data/Sound");
   gSound->output = nvx::platform::OpenAudioOutput();
-  gSound->volume = gVolume;
-  gSound->output->SetVolume(gVolume);
+  gSound->volume = gSettings.volume;
+  gSound->music = gSettings.music;
+  gSound->output->SetVolume(gSound->Heard());
   const char* choice = std::getenv("NVX_AUDIO");
   if (gSound->output->Silent() && !(choice && std::string(choice) == "none"))
     nvx::Say(gKernel, "Sound: No audio device could be opened, the music plays silently.\n");

@@ -14,6 +14,8 @@
 #include "platform/automation/ScriptRunner.h"
 #include "shared/IController.h"
 #include "shared/IEngine.h"
+#include "shared/ISetup.h"
+#include "shared/ItemList.h"
 
 namespace nvx::input {
 namespace {
@@ -125,6 +127,28 @@ TEST_F(ControllerDevices, TheMouseReportsScreenPixelsAndItsButtons) {
   EXPECT_EQ(Unpack(buttons.events[1]).up, 1);
   EXPECT_EQ(Unpack(buttons.events[2]).button, mouse->FindButton("button2"));
   EXPECT_NE(mouse->GetAxes().mode, kAxisRelative);
+}
+
+TEST_F(ControllerDevices, TheMousePageTellsItsAxesAndButtonsAndTakesNothing) {
+  ASSERT_TRUE(mouse);
+  auto* device = reinterpret_cast<IDeviceComponent*>(mouse->GetDevice());
+  ISetup* setup = device->GetSetupInterface();
+  ASSERT_NE(setup, nullptr);
+  ItemList* entries = setup->GetEntries();
+  ASSERT_NE(entries, nullptr);
+  std::string group, buttons, axes;
+  for (void* item = entries->First(); item; item = entries->Next()) {
+    auto* entry = static_cast<SetupEntry*>(item);
+    if (SetupEntryKindOf(*entry) == SE_GROUP) group = entry->value;
+    if (entry->name && std::string(entry->name) == "Buttons") buttons = entry->value;
+    if (entry->name && std::string(entry->name) == "Axes") axes = entry->value;
+  }
+  EXPECT_EQ(group, "Controls");
+  const ButtonInfo info = mouse->GetButtons();
+  for (int i = 0; i < info.count; ++i) EXPECT_NE(buttons.find(info.buttons[i].name), std::string::npos) << i;
+  const AxisInfo axisInfo = mouse->GetAxes();
+  for (int i = 0; i < axisInfo.count; ++i) EXPECT_NE(axes.find(axisInfo.names[i]), std::string::npos) << i;
+  EXPECT_EQ(setup->ApplyEntries(entries), nullptr);
 }
 
 TEST_F(ControllerDevices, TwoControllersEventsMergeByTime) {

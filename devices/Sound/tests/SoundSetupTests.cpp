@@ -1,0 +1,97 @@
+// The sound device's setup page: the volume and the music switch act at
+// once and are written to Sound.ini.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "devices/testing/DeviceTestKernel.h"
+#include "shared/ISetup.h"
+#include "shared/ISound.h"
+#include "shared/ItemList.h"
+
+namespace nvx::sound {
+namespace {
+
+using devices::testing::DeviceTestKernel;
+
+class SoundSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("NVX_AUDIO", "none", 1);
+    kernel.WriteText("System/Config/Sound.ini", "[Music]\r\nVolume = \"0.2500\"\r\n");
+    device = kernel.StartDevice("Sound");
+    ASSERT_NE(device, nullptr) << DeviceTestKernel::PrintedText();
+    sound = static_cast<ISound*>(device->GetSpecialInterface());
+    setup = device->GetSetupInterface();
+    ASSERT_NE(setup, nullptr);
+  }
+  void TearDown() override {
+    kernel.StopDevices();
+    unsetenv("NVX_AUDIO");
+  }
+
+  SetupEntry* Entry(const char* name) {
+    ItemList* list = setup->GetEntries();
+    for (void* item = list->First(); item; item = list->Next()) {
+      auto* entry = static_cast<SetupEntry*>(item);
+      if (entry->name && std::string(entry->name) == name) return entry;
+    }
+    return nullptr;
+  }
+
+  int Apply(const char* name, const char* value) {
+    SetupEntry* entry = Entry(name);
+    std::snprintf(entry->value, 4, "%s", value);
+    ItemList changed{};
+    changed.Init(kernel.Kernel(), 0);
+    changed.Add(entry);
+    ItemList* accepted = setup->ApplyEntries(&changed);
+    const int count = accepted ? accepted->Count() : -1;
+    changed.Destroy();
+    return count;
+  }
+
+  std::string Ini() {
+    std::ifstream in(kernel.Path("System/Config/Sound.ini"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  DeviceTestKernel kernel;
+  IDeviceComponent* device = nullptr;
+  ISound* sound = nullptr;
+  ISetup* setup = nullptr;
+};
+
+TEST_F(SoundSetupTest, PublishesTheSoundGroupWithVolumeAndMusic) {
+  auto* group = static_cast<SetupEntry*>(setup->GetEntries()->First());
+  EXPECT_STREQ(group->value, "Sound");
+  EXPECT_STREQ(Entry("Music volume")->value, "25|0|5|100");
+  EXPECT_EQ(Entry("Music volume")->type, SE_NUMBER);
+  EXPECT_STREQ(Entry("Play music")->value, "1");
+  EXPECT_EQ(Entry("Play music")->type, SE_CHECK);
+}
+
+TEST_F(SoundSetupTest, ANewVolumeIsHeardAtOnceAndWritten) {
+  EXPECT_EQ(Apply("Music volume", "80|"), 1);
+  EXPECT_FLOAT_EQ(sound->GetVolume(), 0.8f);
+  EXPECT_NE(Ini().find("Volume = \"0.8000\""), std::string::npos) << Ini();
+  EXPECT_EQ(Apply("Music volume", "400"), 1);  // no '|': the value reads 0
+  EXPECT_FLOAT_EQ(sound->GetVolume(), 0.0f);
+  EXPECT_STREQ(Entry("Music volume")->value, "0|0|5|100");
+}
+
+TEST_F(SoundSetupTest, SwitchingMusicOffKeepsTheVolumeAndIsWritten) {
+  EXPECT_EQ(Apply("Play music", "0"), 1);
+  EXPECT_NE(Ini().find("Enabled = \"No\""), std::string::npos) << Ini();
+  EXPECT_FLOAT_EQ(sound->GetVolume(), 0.25f);
+  EXPECT_EQ(Apply("Play music", "1"), 1);
+  EXPECT_NE(Ini().find("Enabled = \"Yes\""), std::string::npos) << Ini();
+}
+
+}  // namespace
+}  // namespace nvx::sound
