@@ -5,83 +5,19 @@
 // real engine (800 x 600, no pacing) from the installed look.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "KVWindows/module/GuiDevice.h"
-#include "KVWindows/objects/ObjectModel.h"
-#include "KVWindows/render/Render.h"
-#include "KVWindows/scheme/Scheme.h"
-#include "KVWindows/testing/GuiFixture.h"
-#include "devices/testing/DeviceTestKernel.h"
+#include "bench/gui/GuiBench.h"
 #include "shared/gui/GuiWidgets.h"
 
-namespace fs = std::filesystem;
 using namespace nvx::kvwindows;
-using nvx::devices::testing::DeviceTestKernel;
+using nvx::kvwindows::bench::Bench;
+using nvx::kvwindows::bench::Shared;
 
 namespace {
-
-// A desktop that draws nothing and cuts its children to the screen.
-const GuiClass kDesktopClass = {
-    .Query = [](void*, int32_t code) { return code == QueryClipChildren ? 1 : 0; },
-    .GetMargins =
-        [](GuiMargins* margins, void*) {
-          *margins = GuiMargins{0, 0, 0, 0};
-        },
-    .Create = [](void*, GuiObject*, const void*) {},
-    .Destroy = [](void*) {},
-    .Draw = [](const DrawInfo*, void*) {},
-    .HandleEvent = [](int32_t, void*, void*) { return 0; },
-    .GetClassI = [](void*) -> void* { return nullptr; },
-};
-int desktopData;
-
-std::unique_ptr<DeviceTestKernel> MakeKernel() {
-  setenv("NVX_ROOT", NVX_BENCH_ROOT, 0);  // where the engine and archiver modules are
-  setenv("NVX_DISPLAY", "headless", 0);
-  return std::make_unique<DeviceTestKernel>();
-}
-
-struct Bench {
-  std::unique_ptr<DeviceTestKernel> kernel = MakeKernel();
-  IEngine* engine = nullptr;
-  IGui* gui = nullptr;
-  GuiObject* desktop = nullptr;
-  uint32_t time = 1000;
-
-  Bench() {
-    fs::copy(fs::path(NVX_BENCH_ROOT) / "Data", kernel->Path("Data"),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    kernel->WriteText("System/Config/DrexEngine.ini",
-                      "[Screen]\nWidth = \"800\"\nHeight = \"600\"\n[Frame]\nRate = \"0\"\n");
-    engine = static_cast<IEngine*>(kernel->StartDevice("DrexEngine")->GetSpecialInterface());
-    nvx::kvwindows::test::StartTestGui();
-    // The object model runs on the test kernel; text and frames go to the real engine.
-    Device().engine = engine;
-    LoadedScheme().font = static_cast<int16_t>(engine->LoadFont("Classic"));
-    gui = Gui();
-    GuiRect screen{0, 0, 799, 599};
-    desktop = gui->CreateCustomObject(&kDesktopClass, &desktopData, nullptr, &screen, nullptr);
-    gui->SetDesktop(desktop);
-  }
-
-  void Frame() {
-    time += 8;
-    nvx::kvwindows::test::SetTestTime(time);
-    RenderFrame(time);
-  }
-};
-
-Bench& Shared() {
-  static Bench* bench = new Bench;  // kept for the process: the engine's window thread runs until exit
-  return *bench;
-}
 
 // A keyboard with the key typed and the key that moves to the end.
 constexpr int32_t kKeyX = 0, kKeyEnd = 1;
