@@ -10,6 +10,7 @@ namespace nvx::kvwindows::objects {
 namespace {
 
 constexpr int16_t kSchemeFont = -1;
+constexpr int32_t kDecorationFlags = GF_BORDER | GF_FRAME | GF_FRAME2;
 
 char* CopyText(const char* text) {
   if (!text) return nullptr;
@@ -48,7 +49,10 @@ int32_t GetFlags(GuiObject* object) { return object ? object->flags : 0; }
 
 void SetFlags(GuiObject* object, int32_t value, int32_t mask) {
   if (!object) return;
-  object->flags = (object->flags & ~mask) | (value & mask);
+  const int32_t flags = (object->flags & ~mask) | (value & mask);
+  // The decoration rect follows the border and frame bits.
+  if ((flags ^ object->flags) & kDecorationFlags) object->layoutDirty = 1;
+  object->flags = flags;
   SendEvent(object, EvFlagsChanged, GuiEventArgument(object->flags));
   MarkRedraw(object);
 }

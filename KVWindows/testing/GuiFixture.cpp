@@ -1,10 +1,15 @@
 #include "KVWindows/testing/GuiFixture.h"
 
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "KVWindows/input/Input.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
+#include "shared/ConfigFile.h"
 #include "testing/FakeKernel.h"
 #include "testing/MemoryFileSystem.h"
 #include "testing/PrintRecorder.h"
@@ -13,6 +18,45 @@ namespace nvx::kvwindows::test {
 namespace {
 
 uint32_t testTime = 0;
+ConfigFile* testConfig = nullptr;
+bool controllersLoaded = false;
+
+constexpr const char* kTestConfigText =
+    "[Controller]\r\nMouse = \"Mouse\"\r\nKeyboard = \"Keyboard\"\r\n"
+    "[Binding]\r\nMouseXAxis = \"Mouse.X\"\r\nMouseYAxis = \"Mouse.Y\"\r\n"
+    "MouseButton1 = \"Mouse.BUTTON1\"\r\nMouseButton2 = \"Mouse.BUTTON2\"\r\nMouseButton3 = \"Mouse.BUTTON3\"\r\n"
+    "LeftAlt = \"Keyboard.LALT\"\r\nRightAlt = \"Keyboard.RALT\"\r\nLeftShift = \"Keyboard.LSHIFT\"\r\n"
+    "RightShift = \"Keyboard.RSHIFT\"\r\nLeftCtrl = \"Keyboard.LCTRL\"\r\nRightCtrl = \"Keyboard.RCTRL\"\r\n";
+
+float mouseX = 0, mouseY = 0;
+
+void SetUpTestDevices() {
+  RecordingController& mouse = TestMouse();
+  mouse.SetName("Mouse");
+  mouse.SetAxes({"X", "Y"}, kAxisRelative);
+  mouse.SetButtons({"BUTTON1", "BUTTON2", "BUTTON3"});
+  RecordingController& keyboard = TestKeyboard();
+  keyboard.SetName("Keyboard");
+  keyboard.SetAxes({}, 0);
+  std::vector<std::string> names(std::begin(kTestKeys), std::end(kTestKeys));
+  std::string characters = {13, 32, 9};
+  characters.resize(names.size() - 3, 0);
+  characters += "abc";
+  keyboard.SetButtons(names, characters);
+}
+
+void ReleaseTestControllers() {
+  if (controllersLoaded) {
+    ClearBindings();
+    ReleaseControllers();
+    controllersLoaded = false;
+  }
+  if (testConfig) {
+    delete testConfig;  // closes it into the memory file system
+    testConfig = nullptr;
+  }
+  Device().config = nullptr;
+}
 
 uint32_t GetTime() { return testTime; }
 
@@ -126,7 +170,26 @@ bool StartTestGui(bool withScheme) {
   return true;
 }
 
+bool UseTestControllers() {
+  SetUpTestDevices();
+  const std::string text = kTestConfigText;
+  nvx::test::MemoryFileSystem::Bytes("KVWindows.ini").assign(text.begin(), text.end());
+  testConfig = new ConfigFile;
+  if (!testConfig->Open(TestKernel(), "KVWindows.ini")) return false;
+  Device().config = testConfig;
+  if (!LoadControllers()) return false;
+  controllersLoaded = true;
+  mouseX = mouseY = 0;
+  Device().settings.xSpeed = Device().settings.ySpeed = 1.0f;  // axis values are pixels
+  return ReadBindings() != 0;
+}
+
+RecordingController& TestMouse() { return RecordingController::Get(0); }
+RecordingController& TestKeyboard() { return RecordingController::Get(1); }
+int32_t TestKey(const char* name) { return TestKeyboard().FindButton(name); }
+
 void StopTestGui() {
+  ReleaseTestControllers();
   IGui* gui = Gui();
   if (gui->DestroyObject) {
     gui->DestroyObject(gui->GetDesktop());
@@ -154,6 +217,15 @@ GuiObject* GuiFixture::Recorded(const char* name, GuiObject* parent, float x, fl
   GuiRect rect{x, y, x + width - 1, y + height - 1};
   return gui->CreateCustomObject(RecordingClass::Table(), RecordingClass::New(name), parent, &rect, nullptr);
 }
+
+void GuiFixture::MoveMouseTo(float x, float y, uint32_t time) {
+  if (x != mouseX) TestMouse().QueueAxis(0, x - mouseX, time);
+  if (y != mouseY) TestMouse().QueueAxis(1, y - mouseY, time);
+  mouseX = x;
+  mouseY = y;
+}
+
+void GuiFixture::MouseButton(int button, bool up, uint32_t time) { TestMouse().QueueButton(button, up, time); }
 
 GuiObject* GuiFixture::MakeDesktop() {
   GuiObject* desktop = Recorded("desktop", nullptr, 0, 0, 1, 1);

@@ -57,6 +57,21 @@ void SetTestTime(uint32_t time);
 // The fake kernel table Device().kernel points to.
 IKernel* TestKernel();
 
+// Real input through the input side: "KVWindows.ini" (in memory) names
+// RecordingController 0 as "Mouse" (relative axes X and Y; buttons BUTTON1,
+// BUTTON2, BUTTON3) and 1 as "Keyboard" (the buttons of kTestKeys, the
+// modifiers bound as the installed file binds them); the controllers are
+// loaded and the bindings read; XSpeed and YSpeed are 1, so axis values
+// are pixels. False when a stage failed. StopTestGui releases them.
+constexpr const char* kTestKeys[] = {"RETURN", "SPACE", "BACKSPACE", "ESC",  "TAB",  "LEFT", "RIGHT", "UP",
+                                     "DOWN",   "HOME",  "END",       "DEL",  "LSHIFT", "RSHIFT", "LCTRL", "RCTRL",
+                                     "LALT",   "RALT",  "A",         "B",    "C"};
+bool UseTestControllers();
+RecordingController& TestMouse();
+RecordingController& TestKeyboard();
+// The keyboard button index of a name of kTestKeys.
+int32_t TestKey(const char* name);
+
 class GuiFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -69,6 +84,11 @@ class GuiFixture : public ::testing::Test {
   GuiObject* MakeDesktop();
   // A RecordingClass object of that name; rect as x, y, width, height.
   GuiObject* Recorded(const char* name, GuiObject* parent, float x, float y, float width, float height);
+  // Queues mouse motion to the point at the time (after UseTestControllers;
+  // the cursor starts at 0, 0 and is where the last call left it).
+  void MoveMouseTo(float x, float y, uint32_t time);
+  // Queues a press or release of mouse button 0, 1 or 2 at the time.
+  void MouseButton(int button, bool up, uint32_t time);
 
   IGui* gui = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "KVWindows/testing/RecordingEngine.h"
+
 namespace nvx::kvwindows::test {
 namespace {
 
@@ -90,6 +92,7 @@ void Destroy(void* classData) {
 }
 void Draw(const DrawInfo* info, void* classData) {
   Data(classData)->draws.push_back(*info);
+  Data(classData)->clips.push_back(RecordingEngine::Clip());
   Write(classData, "Draw " + RectText(info->screenRect));
 }
 int32_t HandleEvent(int32_t code, void* argument, void* classData) {

@@ -22,6 +22,7 @@ struct RecordingClassData {
   std::map<int32_t, int32_t> queries;  // answer per query code; others 0
   std::map<int32_t, int32_t> results;  // HandleEvent answer per event code; others 1
   std::vector<DrawInfo> draws;         // every DrawInfo received
+  std::vector<EngineRect> clips;       // the recording engine's clip at each draw
 };
 
 class RecordingClass {

@@ -125,8 +125,7 @@ TEST_F(Geometry, BorderAndFrameGrowTheDecorationRect) {
       {GF_BORDER | GF_FRAME, 1, 1, 1, 1},
   };
   for (const Case& c : cases) {
-    gui->SetFlags(parent, c.flags, GF_BORDER | GF_FRAME | GF_FRAME2);
-    parent->layoutDirty = 1;
+    gui->SetFlags(parent, c.flags, GF_BORDER | GF_FRAME | GF_FRAME2);  // lays the object out again
     Layout(parent);
     ExpectRect(parent->decorationRect, 100 - c.left, 50 - c.top, 299 + c.right, 149 + c.bottom);
   }

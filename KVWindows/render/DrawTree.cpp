@@ -1,0 +1,84 @@
+// The clipped drawing of an object tree, back to front.
+#include <algorithm>
+
+#include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/objects/ObjectModel.h"
+#include "KVWindows/render/Render.h"
+#include "KVWindows/scheme/Scheme.h"
+
+namespace nvx::kvwindows {
+namespace {
+
+// True when the rects overlap, and then a becomes the overlap; a stays as
+// it was otherwise.
+bool Intersect(GuiRect& a, const GuiRect& b) {
+  if (a.x2 < b.x1 || a.x1 > b.x2 || a.y2 < b.y1 || a.y1 > b.y2) return false;
+  a = GuiRect{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+  return true;
+}
+
+DrawInfo DrawInfoOf(const GuiObject* object) {
+  const Scheme& scheme = LoadedScheme();
+  return DrawInfo{
+      .flags = object->flags,
+      .text = object->text,
+      .width = object->width,
+      .height = object->height,
+      .font = object->font,
+      .screenRect = object->screenRect,
+      .textColor = object->textColorSet ? &object->textColor : &scheme.textColor,
+      .paneColor = object->paneColorSet ? &object->paneColor : &scheme.paneColor,
+  };
+}
+
+// The border or frame around the object (under the decoration clip), then
+// the object itself under its own clip.
+void DrawObject(GuiObject* object, const GuiRect& clip, const GuiRect& decorationClip) {
+  IEngine* engine = Device().engine;
+  const DrawInfo info = DrawInfoOf(object);
+  if (object->flags & GF_BORDER) {
+    engine->SetClip(&decorationClip);
+    engine->DrawRectOutline(&object->decorationRect, info.paneColor);
+  } else if (object->flags & (GF_FRAME | GF_FRAME2)) {
+    engine->SetClip(&decorationClip);
+    DrawFrame(object->decorationRect, (object->flags & GF_FRAME) != 0);
+  }
+  engine->SetClip(&clip);
+  if (object->guiClass && object->guiClass->Draw) object->guiClass->Draw(&info, object->classData);
+}
+
+// Whether the object is drawn in this frame; r becomes the area it is drawn in.
+bool TakeRedraw(GuiObject* object, GuiRect& r, const GuiRect& clip, const GuiRect* limit) {
+  if (QueryObject(object, QueryRedraw)) object->redrawCount = Device().engine->GetBufferCount();
+  bool draw = false;
+  if (object->redrawCount > 0) {
+    --object->redrawCount;
+    draw = true;
+  } else {
+    draw = Intersect(r, clip);
+  }
+  if (limit && draw) draw = Intersect(r, *limit);
+  return draw;
+}
+
+void DrawChildren(GuiObject* object, const GuiRect& clip, const GuiRect* limit) {
+  const GuiRect clientLimit = object->clientRect;
+  const GuiRect* childLimit = QueryObject(object, QueryClipChildren) ? &clientLimit : limit;
+  for (ItemNode* node = object->children.last; node; node = node->previous)
+    DrawTree(static_cast<GuiObject*>(node->item), clip, childLimit);
+}
+
+}  // namespace
+
+void DrawTree(GuiObject* object, GuiRect clip, const GuiRect* limit) {
+  if (!object || !(object->flags & GF_VISIBLE)) return;
+  Layout(object);
+  GuiRect r = object->screenRect;
+  GuiRect f = object->decorationRect;
+  const bool draw = TakeRedraw(object, r, clip, limit);
+  Intersect(f, clip);
+  if (draw) DrawObject(object, r, f);
+  DrawChildren(object, r, limit);
+}
+
+}  // namespace nvx::kvwindows
