@@ -3,16 +3,18 @@
 #include "KVWindows/classes/Combo.h"
 #include "KVWindows/classes/Edit.h"
 #include "KVWindows/classes/ListBox.h"
+#include "KVWindows/classes/Panel.h"
 #include "KVWindows/classes/ScrollPane.h"
+#include "KVWindows/classes/Window.h"
 
 namespace nvx::kvwindows {
 namespace {
 
 // Indexed by type number; a class file adds its entry here.
 const BuiltInClass* const kClassesByType[] = {
-    nullptr,            // GUI_PANEL
+    &kPanelClass,       // GUI_PANEL
     nullptr,            // GUI_BUTTON
-    nullptr,            // GUI_WINDOW
+    &kWindowClass,      // GUI_WINDOW
     nullptr,            // GUI_LABEL
     &kEditClass,        // GUI_EDIT
     &kComboClass,       // GUI_COMBO

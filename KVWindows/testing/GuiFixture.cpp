@@ -7,6 +7,7 @@
 
 #include "KVWindows/input/Input.h"
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/module/GuiTables.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "shared/ConfigFile.h"
@@ -103,6 +104,7 @@ void PrepareDevice() {
   device.engine = RecordingEngine::Table();
   device.dataFolder = "Data/KVWindows";
   device.runState = RUN_RUNNING;
+  FillDeviceTable();  // the classes take IGui from it
 }
 
 void FillSprites(Scheme& scheme) {

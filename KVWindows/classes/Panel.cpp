@@ -1,0 +1,101 @@
+#include "KVWindows/classes/Panel.h"
+
+#include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/scheme/Scheme.h"
+#include "shared/gui/GuiWidgets.h"
+
+namespace nvx::kvwindows {
+namespace {
+
+struct PanelData {
+  GuiObject* owner;
+  int16_t sprite;  // engine sprite handle; -1 none
+  int16_t background;
+  int16_t redrawMark;
+  int16_t fill;
+};
+
+IGui* gui = nullptr;
+
+PanelData* Data(void* classData) { return static_cast<PanelData*>(classData); }
+
+int32_t Query(void* classData, int32_t code) {
+  if (code != QueryRedraw) return 0;
+  PanelData* p = Data(classData);
+  const int32_t mark = p->redrawMark;
+  p->redrawMark = 0;
+  return mark;
+}
+
+void GetMargins(GuiMargins* margins, void*) { *margins = GuiMargins{0, 0, 0, 0}; }
+
+void Create(void* classData, GuiObject* object, const void* parameters) {
+  const auto* params = static_cast<const PanelParams*>(parameters);
+  *Data(classData) = PanelData{
+      .owner = object,
+      .sprite = params ? params->sprite : int16_t{-1},
+      .background = params ? params->background : int16_t{0},
+      .redrawMark = 1,
+      .fill = params ? params->fill : int16_t{0},
+  };
+}
+
+void Destroy(void* classData) { Device().kernel->Free(classData); }
+
+// The background picture wins over the sprite, the sprite over the fill.
+void Draw(const DrawInfo* info, void* classData) {
+  const PanelData* p = Data(classData);
+  IEngine* engine = Device().engine;
+  const GuiRect& s = info->screenRect;
+  if (p->background) engine->DrawPicture(LoadedScheme().background, &s, 0);
+  else if (p->sprite != kNoEngineHandle) engine->DrawSpriteStretched(p->sprite, s.x1, s.y1, info->width, info->height);
+  else if (p->fill) engine->FillRect(info->paneColor, &s, 1);
+}
+
+int32_t HandleEvent(int32_t, void*, void*) { return 0; }
+
+PanelData* PanelOf(GuiObject* panel);
+
+void SetPanelBackground(GuiObject* panel, int16_t on) {
+  if (PanelData* p = PanelOf(panel)) {
+    p->background = on;
+    p->redrawMark = 1;
+  }
+}
+
+void SetPanelSprite(GuiObject* panel, int16_t sprite) {
+  if (PanelData* p = PanelOf(panel)) {
+    p->sprite = sprite;
+    p->redrawMark = 1;
+  }
+}
+
+IPanel panelTable = {.SetPanelBackground = SetPanelBackground, .SetPanelSprite = SetPanelSprite};
+
+void* GetClassI(void*) { return &panelTable; }
+
+const GuiClass panelClass = {
+    .Query = Query,
+    .GetMargins = GetMargins,
+    .Create = Create,
+    .Destroy = Destroy,
+    .Draw = Draw,
+    .HandleEvent = HandleEvent,
+    .GetClassI = GetClassI,
+};
+
+// The panel's class data, or null for an object of another class.
+PanelData* PanelOf(GuiObject* panel) {
+  if (!panel || panel->guiClass != &panelClass) return nullptr;
+  return Data(gui->GetClassData(panel));
+}
+
+void Init() { gui = DeviceTable()->GetGui(); }
+const GuiClass* Class() { return &panelClass; }
+void* Allocate() { return Device().kernel->Alloc(sizeof(PanelData)); }
+
+}  // namespace
+
+const BuiltInClass kPanelClass = {.Init = Init, .Class = Class, .Allocate = Allocate};
+
+}  // namespace nvx::kvwindows

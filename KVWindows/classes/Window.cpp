@@ -1,0 +1,146 @@
+#include "KVWindows/classes/Window.h"
+
+#include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/render/Render.h"
+#include "KVWindows/scheme/Scheme.h"
+#include "shared/gui/GuiWidgets.h"
+
+namespace nvx::kvwindows {
+namespace {
+
+constexpr int32_t kIdle = 0;
+constexpr int32_t kDragging = 5;
+
+struct WindowData {
+  GuiObject* owner;
+  int16_t redrawMark;
+  int32_t dragState;
+  int32_t style;
+  float grabX, grabY;  // pointer relative to the window's top-left when the drag began
+  int32_t cursor;
+  int16_t background;
+  GuiMargins margins;  // the frame's corner sprites, read at creation
+};
+
+IGui* gui = nullptr;
+
+WindowData* Data(void* classData) { return static_cast<WindowData*>(classData); }
+
+int32_t Query(void* classData, int32_t code) {
+  WindowData* w = Data(classData);
+  switch (code) {
+    case QueryType: return GUI_WINDOW;
+    case QueryCursor: return w->cursor;
+    case QueryRedraw: {
+      const int32_t mark = w->redrawMark;
+      w->redrawMark = 0;
+      return mark;
+    }
+    case QueryClipChildren: return 1;
+    default: return 0;
+  }
+}
+
+void GetMargins(GuiMargins* margins, void* classData) { *margins = Data(classData)->margins; }
+
+void Create(void* classData, GuiObject* object, const void* parameters) {
+  const auto* params = static_cast<const WindowParams*>(parameters);
+  WindowData* w = Data(classData);
+  const SchemeSpriteInfo& leftTop = Sprite(FRAME_LEFT_TOP);
+  const SchemeSpriteInfo& rightBottom = Sprite(FRAME_RIGHT_BOTTOM);
+  *w = WindowData{
+      .owner = object,
+      .redrawMark = 1,
+      .dragState = kIdle,
+      .style = params ? params->style : 0,
+      .grabX = 0,
+      .grabY = 0,
+      .cursor = 0,
+      .background = params ? params->background : int16_t{0},
+      .margins = {leftTop.width, leftTop.height, rightBottom.width, rightBottom.height},
+  };
+}
+
+void Destroy(void* classData) { Device().kernel->Free(classData); }
+
+void Draw(const DrawInfo* info, void* classData) {
+  const WindowData* w = Data(classData);
+  const GuiRect& s = info->screenRect;
+  const GuiRect client{s.x1 + w->margins.left, s.y1 + w->margins.top, s.x2 - w->margins.right,
+                       s.y2 - w->margins.bottom};
+  IEngine* engine = Device().engine;
+  if (w->background) engine->DrawPicture(LoadedScheme().background, &client, 0);
+  else engine->FillRect(info->paneColor, &client, 1);
+  DrawFrame(s, false);
+}
+
+void StartDrag(WindowData* w, const PointerEvent& pointer) {
+  GuiRect screen{};
+  gui->GetScreenRect(w->owner, &screen);
+  w->grabX = pointer.x - screen.x1;
+  w->grabY = pointer.y - screen.y1;
+  w->dragState = kDragging;
+}
+
+void StopDrag(WindowData* w) {
+  w->dragState = kIdle;
+  w->grabX = w->grabY = 0;
+}
+
+// The pointer is on the screen; the window's position is relative to its
+// parent's client area, so that origin comes off.
+void FollowPointer(WindowData* w, const PointerEvent& pointer) {
+  GuiRect origin{};
+  if (GuiObject* parent = gui->GetParent(w->owner)) gui->GetClientScreenRect(parent, &origin);
+  gui->SetX(w->owner, pointer.x - w->grabX - origin.x1);
+  gui->SetY(w->owner, pointer.y - w->grabY - origin.y1);
+}
+
+void BringAncestorsToFront(GuiObject* object) {
+  for (GuiObject* o = object; o; o = gui->GetParent(o)) gui->BringToFront(o);
+}
+
+int32_t HandleEvent(int32_t code, void* argument, void* classData) {
+  WindowData* w = Data(classData);
+  const auto* pointer = static_cast<const PointerEvent*>(argument);
+  switch (code) {
+    case EvMouseDown:
+      if (pointer->button != 0) return 1;
+      w->redrawMark = 1;
+      if (w->style & kWindowDraggable) StartDrag(w, *pointer);
+      return 1;
+    case EvMouseMove:
+      if (w->dragState == kDragging) FollowPointer(w, *pointer);
+      return 1;
+    case EvMouseUp:
+      if (pointer->button == 0) StopDrag(w);
+      return 1;
+    case EvFocusGained: BringAncestorsToFront(w->owner); return 1;
+    case EvFocusLost: StopDrag(w); return 1;
+    case EvMouseLeave:
+    case EvFlagsChanged: return 1;
+    default: return 0;
+  }
+}
+
+void* GetClassI(void*) { return nullptr; }
+
+const GuiClass windowClass = {
+    .Query = Query,
+    .GetMargins = GetMargins,
+    .Create = Create,
+    .Destroy = Destroy,
+    .Draw = Draw,
+    .HandleEvent = HandleEvent,
+    .GetClassI = GetClassI,
+};
+
+void Init() { gui = DeviceTable()->GetGui(); }
+const GuiClass* Class() { return &windowClass; }
+void* Allocate() { return Device().kernel->Alloc(sizeof(WindowData)); }
+
+}  // namespace
+
+const BuiltInClass kWindowClass = {.Init = Init, .Class = Class, .Allocate = Allocate};
+
+}  // namespace nvx::kvwindows
