@@ -53,7 +53,8 @@ void ReleaseTestControllers() {
     controllersLoaded = false;
   }
   if (testConfig) {
-    delete testConfig;  // closes it into the memory file system
+    testConfig->Close();  // into the memory file system
+    delete testConfig;
     testConfig = nullptr;
   }
   Device().config = nullptr;
