@@ -25,8 +25,7 @@ GuiObject* AllocateObject() {
   return object;
 }
 
-void SetUpObject(GuiObject* object, const GuiClass* guiClass, void* classData, GuiObject* parent,
-                 const GuiRect& rect) {
+void SetUpObject(GuiObject* object, const GuiClass* guiClass, void* classData, GuiObject* parent, const GuiRect& rect) {
   object->guiClass = guiClass;
   object->classData = classData;
   object->flags = kNewObjectFlags;

@@ -42,7 +42,8 @@ void AnimateCursor(SchemeCursor& cursor, uint32_t time, IEngine* engine) {
   while (time >= cursorClock + delay) {
     cursorClock += delay;
     cursor.currentFrame = static_cast<uint16_t>((cursor.currentFrame + 1) % cursor.frameCount);
-    if (Device().settings.fromEngine) engine->SetCursorSprite(cursor.frames[cursor.currentFrame], cursor.hotX, cursor.hotY);
+    if (Device().settings.fromEngine)
+      engine->SetCursorSprite(cursor.frames[cursor.currentFrame], cursor.hotX, cursor.hotY);
   }
 }
 

@@ -63,9 +63,9 @@ IKernel* TestKernel();
 // modifiers bound as the installed file binds them); the controllers are
 // loaded and the bindings read; XSpeed and YSpeed are 1, so axis values
 // are pixels. False when a stage failed. StopTestGui releases them.
-constexpr const char* kTestKeys[] = {"RETURN", "SPACE", "BACKSPACE", "ESC",  "TAB",  "LEFT", "RIGHT", "UP",
-                                     "DOWN",   "HOME",  "END",       "DEL",  "LSHIFT", "RSHIFT", "LCTRL", "RCTRL",
-                                     "LALT",   "RALT",  "A",         "B",    "C"};
+constexpr const char* kTestKeys[] = {"RETURN", "SPACE", "BACKSPACE", "ESC",  "TAB", "LEFT",   "RIGHT",
+                                     "UP",     "DOWN",  "HOME",      "END",  "DEL", "LSHIFT", "RSHIFT",
+                                     "LCTRL",  "RCTRL", "LALT",      "RALT", "A",   "B",      "C"};
 bool UseTestControllers();
 RecordingController& TestMouse();
 RecordingController& TestKeyboard();

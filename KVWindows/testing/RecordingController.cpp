@@ -56,8 +56,7 @@ void MoveDue(std::vector<Event>& queued, std::vector<Event>& current, uint32_t t
   auto notLater = [time](const Event& event) { return event.time <= time; };
   std::copy_if(queued.begin(), queued.end(), std::back_inserter(current), notLater);
   queued.erase(std::remove_if(queued.begin(), queued.end(), notLater), queued.end());
-  std::stable_sort(current.begin(), current.end(),
-                   [](const Event& a, const Event& b) { return a.time < b.time; });
+  std::stable_sort(current.begin(), current.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
 }
 
 }  // namespace
@@ -132,7 +131,7 @@ void RecordingController::Update(uint32_t time) {
 
 AxisInfo RecordingController::GetAxes() {
   Log("GetAxes()");
-  using Names = const char (*)[kAxisNameSize];
+  using Names = const char(*)[kAxisNameSize];
   Names names = axisNames_.empty() ? nullptr : reinterpret_cast<Names>(axisNames_.data());
   return AxisInfo{static_cast<int32_t>(axisNames_.size()), names, axisMode_};
 }

@@ -144,9 +144,7 @@ EngineHandle OpenSpriteArchive(const char* name) {
   CallBuilder("OpenSpriteArchive").Text(name);
   return name && Script().failingArchives.count(name) ? kNoSpriteArchive : 1;
 }
-void CloseSpriteArchive(EngineHandle archive) {
-  CallBuilder("CloseSpriteArchive").Number(static_cast<float>(archive));
-}
+void CloseSpriteArchive(EngineHandle archive) { CallBuilder("CloseSpriteArchive").Number(static_cast<float>(archive)); }
 EngineHandle LoadSprite(EngineHandle archive, const char* name) {
   CallBuilder("LoadSprite").Number(static_cast<float>(archive)).Text(name);
   auto found = name ? Script().spritesByName.find(name) : Script().spritesByName.end();
@@ -157,7 +155,12 @@ void DrawSprite(EngineHandle sprite, float x, float y) {
   CallBuilder("DrawSprite").Number(static_cast<float>(sprite)).Number(x).Number(y);
 }
 void DrawSpriteStretched(EngineHandle sprite, float x, float y, float width, float height) {
-  CallBuilder("DrawSpriteStretched").Number(static_cast<float>(sprite)).Number(x).Number(y).Number(width).Number(height);
+  CallBuilder("DrawSpriteStretched")
+      .Number(static_cast<float>(sprite))
+      .Number(x)
+      .Number(y)
+      .Number(width)
+      .Number(height);
 }
 float GetSpriteWidth(EngineHandle sprite) {
   CallBuilder("GetSpriteWidth").Number(static_cast<float>(sprite));

@@ -44,8 +44,8 @@ class RecordingEngine {
   static void SetBufferCount(int count);
   static void SetTextWidthPerChar(float width);
   static void SetFontHeight(float height);
-  static void SetFont(EngineHandle font);        // LoadFont's answer
-  static void SetPicture(EngineHandle picture);  // LoadPicture's answer
+  static void SetFont(EngineHandle font);            // LoadFont's answer
+  static void SetPicture(EngineHandle picture);      // LoadPicture's answer
   static void FailArchive(const std::string& name);  // OpenSpriteArchive answers 0 for it
   // LoadSprite(any archive, name) answers the handle; unknown names -1.
   static void AddSprite(const std::string& name, EngineHandle handle, float width, float height);

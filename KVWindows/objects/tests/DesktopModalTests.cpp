@@ -122,8 +122,10 @@ TEST(ObjectModelStart, StopReleasesTheDesktopTreeWithoutRunningClasses) {
   ASSERT_TRUE(StartTestGui());
   IGui* gui = Gui();
   GuiRect rect{0, 0, 9, 9};
-  GuiObject* desktop = gui->CreateCustomObject(RecordingClass::Table(), RecordingClass::New("d"), nullptr, &rect, nullptr);
-  GuiObject* child = gui->CreateCustomObject(RecordingClass::Table(), RecordingClass::New("c"), desktop, &rect, nullptr);
+  GuiObject* desktop = gui->CreateCustomObject(RecordingClass::Table(), RecordingClass::New("d"), nullptr, &rect,
+                                               nullptr);
+  GuiObject* child = gui->CreateCustomObject(RecordingClass::Table(), RecordingClass::New("c"), desktop, &rect,
+                                             nullptr);
   gui->SetDesktop(desktop);
   RecordingClass::ClearLog();
   RecordingEngine::ClearCalls();

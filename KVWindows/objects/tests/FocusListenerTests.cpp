@@ -39,9 +39,9 @@ TEST_F(FocusAndListeners, FocusMovesWithItsEventsAndFlags) {
   EXPECT_EQ(gui->SetFocus(b), 1);
   const std::string focusedA = std::to_string(kNewObjectFlags);
   const std::string focusedB = std::to_string(kNewObjectFlags | GF_FOCUSED);
-  EXPECT_THAT(RecordingClass::Log(), ElementsAre("b EvFocusGained(a)", "a EvFocusLost(b)",
-                                                 "a EvFlagsChanged(" + focusedA + ")",
-                                                 "b EvFlagsChanged(" + focusedB + ")"));
+  EXPECT_THAT(RecordingClass::Log(),
+              ElementsAre("b EvFocusGained(a)", "a EvFocusLost(b)", "a EvFlagsChanged(" + focusedA + ")",
+                          "b EvFlagsChanged(" + focusedB + ")"));
   EXPECT_EQ(gui->GetFocus(), b);
   EXPECT_EQ(gui->GetFlags(a) & GF_FOCUSED, 0);
   EXPECT_EQ(gui->GetFlags(b) & GF_FOCUSED, GF_FOCUSED);
@@ -66,7 +66,8 @@ TEST_F(FocusAndListeners, SetFlagsChangesOnlyTheMaskedBitsAndRedraws) {
   gui->SetFlags(a, GF_BORDER | GF_FRAME, GF_BORDER | GF_VISIBLE);
   EXPECT_EQ(gui->GetFlags(a), GF_ENABLED | GF_BORDER);
   EXPECT_EQ(a->redrawCount, 2);
-  EXPECT_EQ(RecordingClass::LogOf("a EvFlags").back(), "a EvFlagsChanged(" + std::to_string(GF_ENABLED | GF_BORDER) + ")");
+  EXPECT_EQ(RecordingClass::LogOf("a EvFlags").back(),
+            "a EvFlagsChanged(" + std::to_string(GF_ENABLED | GF_BORDER) + ")");
 }
 
 TEST_F(FocusAndListeners, TextIsTheObjectsOwnCopy) {
@@ -90,13 +91,12 @@ TEST_F(FocusAndListeners, SetFontMinusOneSelectsTheSchemeFont) {
   EXPECT_EQ(gui->GetFont(a), kTestFont);
   gui->SetFont(a, 0xFFFF);  // -1 as a 16-bit value
   EXPECT_EQ(gui->GetFont(a), kTestFont);
-  EXPECT_THAT(RecordingClass::LogOf("a EvFont"), ElementsAre("a EvFontChanged(3)", "a EvFontChanged(7)",
-                                                             "a EvFontChanged(7)"));
+  EXPECT_THAT(RecordingClass::LogOf("a EvFont"),
+              ElementsAre("a EvFontChanged(3)", "a EvFontChanged(7)", "a EvFontChanged(7)"));
 }
 
 int32_t First(GuiObject*, int32_t code, int32_t value, void* user) {
-  heard.push_back("first " + std::to_string(code) + " " + std::to_string(value) + " " +
-                                     static_cast<const char*>(user));
+  heard.push_back("first " + std::to_string(code) + " " + std::to_string(value) + " " + static_cast<const char*>(user));
   return 0;
 }
 int32_t Second(GuiObject*, int32_t code, int32_t, void*) {

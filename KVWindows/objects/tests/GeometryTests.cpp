@@ -65,10 +65,14 @@ struct GeometryRule {
 
 TEST_F(Geometry, EachOperationFollowsItsRedrawAndListenerRule) {
   const GeometryRule rules[] = {
-      {"SetRect", [](IGui* g, GuiObject* o) { GuiRect r{1, 2, 10.5f, 20}; g->SetRect(o, &r); },
+      {"SetRect",
+       [](IGui* g, GuiObject* o) {
+         GuiRect r{1, 2, 10.5f, 20};
+         g->SetRect(o, &r);
+       },
        "child EvRectChanged([1 2 10.5 20])", false, true},
-      {"SetWidth", [](IGui* g, GuiObject* o) { g->SetWidth(o, 12.5f); }, "child EvRectChanged([10 20 21.5 59])",
-       true, true},
+      {"SetWidth", [](IGui* g, GuiObject* o) { g->SetWidth(o, 12.5f); }, "child EvRectChanged([10 20 21.5 59])", true,
+       true},
       {"SetHeight", [](IGui* g, GuiObject* o) { g->SetHeight(o, 5); }, "child EvRectChanged([10 20 39 24])", true,
        true},
       {"SetX", [](IGui* g, GuiObject* o) { g->SetX(o, 7.9f); }, "child EvRectChanged([7 20 36 59])", true, false},

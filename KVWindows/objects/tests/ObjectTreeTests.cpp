@@ -114,8 +114,8 @@ TEST_F(ObjectTree, AddChildMovesAnObjectBetweenParents) {
   GuiObject* sibling = Recorded("sibling", second, 0, 0, 10, 10);
   RecordingClass::ClearLog();
   gui->AddChild(second, child);
-  EXPECT_THAT(RecordingClass::Log(), ElementsAre("first EvChildRemoved(child)", "second EvChildAdded(child)",
-                                                 "child EvParentSet(second)"));
+  EXPECT_THAT(RecordingClass::Log(),
+              ElementsAre("first EvChildRemoved(child)", "second EvChildAdded(child)", "child EvParentSet(second)"));
   EXPECT_EQ(gui->GetChild(first, 0), nullptr);
   EXPECT_EQ(gui->GetChild(second, 0), child);
   EXPECT_EQ(gui->GetChild(second, 1), sibling);

@@ -72,7 +72,7 @@ TEST_F(DrawingTree, AnObjectOutsideItsParentIsDrawnOnlyWhileItsRedrawCountLasts)
 }
 
 TEST_F(DrawingTree, EachObjectIsCutToWhatItsParentLeft) {
-  gui->SetX(child, 90);  // 190..209: half over the parent's edge
+  gui->SetX(child, 90);                            // 190..209: half over the parent's edge
   for (int frame = 0; frame < 2; ++frame) Draw();  // redraw counts run out
   RecordingClass::Of(child)->clips.clear();
   Draw();

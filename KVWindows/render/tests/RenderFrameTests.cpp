@@ -24,18 +24,16 @@ const std::initializer_list<std::string_view> kFrameCalls = {"BeginFrame", "Clea
 TEST_F(Frame, WithoutADesktopTheScreenIsClearedAndTheCursorDrawnLast) {
   Device().settings.fromEngine = false;
   RenderFrame(10);
-  EXPECT_THAT(RecordingEngine::Lines(kFrameCalls),
-              ElementsAre("BeginFrame()", "Clear({0 0 0 1})", "SetClip(null)", "DrawSprite(200, -1, -2)",
-                          "EndFrame()"));
+  EXPECT_THAT(RecordingEngine::Lines(kFrameCalls), ElementsAre("BeginFrame()", "Clear({0 0 0 1})", "SetClip(null)",
+                                                               "DrawSprite(200, -1, -2)", "EndFrame()"));
 }
 
 TEST_F(Frame, WithTheEnginesCursorASecondInputPassRunsAtTheKernelTime) {
   ASSERT_TRUE(UseTestControllers());
   SetTestTime(130);
   RenderFrame(100);
-  EXPECT_THAT(RecordingEngine::Lines(kFrameCalls),
-              ElementsAre("BeginFrame()", "SetCursorPos(0, 0)", "Clear({0 0 0 1})", "SetCursorPos(0, 0)",
-                          "SetClip(null)", "EndFrame()"));
+  EXPECT_THAT(RecordingEngine::Lines(kFrameCalls), ElementsAre("BeginFrame()", "SetCursorPos(0, 0)", "Clear({0 0 0 1})",
+                                                               "SetCursorPos(0, 0)", "SetClip(null)", "EndFrame()"));
   std::vector<std::string> updates;
   for (const std::string& call : TestMouse().Calls())
     if (call.rfind("Update", 0) == 0) updates.push_back(call);
@@ -63,8 +61,8 @@ TEST_F(Frame, TheModalObjectIsDrawnOverTheDesktopTree) {
   gui->PushModal(box);
   RecordingClass::ClearLog();
   RenderFrame(10);
-  EXPECT_THAT(RecordingClass::LogOf(""), ElementsAre("desktop Draw [0 0 799 599]", "window Draw [10 10 59 59]",
-                                                     "box Draw [100 100 149 149]"));
+  EXPECT_THAT(RecordingClass::LogOf(""),
+              ElementsAre("desktop Draw [0 0 799 599]", "window Draw [10 10 59 59]", "box Draw [100 100 149 149]"));
   EXPECT_EQ(RecordingEngine::Count("Clear"), 0);
 }
 

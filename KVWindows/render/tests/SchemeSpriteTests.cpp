@@ -37,8 +37,10 @@ std::vector<std::string> FramePieces(const GuiRect& r, const SchemeSprite (&spri
   const float w1 = TestSpriteWidth(FRAME_LEFT_TOP), h1 = TestSpriteHeight(FRAME_LEFT_TOP);
   const float w2 = TestSpriteWidth(FRAME_RIGHT_BOTTOM), h2 = TestSpriteHeight(FRAME_RIGHT_BOTTOM);
   const float iw = r.x2 - r.x1 - w1 - w2 + 1, ih = r.y2 - r.y1 - h1 - h2 + 1;
-  return {Stretched(sprites[0], r.x1 + w1, r.y1, iw, h1), Stretched(sprites[1], r.x2 - w2, r.y1 + h1, w2, ih),
-          Stretched(sprites[2], r.x1 + w1, r.y2 - h2, iw, h2), Stretched(sprites[3], r.x1, r.y1 + h1, w1, ih),
+  return {Stretched(sprites[0], r.x1 + w1, r.y1, iw, h1),
+          Stretched(sprites[1], r.x2 - w2, r.y1 + h1, w2, ih),
+          Stretched(sprites[2], r.x1 + w1, r.y2 - h2, iw, h2),
+          Stretched(sprites[3], r.x1, r.y1 + h1, w1, ih),
           Plain(sprites[4], r.x1, r.y1),
           Plain(sprites[5], r.x2 - w2, r.y1),
           Plain(sprites[6], r.x2 - w2, r.y2 - h2),
