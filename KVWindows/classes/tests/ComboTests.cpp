@@ -100,8 +100,8 @@ class ComboTest : public GuiFixture {
     GuiRect screen{};
     gui->GetScreenRect(combo, &screen);
     RecordingEngine::ClearCalls();
-    DrawInfo info{gui->GetFlags(combo),  nullptr, gui->GetWidth(combo), gui->GetHeight(combo), 0, screen,
-                  &kTestTextColor,       &kTestPaneColor};
+    DrawInfo info{gui->GetFlags(combo), nullptr,        gui->GetWidth(combo), gui->GetHeight(combo), 0, screen,
+                  &kTestTextColor,      &kTestPaneColor};
     combo->guiClass->Draw(&info, gui->GetClassData(combo));
     return RecordingEngine::Calls();
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KVWindows/classes/Edit.h"
+#include "KVWindows/classes/tests/BoundInput.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/testing/GuiFixture.h"
@@ -541,6 +542,40 @@ TEST_F(EditTest, AMegabyteOfTextIsTakenWholeAndStaysUsable) {
   EXPECT_EQ(Data(edit).cursor, int32_t(boundary / kCharWidth));
   EXPECT_EQ(Data(edit).scroll, scroll);
   RecordingEngine::ClearCalls();
+}
+
+// Through the real input pass.
+class EditInputTest : public BoundInput {
+ protected:
+  enum InputKey : int32_t { KEY_B, KEY_LEFT, KEY_RETURN };
+  void SetUp() override {
+    BoundInput::SetUp();
+    StartInput({"B", "LEFT", "RETURN"}, std::string("b\0\x0d", 3));
+    heard.clear();
+  }
+};
+
+TEST_F(EditInputTest, AClickFocusesTheEditAndTheKeyboardTypesSelectsAndEnters) {
+  EditParams params{"abcdefg", ALIGN_LEFT, 0, 0, 0, 0, 0};
+  GuiObject* edit = Create(GUI_EDIT, gui->GetDesktop(), kEditX, kEditY, 100, kEditHeight, &params);
+  gui->AddListener(edit, Hear, nullptr);
+  MoveTo(kEditX + 1 + 3 * kCharWidth, kEditY + 5, 10);
+  Click(20, 30);
+  InputPass(40);
+  ASSERT_EQ(gui->GetFocus(), edit);
+  Key(KEY_B, 50, 60);
+  InputPass(70);
+  EXPECT_STREQ(static_cast<IEdit*>(gui->GetClassI(edit))->GetEditText(edit), "abcbdefg");
+  Keys().QueueButton(KeyNamed("LSHIFT"), false, 80);
+  Key(KEY_LEFT, 90, 95);
+  Keys().QueueButton(KeyNamed("LSHIFT"), true, 100);
+  InputPass(110);
+  auto* data = static_cast<EditData*>(gui->GetClassData(edit));
+  EXPECT_EQ(data->selectionStart, 3);
+  EXPECT_EQ(data->selectionEnd, 4);
+  Key(KEY_RETURN, 120, 130);
+  InputPass(140);
+  EXPECT_THAT(heard, ElementsAre(std::pair(EDIT_CHANGED, 0), std::pair(EDIT_ENTER, 0)));
 }
 
 }  // namespace

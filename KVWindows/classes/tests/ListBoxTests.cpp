@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KVWindows/classes/ListBox.h"
+#include "KVWindows/classes/tests/BoundInput.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/testing/GuiFixture.h"
@@ -589,6 +590,38 @@ TEST_F(ListBoxTest, ACapacityTooLargeToAllocateStillTakesRows) {
   AddRows(list, 40);
   EXPECT_EQ(table->GetItemCount(list), 40);
   EXPECT_EQ(Data(list).capacity, 64);
+}
+
+// Through the real input pass.
+class ListBoxInputTest : public BoundInput {
+ protected:
+  enum InputKey : int32_t { KEY_DOWN, KEY_RETURN };
+  void SetUp() override {
+    BoundInput::SetUp();
+    StartInput({"DOWN", "RETURN"}, std::string("\0\x0d", 2));
+    heard.clear();
+  }
+};
+
+TEST_F(ListBoxInputTest, ClicksChooseRowsADoubleClickReportsAndTheKeysMoveTheSelection) {
+  ListParams params{LIST_UNSORTED, 4, 0, 1};
+  GuiObject* list = Create(GUI_LIST, gui->GetDesktop(), 10, 10, 100, 100, &params);
+  auto* table = static_cast<IListBox*>(gui->GetClassI(list));
+  for (const char* text : {"zero", "one", "two", "three"}) table->AddItem(list, text, -1);
+  gui->AddListener(list, Hear, nullptr);
+  MoveTo(15, 10 + kRowHeight + 3, 10);
+  Click(20, 30);
+  Click(40, 50);  // within the double-click delay
+  InputPass(60);
+  ASSERT_EQ(gui->GetFocus(), list);
+  // The second release is a release and then a double click.
+  EXPECT_THAT(heard, ElementsAre(Note{1000, 1}, Note{LIST_CHOSEN, 1}, Note{1000, 1}, Note{1000, 1},
+                                 Note{LIST_CHOSEN, 1}, Note{LIST_DOUBLE_CLICKED, 1}));
+  heard.clear();
+  Key(KEY_DOWN, 70, 80);
+  Key(KEY_RETURN, 90, 100);
+  InputPass(110);
+  EXPECT_THAT(heard, ElementsAre(Note{1000, 1}, Note{1000, 2}, Note{LIST_ENTER, 2}));
 }
 
 }  // namespace

@@ -106,18 +106,34 @@ TEST_F(ScrollPaneTest, PointsFallIntoTheZonesOfTheBars) {
   Table(pane)->ScrollToX(pane, 100);
   Table(pane)->ScrollToY(pane, 50);
   const ZoneCase cases[] = {
-      {11, 98, ZONE_LEFT_ARROW},        {12, 99, ZONE_LEFT_ARROW},         {13, 98, ZONE_LEFT_TRACK},
-      {42, 97, ZONE_LEFT_TRACK},        {43, 98, ZONE_HORIZONTAL_THUMB},   {70, 98, ZONE_HORIZONTAL_THUMB},
-      {71, 98, ZONE_RIGHT_TRACK},       {103, 98, ZONE_RIGHT_TRACK},       {103.5f, 98, ZONE_RIGHT_ARROW},
-      {105, 98, ZONE_RIGHT_ARROW},      {106, 98, ZONE_NONE},              {107, 98, ZONE_NONE},
-      {50, 96, ZONE_NONE},              {50, 100, ZONE_NONE},              {107, 20, ZONE_UP_ARROW},
-      {109, 22, ZONE_UP_ARROW},         {108, 23, ZONE_UPPER_TRACK},       {108, 39, ZONE_UPPER_TRACK},
-      {108, 40, ZONE_VERTICAL_THUMB},   {108, 65, ZONE_VERTICAL_THUMB},    {108, 66, ZONE_LOWER_TRACK},
-      {108, 93, ZONE_LOWER_TRACK},      {108, 95, ZONE_DOWN_ARROW},        {108, 96, ZONE_NONE},
-      {106, 50, ZONE_NONE},             {50, 50, ZONE_NONE},
+      {11, 98, ZONE_LEFT_ARROW},
+      {12, 99, ZONE_LEFT_ARROW},
+      {13, 98, ZONE_LEFT_TRACK},
+      {42, 97, ZONE_LEFT_TRACK},
+      {43, 98, ZONE_HORIZONTAL_THUMB},
+      {70, 98, ZONE_HORIZONTAL_THUMB},
+      {71, 98, ZONE_RIGHT_TRACK},
+      {103, 98, ZONE_RIGHT_TRACK},
+      {103.5f, 98, ZONE_RIGHT_ARROW},
+      {105, 98, ZONE_RIGHT_ARROW},
+      {106, 98, ZONE_NONE},
+      {107, 98, ZONE_NONE},
+      {50, 96, ZONE_NONE},
+      {50, 100, ZONE_NONE},
+      {107, 20, ZONE_UP_ARROW},
+      {109, 22, ZONE_UP_ARROW},
+      {108, 23, ZONE_UPPER_TRACK},
+      {108, 39, ZONE_UPPER_TRACK},
+      {108, 40, ZONE_VERTICAL_THUMB},
+      {108, 65, ZONE_VERTICAL_THUMB},
+      {108, 66, ZONE_LOWER_TRACK},
+      {108, 93, ZONE_LOWER_TRACK},
+      {108, 95, ZONE_DOWN_ARROW},
+      {108, 96, ZONE_NONE},
+      {106, 50, ZONE_NONE},
+      {50, 50, ZONE_NONE},
   };
-  for (const ZoneCase& c : cases)
-    EXPECT_EQ(ScrollPaneZone(pane, c.x, c.y), c.zone) << "at " << c.x << ", " << c.y;
+  for (const ZoneCase& c : cases) EXPECT_EQ(ScrollPaneZone(pane, c.x, c.y), c.zone) << "at " << c.x << ", " << c.y;
 }
 
 struct PressCase {
@@ -264,7 +280,7 @@ TEST_F(ScrollPaneTest, HoverLightsTheArrowsAndThePressedPartDrawsPressed) {
     float spriteX, spriteY;
   };
   const Look looks[] = {
-      {false, 11, 98, ARROW_LEFT_OVER, 10, 97},   {true, 11, 98, ARROW_LEFT_DOWN, 10, 97},
+      {false, 11, 98, ARROW_LEFT_OVER, 10, 97},    {true, 11, 98, ARROW_LEFT_DOWN, 10, 97},
       {false, 104, 98, ARROW_RIGHT_OVER, 103, 97}, {true, 104, 98, ARROW_RIGHT_DOWN, 103, 97},
       {false, 108, 21, ARROW_UP_OVER, 107, 20},    {true, 108, 21, ARROW_UP_DOWN, 107, 20},
       {false, 108, 94, ARROW_DOWN_OVER, 107, 93},  {true, 108, 94, ARROW_DOWN_DOWN, 107, 93},
@@ -273,10 +289,8 @@ TEST_F(ScrollPaneTest, HoverLightsTheArrowsAndThePressedPartDrawsPressed) {
     Release(pane, 0, 0, 900);
     Table(pane)->ScrollToX(pane, 0);
     Table(pane)->ScrollToY(pane, 0);
-    if (look.press)
-      Press(pane, look.x, look.y, 1000);
-    else
-      Move(pane, look.x, look.y, 1000);
+    if (look.press) Press(pane, look.x, look.y, 1000);
+    else Move(pane, look.x, look.y, 1000);
     std::vector<EngineCall> calls = DrawPane(pane);
     EXPECT_TRUE(DrewSprite(calls, look.sprite, look.spriteX, look.spriteY)) << "sprite " << look.sprite;
   }
