@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/controls/ControlProcs.h"
 #include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
@@ -50,10 +49,6 @@ void DrawLabel(Canvas& c, const Rect& r, const std::string& text, unsigned flags
 
 }  // namespace
 
-LResult ButtonProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return Button::Proc(w, code, wparam, lparam);
-}
-
 void Button::SetPressed(WindowHandle w, bool pressed) {
   if (pressed_ == pressed) return;
   pressed_ = pressed;
@@ -75,9 +70,7 @@ void Button::Click(WindowHandle w) {
   NotifyParent(w, notify::kButtonClicked);
 }
 
-LResult Button::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  auto self = ControlOf<Button>(w);
-  Button& b = *self;
+LResult Button::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   uint32_t type = TypeOf(w);
   switch (code) {
     case msg::kGetDialogCode:
@@ -91,64 +84,64 @@ LResult Button::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam
       if (type == bs::kGroupBox) return 0;
       SetFocus(w);
       SetCapture(w);
-      b.tracking_ = true;
-      b.SetPressed(w, true);
+      tracking_ = true;
+      SetPressed(w, true);
       return 0;
     case msg::kMouseMove:
-      if (b.tracking_) b.SetPressed(w, GetClientRect(w).Contains(LowSigned(lparam), HighSigned(lparam)));
+      if (tracking_) SetPressed(w, GetClientRect(w).Contains(LowSigned(lparam), HighSigned(lparam)));
       return 0;
     case msg::kLeftUp:
-      if (!b.tracking_) return 0;
-      b.tracking_ = false;
+      if (!tracking_) return 0;
+      tracking_ = false;
       ReleaseCapture();
-      if (b.pressed_) {
-        b.SetPressed(w, false);
-        b.Click(w);
+      if (pressed_) {
+        SetPressed(w, false);
+        Click(w);
       }
       return 0;
     case msg::kCaptureChanged:
-      if (b.tracking_ && WindowHandle(lparam) != w) {
-        b.tracking_ = false;
-        b.SetPressed(w, false);
+      if (tracking_ && WindowHandle(lparam) != w) {
+        tracking_ = false;
+        SetPressed(w, false);
       }
       return 0;
     case msg::kKeyDown:
       if (int(wparam) == key::kSpace && type != bs::kGroupBox) {
-        b.spaceDown_ = true;
-        b.SetPressed(w, true);
+        spaceDown_ = true;
+        SetPressed(w, true);
       }
       return 0;
     case msg::kKeyUp:
-      if (int(wparam) == key::kSpace && b.spaceDown_) {
-        b.spaceDown_ = false;
-        b.SetPressed(w, false);
-        b.Click(w);
+      if (int(wparam) == key::kSpace && spaceDown_) {
+        spaceDown_ = false;
+        SetPressed(w, false);
+        Click(w);
       }
       return 0;
     case msg::kChar: return 0;
     case msg::kSetFocus:
     case msg::kKillFocus:
-      b.focused_ = code == msg::kSetFocus;
-      if (!b.focused_) {
-        b.spaceDown_ = false;
-        b.SetPressed(w, false);
+      focused_ = code == msg::kSetFocus;
+      if (!focused_) {
+        spaceDown_ = false;
+        SetPressed(w, false);
       }
       InvalidateRect(w, nullptr, true);
       return 0;
     case bm::kClick:
-      if (IsWindowEnabled(w)) b.Click(w);
+      if (IsWindowEnabled(w)) Click(w);
       return 0;
-    case bm::kGetCheck: return b.check_;
+    case bm::kGetCheck: return check_;
     case bm::kSetCheck:
-      b.check_ = int(wparam) ? 1 : 0;
+      check_ = int(wparam) ? 1 : 0;
       InvalidateRect(w, nullptr, true);
       return 0;
-    case bm::kGetState: return b.check_ | (b.pressed_ ? 4 : 0) | (b.focused_ ? 8 : 0);
-    case bm::kSetState: b.SetPressed(w, wparam != 0); return 0;
+    case bm::kGetState: return check_ | (pressed_ ? 4 : 0) | (focused_ ? 8 : 0);
+    case bm::kSetState: SetPressed(w, wparam != 0); return 0;
     case bm::kSetStyle:
       SetWindowStyle(w, (GetWindowStyle(w) & ~bs::kTypeMask) | (uint32_t(wparam) & bs::kTypeMask));
       return 0;
-    case msg::kPaint: b.Paint(w); return 0;
+    case msg::kPaint: Paint(w); return 0;
     default: return DefWindowProc(w, code, wparam, lparam);
   }
 }

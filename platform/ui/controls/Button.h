@@ -6,7 +6,7 @@ namespace nvx::platform {
 
 class Button : public ControlState {
  public:
-  static LResult Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
 
  private:
   void Paint(WindowHandle w);

@@ -5,67 +5,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui/controls/ControlProcs.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/ItemTexts.h"
-#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/ComboList.h"
 
 namespace nvx::platform {
 namespace {
 
-// Between the combo box and its pop-up list.
-constexpr uint32_t kChoose = cb::kFindStringExact + 0x20;  // wparam: index
-constexpr uint32_t kCancel = kChoose + 1;
 constexpr int kButtonWidth = 16;
 
 }  // namespace
 
-LResult ComboBoxProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ComboBox::Proc(w, code, wparam, lparam);
-}
-LResult ComboListProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ComboBox::ListProc(w, code, wparam, lparam);
-}
-
-LResult ComboBox::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<ComboBox>(w)->Handle(w, code, wparam, lparam);
-}
-
-// The pop-up list: a list box that reports the item taken to its combo box.
-LResult ComboBox::ListProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  WindowHandle combo = WindowHandle(GetWindowUserData(w));
-  switch (code) {
-    case msg::kCreate:
-      SetWindowUserData(w, LParam(reinterpret_cast<const CreateParams*>(lparam)->createParam));
-      ControlOf<ListBox>(w)->SetTakesFocus(false);
-      return 0;
-    case msg::kLeftUp: {
-      ListBox::Proc(w, code, wparam, lparam);
-      Point p{LowSigned(lparam), HighSigned(lparam)};
-      if (GetClientRect(w).Contains(p.x, p.y)) PostMessage(combo, kChoose, WParam(SendMessage(w, lb::kGetCurSel)));
-      return 0;
-    }
-    case msg::kKeyDown:
-      if (int(wparam) == key::kReturn) PostMessage(combo, kChoose, WParam(SendMessage(w, lb::kGetCurSel)));
-      else if (int(wparam) == key::kEscape) PostMessage(combo, kCancel);
-      else ListBox::Proc(w, code, wparam, lparam);
-      return 0;
-    case msg::kMouseMove: {
-      // Without a button held the item under the mouse is highlighted.
-      if (wparam & mousekey::kLeft) return ListBox::Proc(w, code, wparam, lparam);
-      int y = HighSigned(lparam), h = std::max<int>(1, int(SendMessage(w, lb::kGetItemHeight)));
-      LResult index = SendMessage(w, lb::kGetTopIndex) + y / h;
-      if (y >= 0 && index < SendMessage(w, lb::kGetCount) && index != SendMessage(w, lb::kGetCurSel))
-        SendMessage(w, lb::kSetCurSel, WParam(index));
-      return 0;
-    }
-    case msg::kGetDialogCode: return dlgcode::kWantAllKeys;
-    default: return ListBox::Proc(w, code, wparam, lparam);
-  }
-}
-
-void ComboBox::Init(WindowHandle w) {
-  created_ = true;
+// The height given at creation is that of the field and the open list.
+void ComboBox::OnCreate(WindowHandle w) {
   font_ = GetWindowFont(w);
   droppedHeight_ = GetClientRect(w).Height();
   Rect r = GetWindowRect(w);
@@ -81,9 +33,8 @@ Rect ComboBox::ButtonRect(WindowHandle w) const {
 }
 
 LResult ComboBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  if (!created_ && code != msg::kCreate) Init(w);
   switch (code) {
-    case msg::kCreate: return 0;
+    case msg::kCreate: OnCreate(w); return 0;
     case msg::kSetFont:
       font_ = wparam ? *reinterpret_cast<const Font*>(wparam) : Font::DefaultGui();
       return DefWindowProc(w, code, wparam, lparam);
@@ -106,18 +57,18 @@ LResult ComboBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lp
     case msg::kSetFocus:
     case msg::kKillFocus:
       focused_ = code == msg::kSetFocus;
-      if (!focused_ && popup_) PostMessage(w, kCancel);
+      if (!focused_ && popup_) PostMessage(w, combolist::kCancel);
       InvalidateRect(w, nullptr, true);
       NotifyParent(w, focused_ ? notify::kComboSetFocus : notify::kComboKillFocus);
       return 0;
-    case kChoose:
+    case combolist::kChoose:
       if (popup_) {
         int index = int(intptr_t(wparam));
         Close(w, false);
         if (index >= 0 && index != selection_) Select(w, index, true);
       }
       return 0;
-    case kCancel:
+    case combolist::kCancel:
       if (popup_) Close(w, false);
       return 0;
     case msg::kDestroy:

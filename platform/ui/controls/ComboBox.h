@@ -11,8 +11,7 @@ namespace nvx::platform {
 
 class ComboBox : public ControlState {
  public:
-  static LResult Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
-  static LResult ListProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
 
  private:
   struct Item {
@@ -20,9 +19,8 @@ class ComboBox : public ControlState {
     intptr_t data = 0;
   };
 
-  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
   LResult HandleComboMessage(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
-  void Init(WindowHandle w);
+  void OnCreate(WindowHandle w);
   int Insert(WindowHandle w, int index, const char* text);
   int Find(const char* prefix, int after, bool exact) const;
   void Select(WindowHandle w, int index, bool notify);
@@ -36,7 +34,6 @@ class ComboBox : public ControlState {
 
   std::vector<Item> items_;
   Font font_;
-  bool created_ = false;
   int selection_ = -1;
   int fieldHeight_ = 0;    // 0: from the font
   int droppedHeight_ = 0;  // the height given at creation: field and list

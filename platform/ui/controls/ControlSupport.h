@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the standard controls: their state, notifications to
-// the parent, and a scoped paint.
+// Helpers shared by the standard controls: their state and procedure,
+// notifications to the parent, and a scoped paint.
 #include <memory>
 
 #include "platform/canvas/Canvas.h"
@@ -22,6 +22,14 @@ std::shared_ptr<T> ControlOf(WindowHandle handle) {
   if (!w) return std::make_shared<T>();
   if (!w->control) w->control = std::make_shared<T>();
   return std::static_pointer_cast<T>(w->control);
+}
+
+// The window procedure of a control of type T: the window's T takes every
+// message in its Handle, a dispatcher of one line per message.
+template <typename T>
+LResult ControlProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
+  std::shared_ptr<T> self = ControlOf<T>(w);
+  return self->Handle(w, code, wparam, lparam);
 }
 
 inline LResult NotifyParent(WindowHandle control, int code) {

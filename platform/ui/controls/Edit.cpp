@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/canvas/Utf8.h"
-#include "platform/ui/controls/ControlProcs.h"
 #include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
@@ -15,14 +14,6 @@ constexpr int kBarWidth = 16;
 std::string gClipboard;  // a process-local clipboard; only the UI threads touch it
 
 }  // namespace
-
-LResult EditProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return Edit::Proc(w, code, wparam, lparam);
-}
-
-LResult Edit::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<Edit>(w)->Handle(w, code, wparam, lparam);
-}
 
 bool Edit::MultiLine(WindowHandle w) const { return HasStyle(w, es::kMultiLine); }
 bool Edit::HasBar(WindowHandle w) const { return MultiLine(w) && HasStyle(w, style::kVScroll); }
@@ -75,13 +66,14 @@ bool Edit::OnBarDown(WindowHandle w, int x, int y) {
   return true;
 }
 
+void Edit::OnCreate(WindowHandle w) {
+  font_ = GetWindowFont(w);
+  buffer_.SetText(GetWindowText(w));
+}
+
 LResult Edit::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  if (!created_) {
-    created_ = true;
-    font_ = GetWindowFont(w);
-    buffer_.SetText(GetWindowText(w));
-  }
   switch (code) {
+    case msg::kCreate: OnCreate(w); return 0;
     case msg::kSetText:
       buffer_.SetText(lparam ? reinterpret_cast<const char*>(lparam) : "");
       scrollX_ = 0;

@@ -13,10 +13,10 @@ namespace nvx::platform {
 
 class Edit : public ControlState {
  public:
-  static LResult Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
 
  private:
-  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  void OnCreate(WindowHandle w);
   LResult HandleEditMessage(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
   void OnChar(WindowHandle w, uint32_t ch);
   void OnKey(WindowHandle w, int key, int mods);
@@ -47,7 +47,6 @@ class Edit : public ControlState {
   bool focused_ = false;
   bool selecting_ = false;
   bool modified_ = false;
-  bool created_ = false;
   ScrollBarModel bar_{true};
   bool barDragging_ = false;
   int barGrab_ = 0;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui/controls/ControlProcs.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/ItemTexts.h"
 
@@ -16,14 +15,6 @@ constexpr int kBarWidth = 16;
 constexpr uintptr_t kRepeatTimer = 1;
 
 }  // namespace
-
-LResult ListBoxProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ListBox::Proc(w, code, wparam, lparam);
-}
-
-LResult ListBox::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<ListBox>(w)->Handle(w, code, wparam, lparam);
-}
 
 ListBox::Mode ListBox::SelectionMode(WindowHandle w) const {
   uint32_t s = GetWindowStyle(w);
@@ -69,11 +60,8 @@ void ListBox::Changed(WindowHandle w) {
 }
 
 LResult ListBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  if (!created_) {
-    created_ = true;
-    font_ = GetWindowFont(w);
-  }
   switch (code) {
+    case msg::kCreate: font_ = GetWindowFont(w); return 0;
     case msg::kSetFont:
       font_ = wparam ? *reinterpret_cast<const Font*>(wparam) : Font::DefaultGui();
       Changed(w);

@@ -13,7 +13,7 @@ namespace nvx::platform {
 
 class ListBox : public ControlState {
  public:
-  static LResult Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
   // The window that gets the notifications (the parent when none is set).
   void SetNotifyTarget(WindowHandle target) { notifyTarget_ = target; }
   void SetAlwaysNotify(bool v) { alwaysNotify_ = v; }
@@ -27,7 +27,6 @@ class ListBox : public ControlState {
   };
   enum class Mode { Single, Multiple, Extended };
 
-  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
   LResult HandleListMessage(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
   int Insert(WindowHandle w, int index, const char* text);
   int Find(const char* prefix, int after, bool exact) const;
@@ -54,7 +53,6 @@ class ListBox : public ControlState {
 
   std::vector<Item> items_;
   Font font_;
-  bool created_ = false;
   int top_ = 0;
   int caret_ = -1;
   int anchor_ = -1;

@@ -1,6 +1,5 @@
 #include "platform/ui/controls/ScrollBar.h"
 
-#include "platform/ui/controls/ControlProcs.h"
 #include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
@@ -12,20 +11,9 @@ constexpr uint32_t kRepeatMs = 60;
 
 }  // namespace
 
-LResult ScrollBarProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ScrollBar::Proc(w, code, wparam, lparam);
-}
-
-LResult ScrollBar::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<ScrollBar>(w)->Handle(w, code, wparam, lparam);
-}
-
 LResult ScrollBar::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  if (!initialised_) {
-    initialised_ = true;
-    model_.SetVertical(HasStyle(w, sbs::kVertical));
-  }
   switch (code) {
+    case msg::kCreate: model_.SetVertical(HasStyle(w, sbs::kVertical)); return 0;
     case sbm::kSetPos: {
       int old = model_.Pos();
       model_.SetPos(int(intptr_t(wparam)));

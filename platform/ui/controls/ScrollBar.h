@@ -8,10 +8,9 @@ namespace nvx::platform {
 
 class ScrollBar : public ControlState {
  public:
-  static LResult Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
 
  private:
-  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
   void Request(WindowHandle w, int request, int pos);
   void OnDown(WindowHandle w, int x, int y);
   void OnMove(WindowHandle w, int x, int y);
@@ -20,7 +19,6 @@ class ScrollBar : public ControlState {
   void Paint(WindowHandle w);
 
   ScrollBarModel model_;
-  bool initialised_ = false;
   ScrollPart pressed_ = ScrollPart::None;
   bool dragging_ = false;
   int dragGrab_ = 0;  // pixels from the thumb's leading edge to the mouse

@@ -1,15 +1,10 @@
 #include "platform/ui/controls/Static.h"
 
-#include "platform/ui/controls/ControlProcs.h"
 #include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
 
-LResult StaticProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return Static::Proc(w, code, wparam, lparam);
-}
-
-LResult Static::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
+LResult Static::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   switch (code) {
     case msg::kPaint: Paint(w); return 0;
     case msg::kGetDialogCode: return dlgcode::kStatic;

@@ -4,12 +4,12 @@
 
 namespace nvx::platform {
 
-class Static {
+class Static : public ControlState {
  public:
-  static LResult Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
 
  private:
-  static void Paint(WindowHandle w);
+  void Paint(WindowHandle w);
 };
 
 }  // namespace nvx::platform

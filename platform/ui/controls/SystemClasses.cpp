@@ -1,9 +1,17 @@
 #include <mutex>
 
 #include "platform/canvas/SystemColors.h"
-#include "platform/ui/controls/ControlProcs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowClass.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/ComboList.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/ScrollBar.h"
+#include "platform/ui/controls/Static.h"
+#include "platform/ui/controls/UpDown.h"
 
 namespace nvx::platform {
 
@@ -19,14 +27,14 @@ void EnsureSystemClasses() {
       uint32_t styles;
     };
     const Entry entries[] = {
-        {kButtonClass, ButtonProc, kNoBackground, 0},
-        {kStaticClass, StaticProc, kNoBackground, 0},
-        {kEditClass, EditProc, window, 0},
-        {kListBoxClass, ListBoxProc, window, classstyle::kDoubleClicks},
-        {kComboBoxClass, ComboBoxProc, face, 0},
-        {kComboListClass, ComboListProc, window, 0},
-        {kScrollBarClass, ScrollBarProc, kNoBackground, 0},
-        {kUpDownClass, UpDownProc, face, 0},
+        {kButtonClass, ControlProc<Button>, kNoBackground, 0},
+        {kStaticClass, ControlProc<Static>, kNoBackground, 0},
+        {kEditClass, ControlProc<Edit>, window, 0},
+        {kListBoxClass, ControlProc<ListBox>, window, classstyle::kDoubleClicks},
+        {kComboBoxClass, ControlProc<ComboBox>, face, 0},
+        {kComboListClass, ControlProc<ComboList>, window, 0},
+        {kScrollBarClass, ControlProc<ScrollBar>, kNoBackground, 0},
+        {kUpDownClass, ControlProc<UpDown>, face, 0},
     };
     for (const Entry& e : entries) {
       WindowClassInfo info;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ui/controls/ControlProcs.h"
 #include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
@@ -13,18 +12,9 @@ constexpr uintptr_t kRepeatTimer = 1;
 
 }  // namespace
 
-LResult UpDownProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return UpDown::Proc(w, code, wparam, lparam);
-}
-
-LResult UpDown::Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  return ControlOf<UpDown>(w)->Handle(w, code, wparam, lparam);
-}
-
 bool UpDown::Horizontal(WindowHandle w) const { return HasStyle(w, uds::kHorizontal); }
 
-void UpDown::Init(WindowHandle w) {
-  created_ = true;
+void UpDown::OnCreate(WindowHandle w) {
   if (!HasStyle(w, uds::kAutoBuddy)) return;
   WindowHandle previous = kNoWindow;
   for (WindowHandle c : GetChildWindows(GetParent(w))) {
@@ -92,8 +82,8 @@ void UpDown::Step(WindowHandle w, int direction) {
 }
 
 LResult UpDown::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  if (!created_ && code != msg::kCreate) Init(w);
   switch (code) {
+    case msg::kCreate: OnCreate(w); return 0;
     case udm::kSetRange:
       min_ = int(intptr_t(wparam));
       max_ = int(lparam);

@@ -7,11 +7,10 @@ namespace nvx::platform {
 
 class UpDown : public ControlState {
  public:
-  static LResult Proc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
+  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
 
  private:
-  LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
-  void Init(WindowHandle w);
+  void OnCreate(WindowHandle w);
   void AttachBuddy(WindowHandle w, WindowHandle buddy);
   void Step(WindowHandle w, int direction);
   void SetPos(WindowHandle w, int pos);
@@ -19,7 +18,6 @@ class UpDown : public ControlState {
   bool Horizontal(WindowHandle w) const;
   void Paint(WindowHandle w);
 
-  bool created_ = false;
   WindowHandle buddy_ = kNoWindow;
   int min_ = 0;
   int max_ = 100;
