@@ -1,11 +1,9 @@
 #pragma once
 // The drop-down-list combo box: a selection field with a button that
 // opens a pop-up list of the items.
-#include <string>
-#include <vector>
-
 #include "platform/canvas/Font.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/controls/ListItems.h"
 
 namespace nvx::platform {
 
@@ -14,31 +12,40 @@ class ComboBox : public ControlState {
   LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
 
  private:
-  struct Item {
-    std::string text;
-    intptr_t data = 0;
-  };
+  // Window messages.
+  LResult OnCreate(WindowHandle w);
+  LResult OnLeftDown(WindowHandle w);
+  LResult OnKeyDown(WindowHandle w, int k, int mods);
+  LResult OnSysKeyDown(WindowHandle w, WParam wparam, LParam lparam);
+  LResult OnChar(WindowHandle w, uint32_t ch);
+  LResult OnFocus(WindowHandle w, bool focused);
+  LResult OnChoose(WindowHandle w, int index);
+  LResult OnDestroy();
+  LResult OnPaint(WindowHandle w);
+  // Combo box messages.
+  LResult Inserted(int index);
+  LResult Delete(WindowHandle w, int index);
+  LResult SetCurrent(WindowHandle w, int index);
+  LResult SelectText(WindowHandle w, int after, const char* prefix);
+  LResult ShowDropDown(WindowHandle w, bool open);
+  LResult SetItemHeight(WindowHandle w, int which, int height);
 
-  LResult HandleComboMessage(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
-  void OnCreate(WindowHandle w);
-  int Insert(WindowHandle w, int index, const char* text);
-  int Find(const char* prefix, int after, bool exact) const;
   void Select(WindowHandle w, int index, bool notify);
-  void OnKey(WindowHandle w, int k, int mods);
-  void OnChar(WindowHandle w, uint32_t ch);
+  void Step(WindowHandle w, int k);
   void Open(WindowHandle w);
   void Close(WindowHandle w, bool accept);
+  void FitField(WindowHandle w);
   int FieldHeight() const;
+  int ItemHeight() const { return font_.LineHeight() + 1; }
   Rect ButtonRect(WindowHandle w) const;
-  void Paint(WindowHandle w);
+  void PaintButton(Canvas& c, const Rect& button, bool enabled) const;
 
-  std::vector<Item> items_;
+  ListItems items_;
   Font font_;
   int selection_ = -1;
   int fieldHeight_ = 0;    // 0: from the font
   int droppedHeight_ = 0;  // the height given at creation: field and list
   bool focused_ = false;
-  bool buttonDown_ = false;
   WindowHandle popup_ = kNoWindow;
 };
 

@@ -39,6 +39,13 @@ inline LResult NotifyParent(WindowHandle control, int code) {
   return SendMessage(parent, msg::kCommand, WParam(MakeParam(GetControlId(control), code)), LParam(control));
 }
 
+// The text GetWindowText answers for a control that keeps its own, set
+// without a kSetText message.
+inline void StoreWindowText(WindowHandle handle, const std::string& text) {
+  std::lock_guard lock(WindowTable::Lock());
+  if (Window* w = WindowTable::Get(handle)) w->text = text;
+}
+
 inline bool HasStyle(WindowHandle w, uint32_t bits) { return (GetWindowStyle(w) & bits) == bits; }
 
 // BeginPaint and EndPaint around a scope.
@@ -58,6 +65,13 @@ class ScopedPaint {
 };
 
 inline uint32_t Sys(SystemColor c) { return GetSystemColor(c); }
+
+// What a message's parameters carry.
+inline int IndexOf(WParam wparam) { return int(intptr_t(wparam)); }
+inline const char* TextOf(LParam lparam) { return reinterpret_cast<const char*>(lparam); }
+inline Font FontOf(WParam wparam) { return wparam ? *reinterpret_cast<const Font*>(wparam) : Font::DefaultGui(); }
+// The lines a wheel message scrolls by, upwards positive.
+inline int WheelLines(WParam wparam) { return 3 * int(int16_t(HighWord(LParam(wparam)))) / 120; }
 
 // Keyboard modifiers of a mouse message's wparam.
 inline bool ShiftHeld(WParam keys) { return (keys & mousekey::kShift) != 0; }
