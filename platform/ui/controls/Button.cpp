@@ -71,79 +71,113 @@ void Button::Click(WindowHandle w) {
 }
 
 LResult Button::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
-  uint32_t type = TypeOf(w);
   switch (code) {
-    case msg::kGetDialogCode:
-      if (type == bs::kGroupBox) return dlgcode::kStatic;
-      if (type == bs::kDefPushButton) return dlgcode::kButton | dlgcode::kDefaultButton;
-      if (type == bs::kPushButton) return dlgcode::kButton | dlgcode::kPushButton;
-      if (IsRadio(type)) return dlgcode::kButton | dlgcode::kRadioButton;
-      return dlgcode::kButton;
-    case msg::kLeftDown:
-    case msg::kLeftDoubleClick:
-      if (type == bs::kGroupBox) return 0;
-      SetFocus(w);
-      SetCapture(w);
-      tracking_ = true;
-      SetPressed(w, true);
-      return 0;
-    case msg::kMouseMove:
-      if (tracking_) SetPressed(w, GetClientRect(w).Contains(LowSigned(lparam), HighSigned(lparam)));
-      return 0;
-    case msg::kLeftUp:
-      if (!tracking_) return 0;
-      tracking_ = false;
-      ReleaseCapture();
-      if (pressed_) {
-        SetPressed(w, false);
-        Click(w);
-      }
-      return 0;
-    case msg::kCaptureChanged:
-      if (tracking_ && WindowHandle(lparam) != w) {
-        tracking_ = false;
-        SetPressed(w, false);
-      }
-      return 0;
-    case msg::kKeyDown:
-      if (int(wparam) == key::kSpace && type != bs::kGroupBox) {
-        spaceDown_ = true;
-        SetPressed(w, true);
-      }
-      return 0;
-    case msg::kKeyUp:
-      if (int(wparam) == key::kSpace && spaceDown_) {
-        spaceDown_ = false;
-        SetPressed(w, false);
-        Click(w);
-      }
-      return 0;
+    case msg::kGetDialogCode: return DialogCode(w);
+    case msg::kLeftDown: return OnLeftDown(w);
+    case msg::kLeftDoubleClick: return OnLeftDown(w);
+    case msg::kMouseMove: return OnMouseMove(w, lparam);
+    case msg::kLeftUp: return OnLeftUp(w);
+    case msg::kCaptureChanged: return OnCaptureChanged(w, lparam);
+    case msg::kKeyDown: return OnKeyDown(w, int(wparam));
+    case msg::kKeyUp: return OnKeyUp(w, int(wparam));
     case msg::kChar: return 0;
-    case msg::kSetFocus:
-    case msg::kKillFocus:
-      focused_ = code == msg::kSetFocus;
-      if (!focused_) {
-        spaceDown_ = false;
-        SetPressed(w, false);
-      }
-      InvalidateRect(w, nullptr, true);
-      return 0;
-    case bm::kClick:
-      if (IsWindowEnabled(w)) Click(w);
-      return 0;
+    case msg::kSetFocus: return OnFocus(w, true);
+    case msg::kKillFocus: return OnFocus(w, false);
+    case bm::kClick: return OnClickMessage(w);
     case bm::kGetCheck: return check_;
-    case bm::kSetCheck:
-      check_ = int(wparam) ? 1 : 0;
-      InvalidateRect(w, nullptr, true);
-      return 0;
-    case bm::kGetState: return check_ | (pressed_ ? 4 : 0) | (focused_ ? 8 : 0);
+    case bm::kSetCheck: return SetCheck(w, int(wparam));
+    case bm::kGetState: return check_ | (pressed_ ? kStatePressed : 0) | (focused_ ? kStateFocused : 0);
     case bm::kSetState: SetPressed(w, wparam != 0); return 0;
-    case bm::kSetStyle:
-      SetWindowStyle(w, (GetWindowStyle(w) & ~bs::kTypeMask) | (uint32_t(wparam) & bs::kTypeMask));
-      return 0;
+    case bm::kSetStyle: return SetType(w, uint32_t(wparam));
     case msg::kPaint: Paint(w); return 0;
     default: return DefWindowProc(w, code, wparam, lparam);
   }
+}
+
+LResult Button::DialogCode(WindowHandle w) const {
+  uint32_t type = TypeOf(w);
+  if (type == bs::kGroupBox) return dlgcode::kStatic;
+  if (type == bs::kDefPushButton) return dlgcode::kButton | dlgcode::kDefaultButton;
+  if (type == bs::kPushButton) return dlgcode::kButton | dlgcode::kPushButton;
+  if (IsRadio(type)) return dlgcode::kButton | dlgcode::kRadioButton;
+  return dlgcode::kButton;
+}
+
+// The button is pressed while the mouse stays on it; a group box takes no
+// clicks.
+LResult Button::OnLeftDown(WindowHandle w) {
+  if (TypeOf(w) == bs::kGroupBox) return 0;
+  SetFocus(w);
+  SetCapture(w);
+  tracking_ = true;
+  SetPressed(w, true);
+  return 0;
+}
+
+LResult Button::OnMouseMove(WindowHandle w, LParam at) {
+  if (tracking_) SetPressed(w, GetClientRect(w).Contains(LowSigned(at), HighSigned(at)));
+  return 0;
+}
+
+// Released on the button: a click.
+LResult Button::OnLeftUp(WindowHandle w) {
+  if (!tracking_) return 0;
+  tracking_ = false;
+  ReleaseCapture();
+  if (!pressed_) return 0;
+  SetPressed(w, false);
+  Click(w);
+  return 0;
+}
+
+LResult Button::OnCaptureChanged(WindowHandle w, LParam taker) {
+  if (!tracking_ || WindowHandle(taker) == w) return 0;
+  tracking_ = false;
+  SetPressed(w, false);
+  return 0;
+}
+
+// Space presses the button and clicks it when it comes up.
+LResult Button::OnKeyDown(WindowHandle w, int k) {
+  if (k != key::kSpace || TypeOf(w) == bs::kGroupBox) return 0;
+  spaceDown_ = true;
+  SetPressed(w, true);
+  return 0;
+}
+
+LResult Button::OnKeyUp(WindowHandle w, int k) {
+  if (k != key::kSpace || !spaceDown_) return 0;
+  spaceDown_ = false;
+  SetPressed(w, false);
+  Click(w);
+  return 0;
+}
+
+LResult Button::OnFocus(WindowHandle w, bool focused) {
+  focused_ = focused;
+  if (!focused_) {
+    spaceDown_ = false;
+    SetPressed(w, false);
+  }
+  InvalidateRect(w, nullptr, true);
+  return 0;
+}
+
+// A click by program, ignored while disabled.
+LResult Button::OnClickMessage(WindowHandle w) {
+  if (IsWindowEnabled(w)) Click(w);
+  return 0;
+}
+
+LResult Button::SetCheck(WindowHandle w, int check) {
+  check_ = check ? 1 : 0;
+  InvalidateRect(w, nullptr, true);
+  return 0;
+}
+
+LResult Button::SetType(WindowHandle w, uint32_t type) {
+  SetWindowStyle(w, (GetWindowStyle(w) & ~bs::kTypeMask) | (type & bs::kTypeMask));
+  return 0;
 }
 
 void Button::Paint(WindowHandle w) {

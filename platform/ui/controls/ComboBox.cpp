@@ -32,10 +32,7 @@ LResult ComboBox::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lp
     case cb::kAddString: return Inserted(items_.Add(TextOf(lparam), HasStyle(w, cbs::kSort)));
     case cb::kInsertString: return Inserted(items_.InsertAt(IndexOf(wparam), TextOf(lparam)));
     case cb::kDeleteString: return Delete(w, IndexOf(wparam));
-    case cb::kResetContent:
-      items_.Clear();
-      Select(w, -1, false);
-      return 0;
+    case cb::kResetContent: return Reset(w);
     case cb::kGetCount: return items_.Count();
     case cb::kGetCurSel: return selection_;
     case cb::kSetCurSel: return SetCurrent(w, IndexOf(wparam));
@@ -202,6 +199,12 @@ LResult ComboBox::Delete(WindowHandle w, int index) {
   if (selection_ == index) Select(w, -1, false);
   else if (selection_ > index) --selection_;
   return items_.Count();
+}
+
+LResult ComboBox::Reset(WindowHandle w) {
+  items_.Clear();
+  Select(w, -1, false);
+  return 0;
 }
 
 // By program: no notification.

@@ -25,6 +25,7 @@ class ComboBox : public ControlState {
   // Combo box messages.
   LResult Inserted(int index);
   LResult Delete(WindowHandle w, int index);
+  LResult Reset(WindowHandle w);
   LResult SetCurrent(WindowHandle w, int index);
   LResult SelectText(WindowHandle w, int after, const char* prefix);
   LResult ShowDropDown(WindowHandle w, bool open);

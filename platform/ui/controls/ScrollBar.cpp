@@ -14,51 +14,62 @@ constexpr uint32_t kRepeatMs = 60;
 LResult ScrollBar::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   switch (code) {
     case msg::kCreate: model_.SetVertical(HasStyle(w, sbs::kVertical)); return 0;
-    case sbm::kSetPos: {
-      int old = model_.Pos();
-      model_.SetPos(int(intptr_t(wparam)));
-      if (lparam) InvalidateRect(w, nullptr, true);
-      return old;
-    }
+    case sbm::kSetPos: return SetPos(w, int(intptr_t(wparam)), lparam != 0);
     case sbm::kGetPos: return model_.Pos();
-    case sbm::kSetRange: {
-      ScrollInfo in;
-      in.min = int(intptr_t(wparam));
-      in.max = int(lparam);
-      model_.SetInfo(sif::kRange, in);
-      InvalidateRect(w, nullptr, true);
-      return 0;
-    }
-    case sbm::kGetRange:
-      if (wparam) *reinterpret_cast<int*>(wparam) = model_.Info().min;
-      if (lparam) *reinterpret_cast<int*>(lparam) = model_.Info().max;
-      return 0;
-    case sbm::kSetInfo:
-      if (lparam) model_.SetInfo(uint32_t(wparam), *reinterpret_cast<const ScrollInfo*>(lparam));
-      InvalidateRect(w, nullptr, true);
-      return model_.Pos();
-    case sbm::kGetInfo:
-      if (lparam) *reinterpret_cast<ScrollInfo*>(lparam) = model_.Info();
-      return 1;
-    case msg::kLeftDown:
+    case sbm::kSetRange: return SetRange(w, int(intptr_t(wparam)), int(lparam));
+    case sbm::kGetRange: return GetRange(wparam, lparam);
+    case sbm::kSetInfo: return SetInfo(w, uint32_t(wparam), lparam);
+    case sbm::kGetInfo: return GetInfo(lparam);
+    case msg::kLeftDown: OnDown(w, LowSigned(lparam), HighSigned(lparam)); return 0;
     case msg::kLeftDoubleClick: OnDown(w, LowSigned(lparam), HighSigned(lparam)); return 0;
     case msg::kMouseMove: OnMove(w, LowSigned(lparam), HighSigned(lparam)); return 0;
     case msg::kLeftUp: OnUp(w); return 0;
-    case msg::kCaptureChanged:
-      if (WindowHandle(lparam) != w && pressed_ != ScrollPart::None) OnUp(w);
-      return 0;
-    case msg::kTimer:
-      if (wparam == kRepeatTimer && pressed_ != ScrollPart::None && pressed_ != ScrollPart::Thumb) {
-        SetTimer(w, kRepeatTimer, kRepeatMs);
-        Request(w, RequestForPart(pressed_), model_.Pos());
-      }
-      return 0;
+    case msg::kCaptureChanged: OnCaptureLost(w, WindowHandle(lparam)); return 0;
+    case msg::kTimer: OnRepeat(w, wparam); return 0;
     case msg::kKeyDown: OnKey(w, int(wparam)); return 0;
     case msg::kGetDialogCode: return dlgcode::kWantArrows;
     case msg::kPaint: Paint(w); return 0;
     default: return DefWindowProc(w, code, wparam, lparam);
   }
 }
+
+// ---- Scroll bar messages ------------------------------------------------------
+
+// Answers the old position.
+LResult ScrollBar::SetPos(WindowHandle w, int pos, bool redraw) {
+  int old = model_.Pos();
+  model_.SetPos(pos);
+  if (redraw) InvalidateRect(w, nullptr, true);
+  return old;
+}
+
+LResult ScrollBar::SetRange(WindowHandle w, int min, int max) {
+  ScrollInfo in;
+  in.min = min;
+  in.max = max;
+  model_.SetInfo(sif::kRange, in);
+  InvalidateRect(w, nullptr, true);
+  return 0;
+}
+
+LResult ScrollBar::GetRange(WParam min, LParam max) const {
+  if (min) *reinterpret_cast<int*>(min) = model_.Info().min;
+  if (max) *reinterpret_cast<int*>(max) = model_.Info().max;
+  return 0;
+}
+
+LResult ScrollBar::SetInfo(WindowHandle w, uint32_t mask, LParam info) {
+  if (info) model_.SetInfo(mask, *reinterpret_cast<const ScrollInfo*>(info));
+  InvalidateRect(w, nullptr, true);
+  return model_.Pos();
+}
+
+LResult ScrollBar::GetInfo(LParam info) const {
+  if (info) *reinterpret_cast<ScrollInfo*>(info) = model_.Info();
+  return 1;
+}
+
+// ---- Mouse and keyboard -------------------------------------------------------
 
 void ScrollBar::Request(WindowHandle w, int request, int pos) {
   WindowHandle parent = GetParent(w);
@@ -96,6 +107,17 @@ void ScrollBar::OnMove(WindowHandle w, int x, int y) {
   model_.SetTrack(pos);
   InvalidateRect(w, nullptr, true);
   Request(w, kScrollThumbTrack, pos);
+}
+
+void ScrollBar::OnCaptureLost(WindowHandle w, WindowHandle taker) {
+  if (taker != w) OnUp(w);
+}
+
+// A held arrow or track repeats its request.
+void ScrollBar::OnRepeat(WindowHandle w, uintptr_t timer) {
+  if (timer != kRepeatTimer || pressed_ == ScrollPart::None || pressed_ == ScrollPart::Thumb) return;
+  SetTimer(w, kRepeatTimer, kRepeatMs);
+  Request(w, RequestForPart(pressed_), model_.Pos());
 }
 
 void ScrollBar::OnUp(WindowHandle w) {

@@ -9,6 +9,8 @@ namespace nvx::platform {
 namespace {
 
 constexpr uintptr_t kRepeatTimer = 1;
+constexpr uint32_t kFirstRepeatMs = 400;
+constexpr uint32_t kRepeatMs = 80;
 
 }  // namespace
 
@@ -84,59 +86,78 @@ void UpDown::Step(WindowHandle w, int direction) {
 LResult UpDown::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   switch (code) {
     case msg::kCreate: OnCreate(w); return 0;
-    case udm::kSetRange:
-      min_ = int(intptr_t(wparam));
-      max_ = int(lparam);
-      pos_ = std::clamp(ReadPos(w), std::min(min_, max_), std::max(min_, max_));
-      return 0;
+    case udm::kSetRange: return SetRange(w, int(intptr_t(wparam)), int(lparam));
     case udm::kGetRange: return MakeParam(max_, min_);
-    case udm::kSetPos: {
-      int old = ReadPos(w);
-      SetPos(w, int(lparam));
-      return old;
-    }
+    case udm::kSetPos: return SetPosMessage(w, int(lparam));
     case udm::kGetPos: return ReadPos(w);
-    case udm::kSetBuddy: {
-      WindowHandle old = buddy_;
-      AttachBuddy(w, WindowHandle(wparam));
-      return LResult(old);
-    }
+    case udm::kSetBuddy: return SetBuddy(w, WindowHandle(wparam));
     case udm::kGetBuddy: return LResult(buddy_);
-    case msg::kLeftDown:
-    case msg::kLeftDoubleClick: {
-      Rect r = GetClientRect(w);
-      bool first = Horizontal(w) ? LowSigned(lparam) < r.Width() / 2 : HighSigned(lparam) < r.Height() / 2;
-      pressed_ = Horizontal(w) ? (first ? -1 : 1) : (first ? 1 : -1);
-      if (buddy_) SetFocus(buddy_);
-      SetCapture(w);
-      Step(w, pressed_);
-      SetTimer(w, kRepeatTimer, 400);
-      InvalidateRect(w, nullptr, true);
-      return 0;
-    }
-    case msg::kTimer:
-      if (pressed_) {
-        Step(w, pressed_);
-        SetTimer(w, kRepeatTimer, 80);
-      }
-      return 0;
-    case msg::kLeftUp:
-    case msg::kCaptureChanged:
-      if (code == msg::kCaptureChanged && WindowHandle(lparam) == w) return 0;
-      if (pressed_) {
-        pressed_ = 0;
-        KillTimer(w, kRepeatTimer);
-        if (GetCapture() == w) ReleaseCapture();
-        InvalidateRect(w, nullptr, true);
-      }
-      return 0;
-    case msg::kKeyDown:
-      if (int(wparam) == key::kUp || int(wparam) == key::kRight) Step(w, 1);
-      if (int(wparam) == key::kDown || int(wparam) == key::kLeft) Step(w, -1);
-      return 0;
+    case msg::kLeftDown: return OnLeftDown(w, lparam);
+    case msg::kLeftDoubleClick: return OnLeftDown(w, lparam);
+    case msg::kTimer: return OnRepeat(w);
+    case msg::kLeftUp: return OnRelease(w);
+    case msg::kCaptureChanged: return WindowHandle(lparam) == w ? 0 : OnRelease(w);
+    case msg::kKeyDown: return OnKeyDown(w, int(wparam));
     case msg::kPaint: Paint(w); return 0;
     default: return DefWindowProc(w, code, wparam, lparam);
   }
+}
+
+LResult UpDown::SetRange(WindowHandle w, int min, int max) {
+  min_ = min;
+  max_ = max;
+  pos_ = std::clamp(ReadPos(w), std::min(min_, max_), std::max(min_, max_));
+  return 0;
+}
+
+// Answers the old position.
+LResult UpDown::SetPosMessage(WindowHandle w, int pos) {
+  int old = ReadPos(w);
+  SetPos(w, pos);
+  return old;
+}
+
+// Answers the old buddy.
+LResult UpDown::SetBuddy(WindowHandle w, WindowHandle buddy) {
+  WindowHandle old = buddy_;
+  AttachBuddy(w, buddy);
+  return LResult(old);
+}
+
+// A press on either half steps that way, and again while held; the buddy
+// takes the keyboard.
+LResult UpDown::OnLeftDown(WindowHandle w, LParam at) {
+  Rect r = GetClientRect(w);
+  bool first = Horizontal(w) ? LowSigned(at) < r.Width() / 2 : HighSigned(at) < r.Height() / 2;
+  pressed_ = Horizontal(w) ? (first ? -1 : 1) : (first ? 1 : -1);
+  if (buddy_) SetFocus(buddy_);
+  SetCapture(w);
+  Step(w, pressed_);
+  SetTimer(w, kRepeatTimer, kFirstRepeatMs);
+  InvalidateRect(w, nullptr, true);
+  return 0;
+}
+
+LResult UpDown::OnRepeat(WindowHandle w) {
+  if (!pressed_) return 0;
+  Step(w, pressed_);
+  SetTimer(w, kRepeatTimer, kRepeatMs);
+  return 0;
+}
+
+LResult UpDown::OnRelease(WindowHandle w) {
+  if (!pressed_) return 0;
+  pressed_ = 0;
+  KillTimer(w, kRepeatTimer);
+  if (GetCapture() == w) ReleaseCapture();
+  InvalidateRect(w, nullptr, true);
+  return 0;
+}
+
+LResult UpDown::OnKeyDown(WindowHandle w, int k) {
+  if (k == key::kUp || k == key::kRight) Step(w, 1);
+  if (k == key::kDown || k == key::kLeft) Step(w, -1);
+  return 0;
 }
 
 void UpDown::Paint(WindowHandle w) {

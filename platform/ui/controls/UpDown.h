@@ -10,6 +10,13 @@ class UpDown : public ControlState {
   LResult Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lparam);
 
  private:
+  LResult SetRange(WindowHandle w, int min, int max);
+  LResult SetPosMessage(WindowHandle w, int pos);
+  LResult SetBuddy(WindowHandle w, WindowHandle buddy);
+  LResult OnLeftDown(WindowHandle w, LParam at);
+  LResult OnRepeat(WindowHandle w);
+  LResult OnRelease(WindowHandle w);
+  LResult OnKeyDown(WindowHandle w, int k);
   void OnCreate(WindowHandle w);
   void AttachBuddy(WindowHandle w, WindowHandle buddy);
   void Step(WindowHandle w, int direction);
