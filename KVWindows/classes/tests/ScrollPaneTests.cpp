@@ -474,5 +474,20 @@ TEST_F(ScrollPaneTest, UpdateMeasuresAgainstTheCurrentRect) {
   EXPECT_EQ(ScrollPaneZone(pane, 204, 98), ZONE_RIGHT_ARROW);
 }
 
+TEST_F(ScrollPaneTest, AListThatIsClearedAndRefilledShowsItsFirstRows) {
+  ListParams params{LIST_UNSORTED, 4, 0, 1};
+  GuiObject* list = Create(GUI_LIST, nullptr, 0, 0, 50, 50, &params);
+  auto* rows = static_cast<IListBox*>(gui->GetClassI(list));
+  for (int i = 0; i < 100; ++i) rows->AddItem(list, "row", -1);
+  GuiObject* pane = MakePane(SCROLL_HORIZONTAL | SCROLL_VERTICAL, list);
+  Table(pane)->ScrollToY(pane, 500);
+  ASSERT_EQ(ScrollY(pane), 500);
+  rows->ClearItems(list);
+  EXPECT_EQ(ScrollY(pane), 0);
+  EXPECT_EQ(gui->GetY(list), 0);
+  rows->AddItem(list, "first", -1);
+  EXPECT_EQ(gui->GetY(list), 0);
+}
+
 }  // namespace
 }  // namespace nvx::kvwindows::test
