@@ -24,6 +24,9 @@ struct ComboData {
   float arrowWidth;
   float fieldHeight;
   int16_t opaque;
+  // Set when a press gave the open combo the focus, which closed it: that
+  // press closes and must not arm the arrow again.
+  int16_t closedByPress;
 };
 
 constexpr int32_t kPaneRepeatDelay = 250;
@@ -233,7 +236,9 @@ void Draw(const DrawInfo* info, void* data) {
 }
 
 void MouseDown(ComboData& d, const PointerEvent& p) {
-  if (p.button != 0) return;
+  bool closedByThisPress = d.closedByPress;
+  d.closedByPress = 0;
+  if (p.button != 0 || closedByThisPress) return;
   if (d.state == COMBO_CLOSED && OverArrow(d, p.x, p.y)) {
     d.state = COMBO_ARROW_PRESSED;
     d.redraw = 1;
@@ -270,17 +275,21 @@ int32_t HandleEvent(int32_t code, void* argument, void* data) {
       if (pointer) MouseDown(*d, *pointer);
       return 1;
     case EvMouseUp:
+      d->closedByPress = 0;
       if (pointer) MouseUp(*d, *pointer);
       return 1;
     case EvMouseMove:
+      d->closedByPress = 0;
       if (pointer) MouseMove(*d, *pointer);
       return 1;
     case EvRectChanged:
       if (argument) RectChanged(*d, *static_cast<const GuiRect*>(argument));
       return 1;
-    case EvFontChanged:
-    case EvFocusGained: return 1;
+    case EvFontChanged: return 1;
+    // The list, losing the focus to the combo, closes the drop-down next.
+    case EvFocusGained: d->closedByPress = d->state == COMBO_OPEN; return 1;
     case EvFocusLost:
+      d->closedByPress = 0;
       if (d->state == COMBO_OPEN) Close(*d, false);
       d->state = COMBO_CLOSED;
       return 1;

@@ -417,6 +417,17 @@ TEST_F(ComboTest, TheFocusMovingElsewhereClosesAndStaysWhereItWent) {
   EXPECT_NE(gui->GetFlags(other) & GF_FOCUSED, 0);
 }
 
+TEST_F(ComboTest, ClickingTheArrowOfAnOpenComboClosesIt) {
+  GuiObject* combo = MakeFilledCombo();
+  ClickArrow(combo);
+  ASSERT_EQ(ComboStateOf(combo), COMBO_OPEN);
+  ClickArrow(combo);  // the press takes the focus from the list first
+  EXPECT_EQ(ComboStateOf(combo), COMBO_CLOSED);
+  EXPECT_EQ(gui->GetHeight(combo), kField + 1);
+  ClickArrow(combo);  // and the next click opens again
+  EXPECT_EQ(ComboStateOf(combo), COMBO_OPEN);
+}
+
 TEST_F(ComboTest, APressOutsideTheOpenListCloses) {
   GuiObject* combo = MakeFilledCombo();
   ClickArrow(combo);
