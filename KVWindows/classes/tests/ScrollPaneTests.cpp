@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "KVWindows/objects/ObjectModel.h"
+#include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/testing/GuiFixture.h"
 
@@ -268,6 +269,10 @@ TEST_F(ScrollPaneTest, HoverLightsTheArrowsAndThePressedPartDrawsPressed) {
   EXPECT_TRUE(DrewSprite(idle, ARROW_RIGHT_UP, 103, 97));
   EXPECT_TRUE(DrewSprite(idle, ARROW_UP_UP, 107, 20));
   EXPECT_TRUE(DrewSprite(idle, ARROW_DOWN_UP, 107, 93));
+  EXPECT_TRUE(DrewSprite(idle, SCROLLBARHOR_START, 13, 97));  // the tracks, from the first arrow's end
+  EXPECT_TRUE(DrewSprite(idle, SCROLLBARVER_START, 107, 23));
+  EXPECT_TRUE(DrewSprite(idle, SLIDERHOR_UP_START, 13, 97));  // the thumbs, at the start
+  EXPECT_TRUE(DrewSprite(idle, SLIDERVER_UP_START, 107, 23));
   std::vector<std::string> fills;
   for (const EngineCall& call : idle)
     if (call.name == "FillRect") fills.push_back(call.line);
@@ -284,6 +289,7 @@ TEST_F(ScrollPaneTest, HoverLightsTheArrowsAndThePressedPartDrawsPressed) {
       {false, 104, 98, ARROW_RIGHT_OVER, 103, 97}, {true, 104, 98, ARROW_RIGHT_DOWN, 103, 97},
       {false, 108, 21, ARROW_UP_OVER, 107, 20},    {true, 108, 21, ARROW_UP_DOWN, 107, 20},
       {false, 108, 94, ARROW_DOWN_OVER, 107, 93},  {true, 108, 94, ARROW_DOWN_DOWN, 107, 93},
+      {true, 20, 98, SLIDERHOR_DOWN_START, 13, 97}, {true, 108, 30, SLIDERVER_DOWN_START, 107, 23},
   };
   for (const Look& look : looks) {
     Release(pane, 0, 0, 900);
@@ -472,6 +478,35 @@ TEST_F(ScrollPaneTest, UpdateMeasuresAgainstTheCurrentRect) {
   EXPECT_EQ(ScrollPaneZone(pane, 104, 98), ZONE_HORIZONTAL_THUMB);
   EXPECT_EQ(ScrollPaneZone(pane, 150, 98), ZONE_RIGHT_TRACK);
   EXPECT_EQ(ScrollPaneZone(pane, 204, 98), ZONE_RIGHT_ARROW);
+}
+
+TEST_F(ScrollPaneTest, AThumbAsLongAsItsTrackHidesTheTrack) {
+  GuiObject* pane = MakePane(SCROLL_HORIZONTAL | SCROLL_VERTICAL, MakeContent(50, 40));
+  std::vector<EngineCall> calls = DrawPane(pane);
+  EXPECT_FALSE(DrewSprite(calls, SCROLLBARHOR_START, 13, 97));
+  EXPECT_FALSE(DrewSprite(calls, SCROLLBARVER_START, 107, 23));
+  EXPECT_TRUE(DrewSprite(calls, SLIDERHOR_UP_START, 13, 97));
+  EXPECT_TRUE(DrewSprite(calls, SLIDERHOR_UP_END, 13 + 90 - TestSpriteWidth(SLIDERHOR_UP_END), 97));
+}
+
+TEST_F(ScrollPaneTest, AFrameDrawsOnlyTheRowsThePaneShows) {
+  ListParams params{LIST_UNSORTED, 16, 0, 1};
+  GuiObject* list = Create(GUI_LIST, nullptr, 0, 0, 50, 50, &params);
+  auto* rows = static_cast<IListBox*>(gui->GetClassI(list));
+  for (int i = 0; i < 10000; ++i) rows->AddItem(list, ("r" + std::to_string(i)).c_str(), -1);
+  GuiObject* pane = MakePane(SCROLL_HORIZONTAL | SCROLL_VERTICAL, list);
+  const float row = 16 + 2;  // the font's height and the row's margin
+  Table(pane)->ScrollToY(pane, 5000 * row);
+  RecordingEngine::ClearCalls();
+  RenderFrame(100);
+  std::vector<std::string> drawn;
+  for (const EngineCall& call : RecordingEngine::Calls({"DrawText"})) drawn.push_back(call.text);
+  // The view is 77 pixels high: rows 5000 to 5004, and the list's count of
+  // the last row may take one more below the clip.
+  ASSERT_GE(drawn.size(), 5u);
+  EXPECT_LE(drawn.size(), 6u);
+  EXPECT_EQ(drawn.front(), "r5000");
+  EXPECT_EQ(drawn[4], "r5004");
 }
 
 TEST_F(ScrollPaneTest, AListThatIsClearedAndRefilledShowsItsFirstRows) {
