@@ -249,10 +249,8 @@ void MouseDown(ComboData& d, const PointerEvent& p) {
 
 void MouseUp(ComboData& d, const PointerEvent& p) {
   if (p.button != 0 || d.state == COMBO_OPEN) return;
-  if (d.state == COMBO_ARROW_PRESSED)
-    Open(d);
-  else
-    d.state = COMBO_CLOSED;
+  if (d.state == COMBO_ARROW_PRESSED) Open(d);
+  else d.state = COMBO_CLOSED;
   d.redraw = 1;
 }
 

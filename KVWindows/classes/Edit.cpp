@@ -267,7 +267,6 @@ bool WritableKey(EditData& e, const KeyInfo& key) {
   if (c >= kFirstPrintable) TypeCharacter(e, char(c));
   else if (c == kBackspace && !e.multiLine) DeleteBefore(e);
   else if (c == kBackspace) return true;
-  else if (c == kEnter && !e.multiLine) Notify(e, EDIT_ENTER);
   else if (c == 0 && SameIgnoringCase(key.name, "DEL")) DeleteAt(e);
   else return false;
   return true;
@@ -277,6 +276,12 @@ int32_t OnKeyDown(EditData& e, const KeyEvent* event) {
   if (!event || event->offered) return 0;
   e.redraw = 1;
   KeyInfo key = KeyOf(event);
+  if (key.character == kEnter && !e.readOnly && !e.multiLine) {
+    ShowCursorNow(e);
+    // A listener may close the edit's window on Enter: nothing of the edit is touched after.
+    Notify(e, EDIT_ENTER);
+    return 1;
+  }
   bool handled = key.character == 0 && CursorKey(e, key, event->modifiers);
   if (!handled) handled = e.readOnly ? key.character == kBackspace : WritableKey(e, key);
   if (handled) ShowCursorNow(e);

@@ -419,8 +419,9 @@ int32_t OnKeyDown(ListData& l, const KeyEvent* event) {
   bool up = key.character == 0 && SameIgnoringCase(key.name, "UP");
   if (down) MoveDown(l, shift);
   if (up) MoveUp(l, shift);
-  if (key.character == kEnter && !l.multiSelect && InRange(l, l.cursorRow)) Notify(l, LIST_ENTER, l.cursorRow);
   KeepCursorInView(l);
+  // Reported last: a listener may close the list's window on Enter.
+  if (key.character == kEnter && !l.multiSelect && InRange(l, l.cursorRow)) Notify(l, LIST_ENTER, l.cursorRow);
   return down || up || key.character == kEnter ? 1 : 0;
 }
 

@@ -16,7 +16,7 @@ enum Axis : int { AXIS_X = 0, AXIS_Y = 1 };
 // The per-axis fields are pairs (x first), so one routine serves both bars.
 struct PaneData {
   GuiObject* owner;
-  int32_t bars;  // ScrollBars
+  int32_t bars;   // ScrollBars
   int32_t state;  // ScrollState
   GuiObject* content;
   float thickness;
@@ -29,7 +29,7 @@ struct PaneData {
   float grab;
   int32_t nextTime;  // kernel time of the next repeat step
   int32_t repeatDelay;
-  float arrowSpeed;    // pixels per second
+  float arrowSpeed;     // pixels per second
   int16_t relayingOut;  // set while the pane refreshes its own layout
 };
 
@@ -42,16 +42,11 @@ struct ZoneAction {
   int32_t state;
 };
 constexpr ZoneAction kZoneActions[] = {
-    {ACT_NONE, AXIS_X, 0, SCROLL_IDLE},
-    {ACT_ARROW, AXIS_X, -1, SCROLL_LEFT_HELD},
-    {ACT_PAGE, AXIS_X, -1, SCROLL_PAGING_LEFT},
-    {ACT_THUMB, AXIS_X, 0, SCROLL_HORIZONTAL_DRAG},
-    {ACT_PAGE, AXIS_X, +1, SCROLL_PAGING_RIGHT},
-    {ACT_ARROW, AXIS_X, +1, SCROLL_RIGHT_HELD},
-    {ACT_ARROW, AXIS_Y, -1, SCROLL_UP_HELD},
-    {ACT_PAGE, AXIS_Y, -1, SCROLL_PAGING_UP},
-    {ACT_THUMB, AXIS_Y, 0, SCROLL_VERTICAL_DRAG},
-    {ACT_PAGE, AXIS_Y, +1, SCROLL_PAGING_DOWN},
+    {ACT_NONE, AXIS_X, 0, SCROLL_IDLE},           {ACT_ARROW, AXIS_X, -1, SCROLL_LEFT_HELD},
+    {ACT_PAGE, AXIS_X, -1, SCROLL_PAGING_LEFT},   {ACT_THUMB, AXIS_X, 0, SCROLL_HORIZONTAL_DRAG},
+    {ACT_PAGE, AXIS_X, +1, SCROLL_PAGING_RIGHT},  {ACT_ARROW, AXIS_X, +1, SCROLL_RIGHT_HELD},
+    {ACT_ARROW, AXIS_Y, -1, SCROLL_UP_HELD},      {ACT_PAGE, AXIS_Y, -1, SCROLL_PAGING_UP},
+    {ACT_THUMB, AXIS_Y, 0, SCROLL_VERTICAL_DRAG}, {ACT_PAGE, AXIS_Y, +1, SCROLL_PAGING_DOWN},
     {ACT_ARROW, AXIS_Y, +1, SCROLL_DOWN_HELD},
 };
 constexpr int kZoneCount = sizeof(kZoneActions) / sizeof(kZoneActions[0]);
@@ -70,7 +65,9 @@ IScrollPane paneTable = {};
 // Kernel time may wrap; the difference says which comes first.
 bool Before(int32_t a, uint32_t b) { return int32_t(uint32_t(a) - b) < 0; }
 
-bool BarShown(const PaneData& d, Axis axis) { return (d.bars & (axis == AXIS_X ? SCROLL_HORIZONTAL : SCROLL_VERTICAL)) != 0; }
+bool BarShown(const PaneData& d, Axis axis) {
+  return (d.bars & (axis == AXIS_X ? SCROLL_HORIZONTAL : SCROLL_VERTICAL)) != 0;
+}
 
 float Extent(const GuiRect& r, Axis axis) { return axis == AXIS_X ? r.x2 - r.x1 : r.y2 - r.y1; }
 
@@ -92,10 +89,8 @@ void ScrollTo(PaneData& d, Axis axis, float position) {
   if (size - position < d.view[axis]) scroll = size - d.view[axis];
   if (scroll < 0.0f) scroll = 0.0f;
   d.scroll[axis] = scroll;
-  if (axis == AXIS_X)
-    gui->SetX(d.content, -std::trunc(scroll));
-  else
-    gui->SetY(d.content, -std::trunc(scroll));
+  if (axis == AXIS_X) gui->SetX(d.content, -std::trunc(scroll));
+  else gui->SetY(d.content, -std::trunc(scroll));
   Update(d);
 }
 
@@ -270,7 +265,9 @@ bool IsArrowZone(int32_t zone) { return kZoneActions[zone].action == ACT_ARROW; 
 bool IsHeld(int32_t s) { return s >= SCROLL_LEFT_HELD && s <= SCROLL_UP_HELD; }
 bool IsPaging(int32_t s) { return s >= SCROLL_PAGING_LEFT && s <= SCROLL_PAGING_DOWN; }
 bool IsDrag(int32_t s) { return s == SCROLL_HORIZONTAL_DRAG || s == SCROLL_VERTICAL_DRAG; }
-bool IsSuspended(int32_t s) { return s > kScrollSuspended && (IsHeld(s - kScrollSuspended) || IsPaging(s - kScrollSuspended)); }
+bool IsSuspended(int32_t s) {
+  return s > kScrollSuspended && (IsHeld(s - kScrollSuspended) || IsPaging(s - kScrollSuspended));
+}
 
 void TrackSuspended(PaneData& d, int32_t zone, uint32_t now) {
   int32_t active = d.state - kScrollSuspended;

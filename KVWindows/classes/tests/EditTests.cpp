@@ -347,6 +347,19 @@ TEST_F(EditTest, KeysAnswerByTheKindOfEdit) {
   }
 }
 
+TEST_F(EditTest, AListenerMayDestroyTheEditOnEnter) {
+  GuiObject* edit = MakeEdit("ab");
+  gui->AddListener(
+      edit,
+      [](GuiObject* object, int32_t code, int32_t, void*) {
+        if (code == EDIT_ENTER) Gui()->DestroyObject(object);
+        return 0;
+      },
+      nullptr);
+  EXPECT_EQ(Press(edit, Stroke{kReturn}), 1);
+  EXPECT_EQ(gui->GetChild(desktop, 0), nullptr);
+}
+
 TEST_F(EditTest, KeysOfferedByAKeyGroupOrWithoutAControllerAreLeftAlone) {
   GuiObject* edit = MakeEdit("ab");
   EXPECT_EQ(Press(edit, Stroke{kLetterA}, 1), 0);
