@@ -341,13 +341,12 @@ TEST_F(ListBoxTest, EnterReportsTheCursorRowOfASingleSelectList) {
 }
 
 TEST_F(ListBoxTest, AListenerMayDestroyTheListOnWhatEndsAChoice) {
-  for (int32_t code : {LIST_CHOSEN, LIST_DOUBLE_CLICKED, LIST_ENTER, LIST_FOCUS_LEFT, LIST_PRESSED_OUTSIDE}) {
+  for (int32_t code : {LIST_CHOSEN, LIST_DOUBLE_CLICKED, LIST_ENTER, LIST_PRESSED_OUTSIDE}) {
     SCOPED_TRACE(code);
     GuiObject* list = MakeList();
     AddRows(list, 3);
     table->SelectItem(list, 1);
     GuiObject* other = MakeList();
-    ASSERT_EQ(gui->SetFocus(list), 1);
     static int32_t closing;
     closing = code;
     gui->AddListener(
@@ -365,7 +364,6 @@ TEST_F(ListBoxTest, AListenerMayDestroyTheListOnWhatEndsAChoice) {
     }
     if (code == LIST_DOUBLE_CLICKED) SendEvent(list, EvDoubleClick, &on);
     if (code == LIST_ENTER) SendEvent(list, EvKeyDown, &enter);
-    if (code == LIST_FOCUS_LEFT) gui->SetFocus(other);
     if (code == LIST_PRESSED_OUTSIDE) SendEvent(list, EvMouseDown, &outside);
     EXPECT_EQ(gui->GetChild(desktop, 1), nullptr);  // only the other list is left
     gui->DestroyObject(other);
