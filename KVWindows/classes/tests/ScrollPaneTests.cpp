@@ -285,10 +285,10 @@ TEST_F(ScrollPaneTest, HoverLightsTheArrowsAndThePressedPartDrawsPressed) {
     float spriteX, spriteY;
   };
   const Look looks[] = {
-      {false, 11, 98, ARROW_LEFT_OVER, 10, 97},    {true, 11, 98, ARROW_LEFT_DOWN, 10, 97},
-      {false, 104, 98, ARROW_RIGHT_OVER, 103, 97}, {true, 104, 98, ARROW_RIGHT_DOWN, 103, 97},
-      {false, 108, 21, ARROW_UP_OVER, 107, 20},    {true, 108, 21, ARROW_UP_DOWN, 107, 20},
-      {false, 108, 94, ARROW_DOWN_OVER, 107, 93},  {true, 108, 94, ARROW_DOWN_DOWN, 107, 93},
+      {false, 11, 98, ARROW_LEFT_OVER, 10, 97},     {true, 11, 98, ARROW_LEFT_DOWN, 10, 97},
+      {false, 104, 98, ARROW_RIGHT_OVER, 103, 97},  {true, 104, 98, ARROW_RIGHT_DOWN, 103, 97},
+      {false, 108, 21, ARROW_UP_OVER, 107, 20},     {true, 108, 21, ARROW_UP_DOWN, 107, 20},
+      {false, 108, 94, ARROW_DOWN_OVER, 107, 93},   {true, 108, 94, ARROW_DOWN_DOWN, 107, 93},
       {true, 20, 98, SLIDERHOR_DOWN_START, 13, 97}, {true, 108, 30, SLIDERVER_DOWN_START, 107, 23},
   };
   for (const Look& look : looks) {
