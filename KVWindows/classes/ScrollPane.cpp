@@ -146,8 +146,16 @@ int32_t ContentListener(GuiObject* object, int32_t code, int32_t, void* user) {
   return 0;
 }
 
+// The pane itself or an object it lies in cannot become its content: the
+// tree would close into a loop.
+bool Encloses(GuiObject* content, GuiObject* pane) {
+  for (GuiObject* o = pane; o; o = gui->GetParent(o))
+    if (o == content) return true;
+  return false;
+}
+
 void Adopt(PaneData& d, GuiObject* content) {
-  if (!content) return;
+  if (!content || Encloses(content, d.owner)) return;
   gui->AddChild(d.owner, content);
   d.content = content;
   gui->AddListener(content, ContentListener, &d);
@@ -165,7 +173,7 @@ void Forget(PaneData& d) {
 }
 
 void SetContent(PaneData& d, GuiObject* content) {
-  if (content == d.content) return;
+  if (content == d.content || (content && Encloses(content, d.owner))) return;
   GuiObject* old = d.content;
   Forget(d);
   if (old) gui->RemoveChild(d.owner, old);

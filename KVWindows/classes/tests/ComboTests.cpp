@@ -438,6 +438,16 @@ TEST_F(ComboTest, APressOutsideTheOpenListCloses) {
   EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(ComboTest, WithoutParametersItIsAnUnsortedWritableCombo) {
+  GuiObject* combo = Create(GUI_COMBO, desktop, 0, 0, 80, 60, nullptr);
+  ASSERT_NE(combo, nullptr);
+  IComboBox* table = Table(combo);
+  EXPECT_EQ(table->AddComboItem(combo, "b"), 0);
+  EXPECT_EQ(table->AddComboItem(combo, "a"), 1);
+  Type(combo, "a");
+  EXPECT_EQ(table->GetComboSelection(combo), 1);
+}
+
 TEST_F(ComboTest, DestroyingAnOpenComboTakesItsPartsAlong) {
   GuiObject* combo = MakeFilledCombo();
   ClickArrow(combo);

@@ -464,6 +464,16 @@ TEST_F(ScrollPaneTest, ItsTableRefusesObjectsOfOtherClassesAndNaN) {
     EXPECT_EQ(ScrollPaneState(object), -1);
   }
   EXPECT_EQ(gui->GetParent(pane), desktop);
+  GuiObject* content = gui->GetChild(pane, 0);
+  for (GuiObject* loop : {pane, desktop}) {  // would close the tree into a loop
+    table->SetContent(pane, loop);
+    EXPECT_EQ(gui->GetParent(pane), desktop);
+    EXPECT_EQ(gui->GetChild(pane, 0), content);
+  }
+  ScrollPaneParams enclosing{SCROLL_VERTICAL, desktop, 250, 80};
+  GuiObject* inside = Create(GUI_SCROLL_PANE, desktop, 0, 0, 20, 20, &enclosing);
+  EXPECT_EQ(gui->GetParent(desktop), nullptr);
+  EXPECT_EQ(gui->GetChild(inside, 0), nullptr);
   table->ScrollToX(pane, 40);
   table->ScrollToX(pane, std::nanf(""));
   EXPECT_EQ(ScrollX(pane), 40);
