@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KVWindows/objects/ObjectModel.h"
+#include "KVWindows/render/Render.h"
 #include "KVWindows/testing/GuiFixture.h"
 
 namespace nvx::kvwindows::test {
@@ -59,6 +60,25 @@ TEST_F(FocusAndListeners, ARefusedFocusChangesNothing) {
   EXPECT_EQ(gui->GetFocus(), a);
   EXPECT_EQ(gui->GetFlags(a) & GF_FOCUSED, GF_FOCUSED);
   EXPECT_EQ(gui->GetFlags(b) & GF_FOCUSED, 0);
+}
+
+TEST_F(FocusAndListeners, MovingTheFocusRestartsTheDoubleClickTiming) {
+  ASSERT_TRUE(UseTestControllers());
+  gui->SetDesktop(root);
+  MoveMouseTo(5, 5, 10);  // over a
+  MouseButton(0, false, 20);
+  MouseButton(0, true, 30);
+  RenderFrame(35);
+  ASSERT_EQ(gui->GetFocus(), a);
+  gui->SetFocus(b);  // the program moves the focus away and back
+  gui->SetFocus(a);
+  RecordingClass::ClearLog();
+  MouseButton(0, false, 40);
+  MouseButton(0, true, 50);  // well within the double-click delay of the first release
+  RenderFrame(60);
+  EXPECT_THAT(RecordingClass::LogOf("a EvDoubleClick"), IsEmpty());
+  EXPECT_THAT(RecordingClass::LogOf("a EvMouseUp"), ElementsAre("a EvMouseUp(5 5 b0 m0)"));
+  gui->SetDesktop(nullptr);
 }
 
 TEST_F(FocusAndListeners, SetFlagsChangesOnlyTheMaskedBitsAndRedraws) {

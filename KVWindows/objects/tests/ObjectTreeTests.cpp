@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/testing/GuiFixture.h"
+#include "testing/CountingKernel.h"
 
 namespace nvx::kvwindows::test {
 namespace {
@@ -70,6 +72,23 @@ TEST_F(ObjectTree, TypesWithoutAClassGiveNoObject) {
   GuiRect rect{0, 0, 9, 9};
   for (int32_t type : {8, -1, 11, 99}) EXPECT_EQ(gui->CreateObject(type, nullptr, &rect, nullptr), nullptr) << type;
   EXPECT_EQ(gui->CreateCustomObject(nullptr, nullptr, nullptr, &rect, nullptr), nullptr);
+}
+
+TEST_F(ObjectTree, RunningOutOfMemoryGivesNoObjectAndKeepsNothing) {
+  nvx::test::CountingKernel counting(TestKernel());
+  Device().kernel = counting.Table();
+  GuiRect rect{0, 0, 9, 9};
+  // The class data, the record, then the two node pools (lists work without them).
+  for (int allowed : {0, 1, 2, 3}) {
+    nvx::test::CountingKernel::Reset();
+    nvx::test::CountingKernel::failAfter = allowed;
+    GuiObject* panel = gui->CreateObject(GUI_PANEL, nullptr, &rect, nullptr);
+    EXPECT_EQ(panel != nullptr, allowed >= 2) << allowed;
+    nvx::test::CountingKernel::failAfter = -1;
+    gui->DestroyObject(panel);
+    EXPECT_EQ(nvx::test::CountingKernel::allocs, nvx::test::CountingKernel::frees) << allowed;
+  }
+  Device().kernel = TestKernel();
 }
 
 TEST_F(ObjectTree, ANewObjectStartsVisibleEnabledInTheSchemeFontWithItsRect) {
