@@ -1,0 +1,165 @@
+// The GUI demo in the real kernel on a copy of the installation tree,
+// headless, driven by automation scripts through the engine window's raw
+// input: a window dragged by its client area moves by the pointer's offset
+// and comes to the front, a click on the inner window brings it and the
+// outer one to the front, ESC ends the demo and with it the kernel (started
+// with the program's name) with 0, and so does the system stopping. The
+// demo prints where its windows lie after every drag; the tests read that.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "KernelProcess.h"
+#include "TestTree.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+using nvx::test::KernelProcess;
+using nvx::test::TestTree;
+
+// One "front to back" line: the named objects in their order with places.
+struct Placed {
+  std::string name;
+  int x, y;
+};
+using Order = std::vector<Placed>;
+
+Order ParseOrder(const std::string& line) {
+  Order order;
+  std::istringstream in(line.substr(line.find(':') + 1));
+  std::string entry;
+  while (std::getline(in, entry, ';')) {
+    const size_t at = entry.find(" at ");
+    if (at == std::string::npos) continue;
+    Placed p{entry.substr(entry.find_first_not_of(' '), at - entry.find_first_not_of(' ')), 0, 0};
+    if (std::sscanf(entry.c_str() + at + 4, "%d, %d", &p.x, &p.y) == 2) order.push_back(p);
+  }
+  return order;
+}
+
+// Every line of the output that starts with the prefix, in order.
+std::vector<Order> OrdersOf(const std::string& output, const std::string& prefix) {
+  std::vector<Order> orders;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) orders.push_back(ParseOrder(line.substr(prefix.size() - 1)));
+  return orders;
+}
+
+const Placed* Find(const Order& order, const std::string& name) {
+  for (const Placed& p : order)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+constexpr const char* kDesktop = "GuiDemo: Desktop front to back:";
+constexpr const char* kOuter = "GuiDemo: Outer front to back:";
+
+// Steps that hand the demo its first frames: the engine shows at most two
+// frames of its own before the demo draws.
+const char* kStart = "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 4 20000\n";
+const char* kEsc = "key-down Drex-Engine ESC\nkey-up Drex-Engine ESC\n";
+
+class GuiDemoRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* root = std::getenv("NVX_ROOT");
+    fsys::copy(fsys::path(root ? root : "root") / "Data", tree.Path("Data"), fsys::copy_options::recursive);
+  }
+  std::vector<std::string> Environment() const {
+    return {"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("log.txt"),
+            "NVX_AUDIO=none"};
+  }
+  std::string Log() const {
+    std::ifstream log(tree.Path("log.txt"));
+    return std::string(std::istreambuf_iterator<char>(log), {});
+  }
+  // Runs the demo with the script to its end; the exit code.
+  int Run(const std::string& script) {
+    std::ofstream(tree.Path("script.txt")) << script;
+    KernelProcess kernel(tree, {"GuiDemo"}, Environment());
+    const int code = kernel.WaitExit(60000);
+    kernel.JoinReaders();
+    output = kernel.Output();
+    return code;
+  }
+
+  TestTree tree;
+  std::string output;
+};
+
+TEST_F(GuiDemoRun, AWindowDraggedByItsClientAreaMovesByThePointerOffsetAndComesToTheFront) {
+  // 300, 240 is on the outer window's client area, below its hint and right
+  // of the inner window; the pointer then moves by 40, 30.
+  const int code = Run(std::string(kStart) +
+                       "mouse-down Drex-Engine 300 240\nwait-frames Drex-Engine 2 20000\n"
+                       "mouse-move Drex-Engine 320 250\nwait-frames Drex-Engine 2 20000\n"
+                       "mouse-move Drex-Engine 340 270\nwait-frames Drex-Engine 2 20000\n"
+                       "mouse-up Drex-Engine 340 270\nwait-frames Drex-Engine 3 20000\n" +
+                       kEsc);
+  ASSERT_EQ(code, 0) << output << Log();
+  EXPECT_EQ(Log().find("failed"), std::string::npos) << Log();
+  const std::vector<Order> desktop = OrdersOf(output, kDesktop);
+  // One line at the start and one when the drag ended, none while the button was held.
+  ASSERT_EQ(desktop.size(), 2u) << output;
+  const Placed* before = Find(desktop.front(), "Outer");
+  ASSERT_NE(before, nullptr) << output;
+  EXPECT_NE(desktop.front().front().name, "Outer") << "the widget windows lie in front at the start\n" << output;
+  ASSERT_FALSE(desktop.back().empty()) << output;
+  const Placed& after = desktop.back().front();
+  EXPECT_EQ(after.name, "Outer") << output;
+  EXPECT_EQ(after.x - before->x, 40) << output;
+  EXPECT_EQ(after.y - before->y, 30) << output;
+  EXPECT_EQ(desktop.back().size(), desktop.front().size()) << output;
+  EXPECT_NE(output.find("GuiDemo: Ended by ESC."), std::string::npos) << output;
+}
+
+TEST_F(GuiDemoRun, AClickOnTheInnerWindowBringsItAndTheOuterWindowToTheFront) {
+  // 150, 215 is on the inner window's client area, below its label.
+  const int code = Run(std::string(kStart) + "click-at Drex-Engine 150 215\nwait-frames Drex-Engine 3 20000\n" + kEsc);
+  ASSERT_EQ(code, 0) << output << Log();
+  const std::vector<Order> desktop = OrdersOf(output, kDesktop), outer = OrdersOf(output, kOuter);
+  ASSERT_EQ(desktop.size(), 2u) << output;
+  ASSERT_EQ(outer.size(), 2u) << output;
+  ASSERT_FALSE(desktop.back().empty() || outer.back().empty()) << output;
+  EXPECT_NE(desktop.front().front().name, "Outer") << output;
+  EXPECT_EQ(desktop.back().front().name, "Outer") << output;
+  EXPECT_EQ(outer.back().front().name, "Inner") << output;
+  // A click without a move drags nothing.
+  const Placed *innerBefore = Find(outer.front(), "Inner"), *innerAfter = Find(outer.back(), "Inner");
+  ASSERT_TRUE(innerBefore && innerAfter) << output;
+  EXPECT_EQ(innerAfter->x, innerBefore->x);
+  EXPECT_EQ(innerAfter->y, innerBefore->y);
+  EXPECT_NE(output.find("GuiDemo: Ended by ESC."), std::string::npos) << output;
+}
+
+TEST_F(GuiDemoRun, F2PrintsTheLayoutAgain) {
+  const int code = Run(std::string(kStart) + "key-down Drex-Engine F2\nkey-up Drex-Engine F2\n"
+                                             "wait-frames Drex-Engine 3 20000\n" + kEsc);
+  ASSERT_EQ(code, 0) << output << Log();
+  const std::vector<Order> desktop = OrdersOf(output, kDesktop);
+  ASSERT_EQ(desktop.size(), 2u) << output;
+  ASSERT_EQ(desktop[0].size(), desktop[1].size());
+  for (size_t i = 0; i < desktop[0].size(); ++i) EXPECT_EQ(desktop[0][i].name, desktop[1][i].name);
+}
+
+TEST_F(GuiDemoRun, TheDemoEndsWhenTheSystemStops) {
+  std::ofstream(tree.Path("script.txt")) << kStart;
+  KernelProcess kernel(tree, {"GuiDemo"}, Environment());
+  ASSERT_TRUE(kernel.WaitForOutput(kDesktop, 20000)) << kernel.Output();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Log().find("script finished") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  ASSERT_NE(Log().find("script finished"), std::string::npos) << Log();
+  kernel.Send("shutdown");
+  EXPECT_EQ(kernel.WaitExit(30000), 0);
+  kernel.JoinReaders();
+  EXPECT_NE(kernel.Output().find("GuiDemo: Ended because the system stops."), std::string::npos) << kernel.Output();
+}
+
+}  // namespace
