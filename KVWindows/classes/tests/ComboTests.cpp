@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KVWindows/objects/ObjectModel.h"
+#include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/testing/GuiFixture.h"
 
@@ -446,6 +447,38 @@ TEST_F(ComboTest, WithoutParametersItIsAnUnsortedWritableCombo) {
   EXPECT_EQ(table->AddComboItem(combo, "a"), 1);
   Type(combo, "a");
   EXPECT_EQ(table->GetComboSelection(combo), 1);
+}
+
+TEST_F(ComboTest, ThroughTheMouseTheArrowOpensARowIsChosenAndTheArrowCloses) {
+  ASSERT_TRUE(UseTestControllers());
+  GuiObject* combo = MakeFilledCombo();
+  uint32_t time = 1000;
+  auto click = [&](float x, float y) {
+    MoveMouseTo(x, y, time);
+    MouseButton(0, false, time);
+    RenderFrame(time);
+    time += 10;
+    MouseButton(0, true, time);
+    RenderFrame(time);
+    time += 1000;  // no double click
+  };
+  click(127, 25);
+  ASSERT_EQ(ComboStateOf(combo), COMBO_OPEN);
+  heard.clear();
+  click(20, 42 + kRow + kRow / 2);  // the list stands below the field, row 1 in its middle
+  EXPECT_EQ(heard, (Heard{{kComboChosen, 1}}));
+  EXPECT_EQ(FieldText(combo), "Beta");
+  EXPECT_EQ(ComboStateOf(combo), COMBO_CLOSED);
+  EXPECT_EQ(gui->GetFocus(), ComboPartsOf(combo).field);
+
+  click(127, 25);
+  EXPECT_EQ(ComboStateOf(combo), COMBO_OPEN);
+  click(127, 25);
+  EXPECT_EQ(ComboStateOf(combo), COMBO_CLOSED);
+  click(127, 25);
+  EXPECT_EQ(ComboStateOf(combo), COMBO_OPEN);
+  click(300, 300);  // on the desktop
+  EXPECT_EQ(ComboStateOf(combo), COMBO_CLOSED);
 }
 
 TEST_F(ComboTest, DestroyingAnOpenComboTakesItsPartsAlong) {

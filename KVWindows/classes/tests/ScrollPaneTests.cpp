@@ -519,6 +519,31 @@ TEST_F(ScrollPaneTest, AFrameDrawsOnlyTheRowsThePaneShows) {
   EXPECT_EQ(drawn[4], "r5004");
 }
 
+TEST_F(ScrollPaneTest, ThroughTheMouseAnArrowScrollsOnlyWhenThePointerMoves) {
+  ASSERT_TRUE(UseTestControllers());
+  GuiObject* content = MakeContent();
+  GuiObject* pane = MakePane(SCROLL_HORIZONTAL | SCROLL_VERTICAL, content);
+  auto frame = [](uint32_t time) {
+    SetTestTime(time);
+    RenderFrame(time);
+  };
+  MoveMouseTo(104, 98, 1000);
+  MouseButton(0, false, 1000);
+  frame(1000);
+  EXPECT_EQ(ScrollPaneState(pane), SCROLL_RIGHT_HELD);
+  EXPECT_EQ(ScrollX(pane), kArrowStep);
+  frame(2000);  // held still: nothing scrolls
+  frame(3000);
+  EXPECT_EQ(ScrollX(pane), kArrowStep);
+  MoveMouseTo(105, 98, 3100);  // the first move pays what is owed since the delay ended
+  frame(3100);
+  EXPECT_EQ(ScrollX(pane), kMaxScrollX);
+  MouseButton(0, true, 3200);
+  frame(3200);
+  EXPECT_EQ(ScrollPaneState(pane), SCROLL_IDLE);
+  EXPECT_EQ(gui->GetFocus(), content);
+}
+
 TEST_F(ScrollPaneTest, AListThatIsClearedAndRefilledShowsItsFirstRows) {
   ListParams params{LIST_UNSORTED, 4, 0, 1};
   GuiObject* list = Create(GUI_LIST, nullptr, 0, 0, 50, 50, &params);
