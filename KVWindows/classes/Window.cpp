@@ -103,6 +103,8 @@ void BringAncestorsToFront(GuiObject* object) {
 int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   WindowData* w = Data(classData);
   const auto* pointer = static_cast<const PointerEvent*>(argument);
+  const bool mouseEvent = code == EvMouseDown || code == EvMouseMove || code == EvMouseUp;
+  if (mouseEvent && !pointer) return 0;
   switch (code) {
     case EvMouseDown:
       if (pointer->button != 0) return 1;

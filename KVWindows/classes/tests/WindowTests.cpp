@@ -39,6 +39,13 @@ TEST_F(WindowClass, AnswersItsQueriesAndTakesItsMarginsFromTheFrame) {
   EXPECT_EQ(guiClass->Query(window->classData, QueryCursor), 0);
   EXPECT_EQ(guiClass->Query(window->classData, QueryRedraw), 1);
   EXPECT_EQ(guiClass->Query(window->classData, QueryRedraw), 0);
+  struct Answer {
+    int32_t code;
+    int32_t result;
+  } answers[] = {{EvMouseLeave, 1}, {EvFlagsChanged, 1}, {EvKeyDown, 0}, {EvTextChanged, 0},
+                 {EvMouseDown, 0},  {EvMouseMove, 0},    {EvMouseUp, 0}};  // mouse events without a pointer
+  for (const Answer& answer : answers)
+    EXPECT_EQ(guiClass->HandleEvent(answer.code, nullptr, window->classData), answer.result) << answer.code;
   GuiRect client{};
   gui->GetClientScreenRect(window, &client);
   EXPECT_EQ(client.x1, TestSpriteWidth(FRAME_LEFT_TOP));
