@@ -6,6 +6,10 @@
 #include "KVWindows/classes/Panel.h"
 #include "KVWindows/classes/ScrollPane.h"
 #include "KVWindows/classes/Window.h"
+#include "KVWindows/classes/Button.h"
+#include "KVWindows/classes/Label.h"
+#include "KVWindows/classes/Picture.h"
+#include "KVWindows/classes/Range.h"
 
 namespace nvx::kvwindows {
 namespace {
@@ -13,16 +17,16 @@ namespace {
 // Indexed by type number; a class file adds its entry here.
 const BuiltInClass* const kClassesByType[] = {
     &kPanelClass,       // GUI_PANEL
-    nullptr,            // GUI_BUTTON
+    &kButtonClass,      // GUI_BUTTON
     &kWindowClass,      // GUI_WINDOW
-    nullptr,            // GUI_LABEL
+    &kLabelClass,       // GUI_LABEL
     &kEditClass,        // GUI_EDIT
     &kComboClass,       // GUI_COMBO
     &kListBoxClass,     // GUI_LIST
     &kScrollPaneClass,  // GUI_SCROLL_PANE
     nullptr,            // no class
-    nullptr,            // GUI_PICTURE
-    nullptr,            // GUI_RANGE
+    &kPictureClass,     // GUI_PICTURE
+    &kRangeClass,       // GUI_RANGE
 };
 constexpr int kTypeCount = sizeof(kClassesByType) / sizeof(kClassesByType[0]);
 

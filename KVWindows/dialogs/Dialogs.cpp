@@ -1,14 +1,23 @@
 #include "KVWindows/dialogs/Dialogs.h"
 
+#include "KVWindows/dialogs/MessageBox.h"
+#include "KVWindows/dialogs/NamedButton.h"
+
 namespace nvx::kvwindows {
 namespace {
 
-// The message box and the named buttons fill these slots when their classes land.
 IDialogs dialogs = {.ShowMessageBox = nullptr, .CreateNamedButton = nullptr};
 
 }  // namespace
 
-NvxFlag StartDialogs() { return 1; }
+NvxFlag StartDialogs() {
+  dialogs = {.ShowMessageBox = ShowMessageBox, .CreateNamedButton = CreateNamedButton};
+  return 1;
+}
+
+void StopDialogs() { DestroyAllMessageBoxes(); }
+
+void EndDialogFrame() { DestroyClosedMessageBoxes(); }
 
 IDialogs* Dialogs() { return &dialogs; }
 

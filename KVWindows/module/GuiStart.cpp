@@ -91,7 +91,7 @@ const InitStage kStages[] = {
     {.name = "controllers", .start = [] { return LoadControllers() != 0; }, .stop = ReleaseControllers},
     {.name = "object model", .start = [] { return StartObjects() != 0; }, .stop = StopObjects},
     {.name = "bindings", .start = ReadBindingsForSetup, .stop = ClearBindings},
-    {.name = "dialogs", .start = [] { return StartDialogs() != 0; }, .stop = [] {}},
+    {.name = "dialogs", .start = [] { return StartDialogs() != 0; }, .stop = StopDialogs},
     {.name = "scheme", .start = [] { return LoadScheme(Device().settings.guiStyle) != 0; }, .stop = [] {}},
 };
 constexpr int kStageCount = int(sizeof kStages / sizeof kStages[0]);

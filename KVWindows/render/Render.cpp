@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "KVWindows/dialogs/Dialogs.h"
 #include "KVWindows/input/Input.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
@@ -77,6 +78,7 @@ void RenderFrame(uint32_t time) {
   engine->SetClip(nullptr);
   CursorFrame(time, engine);
   engine->EndFrame();
+  EndDialogFrame();  // message boxes answered in this frame go now
 }
 
 }  // namespace nvx::kvwindows

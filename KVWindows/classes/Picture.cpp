@@ -1,0 +1,110 @@
+#include "KVWindows/classes/Picture.h"
+
+#include "KVWindows/classes/ClassData.h"
+#include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/objects/ObjectModel.h"
+#include "shared/gui/GuiWidgets.h"
+
+namespace nvx::kvwindows {
+namespace {
+
+IGui* gui = nullptr;
+
+struct PictureData {
+  GuiObject* owner;
+  int16_t dragging;
+  float grabX, grabY;  // pointer position less the object's position
+  int16_t sprite;
+  int16_t redraw;
+};
+
+PictureData* DataOf(void* classData) { return static_cast<PictureData*>(classData); }
+
+int32_t Query(void* classData, int32_t code) {
+  PictureData* data = DataOf(classData);
+  switch (code) {
+    case QueryType: return GUI_PICTURE;
+    case QueryClipChildren: return 1;
+    case QueryRedraw: return TakeRedrawMark(data->redraw);
+    default: return 0;
+  }
+}
+
+// Keeps the top-left corner and takes the sprite's size.
+void FitSprite(PictureData* data) {
+  IEngine* engine = Device().engine;
+  if (!engine || !engine->GetSpriteWidth || !engine->GetSpriteHeight || data->sprite == kNoEngineHandle) return;
+  GuiRect rect;
+  gui->GetRect(data->owner, &rect);
+  rect.x2 = rect.x1 + engine->GetSpriteWidth(data->sprite) - 1;
+  rect.y2 = rect.y1 + engine->GetSpriteHeight(data->sprite) - 1;
+  gui->SetRect(data->owner, &rect);
+}
+
+void Create(void* classData, GuiObject* object, const void* parameters) {
+  PictureData* data = DataOf(classData);
+  int16_t sprite = parameters ? static_cast<const PictureParams*>(parameters)->sprite : int16_t{kNoEngineHandle};
+  *data = {.owner = object, .dragging = 0, .grabX = 0, .grabY = 0, .sprite = sprite, .redraw = 1};
+  FitSprite(data);
+}
+
+void Draw(const DrawInfo* d, void* classData) {
+  const PictureData* data = DataOf(classData);
+  if (data->sprite != kNoEngineHandle) DrawSprite(data->sprite, d->screenRect.x1, d->screenRect.y1);
+  DrawDisabledShade(d);
+}
+
+// The object and every ancestor, from the object upwards, to the front.
+void RaiseChain(GuiObject* object) {
+  for (; object; object = gui->GetParent(object)) gui->BringToFront(object);
+}
+
+int32_t HandleEvent(int32_t code, void* argument, void* classData) {
+  PictureData* data = DataOf(classData);
+  const PointerEvent* pointer = static_cast<const PointerEvent*>(argument);
+  switch (code) {
+    case EvMouseDown:
+      if (!pointer) return 0;
+      data->dragging = 1;
+      data->grabX = pointer->x - gui->GetX(data->owner);
+      data->grabY = pointer->y - gui->GetY(data->owner);
+      data->redraw = 1;
+      return 1;
+    case EvMouseMove:
+      if (data->dragging && pointer) {
+        gui->SetX(data->owner, pointer->x - data->grabX);
+        gui->SetY(data->owner, pointer->y - data->grabY);
+      }
+      return 1;
+    case EvMouseUp:
+      data->dragging = 0;
+      data->redraw = 1;
+      return 1;
+    case EvFlagsChanged: data->redraw = 1; return 1;
+    case EvMouseLeave:
+    case EvFocusLost: return 1;
+    case EvFocusGained: RaiseChain(data->owner); return 1;
+    default: return 0;
+  }
+}
+
+void* GetClassI(void*) { return nullptr; }
+
+const GuiClass pictureClass = {
+    .Query = Query,
+    .GetMargins = NoMargins,
+    .Create = Create,
+    .Destroy = FreeClassData,
+    .Draw = Draw,
+    .HandleEvent = HandleEvent,
+    .GetClassI = GetClassI,
+};
+
+void Init() { gui = Gui(); }
+const GuiClass* Class() { return &pictureClass; }
+
+}  // namespace
+
+const BuiltInClass kPictureClass = {.Init = Init, .Class = Class, .Allocate = AllocateClassData<PictureData>};
+
+}  // namespace nvx::kvwindows
