@@ -173,6 +173,35 @@ TEST_F(ButtonTest, HotKeyFiresOnOfferedReleaseWithItsModifiers) {
   }
 }
 
+TEST_F(ButtonTest, EveryButtonOfAKeyGroupWithTheHotKeyFiresOnRealKeys) {
+  ASSERT_TRUE(UseTestControllers());
+  GuiObject* group = Recorded("group", desktop, 0, 0, 300, 300);
+  GuiObject* field = Recorded("field", group, 0, 0, 10, 10);
+  for (GuiObject* object : {group, field}) {
+    RecordingClass::Of(object)->results[EvKeyDown] = 0;  // keys they leave to the group
+    RecordingClass::Of(object)->results[EvKeyUp] = 0;
+  }
+  gui->SetFlags(group, GF_KEYGROUP, GF_KEYGROUP);
+  GuiObject* buttons[] = {Text("One", 60, group), Text("Two", 60, group), Text("Other", 60, group)};
+  std::vector<Notice> notices;
+  GuiHotKey ctrlA{TestKey("A"), MOD_CTRL}, ctrlB{TestKey("B"), MOD_CTRL};
+  for (GuiObject* button : buttons) {
+    gui->AddListener(button, RecordNotice, &notices);
+    Table(button)->SetHotKey(button, button == buttons[2] ? &ctrlB : &ctrlA);
+  }
+  ASSERT_EQ(gui->SetFocus(field), 1);
+  RecordingController& keys = TestKeyboard();
+  keys.QueueButton(TestKey("LCTRL"), false, 10);
+  keys.QueueButton(TestKey("A"), false, 11);
+  keys.QueueButton(TestKey("A"), true, 12);
+  keys.QueueButton(TestKey("LCTRL"), true, 13);
+  keys.QueueButton(TestKey("A"), false, 14);  // without Ctrl: no hot key
+  keys.QueueButton(TestKey("A"), true, 15);
+  RenderFrame(20);
+  EXPECT_THAT(notices, testing::UnorderedElementsAre(Notice{buttons[0], BUTTON_CLICKED, 0},
+                                                     Notice{buttons[1], BUTTON_CLICKED, 0}));
+}
+
 TEST_F(ButtonTest, TextButtonTakesTheBarHeightAndCentresItsCaption) {
   GuiObject* button = Text("OK");
   const float height = TestSpriteHeight(BUTTON_UP_MID);
