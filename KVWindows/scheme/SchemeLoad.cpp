@@ -1,6 +1,5 @@
 // Loading a scheme by name into the one Scheme record, and giving every
 // engine resource of it back.
-#include <cstring>
 #include <string>
 
 #include "KVWindows/module/GuiDevice.h"
@@ -17,7 +16,16 @@
 namespace nvx::kvwindows {
 namespace {
 
-Scheme scheme;
+// No scheme: every handle -1, so that an unload frees nothing.
+Scheme EmptyScheme() {
+  Scheme empty{};
+  empty.background = kNoEngineHandle;
+  empty.font = kNoEngineHandle;
+  for (SchemeSpriteInfo& sprite : empty.sprites) sprite.handle = kNoEngineHandle;
+  return empty;
+}
+
+Scheme scheme = EmptyScheme();
 
 IEngine* Engine() { return Device().engine; }
 void Tell(const std::string& text) { Say(Device().kernel, text); }
@@ -150,10 +158,7 @@ void FreeEngineResources() {
 Scheme& LoadedScheme() { return scheme; }
 
 void ResetSchemeRecord() {
-  std::memset(static_cast<void*>(&scheme), 0, sizeof scheme);
-  scheme.background = kNoEngineHandle;
-  scheme.font = kNoEngineHandle;
-  for (SchemeSpriteInfo& sprite : scheme.sprites) sprite.handle = kNoEngineHandle;
+  scheme = EmptyScheme();
   SetCurrentCursor(nullptr);
 }
 
