@@ -11,6 +11,7 @@
 #include "platform/automation/DialogAnswers.h"
 #include "platform/automation/KeyNames.h"
 #include "platform/automation/ListSelection.h"
+#include "platform/automation/WindowPicture.h"
 #include "platform/canvas/Font.h"
 #include "platform/canvas/Png.h"
 #include "platform/display/DisplayBackend.h"
@@ -251,12 +252,16 @@ bool Automation::Drop(std::string_view title, const std::vector<std::string>& pa
   return true;
 }
 
-bool Automation::Snapshot(std::string_view title, const std::string& path, std::string* error, int timeoutMs) {
+bool Automation::Snapshot(std::string_view title, const std::string& path, std::string* error, int timeoutMs,
+                          std::string_view control) {
   WindowHandle window = FindOrFail(title, timeoutMs, error);
   if (window == kNoWindow) return false;
+  WindowHandle part = control.empty() ? kNoWindow : FindControl(window, control, timeoutMs);
+  if (!control.empty() && part == kNoWindow) return Fail(error, "control " + Quoted(control) + " not found");
   UpdateTree(window);
   Bitmap frame;
-  if (!FrameStore::Instance().Copy(window, frame)) return Fail(error, "window " + Quoted(title) + " was never drawn");
+  if (!WindowPicture(window, frame)) return Fail(error, "window " + Quoted(title) + " was never drawn");
+  if (part != kNoWindow) frame = ControlPart(frame, window, part);
   std::string why;
   if (!WritePng(frame, path, &why)) return Fail(error, "cannot write " + path + ": " + why);
   return true;

@@ -46,9 +46,10 @@ class Automation {
   static bool Key(std::string_view name, std::string* error);
   static bool Drop(std::string_view title, const std::vector<std::string>& paths, std::string* error,
                    int timeoutMs = kFindTimeoutMs);
-  // Writes the window's client area, as last presented, to a PNG file.
+  // Writes the window's client area, as last presented and with its open
+  // pop-ups over it, to a PNG file; only the part of `control` when given.
   static bool Snapshot(std::string_view title, const std::string& path, std::string* error,
-                       int timeoutMs = kFindTimeoutMs);
+                       int timeoutMs = kFindTimeoutMs, std::string_view control = {});
   // The window's close request, as from its close box.
   static bool Close(std::string_view title, std::string* error, int timeoutMs = kFindTimeoutMs);
 

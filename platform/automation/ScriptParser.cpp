@@ -26,7 +26,7 @@ constexpr StepShape kShapes[] = {
     {"key", StepKind::Key, 1, 1, "key NAME"},
     {"answer", StepKind::Answer, 1, kMany, "answer KIND VALUE..."},
     {"drop", StepKind::Drop, 2, kMany, "drop TITLE PATH..."},
-    {"snapshot", StepKind::Snapshot, 2, 2, "snapshot TITLE FILE.png"},
+    {"snapshot", StepKind::Snapshot, 2, 3, "snapshot TITLE FILE.png [CONTROL]"},
     {"close", StepKind::Close, 1, 1, "close TITLE"},
     {"sleep", StepKind::Sleep, 1, 1, "sleep MS"},
     {"mouse-move", StepKind::MouseMove, 3, 3, "mouse-move TITLE X Y"},

@@ -92,7 +92,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string* error) {
     case StepKind::Key: return Automation::Key(a[0], error);
     case StepKind::Answer: return Answer(step);
     case StepKind::Drop: return Automation::Drop(a[0], std::vector<std::string>(a.begin() + 1, a.end()), error);
-    case StepKind::Snapshot: return Automation::Snapshot(a[0], a[1], error);
+    case StepKind::Snapshot: return Automation::Snapshot(a[0], a[1], error, kFindTimeoutMs, a.size() > 2 ? a[2] : "");
     case StepKind::Close: return Automation::Close(a[0], error);
     case StepKind::Sleep: std::this_thread::sleep_for(std::chrono::milliseconds(step.timeoutMs)); return true;
     case StepKind::MouseMove:

@@ -146,6 +146,36 @@ TEST_F(AutomationTest, SnapshotWritesTheDrawnClientArea) {
   std::filesystem::remove(path);
 }
 
+TEST_F(AutomationTest, SnapshotShowsAnOpenListOverTheWindowOrTheControlAlone) {
+  WindowHandle combo = Automation::FindControl(top_, "#105");
+  ASSERT_NE(combo, kNoWindow);
+  thread_->Run([combo] { SendMessage(combo, cb::kShowDropDown, 1); });
+  WindowHandle list = kNoWindow;
+  for (WindowHandle w : GetTopLevelWindows())
+    if (GetClassName(w) == kComboListClass && IsWindowVisible(w)) list = w;
+  ASSERT_NE(list, kNoWindow);
+  std::string path = testing::TempDir() + "automation_snapshot_list_" + std::to_string(getpid()) + ".png";
+  std::string error;
+  ASSERT_TRUE(Automation::Snapshot(kTitle, path, &error)) << error;
+  Bitmap png;
+  ASSERT_TRUE(LoadPngFile(path, png, &error)) << error;
+  Point corner = ScreenToClient(top_, ClientToScreen(list, {0, 0}));
+  Rect listRect = GetWindowRect(list);
+  ASSERT_LT(corner.y + listRect.Height() - 1, png.height);
+  uint32_t frame = GetSystemColor(SystemColor::WindowFrame);
+  EXPECT_EQ(png.GetPixel(corner.x, corner.y + 5), frame) << "the list's left edge";
+  EXPECT_EQ(png.GetPixel(corner.x + 5, corner.y + listRect.Height() - 1), frame) << "the list's bottom edge";
+
+  ASSERT_TRUE(Automation::Snapshot(kTitle, path, &error, kFindTimeoutMs, "#105")) << error;
+  ASSERT_TRUE(LoadPngFile(path, png, &error)) << error;
+  EXPECT_EQ(png.width, GetWindowRect(combo).Width());
+  EXPECT_EQ(png.height, GetWindowRect(combo).Height());
+  EXPECT_FALSE(Automation::Snapshot(kTitle, path, &error, 0, "#999"));
+  EXPECT_EQ(error, "control \"#999\" not found");
+  thread_->Run([combo] { SendMessage(combo, cb::kShowDropDown, 0); });
+  std::filesystem::remove(path);
+}
+
 TEST_F(AutomationTest, CloseDropAndTypeReachTheWindow) {
   std::string error;
   ASSERT_TRUE(Automation::Type("hé", &error)) << error;

@@ -162,10 +162,8 @@ void ComboBox::Select(WindowHandle w, int index, bool notify) {
 void ComboBox::Open(WindowHandle w) {
   if (popup_ || !IsWindowEnabled(w)) return;
   Rect r = GetWindowRect(w);
-  int listHeight = std::max(droppedHeight_ - FieldHeight(), ItemHeight() + 2);
-  listHeight = std::min(listHeight, std::max(items_.Count(), 1) * ItemHeight() + 2);
-  popup_ = CreateWindow(kComboListClass, "", style::kPopup | style::kBorder | style::kVScroll, 0, r.left, r.bottom,
-                        r.Width(), listHeight, w, GetControlId(w), nullptr, reinterpret_cast<void*>(uintptr_t(w)));
+  popup_ = CreateWindow(kComboListClass, "", style::kPopup | style::kVScroll, 0, r.left, r.bottom, r.Width(),
+                        ListHeight(), w, GetControlId(w), nullptr, reinterpret_cast<void*>(uintptr_t(w)));
   if (!popup_) return;
   SetWindowFont(popup_, font_, false);
   for (const ListItem& item : items_) SendMessage(popup_, lb::kAddString, 0, LParam(item.text.c_str()));
@@ -173,6 +171,14 @@ void ComboBox::Open(WindowHandle w) {
   ShowWindow(popup_, ShowCommand::ShowNoActivate);
   InvalidateRect(w, nullptr, true);
   NotifyParent(w, notify::kComboDropDown);
+}
+
+// Whole rows inside the list's frame, as many as the items or as the height
+// given at creation leaves below the field, and at least one.
+int ComboBox::ListHeight() const {
+  int room = (droppedHeight_ - FieldHeight() - 2) / ItemHeight();
+  int rows = std::max(1, std::min(std::max(items_.Count(), 1), room));
+  return rows * ItemHeight() + 2;
 }
 
 void ComboBox::Close(WindowHandle w, bool accept) {

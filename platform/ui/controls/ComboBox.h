@@ -37,6 +37,7 @@ class ComboBox : public ControlState {
   void Close(WindowHandle w, bool accept);
   void FitField(WindowHandle w);
   int FieldHeight() const;
+  int ListHeight() const;
   int ItemHeight() const { return font_.LineHeight() + 1; }
   Rect ButtonRect(WindowHandle w) const;
   void PaintButton(Canvas& c, const Rect& button, bool enabled) const;

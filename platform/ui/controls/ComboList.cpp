@@ -1,7 +1,5 @@
 #include "platform/ui/controls/ComboList.h"
 
-#include <algorithm>
-
 #include "platform/ui/controls/ControlSupport.h"
 
 namespace nvx::platform {
@@ -21,6 +19,7 @@ LResult ComboList::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam l
 LResult ComboList::OnCreate(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   combo_ = WindowHandle(uintptr_t(reinterpret_cast<const CreateParams*>(lparam)->createParam));
   SetTakesFocus(false);
+  SetFramed(true);
   return ListBox::Handle(w, code, wparam, lparam);
 }
 
@@ -40,15 +39,11 @@ LResult ComboList::OnKeyDown(WindowHandle w, uint32_t code, WParam wparam, LPara
 // Without a button held the item under the mouse is highlighted.
 LResult ComboList::OnMouseMove(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   if (wparam & mousekey::kLeft) return ListBox::Handle(w, code, wparam, lparam);
-  int y = HighSigned(lparam), h = std::max<int>(1, int(SendMessage(w, lb::kGetItemHeight)));
-  LResult index = SendMessage(w, lb::kGetTopIndex) + y / h;
-  if (y >= 0 && index < SendMessage(w, lb::kGetCount) && index != SendMessage(w, lb::kGetCurSel))
-    SendMessage(w, lb::kSetCurSel, WParam(index));
+  int index = ItemUnder(w, HighSigned(lparam));
+  if (index >= 0 && index != Current(w)) SetCurrent(w, index);
   return 0;
 }
 
-void ComboList::Choose(WindowHandle w) {
-  PostMessage(combo_, combolist::kChoose, WParam(SendMessage(w, lb::kGetCurSel)));
-}
+void ComboList::Choose(WindowHandle w) { PostMessage(combo_, combolist::kChoose, WParam(Current(w))); }
 
 }  // namespace nvx::platform

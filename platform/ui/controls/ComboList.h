@@ -1,6 +1,7 @@
 #pragma once
-// The pop-up list of a drop-down combo box: a list box that never takes the
-// keyboard, follows the mouse, and reports the item taken to its combo box.
+// The pop-up list of a drop-down combo box: a list box with a frame of its
+// own that never takes the keyboard, follows the mouse, and reports the item
+// taken to its combo box.
 #include "platform/ui/controls/ListBox.h"
 
 namespace nvx::platform {

@@ -63,10 +63,20 @@ ListBox::Mode ListBox::SelectionMode(WindowHandle w) const {
 
 int ListBox::ItemHeight() const { return std::max(1, font_.LineHeight() + 1); }
 
-int ListBox::VisibleCount(WindowHandle w) const { return std::max(1, GetClientRect(w).Height() / ItemHeight()); }
+// Inside the frame, when the list draws one of its own.
+Rect ListBox::Inner(WindowHandle w) const {
+  Rect client = GetClientRect(w);
+  return framed_ ? client.Inflate(-1, -1) : client;
+}
 
-int ListBox::ItemAt(int y) const {
-  int index = top_ + (y < 0 ? -1 : y / ItemHeight());
+Rect ListBox::BarStrip(WindowHandle w) const { return EmbeddedScrollBar::Strip(Inner(w)); }
+
+int ListBox::VisibleCount(WindowHandle w) const { return std::max(1, Inner(w).Height() / ItemHeight()); }
+
+// The item nearest to y.
+int ListBox::ItemAt(WindowHandle w, int y) const {
+  int first = Inner(w).top;
+  int index = top_ + (y < first ? -1 : (y - first) / ItemHeight());
   return std::clamp(index, 0, items_.Count() - 1);
 }
 
@@ -75,14 +85,21 @@ bool ListBox::ScrollBarShown(WindowHandle w) const {
 }
 
 bool ListBox::OnScrollBar(WindowHandle w, int x, int y) const {
-  return ScrollBarShown(w) && EmbeddedScrollBar::Strip(GetClientRect(w)).Contains(x, y);
+  return ScrollBarShown(w) && BarStrip(w).Contains(x, y);
 }
 
 ScrollLines ListBox::Lines(WindowHandle w) const { return {items_.Count(), VisibleCount(w), top_}; }
 
 Rect ListBox::ItemArea(WindowHandle w) const {
-  Rect client = GetClientRect(w);
-  return ScrollBarShown(w) ? EmbeddedScrollBar::Beside(client) : client;
+  Rect inner = Inner(w);
+  return ScrollBarShown(w) ? EmbeddedScrollBar::Beside(inner) : inner;
+}
+
+int ListBox::ItemUnder(WindowHandle w, int y) const {
+  Rect area = ItemArea(w);
+  if (y < area.top || y >= area.bottom) return -1;
+  int index = top_ + (y - area.top) / ItemHeight();
+  return index < items_.Count() ? index : -1;
 }
 
 void ListBox::ScrollTo(WindowHandle w, int top) {
@@ -116,13 +133,13 @@ LResult ListBox::OnLeftDown(WindowHandle w, WParam keys, LParam at) {
   int x = LowSigned(at), y = HighSigned(at);
   if (takesFocus_) SetFocus(w);
   if (OnScrollBar(w, x, y)) {
-    ScrollTo(w, bar_.Press(w, EmbeddedScrollBar::Strip(GetClientRect(w)), x, y, Lines(w)));
+    ScrollTo(w, bar_.Press(w, BarStrip(w), x, y, Lines(w)));
     return 0;
   }
   if (items_.Empty()) return 0;
   SetCapture(w);
   dragging_ = true;
-  ClickItem(w, ItemAt(y), ShiftHeld(keys), ControlHeld(keys));
+  ClickItem(w, ItemAt(w, y), ShiftHeld(keys), ControlHeld(keys));
   return 0;
 }
 
@@ -133,13 +150,13 @@ LResult ListBox::OnDoubleClick(WindowHandle w, WParam keys, LParam at) {
 }
 
 LResult ListBox::OnMouseMove(WindowHandle w, LParam at) {
-  if (bar_.Dragging()) ScrollTo(w, bar_.DragTo(EmbeddedScrollBar::Strip(GetClientRect(w)), HighSigned(at), Lines(w)));
+  if (bar_.Dragging()) ScrollTo(w, bar_.DragTo(BarStrip(w), HighSigned(at), Lines(w)));
   else if (dragging_ && !items_.Empty()) DragSelection(w, HighSigned(at));
   return 0;
 }
 
 LResult ListBox::OnLeftUp(WindowHandle w) {
-  bar_.Release(w, EmbeddedScrollBar::Strip(GetClientRect(w)));
+  bar_.Release(w, BarStrip(w));
   dragging_ = false;
   if (GetCapture() == w) ReleaseCapture();
   InvalidateRect(w, nullptr, true);
@@ -148,7 +165,7 @@ LResult ListBox::OnLeftUp(WindowHandle w) {
 
 LResult ListBox::OnCaptureChanged(WindowHandle w, LParam taker) {
   if (WindowHandle(taker) == w) return 0;
-  bar_.Release(w, EmbeddedScrollBar::Strip(GetClientRect(w)));
+  bar_.Release(w, BarStrip(w));
   dragging_ = false;
   return 0;
 }
@@ -212,9 +229,9 @@ void ListBox::ClickItem(WindowHandle w, int index, bool shift, bool ctrl) {
 // With the button held the list scrolls at its edges and the selection
 // follows the mouse (a multiple-selection list keeps its marks).
 void ListBox::DragSelection(WindowHandle w, int y) {
-  if (y < 0) ScrollTo(w, top_ - 1);
-  if (y >= ItemArea(w).Height()) ScrollTo(w, top_ + 1);
-  int index = ItemAt(y);
+  if (y < ItemArea(w).top) ScrollTo(w, top_ - 1);
+  if (y >= ItemArea(w).bottom) ScrollTo(w, top_ + 1);
+  int index = ItemAt(w, y);
   Mode mode = SelectionMode(w);
   if (index == caret_ || mode == Mode::Multiple) return;
   if (mode == Mode::Single) items_.SelectOnly(index);
@@ -313,6 +330,7 @@ LResult ListBox::OnPaint(WindowHandle w) {
   Canvas& c = paint.canvas();
   Rect area = ItemArea(w);
   bool enabled = IsWindowEnabled(w);
+  if (framed_) c.FrameRect(GetClientRect(w), Sys(SystemColor::WindowFrame));
   c.FillRect(area, Sys(SystemColor::Window));
   c.SetFont(font_);
   c.SetBackMode(BackMode::Transparent);
@@ -327,7 +345,7 @@ LResult ListBox::OnPaint(WindowHandle w) {
     c.TextOut(row.left + 2, y, items_[i].text);
     if (focused_ && i == caret_) c.DrawFocusRect(row);
   }
-  if (ScrollBarShown(w)) bar_.Paint(c, EmbeddedScrollBar::Strip(GetClientRect(w)), enabled, Lines(w));
+  if (ScrollBarShown(w)) bar_.Paint(c, BarStrip(w), enabled, Lines(w));
   return 0;
 }
 

@@ -15,6 +15,13 @@ class ListBox : public ControlState {
 
  protected:
   void SetTakesFocus(bool v) { takesFocus_ = v; }
+  // A frame of its own drawn inside the client area, for a list that is a
+  // window of its own.
+  void SetFramed(bool v) { framed_ = v; }
+  // The item shown at y, or -1 where there is none.
+  int ItemUnder(WindowHandle w, int y) const;
+  LResult Current(WindowHandle w) const;
+  LResult SetCurrent(WindowHandle w, int index);
 
  private:
   enum class Mode { Single, Multiple, Extended };
@@ -36,8 +43,6 @@ class ListBox : public ControlState {
   LResult Reset(WindowHandle w);
   LResult Mark(WindowHandle w, bool selected, int index);
   LResult MarkRange(WindowHandle w, bool selected, int first, int last);
-  LResult SetCurrent(WindowHandle w, int index);
-  LResult Current(WindowHandle w) const;
   LResult SelectText(WindowHandle w, int after, const char* prefix);
   LResult SelectedIndexes(WindowHandle w, int capacity, LParam out) const;
   LResult SetCaretIndex(WindowHandle w, int index);
@@ -51,11 +56,13 @@ class ListBox : public ControlState {
   bool MultiSelect(WindowHandle w) const { return SelectionMode(w) != Mode::Single; }
   int ItemHeight() const;
   int VisibleCount(WindowHandle w) const;
-  int ItemAt(int y) const;
+  int ItemAt(WindowHandle w, int y) const;
   bool ScrollBarShown(WindowHandle w) const;
   bool OnScrollBar(WindowHandle w, int x, int y) const;
   ScrollLines Lines(WindowHandle w) const;
+  Rect Inner(WindowHandle w) const;
   Rect ItemArea(WindowHandle w) const;
+  Rect BarStrip(WindowHandle w) const;
   void ScrollTo(WindowHandle w, int top);
   void EnsureVisible(WindowHandle w, int index);
 
@@ -68,6 +75,7 @@ class ListBox : public ControlState {
   bool dragging_ = false;  // selecting with the button held
   EmbeddedScrollBar bar_;
   bool takesFocus_ = true;
+  bool framed_ = false;
 };
 
 }  // namespace nvx::platform
