@@ -100,5 +100,58 @@ TEST_F(DemoDesktopTest, DestroyGivesThePreviousDesktopBack) {
   EXPECT_EQ(gui->GetDesktop(), before);
 }
 
+TEST_F(DemoDesktopTest, EveryWidgetPrintsWhatItReports) {
+  DemoDesktop demo(Services());
+  ASSERT_TRUE(demo.Build()) << Printed();
+  demo.Show();
+  struct Case {
+    const char* widget;
+    int32_t code, value;
+    const char* line;  // null: the code is not reported
+  };
+  const Case cases[] = {
+      {"Push me (Alt+P)", BUTTON_CLICKED, 0, "Button \"Push me (Alt+P)\" clicked."},
+      {"Check box", BUTTON_ON, 0, "Button \"Check box\" on."},
+      {"Box on the right", BUTTON_OFF, 0, "Button \"Box on the right\" off."},
+      {"Check box", EvRectChanged, 0, nullptr},
+      {"Horizontal", kRangeMoved, 0, "Range \"Horizontal\" at 30."},
+      {"Mirrored", kRangeMoved, 0, "Range \"Mirrored\" at 3."},
+      {"Name", EDIT_CHANGED, 0, "Edit \"Name\" holds \"Type here\"."},
+      {"Centred", EDIT_ENTER, 0, "Edit \"Centred\" entered \"centred text\"."},
+      {"Fruit", LIST_SELECTION_CHANGED, 0, "List selected row 0, \"Apple\"."},
+      {"Fruit", LIST_DOUBLE_CLICKED, 15, "List double-clicked row 15, \"Quince\"."},
+      {"Fruit", LIST_FOCUS_LEFT, 0, nullptr},
+      {"Colour", kComboChosen, 2, "Combo chose row 2, \"Blue\"."},
+  };
+  for (const Case& c : cases) {
+    GuiObject* widget = demo.Named(c.widget);
+    ASSERT_NE(widget, nullptr) << c.widget;
+    printed.clear();
+    gui->Notify(widget, c.code, c.value);
+    if (!c.line) {
+      EXPECT_TRUE(printed.empty()) << c.widget << " " << c.code;
+      continue;
+    }
+    ASSERT_EQ(printed.size(), 1u) << c.widget << " " << c.code;
+    EXPECT_EQ(printed[0], c.line);
+  }
+}
+
+TEST_F(DemoDesktopTest, TheHotKeyOfThePushButtonIsAltP) {
+  DemoDesktop demo(Services());
+  ASSERT_TRUE(demo.Build()) << Printed();
+  demo.Show();
+  GuiObject* push = demo.Named("Push me (Alt+P)");
+  ASSERT_NE(push, nullptr);
+  KeyEvent key{.controller = keyboard().Table(), .key = keyboard().FindButton("P"), .modifiers = MOD_ALT, .offered = 1};
+  printed.clear();
+  push->guiClass->HandleEvent(EvKeyUp, &key, push->classData);
+  EXPECT_EQ(printed, std::vector<std::string>{"Button \"Push me (Alt+P)\" clicked."});
+  key.modifiers = 0;
+  printed.clear();
+  push->guiClass->HandleEvent(EvKeyUp, &key, push->classData);
+  EXPECT_TRUE(printed.empty());
+}
+
 }  // namespace
 }  // namespace nvx::guidemo

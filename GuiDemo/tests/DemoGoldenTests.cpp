@@ -8,12 +8,28 @@
 //     background picture in its client area; inside it, at 24, 84 of that
 //     client area, the inner window (220 x 120) with its frame and the pane
 //     colour; the engine's arrow cursor at 0, 0.
+//   desktop.png (800 x 600): the whole demo as it starts: the two windows
+//     with their labels, the labels window (left, centred, right, a
+//     two-line label of its own size), the buttons window (push button,
+//     two check boxes, the arrow toggle, the "Done" sprite button, a
+//     disabled button and the shade of a button without a mode), the text
+//     window (three one-line edits), the lists window (the sorted list with
+//     sprites in its scroll pane, the four message box buttons, the combo
+//     box showing "Red"), the range window (a horizontal and two vertical
+//     range controls, the "OK" picture).
+//   states.png (800 x 600): the same with both check boxes ticked, the
+//     toggle on, "Cherry" selected in the list and the question "Do you
+//     like this desktop?" in a Yes / No box in the middle of the screen.
+// With NVX_DOCS_PICTURES=FOLDER the whole-desktop tests also write the
+// pictures of the README there: guidemo.png and one picture per window.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "GuiDemo/DemoDesktop.h"
+#include "GuiDemo/DemoWidgets.h"
 #include "GuiDemo/tests/DemoHarness.h"
 #include "platform/canvas/Png.h"
 
@@ -39,6 +55,26 @@ void ExpectGolden(const platform::Bitmap& frame, const std::string& name) {
     }
   }
   EXPECT_EQ(differing, 0) << name << ": first difference at " << firstX << ", " << firstY;
+}
+
+platform::Bitmap Cut(const platform::Bitmap& frame, const GuiRect& r) {
+  platform::Bitmap part(int(r.x2 - r.x1 + 1), int(r.y2 - r.y1 + 1));
+  for (int y = 0; y < part.height; ++y)
+    for (int x = 0; x < part.width; ++x) part.SetPixel(x, y, frame.GetPixel(int(r.x1) + x, int(r.y1) + y));
+  return part;
+}
+
+// The README's pictures, when asked for: the desktop and each of its windows.
+void WriteDocsPictures(const platform::Bitmap& frame, const std::string& prefix) {
+  const char* folder = std::getenv("NVX_DOCS_PICTURES");
+  if (!folder) return;
+  ASSERT_TRUE(platform::WritePng(frame, std::string(folder) + "/" + prefix + ".png"));
+  ASSERT_TRUE(platform::WritePng(Cut(frame, {20, 20, 359, 259}), std::string(folder) + "/" + prefix + "-windows.png"));
+  for (const WindowPlace& place : kWidgetWindows) {
+    std::string name = place.name;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_TRUE(platform::WritePng(Cut(frame, place.rect), std::string(folder) + "/" + prefix + "-" + name + ".png"));
+  }
 }
 
 class DemoGolden : public ::testing::Test {
@@ -81,6 +117,41 @@ TEST_F(DemoGolden, DestroyingTheDemoGivesTheGuiItsDesktopBack) {
   }
   EXPECT_EQ(harness->gui->GetDesktop(), before);
   harness->Frame();  // a frame after the demo's objects were freed draws without them
+}
+
+TEST_F(DemoGolden, TheWholeDemoDesktop) {
+  DemoDesktop demo(Services());
+  const platform::Bitmap frame = Draw(demo, DemoParts::Everything);
+  ExpectGolden(frame, "desktop.png");
+  WriteDocsPictures(frame, "guidemo");
+}
+
+template <typename Table>
+const Table* OwnTable(IGui* gui, GuiObject* object) {
+  return static_cast<const Table*>(gui->GetClassI(object));
+}
+
+TEST_F(DemoGolden, WidgetsInTheirStatesAndAMessageBox) {
+  DemoDesktop demo(Services());
+  ASSERT_TRUE(demo.Build()) << harness->Printed();
+  IGui* gui = harness->gui;
+  for (const char* name : {"Check box", "Box on the right", "Toggle"}) {
+    const IButton* button = OwnTable<IButton>(gui, demo.Named(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->SetChecked(demo.Named(name), 1);
+  }
+  const IListBox* list = OwnTable<IListBox>(gui, demo.Named("Fruit"));
+  ASSERT_NE(list, nullptr);
+  list->SetSelection(demo.Named("Fruit"), list->FindItemText(demo.Named("Fruit"), "Cherry", 0));
+  demo.Show();
+  harness->dialogs->ShowMessageBox("Do you like this desktop?", "QUESTION", MB_YES_NO, 0, nullptr);
+  for (int i = 0; i <= harness->engine->GetBufferCount(); ++i) harness->Frame();
+  const platform::Bitmap frame = harness->Shown();
+  ExpectGolden(frame, "states.png");
+  // The box stays open (only its buttons close it) until the GUI stops after the last test.
+  if (const char* folder = std::getenv("NVX_DOCS_PICTURES")) {
+    ASSERT_TRUE(platform::WritePng(frame, std::string(folder) + "/guidemo-states.png"));
+  }
 }
 
 }  // namespace

@@ -162,4 +162,73 @@ TEST_F(GuiDemoRun, TheDemoEndsWhenTheSystemStops) {
   EXPECT_NE(kernel.Output().find("GuiDemo: Ended because the system stops."), std::string::npos) << kernel.Output();
 }
 
+// Widget journeys: raw input on the widgets where the demo lays them out on
+// the 800 x 600 screen, and the lines the demo prints for what they report,
+// which must come in this order.
+struct Journey {
+  const char* name;
+  const char* steps;
+  std::vector<const char*> lines;
+};
+
+// Each step is followed by frames, so every widget has taken it.
+std::string Steps(const char* steps) {
+  std::string script = kStart;
+  std::istringstream in(steps);
+  for (std::string step; std::getline(in, step);) script += step + "\nwait-frames Drex-Engine 2 20000\n";
+  return script + kEsc;
+}
+
+class GuiDemoJourney : public GuiDemoRun, public ::testing::WithParamInterface<Journey> {};
+
+TEST_P(GuiDemoJourney, TheWidgetReportsWhatWasDone) {
+  const Journey& journey = GetParam();
+  ASSERT_EQ(Run(Steps(journey.steps)), 0) << output << Log();
+  EXPECT_EQ(Log().find("failed"), std::string::npos) << Log();
+  size_t from = 0;
+  for (const char* line : journey.lines) {
+    const size_t at = output.find(std::string("GuiDemo: ") + line + "\n", from);
+    ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << output;
+    from = at + 1;
+  }
+  EXPECT_NE(output.find("GuiDemo: Ended by ESC.", from), std::string::npos) << output;
+}
+
+const Journey kJourneys[] = {
+    {"PushButtonAndItsHotKey",
+     "click-at Drex-Engine 479 185\nkey-down Drex-Engine LALT\nkey-down Drex-Engine P\nkey-up Drex-Engine P\n"
+     "key-up Drex-Engine LALT\nkey-down Drex-Engine P\nkey-up Drex-Engine P",
+     {"Button \"Push me (Alt+P)\" clicked.", "Button \"Push me (Alt+P)\" clicked."}},
+    {"CheckBoxTickedAndCleared", "click-at Drex-Engine 593 181\nclick-at Drex-Engine 630 181",
+     {"Button \"Check box\" on.", "Button \"Check box\" off."}},
+    // The click puts the cursor after "Type here"; the keys type lower case.
+    {"TypingIntoAnEdit",
+     "click-at Drex-Engine 150 294\nkey-down Drex-Engine X\nkey-up Drex-Engine X\nkey-down Drex-Engine Y\n"
+     "key-up Drex-Engine Y\nkey-down Drex-Engine BACKSPACE\nkey-up Drex-Engine BACKSPACE\n"
+     "key-down Drex-Engine RETURN\nkey-up Drex-Engine RETURN",
+     {"Edit \"Name\" holds \"Type herex\".", "Edit \"Name\" holds \"Type herexy\".", "Edit \"Name\" holds \"Type herex\".",
+      "Edit \"Name\" entered \"Type herex\"."}},
+    // The arrow opens the drop-down list below the field; Blue is its third row.
+    {"PickingAComboItem", "click-at Drex-Engine 755 470\nclick-at Drex-Engine 625 524", {"Combo chose row 2, \"Blue\"."}},
+    // The thumb starts at 30 of 0..100; at x the value is
+    // trunc(100 x (x - 34 - 11 / 2) / (199 - 11)): 42 at 120, 58 at 150.
+    {"DraggingARangeControl",
+     "mouse-down Drex-Engine 95 452\nmouse-move Drex-Engine 120 452\nmouse-move Drex-Engine 150 452\n"
+     "mouse-up Drex-Engine 150 452",
+     {"Range \"Horizontal\" at 42.", "Range \"Horizontal\" at 58."}},
+    {"ChoosingAListRow", "click-at Drex-Engine 420 390",
+     {"List selected row 3, \"Cherry\".", "List chose row 3, \"Cherry\"."}},
+    {"DraggingThePicture", "mouse-down Drex-Engine 75 497\nmouse-move Drex-Engine 105 507\nmouse-up Drex-Engine 105 507",
+     {"Picture at 38, 60."}},
+    // The box is centred on the screen, Yes on the left, No on the right.
+    {"AnsweringAMessageBox",
+     "click-at Drex-Engine 685 435\nclick-at Drex-Engine 351 328\nclick-at Drex-Engine 685 435\n"
+     "click-at Drex-Engine 444 328",
+     {"Message box \"QUESTION\" shown.", "Message box \"QUESTION\" answered Yes.", "Message box \"QUESTION\" shown.",
+      "Message box \"QUESTION\" answered No."}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Widgets, GuiDemoJourney, ::testing::ValuesIn(kJourneys),
+                         [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -2,8 +2,10 @@
 # Runs "nvx GuiDemo" with the SDL display on a virtual X server and drives
 # it through X with xdotool: the outer window is dragged by its client area
 # and must move by the pointer's offset and come to the front, a click on
-# the inner window must bring both to the front, and ESC must end the demo
-# and the kernel with 0. The demo's console lines tell where its windows are.
+# the inner window must bring both to the front; the push button is clicked,
+# letters typed into the first edit, and a Yes / No message box opened and
+# answered; ESC must end the demo and the kernel with 0. The demo's console
+# lines tell where its windows are and what the widgets reported.
 # Usage: guidemo_xvfb.sh ROOT WORKDIR
 root="$1"
 work="$2"
@@ -60,7 +62,17 @@ xdotool mousemove --window "$win" 760 138 click 1
 wait_lines 3
 xdotool mousemove --window "$win" 190 245 click 1
 wait_lines 4
+xdotool mousemove --window "$win" 479 185 click 1
+wait_for 'Button "Push me (Alt+P)" clicked.' 1
+xdotool mousemove --window "$win" 150 294 click 1
 xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool key --window "$win" x y
+wait_for 'Edit "Name" holds "Type herexy".' 1
+# The Yes / No box button, then Yes in the box in the middle of the screen.
+xdotool mousemove --window "$win" 685 435 click 1
+wait_for 'Message box "QUESTION" shown.' 1
+xdotool mousemove --window "$win" 351 328 click 1
+wait_for 'Message box "QUESTION" answered Yes.' 1
 xdotool key --window "$win" Escape
 for i in $(seq 1 200); do
   kill -0 "$pid" 2>/dev/null || break
