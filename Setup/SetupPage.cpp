@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Setup/RangeRelease.h"
 #include "Setup/SetupGui.h"
 #include "shared/SetupValues.h"
 
@@ -130,9 +131,16 @@ void FillNumber(SetupRow& row, float y) {
   GuiObject* range = Dialog().gui->CreateObject(GUI_RANGE, Page(row), &rect, &params);
   row.controls[1] = range;
   if (!range) return;
-  row.controls[2] = AddLabel(row, Right(range) + 5, y, "");
-  ShowNumber(row, number.value);
+  // Made with its text: an auto-sized label without one moves to (0, 0).
+  row.controls[2] = AddLabel(row, Right(range) + 5, y, std::to_string(number.value));
+  WatchRangeRelease(range);
   Dialog().gui->AddListener(range, NumberListener, &row);
+}
+
+void FillBinding(SetupRow& row, float y) {
+  const SetupEntry& entry = *row.entry;
+  row.controls[0] = AddLabel(row, 1, y, entry.name ? entry.name : "");
+  if (entry.value[0]) row.controls[1] = AddLabel(row, Right(row.controls[0]) + 5, y, BindingText(entry.value));
 }
 
 // Fills the controls; false when they do not count for the page's size.
@@ -144,6 +152,8 @@ bool FillControls(SetupRow& row, float y) {
     case SE_ACTION: FillAction(row, y); return true;
     case SE_PAIR: return FillPair(row, y);
     case SE_NUMBER: FillNumber(row, y); return true;
+    case SE_BUTTON_BINDING:
+    case SE_AXIS_BINDING: FillBinding(row, y); return true;
     default: row.controls[0] = AddLabel(row, 1, y, row.entry->name ? row.entry->name : ""); return true;
   }
 }
@@ -171,6 +181,13 @@ void FillRows(SetupPage& page, ItemList* entries) {
 }
 
 }  // namespace
+
+std::string BindingText(const char* value) {
+  std::string text = value;
+  const size_t bar = text.find('|');
+  if (bar != std::string::npos) text[bar] = '.';
+  return text;
+}
 
 void FillRow(SetupRow& row, float& y, float& right) {
   const bool counted = FillControls(row, y);
@@ -226,8 +243,11 @@ SetupPage* BuildPage(ISetup* setup) {
 
 void FreePage(SetupPage* page) {
   if (!page) return;
-  delete[] page->rows;
+  page->busy = 1;  // destroying a focused control may notify it
+  for (int i = 0; i < page->rowCount; ++i)
+    if (SetupEntryKindOf(*page->rows[i].entry) == SE_NUMBER) ForgetRange(page->rows[i].controls[1]);
   if (page->object) Dialog().gui->DestroyObject(page->object);
+  delete[] page->rows;
   page->changed.Destroy();
   delete page;
 }
@@ -237,8 +257,9 @@ void FreeCurrentPage() {
   if (!dialog.page) return;
   IScrollPane* pane = PaneOf(dialog.pagePane);
   if (pane && pane->SetContent) pane->SetContent(dialog.pagePane, nullptr);
-  FreePage(dialog.page);
+  SetupPage* page = dialog.page;
   dialog.page = nullptr;
+  FreePage(page);
 }
 
 }  // namespace nvx::setup

@@ -1,6 +1,8 @@
 #pragma once
 // The page of one component: one row of controls per shown entry, and the
 // way a changed control goes through ApplyEntries back to the controls.
+#include <string>
+
 #include "Setup/SetupState.h"
 
 namespace nvx::setup {
@@ -19,6 +21,9 @@ int32_t RowListener(GuiObject* control, int32_t code, int32_t value, void* user)
 // Hands the row's entry to ApplyEntries and refreshes the rows of the
 // entries it returns.
 void ApplyRow(SetupRow& row);
+
+// The text a binding row shows: "controller.element", the form of the ini files.
+std::string BindingText(const char* value);
 
 // Fills a combo box with the options of the entry's choice value.
 void FillCombo(GuiObject* combo, const SetupEntry& entry);

@@ -73,6 +73,10 @@ void RefreshRow(SetupRow& row) {
       }
       break;
     case SE_PAIR: RefreshPair(row); break;
+    case SE_BUTTON_BINDING:
+    case SE_AXIS_BINDING:
+      if (row.controls[1]) Dialog().gui->SetText(row.controls[1], BindingText(entry.value).c_str());
+      break;
     case SE_NUMBER: {
       IRange* range = RangeOf(row.controls[1]);
       const int value = SetupValues::ReadNumber(entry.value).value;

@@ -24,6 +24,7 @@ struct FakeItem {
 };
 
 struct FakeObject {
+  GuiObject header{};  // what a caller may read of an object: no class
   int32_t type = 0;
   GuiRect rect{0, 0, 0, 0};  // parent-relative
   int32_t flags = kNewObjectFlags;

@@ -73,7 +73,8 @@ TEST_F(SetupPageTest, EveryKindGetsItsRow) {
   EXPECT_EQ(Control(3, 1)->value, 60);
   EXPECT_EQ(Control(3, 2)->text, "60");
   EXPECT_EQ(Control(4, 0)->text, "Jump");
-  EXPECT_EQ(page->rows[4].controls[1], nullptr);
+  EXPECT_EQ(Control(4, 1)->text, "Keyboard.SPACE");
+  EXPECT_EQ(Control(4, 1)->rect.x1, Control(4, 0)->rect.x2 + 5);
   EXPECT_EQ(Control(5, 0)->namedButton, "OK");
   for (int row = 1; row < page->rowCount; ++row)
     EXPECT_GT(Control(row, 0)->rect.y1, Control(row - 1, 0)->rect.y1) << row;

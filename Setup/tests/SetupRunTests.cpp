@@ -1,6 +1,15 @@
 // The "Setup" program in the real kernel, on a copy of the installation
-// tree: started with the program's name, it ends with the kernel.
+// tree, headless: started with the program's name it ends with the kernel;
+// a person's journey through raw input on the engine's window changes the
+// GUI's settings, which are in its ini file after the system stopped.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
 
 #include "KernelProcess.h"
 #include "TestTree.h"
@@ -27,16 +36,78 @@ TEST(SetupRun, WithoutAGuiTheProgramSaysSoAndTheKernelEnds) {
   EXPECT_EQ(kernel.WaitExit(20000), 0) << kernel.Output();
 }
 
-TEST(SetupRun, ShutdownWhileTheSetupRunsEndsEverythingWithZero) {
+// A tree with the installed look, and a script for the engine's window.
+class SetupJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* root = std::getenv("NVX_ROOT");
+    std::filesystem::copy(std::filesystem::path(root ? root : "root") / "Data", tree.Path("Data"),
+                          std::filesystem::copy_options::recursive);
+  }
+  std::vector<std::string> Environment(const std::string& script) const {
+    std::ofstream(tree.Path("script.txt")) << script;
+    std::vector<std::string> environment = kHeadless;
+    environment.push_back("NVX_AUTOMATION=" + tree.Path("script.txt"));
+    environment.push_back("NVX_AUTOMATION_LOG=" + tree.Path("log.txt"));
+    return environment;
+  }
+  std::string Log() const { return tree.Exists("log.txt") ? tree.Read("log.txt") : ""; }
+  // Polls the automation log until it holds the text.
+  bool WaitForLog(const std::string& text, int timeoutMs) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Log().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+
   TestTree tree;
-  KernelProcess kernel(tree, {"Setup"}, kHeadless);
+};
+
+// The first frames of the dialog, then the "Graphic" group button (the
+// second of the left column) and "KV Windows", the second title of its list.
+const std::string kOpenGuiPage =
+    "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 6 20000\n"
+    "click-at Drex-Engine 65 52\nwait-frames Drex-Engine 3 20000\n"
+    "click-at Drex-Engine 172 44\nwait-frames Drex-Engine 3 20000\n";
+const std::string kEscape = "key-down Drex-Engine ESC\nkey-up Drex-Engine ESC\n";
+
+TEST_F(SetupJourney, ClearingTheEngineCursorAndDraggingTheSpeedLandInTheIniFile) {
+  // "Cursor from Engine" is the page's fourth row; the thumb of "Mouse
+  // X-Speed" (100 of 1 .. 1000) is dragged to the right and let go.
+  KernelProcess kernel(tree, {"Setup"},
+                       Environment(kOpenGuiPage +
+                                   "click-at Drex-Engine 144 302\nwait-frames Drex-Engine 2 20000\n"
+                                   "mouse-down Drex-Engine 256 266\nwait-frames Drex-Engine 2 20000\n"
+                                   "mouse-move Drex-Engine 300 266\nwait-frames Drex-Engine 2 20000\n"
+                                   "mouse-move Drex-Engine 330 266\nwait-frames Drex-Engine 2 20000\n"
+                                   "mouse-up Drex-Engine 330 266\nwait-frames Drex-Engine 2 20000\n"
+                                   "snapshot Drex-Engine " +
+                                   tree.Path("page.png") + "\n" + kEscape));
+  ASSERT_EQ(kernel.WaitExit(60000), 0) << kernel.Output() << Log();
+  EXPECT_EQ(Log().find("failed"), std::string::npos) << Log();
+  const std::string ini = tree.Read("System/Config/KVWindows.ini");
+  EXPECT_NE(ini.find("FromEngine = \"No\""), std::string::npos) << ini;
+  std::smatch speed;
+  ASSERT_TRUE(std::regex_search(ini, speed, std::regex("XSpeed = \"([0-9]+)\\.000\""))) << ini;
+  const int value = std::stoi(speed[1]);
+  EXPECT_GT(value, 100);
+  EXPECT_EQ((value - 1) % 50, 0) << value;  // on the step grid from the minimum
+  EXPECT_TRUE(tree.Exists("page.png"));
+}
+
+TEST_F(SetupJourney, ShutdownWhileTheSetupIsOpenEndsEverythingWithZero) {
+  KernelProcess kernel(tree, {"Setup"},
+                       Environment(kOpenGuiPage + "click-at Drex-Engine 144 302\nwait-frames Drex-Engine 2 20000\n"));
   ASSERT_TRUE(kernel.WaitForOutput("Program started: Setup", 20000)) << kernel.Output();
+  ASSERT_TRUE(WaitForLog("script finished", 30000)) << Log();
+  // A second setup while this one is open is refused.
+  kernel.Send("RUN Setup");
+  EXPECT_TRUE(kernel.WaitForOutput("The program 'Setup' is already running!", 20000)) << kernel.Output();
   kernel.Send("shutdown");
-  EXPECT_EQ(kernel.WaitExit(20000), 0) << kernel.Output();
-  kernel.JoinReaders();
-  EXPECT_EQ(kernel.Output().find("already"), std::string::npos) << kernel.Output();
-  EXPECT_TRUE(tree.Exists("System/Config/Setup.ini"));
-  EXPECT_TRUE(tree.Exists("System/Config/KVWindows.ini"));
+  EXPECT_EQ(kernel.WaitExit(30000), 0) << kernel.Output() << Log();
+  EXPECT_NE(tree.Read("System/Config/KVWindows.ini").find("FromEngine = \"No\""), std::string::npos);
 }
 
 }  // namespace

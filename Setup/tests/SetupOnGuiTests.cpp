@@ -1,0 +1,134 @@
+// Pages on the real object model and the GUI's own classes (drawn through
+// the recording engine): sizes from real labels and boxes, a choice in a
+// real combo box, and a slider that applies its value when the drag ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+
+#include "KVWindows/dialogs/Dialogs.h"
+#include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/objects/ObjectModel.h"
+#include "KVWindows/scheme/Scheme.h"
+#include "KVWindows/testing/GuiFixture.h"
+#include "Setup/SetupModule.h"
+#include "Setup/SetupPage.h"
+#include "Setup/tests/FakeComponents.h"
+#include "shared/gui/GuiWidgets.h"
+#include "testing/MemoryFileSystem.h"
+
+namespace nvx::setup::test {
+namespace {
+
+using kvwindows::test::GuiFixture;
+
+const char* NoConfigDir() { return ""; }
+
+class SetupOnGuiTest : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    kernel = *kvwindows::test::TestKernel();
+    kernel.GetConfigDir = NoConfigDir;
+    const std::string ini = "[General]\r\n";
+    nvx::test::MemoryFileSystem::Bytes("/Setup.ini").assign(ini.begin(), ini.end());
+    ASSERT_TRUE(OpenModule(&kernel));
+    ASSERT_TRUE(kvwindows::StartDialogs());
+    Dialog().gui = gui;
+    Dialog().dialogs = kvwindows::Dialogs();
+    Dialog().engine = kvwindows::Device().engine;
+    FakeComponent::ResetAll(&kernel);
+  }
+  void TearDown() override {
+    FreePage(page);
+    Dialog() = DialogState{};
+    FakeComponent::ResetAll(&kernel);
+    CloseModule();
+    GuiFixture::TearDown();
+  }
+
+  SetupPage* Build(const std::vector<EntrySpec>& rows) {
+    std::vector<EntrySpec> entries = {
+        {nullptr, "System", SE_GROUP}, {nullptr, "Test", SE_TITLE}, {nullptr, "About it", SE_DESCRIPTION}};
+    entries.insert(entries.end(), rows.begin(), rows.end());
+    FakeComponent::Get(0).SetEntries(entries);
+    page = BuildPage(FakeComponent::Get(0).Table());
+    return page;
+  }
+  GuiObject* Control(int row, int n) { return page->rows[row].controls[n]; }
+  GuiRect Rect(GuiObject* object) {
+    GuiRect rect{};
+    gui->GetRect(object, &rect);
+    return rect;
+  }
+  int32_t Pointer(GuiObject* object, int32_t event, float x, float y) {
+    PointerEvent pointer{x, y, 0, 0};
+    return kvwindows::SendEvent(object, event, &pointer);
+  }
+
+  IKernel kernel{};
+  SetupPage* page = nullptr;
+};
+
+TEST_F(SetupOnGuiTest, RowsOfRealControlsSizeThePage) {
+  ASSERT_NE(Build({{"Fast", "1", SE_CHECK}, {"Version", "2.1", SE_INFO}, {"Secret", "0", SE_CHECK, 1}}), nullptr);
+  float right = 0, bottom = 0;
+  for (int row = 0; row < page->rowCount; ++row) {
+    const GuiRect rect = Rect(Control(row, 0));
+    right = std::max(right, rect.x2);
+    bottom = std::max(bottom, rect.y2);
+    if (row > 0) {
+      EXPECT_GT(rect.y1, Rect(Control(row - 1, 0)).y2) << row;
+    }
+  }
+  EXPECT_EQ(gui->GetText(Control(1, 0)), std::string("Version: 2.1"));
+  EXPECT_FALSE(gui->GetFlags(Control(2, 0)) & GF_VISIBLE);
+  EXPECT_TRUE(gui->GetFlags(Control(0, 0)) & GF_VISIBLE);
+  EXPECT_EQ(gui->GetWidth(page->object), right + 2);
+  EXPECT_EQ(gui->GetHeight(page->object), bottom + 1 + 100);
+  auto* box = static_cast<IButton*>(gui->GetClassI(Control(0, 0)));
+  EXPECT_TRUE(box->IsChecked(Control(0, 0)));
+}
+
+TEST_F(SetupOnGuiTest, AChoiceFillsARealComboBox) {
+  ASSERT_NE(Build({{"Style", "1|Alpha|Beta|", SE_CHOICE}, {"Mode", "1|Alpha|Beta", SE_CHOICE}}), nullptr);
+  for (auto [row, count, selected] : {std::tuple{0, 2, 1}, {1, 1, -1}}) {
+    SCOPED_TRACE(row);
+    GuiObject* combo = Control(row, 1);
+    ASSERT_EQ(gui->GetType(combo), GUI_COMBO);
+    auto* table = static_cast<IComboBox*>(gui->GetClassI(combo));
+    EXPECT_STREQ(table->GetComboItemText(combo, 0), "Alpha");
+    EXPECT_EQ(table->GetComboItemText(combo, count), nullptr);
+    EXPECT_EQ(table->GetComboSelection(combo), selected);
+    EXPECT_EQ(Rect(combo).x1, Rect(Control(row, 0)).x2 + 5);
+  }
+  EXPECT_TRUE(FakeComponent::Get(0).Applied().empty());
+}
+
+TEST_F(SetupOnGuiTest, ASliderAppliesItsSnappedValueWhenTheDragEnds) {
+  ASSERT_NE(Build({{"Speed", "100|1|50|1000", SE_NUMBER | (2 << 16)}}), nullptr);
+  GuiObject* range = Control(0, 1);
+  ASSERT_EQ(gui->GetType(range), GUI_RANGE);
+  auto* table = static_cast<IRange*>(gui->GetClassI(range));
+  ASSERT_NE(table, nullptr);  // the watching class hands out the range's own table
+  GuiRect screen{};
+  gui->GetScreenRect(range, &screen);
+  const float thumb = kvwindows::test::TestSpriteWidth(kvwindows::SLIDER_HOR);
+  const float track = screen.x2 - screen.x1 - thumb;
+  Pointer(range, EvMouseDown, screen.x1 + thumb / 2, screen.y1);
+  Pointer(range, EvMouseMove, screen.x1 + thumb / 2 + track / 4, screen.y1);
+  Pointer(range, EvMouseMove, screen.x1 + thumb / 2 + track / 2, screen.y1);  // about 500
+  const int32_t shown = table->GetValue(range);
+  EXPECT_EQ((shown - 1) % 50, 0) << shown;
+  EXPECT_NEAR(shown, 500, 50);
+  EXPECT_EQ(gui->GetText(Control(0, 2)), std::to_string(shown));
+  EXPECT_TRUE(FakeComponent::Get(0).Applied().empty());
+  Pointer(range, EvMouseUp, screen.x1 + thumb / 2 + track / 2, screen.y1);
+  EXPECT_EQ(FakeComponent::Get(0).Applied(), std::vector<std::string>{"Speed=" + std::to_string(shown) + "|1|50|1000"});
+  FreePage(page);  // the watched range goes back to its class before it is destroyed
+  page = nullptr;
+}
+
+}  // namespace
+}  // namespace nvx::setup::test
