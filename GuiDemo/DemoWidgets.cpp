@@ -230,12 +230,16 @@ void BuildButtons(Builder& b, DemoDesktop& demo, GuiObject* window) {
            "");
 }
 
-void BuildTexts(Builder& b, GuiObject* window) {
+// A multi-line edit sizes itself to its text but draws none of it: the
+// label beside it says so, or a person would see an empty place.
+void BuildTexts(Builder& b, DemoDesktop& demo, GuiObject* window) {
   const float h = b.Line(), step = h + 6;
   b.Edit(window, "Name", "Type here", At(8, 8, 316, h), ALIGN_LEFT, false, false);
   b.Edit(window, "Centred", "centred text", At(8, 8 + step, 316, h), ALIGN_CENTRE, false, false);
   b.Edit(window, "Read-only", "This text cannot be changed", At(8, 8 + 2 * step, 316, h), ALIGN_LEFT, false, true);
-  b.Edit(window, "Notes", "Several lines\nof notes", At(8, 8 + 3 * step, 316, 2 * h), ALIGN_LEFT, true, false);
+  b.Edit(window, "Notes", "Several lines\nof notes", At(8, 8 + 3 * step, 120, 2 * h), ALIGN_LEFT, true, false);
+  AddLabel(demo, window, "A multi-line edit (left)\ndraws no text of its own.", ALIGN_LEFT,
+           At(140, 8 + 3 * step, 184, 2 * h), "");
 }
 
 constexpr const char* kFruits[] = {"Pear",  "Apple", "Cherry",  "Plum",   "Banana", "Quince", "Fig",    "Lemon",
@@ -326,7 +330,7 @@ void BuildWidgetWindows(DemoDesktop& demo) {
   for (size_t i = 0; i < std::size(kWidgetWindows); ++i) windows[i] = b.Window(kWidgetWindows[i]);
   if (windows[0]) BuildLabels(demo, windows[0]);
   if (windows[1]) BuildButtons(b, demo, windows[1]);
-  if (windows[2]) BuildTexts(b, windows[2]);
+  if (windows[2]) BuildTexts(b, demo, windows[2]);
   if (windows[3]) BuildList(b, demo, windows[3]), BuildMessageButtons(b, windows[3]), BuildCombo(b, demo, windows[3]);
   if (windows[4]) BuildRanges(b, demo, windows[4]);
 }
