@@ -27,6 +27,8 @@ struct MessageRecord {
   int16_t closed;  // a button answered; the window waits for the end of the frame
 };
 
+void Forget(MessageRecord* record);
+
 std::vector<MessageRecord*> openBoxes;    // in the order shown
 std::vector<MessageRecord*> closedBoxes;  // answered in this frame
 
@@ -134,8 +136,8 @@ bool PlaceButtons(IGui* gui, MessageRecord* record, const GuiRect& c, float line
 }
 
 void Close(MessageRecord* record) {
-  record->closed = 1;
-  Gui()->PopModal(record->ticket);
+  record->closed = 1;                                   // from here the record waits for the end of the frame
+  if (record->window) Gui()->PopModal(record->ticket);  // a destroyed window left the queue itself
   std::erase(openBoxes, record);
   closedBoxes.push_back(record);
 }
@@ -145,20 +147,54 @@ void Close(MessageRecord* record) {
 int32_t OnButton(GuiObject* button, int32_t code, int32_t, void* user) {
   MessageRecord* record = static_cast<MessageRecord*>(user);
   if (code != BUTTON_CLICKED || record->closed) return 0;
+  if (button != record->first && button != record->second) return 0;
+  record->closed = 1;  // the caller's listener may destroy the window
   IGui* gui = Gui();
   if (button == record->first) {
     if (record->buttons != MB_OK) gui->Notify(record->window, MB_FIRST_BUTTON, 0);
-  } else if (button == record->second) {
-    gui->Notify(record->window, MB_SECOND_BUTTON, 0);
   } else {
-    return 0;
+    gui->Notify(record->window, MB_SECOND_BUTTON, 0);
   }
   Close(record);
   return 1;
 }
 
 void Discard(MessageRecord* record) {
-  Gui()->DestroyObject(record->window);
+  if (record->window) Gui()->DestroyObject(record->window);
+  KernelFree(record);
+}
+
+// An invisible child of the box's window that hears of the window's end,
+// so that a window destroyed by its program is not destroyed again.
+void WatchDestroyed(void* classData) {
+  auto* record = static_cast<MessageRecord*>(classData);
+  record->window = nullptr;
+  if (!record->closed) Forget(record);
+}
+
+const GuiClass watchClass = {
+    .Query = [](void*, int32_t) -> int32_t { return 0; },
+    .GetMargins =
+        [](GuiMargins* margins, void*) {
+          *margins = {0, 0, 0, 0};
+        },
+    .Create = [](void*, GuiObject*, const void*) {},
+    .Destroy = WatchDestroyed,
+    .Draw = [](const DrawInfo*, void*) {},
+    .HandleEvent = [](int32_t, void*, void*) -> int32_t { return 0; },
+    .GetClassI = [](void*) -> void* { return nullptr; },
+};
+
+bool Watch(IGui* gui, MessageRecord* record) {
+  GuiRect spot = {0, 0, 0, 0};
+  GuiObject* watch = gui->CreateCustomObject(&watchClass, record, record->window, &spot, nullptr);
+  if (watch) gui->SetFlags(watch, 0, GF_VISIBLE | GF_ENABLED);
+  return watch != nullptr;
+}
+
+// A box whose window went while it was shown.
+void Forget(MessageRecord* record) {
+  std::erase(openBoxes, record);
   KernelFree(record);
 }
 
@@ -202,7 +238,7 @@ void ShowMessageBox(const char* text, const char* caption, int32_t buttons, int3
   if (!Device().engine || !gui->CreateObject) return Report(caption, "cannot be shown without the graphics engine!");
   MessageRecord* record = NewRecord(buttons);
   if (!record) return Report(caption, "could not be made!");
-  if (!Build(gui, record, text, caption)) {
+  if (!Build(gui, record, text, caption) || !Watch(gui, record)) {
     Discard(record);
     return Report(caption, "could not be made!");
   }

@@ -2,7 +2,8 @@
 // Modal message boxes built from GUI objects: a draggable window with a
 // caption, the word-wrapped message and one or two predefined buttons. A
 // box that a button closed is destroyed at the end of the frame, since the
-// close happens inside that button's own event.
+// close happens inside that button's own event; a box whose window its
+// program destroyed is forgotten.
 #include "shared/gui/IGui.h"
 
 namespace nvx::kvwindows {

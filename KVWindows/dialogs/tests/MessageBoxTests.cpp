@@ -340,6 +340,38 @@ TEST_F(MessageBoxTest, MissingAndHugeTextsMakeABoxAllTheSame) {
   EXPECT_THAT(Codes(answers), testing::ElementsAre(MB_SECOND_BUTTON));
 }
 
+TEST_F(MessageBoxTest, AWindowItsProgramDestroysIsNotDestroyedAgain) {
+  Box shown = Show("Gone soon", MB_YES_NO);
+  gui->DestroyObject(shown.window);  // while it is shown
+  EXPECT_EQ(ModalRoot(), nullptr);
+  RenderFrame(++frame);
+  Box next = Show("Next");
+  ASSERT_EQ(next.buttons.size(), 1u);
+  Click(next.buttons[0]);
+  RenderFrame(++frame);
+  EXPECT_EQ(ModalRoot(), nullptr);
+}
+
+// Destroys the box's window from inside the answer.
+int32_t DestroyWindow(GuiObject* window, int32_t code, int32_t value, void* user) {
+  Answer(window, code, value, user);
+  Gui()->DestroyObject(window);
+  return 1;
+}
+
+TEST_F(MessageBoxTest, TheAnswerMayDestroyTheWindowItself) {
+  dialogs->ShowMessageBox("Close me", "Caption", MB_YES_NO, 0, DestroyWindow);
+  GuiObject* window = ModalRoot();
+  dialogs->ShowMessageBox("Behind", "Caption", MB_OK, 0, Answer);
+  Click(BoxOf(window).buttons[0]);
+  EXPECT_THAT(Codes(answers), testing::ElementsAre(MB_FIRST_BUTTON));
+  // The box behind is now in front, and was not taken off the queue with the first.
+  GuiObject* behind = ModalRoot();
+  ASSERT_NE(behind, nullptr);
+  RenderFrame(++frame);
+  EXPECT_EQ(ModalRoot(), behind);
+}
+
 TEST_F(MessageBoxTest, WithoutAnEngineNothingIsShownAndTheConsoleSaysWhy) {
   IEngine* engine = Device().engine;
   Device().engine = nullptr;
