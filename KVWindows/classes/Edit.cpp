@@ -288,6 +288,10 @@ int32_t OnKeyDown(EditData& e, const KeyEvent* event) {
   return handled ? 1 : 0;
 }
 
+// The edit keeps the releases of its own keys; one offered by a key group
+// is left to the group's other objects (a button's hot key fires on it).
+int32_t OnKeyUp(const KeyEvent* event) { return event && event->offered ? 0 : 1; }
+
 // --- mouse -------------------------------------------------------------
 
 int32_t OnMouseDown(EditData& e, const PointerEvent* pointer) {
@@ -461,7 +465,7 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   if (!e) return 0;
   switch (code) {
     case EvKeyDown: return OnKeyDown(*e, static_cast<const KeyEvent*>(argument));
-    case EvKeyUp: return 1;
+    case EvKeyUp: return OnKeyUp(static_cast<const KeyEvent*>(argument));
     case EvMouseDown: return OnMouseDown(*e, static_cast<const PointerEvent*>(argument));
     case EvMouseMove: return OnMouseMove(*e, static_cast<const PointerEvent*>(argument));
     case EvMouseUp: e->dragging = 0; return 1;

@@ -366,6 +366,10 @@ TEST_F(EditTest, KeysOfferedByAKeyGroupOrWithoutAControllerAreLeftAlone) {
   KeyEvent orphan{nullptr, kLetterA, 0, 0};
   EXPECT_EQ(SendEvent(edit, EvKeyDown, &orphan), 0);
   EXPECT_EQ(SendEvent(edit, EvKeyDown, nullptr), 0);
+  KeyEvent release{Keyboard().Table(), kLetterA, 0, 1};
+  EXPECT_EQ(SendEvent(edit, EvKeyUp, &release), 0);  // a key group's hot key may take it
+  release.offered = 0;
+  EXPECT_EQ(SendEvent(edit, EvKeyUp, &release), 1);
   EXPECT_EQ(Text(edit), "ab");
   EXPECT_TRUE(heard.empty());
 }
