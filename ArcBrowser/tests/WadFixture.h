@@ -1,9 +1,8 @@
 #pragma once
-// The kernel file system with the WadVault archiver loaded from the build's
-// tree, and a scratch folder, for tests that drive real archives.
+// The kernel file system with the WadVault archiver of the build's tree
+// started, and a scratch folder, for tests that drive real archives.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "shared/IArchiver.h"
 #include "testing/PrintRecorder.h"
 #include "testing/ScratchFolder.h"
+#include "testing/WadVaultKernel.h"
 
 namespace nvx::arcbrowser::test {
 
@@ -40,39 +40,23 @@ inline std::string Pattern(size_t size, int seed) {
 class WadFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* root = std::getenv("NVX_ROOT");
-    ASSERT_NE(root, nullptr);
-    kernel::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
-    ASSERT_TRUE(kernel::StartFileSystem());
-    kernel::SetPrintService(PrintRecorder::Record);
-    PrintRecorder::Clear();
-    table = kernel::NextTableCopy();
+    std::string why;
+    ASSERT_TRUE(wad.Load(&why)) << why;
+    table = wad.kernel;
     fs = kernel::FileSystemTable();
-    module = table->LoadModule((std::string(root) + "/System/Archivers/WadVault.so").c_str());
-    ASSERT_NE(module, nullptr);
-    auto init = reinterpret_cast<ArchiverInitProc>(table->GetModuleProc(module, "Init"));
-    done = reinterpret_cast<ArchiverDoneProc>(table->GetModuleProc(module, "Done"));
-    auto get = reinterpret_cast<GetArchiverIProc>(table->GetModuleProc(module, "GetArchiverI"));
-    ASSERT_TRUE(init && done && get);
-    ASSERT_EQ(init(table), 1);
-    archiver = get();
+    archiver = wad.Start();
+    ASSERT_NE(archiver, nullptr);
     ASSERT_FALSE(scratch.Path().empty());
   }
 
-  void TearDown() override {
-    if (done) done();
-    if (module) table->UnloadModule(module);
-    kernel::UnloadAllModules();
-    kernel::StopFileSystem();
-  }
+  void TearDown() override { wad.Unload(); }
 
   std::string Path(const std::string& name) const { return scratch.File(name); }
   std::string Printed() const { return PrintRecorder::Text(); }
 
+  nvx::test::WadVaultKernel wad;
   IKernel* table = nullptr;
   IFileSystem* fs = nullptr;
-  ModuleHandle module = nullptr;
-  ArchiverDoneProc done = nullptr;
   IArchiver* archiver = nullptr;
   ScratchFolder scratch;
 };

@@ -14,6 +14,8 @@
 #include "shared/ISetup.h"
 #include "shared/ItemList.h"
 #include "testing/PrintRecorder.h"
+#include "testing/ScratchFolder.h"
+#include "testing/WadVaultKernel.h"
 
 namespace {
 
@@ -25,54 +27,24 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-class WadVaultModule : public ::testing::Test {
+class WadVaultModule : public ::testing::Test, protected nvx::test::WadVaultKernel {
  protected:
   void SetUp() override {
-    const char* root = std::getenv("NVX_ROOT");
-    ASSERT_NE(root, nullptr);
-    nvx::kernel::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
-    ASSERT_TRUE(nvx::kernel::StartFileSystem());
-    nvx::kernel::SetPrintService(PrintRecorder::Record);
-    PrintRecorder::Clear();
-    kernel = nvx::kernel::NextTableCopy();
-    module = kernel->LoadModule((std::string(root) + "/System/Archivers/WadVault.so").c_str());
-    ASSERT_NE(module, nullptr);
-    init = reinterpret_cast<ArchiverInitProc>(kernel->GetModuleProc(module, "Init"));
-    done = reinterpret_cast<ArchiverDoneProc>(kernel->GetModuleProc(module, "Done"));
-    getArchiver = reinterpret_cast<GetArchiverIProc>(kernel->GetModuleProc(module, "GetArchiverI"));
-    supports = reinterpret_cast<SupportsExtensionProc>(kernel->GetModuleProc(module, "SupportsExtension"));
-    getSetup = reinterpret_cast<GetSetupIProc>(kernel->GetModuleProc(module, "GetSetupI"));
-    ASSERT_TRUE(init && done && getArchiver && supports && getSetup);
-    char pattern[] = "/tmp/wadvault-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    std::string why;
+    ASSERT_TRUE(Load(&why)) << why;
+    ASSERT_FALSE(scratch.Path().empty());
   }
-
-  void TearDown() override {
-    if (started) done();
-    kernel->UnloadModule(module);
-    nvx::kernel::UnloadAllModules();
-    nvx::kernel::StopFileSystem();
-    std::filesystem::remove_all(folder);
-  }
+  void TearDown() override { Unload(); }
 
   IArchiver* Start() {
-    EXPECT_EQ(init(kernel), 1);
-    started = true;
-    return getArchiver();
+    IArchiver* table = WadVaultKernel::Start();
+    EXPECT_NE(table, nullptr);
+    return table;
   }
 
-  std::string Path(const std::string& name) { return folder + "/" + name; }
+  std::string Path(const std::string& name) { return scratch.File(name); }
 
-  IKernel* kernel = nullptr;
-  ModuleHandle module = nullptr;
-  ArchiverInitProc init = nullptr;
-  ArchiverDoneProc done = nullptr;
-  GetArchiverIProc getArchiver = nullptr;
-  SupportsExtensionProc supports = nullptr;
-  GetSetupIProc getSetup = nullptr;
-  bool started = false;
-  std::string folder;
+  nvx::test::ScratchFolder scratch;
 };
 
 TEST_F(WadVaultModule, TablesAreEmptyBeforeInit) {
