@@ -76,11 +76,9 @@ std::string DeviceTestKernel::PrintedText() { return test::PrintRecorder::Text()
 void DeviceTestKernel::ClearPrinted() { test::PrintRecorder::Clear(); }
 
 DeviceTestKernel::DeviceTestKernel() {
-  std::string pattern = (fs::temp_directory_path() / "nvx-devices-XXXXXX").string();
-  root_ = mkdtemp(pattern.data()) ? pattern : "";
-  fs::create_directories(root_ + "/Data/Engine");
-  fs::create_directories(root_ + "/System/Config");
-  kernel::InitKernelTable(root_.c_str(), (root_ + "/System/Config").c_str());
+  fs::create_directories(Path("Data/Engine"));
+  fs::create_directories(Path("System/Config"));
+  kernel::InitKernelTable(Root().c_str(), Path("System/Config").c_str());
   kernel::SetPrintService(test::PrintRecorder::Record);
   kernel::StartFileSystem();
   archiver_ = platform::OpenModule((BuildRoot() + "/System/Archivers/WadVault.so").c_str());
@@ -114,8 +112,6 @@ DeviceTestKernel::~DeviceTestKernel() {
     platform::CloseModule(archiver_);
   }
   kernel::StopFileSystem();
-  std::error_code ignored;
-  if (!root_.empty()) fs::remove_all(root_, ignored);
 }
 
 IKernel* DeviceTestKernel::Kernel() const {

@@ -8,6 +8,7 @@
 
 #include "shared/IComponent.h"
 #include "shared/IKernel.h"
+#include "testing/ScratchFolder.h"
 
 namespace nvx::devices::testing {
 
@@ -20,8 +21,8 @@ class DeviceTestKernel {
 
   IKernel* Kernel() const;
   IFileSystem* FileSystem() const;
-  const std::string& Root() const { return root_; }
-  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+  const std::string& Root() const { return scratch_.Path(); }
+  std::string Path(const std::string& relative) const { return scratch_.File(relative); }
   void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const;
   void WriteText(const std::string& relative, const std::string& text) const;
 
@@ -41,7 +42,7 @@ class DeviceTestKernel {
     void* module;
     std::string name;
   };
-  std::string root_;
+  test::ScratchFolder scratch_;  // the root
   std::vector<Loaded> devices_;
   void* archiver_ = nullptr;
 };
