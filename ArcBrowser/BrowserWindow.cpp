@@ -233,11 +233,14 @@ void BrowserWindow::CreateArchive() {
   TakeIntoUse(path);
 }
 
+// The path shows last: once it does, the buttons and the list are ready.
 void BrowserWindow::TakeIntoUse(const std::string& path) {
+  {
+    WaitWindow wait(frame_.Main(), module_.Self());
+    EnableArchiveButtons(true);
+    RefillContents();
+  }
   SetWindowText(Item(kArchiveField), path.c_str());
-  WaitWindow wait(frame_.Main(), module_.Self());
-  EnableArchiveButtons(true);
-  RefillContents();
 }
 
 void BrowserWindow::RefillContents() {
