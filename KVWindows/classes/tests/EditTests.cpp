@@ -595,5 +595,29 @@ TEST_F(EditInputTest, AClickFocusesTheEditAndTheKeyboardTypesSelectsAndEnters) {
   EXPECT_THAT(heard, ElementsAre(std::pair(EDIT_CHANGED, 0), std::pair(EDIT_ENTER, 0)));
 }
 
+TEST_F(EditInputTest, AKeyGroupOffersAReleaseOverAnEditToTheButtonWithThatHotKey) {
+  GuiObject* group = Recorded("group", gui->GetDesktop(), 0, 0, 400, 300);
+  gui->SetFlags(group, GF_KEYGROUP, GF_KEYGROUP);
+  RecordingClass::Of(group)->results[EvKeyDown] = 0;
+  RecordingClass::Of(group)->results[EvKeyUp] = 0;
+  ButtonParams buttonParams{};
+  buttonParams.mode = BUTTON_TEXT;
+  buttonParams.text.caption = "OK";
+  GuiObject* button = Create(GUI_BUTTON, group, 10, 100, 60, 20, &buttonParams);
+  GuiHotKey hotKey{KEY_B, 0};
+  static_cast<IButton*>(gui->GetClassI(button))->SetHotKey(button, &hotKey);
+  gui->AddListener(button, Hear, nullptr);
+  EditParams params{"ab", ALIGN_LEFT, 0, 0, 0, 0, 0};
+  GuiObject* edit = Create(GUI_EDIT, group, kEditX, kEditY, 100, kEditHeight, &params);  // in front of the button
+  GuiObject* focus = Recorded("focus", group, 200, 200, 10, 10);
+  RecordingClass::Of(focus)->results[EvKeyDown] = 0;
+  RecordingClass::Of(focus)->results[EvKeyUp] = 0;
+  ASSERT_EQ(gui->SetFocus(focus), 1);
+  Key(KEY_B, 10, 20);
+  InputPass(30);
+  EXPECT_THAT(heard, ElementsAre(std::pair(BUTTON_CLICKED, 0)));
+  EXPECT_STREQ(static_cast<IEdit*>(gui->GetClassI(edit))->GetEditText(edit), "ab");
+}
+
 }  // namespace
 }  // namespace nvx::kvwindows::test
