@@ -1,8 +1,8 @@
 // The text edit and the list box at the sizes a person may give them:
 // typing one character into an edit that holds 100,000 and drawing the
 // frame, sorted insertion of 10,000 rows, and one frame of a 10,000-row list
-// of which only a screen's worth is visible. The frames are drawn by the
-// real engine (800 x 600, no pacing) from the installed look.
+// in a scroll pane, of which only the pane's worth is visible. The frames are
+// drawn by the real engine (800 x 600, no pacing) with the installed font.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -71,16 +71,20 @@ BENCHMARK(BM_ListSortedInsertion)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_ListFrame(benchmark::State& state) {
   Bench& b = Shared();
   ListParams params{LIST_ASCENDING, 16, 0, 1};
-  GuiRect rect{10, 10, 209, 109};
-  GuiObject* list = b.gui->CreateObject(GUI_LIST, b.desktop, &rect, &params);
+  GuiRect rect{0, 0, 199, 99};
+  GuiObject* list = b.gui->CreateObject(GUI_LIST, nullptr, &rect, &params);
   auto* table = static_cast<IListBox*>(b.gui->GetClassI(list));
   for (const std::string& text : RowTexts(int(state.range(0)))) table->AddItem(list, text.c_str(), -1);
   table->SetSelection(list, 5);
+  ScrollPaneParams paneParams{SCROLL_HORIZONTAL | SCROLL_VERTICAL, list, 250, 100.0f};
+  GuiRect paneRect{10, 10, 309, 409};
+  GuiObject* pane = b.gui->CreateObject(GUI_SCROLL_PANE, b.desktop, &paneRect, &paneParams);
+  auto* scroller = static_cast<IScrollPane*>(b.gui->GetClassI(pane));
   for (auto _ : state) {
-    b.gui->SetY(list, -float((b.time / 8) % 5000) * 10);  // a different part of the list each frame
+    scroller->ScrollToY(pane, float((b.time / 8) % 5000) * 30);  // a different part of the list each frame
     b.Frame();
   }
-  b.gui->DestroyObject(list);
+  b.gui->DestroyObject(pane);
 }
 BENCHMARK(BM_ListFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
