@@ -19,7 +19,7 @@ constexpr int kLowSide = 64, kHighSide = 4096, kHighRate = 240;
 char groupValue[] = "Graphic";
 char titleValue[] = "Drex-Engine";
 char descriptionValue[] =
-    "The software graphics engine.\nA new screen size takes effect at the next start; the frame rate at once.";
+    "The software graphics engine.\nA new screen size takes effect at the next start,\na new frame rate at once.";
 char screenValue[kSetupRewriteCapacity];
 char rateValue[kSetupRewriteCapacity];
 

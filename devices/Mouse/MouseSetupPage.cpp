@@ -8,7 +8,7 @@ namespace {
 char groupValue[] = "Controls";
 char titleValue[] = "Mouse";
 char descriptionValue[] =
-    "The mouse of the engine's window.\nIts speed and the buttons the GUI uses are set on the page of KV Windows "
+    "The mouse of the engine's window.\nIts speed and the buttons the GUI uses are set\non the page of KV Windows "
     "(group Graphic).";
 char axesValue[] = "X, Y (positions in screen pixels)";
 char buttonsValue[] = "BUTTON1 (left), BUTTON2 (right), BUTTON3 (middle)";
