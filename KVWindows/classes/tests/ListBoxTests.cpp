@@ -576,6 +576,36 @@ TEST_F(ListBoxTest, DraggingBeyondThePaneScrollsItByTwentyRowsASecond) {
   EXPECT_EQ(pane.calls.size(), 2u);
 }
 
+TEST_F(ListBoxTest, InARealScrollPaneADragBelowScrollsAndTheKeysFollowTheRow) {
+  ListParams params{LIST_UNSORTED, 4, 0, 1};
+  GuiRect rect{0, 0, 99, 99};
+  GuiObject* list = gui->CreateObject(GUI_LIST, nullptr, &rect, &params);
+  table = static_cast<IListBox*>(gui->GetClassI(list));
+  AddRows(list, 50);
+  ScrollPaneParams paneParams{SCROLL_VERTICAL, list, 250, 100};
+  GuiObject* scroller = Create(GUI_SCROLL_PANE, desktop, 0, kPaneY, 200, kPaneHeight, &paneParams);
+  ASSERT_EQ(gui->GetParent(list), scroller);
+  auto* scrolling = static_cast<IScrollPane*>(gui->GetClassI(scroller));
+  GuiRect client{};
+  gui->GetClientScreenRect(scroller, &client);
+  Device().frameStep = 0.25f;
+  PointerEvent press = OnRow(list, 1);
+  SendEvent(list, EvMouseDown, &press);
+  PointerEvent below{5, client.y2 + 20, 0, 0};
+  SendEvent(list, EvMouseMove, &below);
+  EXPECT_EQ(scrolling->GetScrollY(scroller), kRowHeight * 20 * 0.25f);
+  SendEvent(list, EvMouseUp, &below);
+  scrolling->ScrollToY(scroller, 0);
+  table->SelectItem(list, 4);
+  for (int i = 0; i < 10; ++i) Press(list, kDown);
+  EXPECT_EQ(table->GetSelection(list), 14);
+  GuiRect row = {};
+  gui->GetScreenRect(list, &row);
+  const float rowBottom = row.y1 + 15 * kRowHeight - 1;
+  EXPECT_LE(rowBottom, client.y2);  // the cursor row is in view
+  EXPECT_GT(rowBottom, client.y2 - kRowHeight);
+}
+
 TEST_F(ListBoxTest, TheKeysKeepTheCursorRowInsideThePane) {
   GuiObject* scroller = MakePane();
   GuiObject* list = MakeList(LIST_UNSORTED, 0, scroller);
