@@ -42,6 +42,12 @@ void Layout(GuiObject* object);
 // (tests and benchmarks take differences).
 uint64_t LayoutPasses();
 
+// RenderFrame brackets each frame with these: objects destroyed inside the
+// frame stop taking events at once, and their records are freed when the
+// outermost frame ends.
+void BeginObjectFrame();
+void EndObjectFrame();
+
 // The engine's notification: 4 refits the desktop, 5 reloads the background.
 int OnEngineEvent(int code);
 

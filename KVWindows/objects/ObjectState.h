@@ -2,6 +2,8 @@
 // What the object-model files share: the process-wide state and the IGui
 // operations, one function per slot.
 #include "KVWindows/objects/ObjectModel.h"
+#include <vector>
+
 #include "shared/ItemList.h"
 
 namespace nvx::kvwindows {
@@ -16,6 +18,8 @@ struct ObjectModelState {
   int32_t newObjectRedraw = 0;  // redraw count of a new object
   int32_t redrawCount = 0;      // what changes write into redraw counts
   uint64_t layoutPasses = 0;
+  int frameDepth = 0;                        // RenderFrame calls running
+  std::vector<GuiObject*> destroyedInFrame;  // records freed when the frame ends
 };
 ObjectModelState& Objects();
 

@@ -52,6 +52,23 @@ void DestroyClassData(GuiObject* object) {
 
 void DestroyTree(GuiObject* object);
 
+void FreeRecord(GuiObject* object) {
+  Device().kernel->Free(object->text);
+  Device().kernel->Free(object);
+}
+
+// During a frame the input pass may still send to an object that a listener
+// destroyed between two events (a release and its double click): the record
+// stays, without its class, until the frame ends.
+void ReleaseRecord(GuiObject* object) {
+  ObjectModelState& state = Objects();
+  if (state.frameDepth == 0) return FreeRecord(object);
+  object->guiClass = nullptr;
+  object->classData = nullptr;
+  object->flags = 0;
+  state.destroyedInFrame.push_back(object);
+}
+
 // Children were unlinked from the dying parent first, so none of them
 // reports its removal to it.
 void DestroyChildren(GuiObject* object) {
@@ -72,8 +89,7 @@ void DestroyTree(GuiObject* object) {
   DestroyClassData(object);
   DestroyChildren(object);
   ReleaseObjectLists(object);
-  Device().kernel->Free(object->text);
-  Device().kernel->Free(object);
+  ReleaseRecord(object);
 }
 
 ItemNode* NthChild(GuiObject* object, int32_t n) {
@@ -116,6 +132,20 @@ GuiObject* CreateCustomObject(const GuiClass* guiClass, void* classData, GuiObje
 void DestroyObject(GuiObject* object) {
   if (object) DestroyTree(object);
 }
+
+}  // namespace objects
+
+void BeginObjectFrame() { ++Objects().frameDepth; }
+
+void EndObjectFrame() {
+  ObjectModelState& state = Objects();
+  if (state.frameDepth > 0 && --state.frameDepth > 0) return;
+  std::vector<GuiObject*> destroyed;
+  destroyed.swap(state.destroyedInFrame);
+  for (GuiObject* object : destroyed) FreeRecord(object);
+}
+
+namespace objects {
 
 GuiObject* GetParent(GuiObject* object) { return object ? object->parent : nullptr; }
 
