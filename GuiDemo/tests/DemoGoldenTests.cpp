@@ -31,30 +31,14 @@
 #include "GuiDemo/DemoDesktop.h"
 #include "GuiDemo/DemoWidgets.h"
 #include "GuiDemo/tests/DemoHarness.h"
+#include "devices/testing/GoldenFrame.h"
 #include "platform/canvas/Png.h"
 
 namespace nvx::guidemo::testing {
 namespace {
 
-std::string GoldenPath(const std::string& name) { return std::string(GUIDEMO_GOLDEN_DIR) + "/" + name; }
-
 void ExpectGolden(const platform::Bitmap& frame, const std::string& name) {
-  if (std::getenv("NVX_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(platform::WritePng(frame, GoldenPath(name)));
-  }
-  platform::Bitmap reference;
-  std::string error;
-  ASSERT_TRUE(platform::LoadPngFile(GoldenPath(name), reference, &error)) << error;
-  ASSERT_EQ(reference.width, frame.width);
-  ASSERT_EQ(reference.height, frame.height);
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < frame.height; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      if (frame.GetPixel(x, y) == reference.GetPixel(x, y)) continue;
-      if (differing++ == 0) firstX = x, firstY = y;
-    }
-  }
-  EXPECT_EQ(differing, 0) << name << ": first difference at " << firstX << ", " << firstY;
+  EXPECT_TRUE(devices::testing::MatchesGolden(frame, GUIDEMO_GOLDEN_DIR, name));
 }
 
 platform::Bitmap Cut(const platform::Bitmap& frame, const GuiRect& r) {

@@ -13,34 +13,14 @@
 //     alpha over a grey band, which shows the blend of the tint.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "devices/DrexEngine/tests/EngineFixture.h"
-#include "platform/canvas/Png.h"
+#include "devices/testing/GoldenFrame.h"
 
 namespace nvx::drex::testing {
 namespace {
 
-std::string GoldenPath(const char* name) { return std::string(DREX_GOLDEN_DIR) + "/" + name; }
-
 void ExpectGolden(const platform::Bitmap& frame, const char* name) {
-  if (std::getenv("NVX_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(platform::WritePng(frame, GoldenPath(name)));
-  }
-  platform::Bitmap reference;
-  std::string error;
-  ASSERT_TRUE(platform::LoadPngFile(GoldenPath(name), reference, &error)) << error;
-  ASSERT_EQ(reference.width, frame.width);
-  ASSERT_EQ(reference.height, frame.height);
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < frame.height; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      if (frame.GetPixel(x, y) == reference.GetPixel(x, y)) continue;
-      if (differing++ == 0) firstX = x, firstY = y;
-    }
-  }
-  EXPECT_EQ(differing, 0) << name << ": first difference at " << firstX << ", " << firstY;
+  EXPECT_TRUE(devices::testing::MatchesGolden(frame, DREX_GOLDEN_DIR, name));
 }
 
 using EngineGolden = EngineFixture;
