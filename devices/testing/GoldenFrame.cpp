@@ -34,9 +34,10 @@ platform::Bitmap DiffPicture(const platform::Bitmap& frame, const platform::Bitm
     for (int x = 0; x < frame.width; ++x) {
       const uint32_t r = reference.GetPixel(x, y);
       const bool same = frame.GetPixel(x, y) == r;
-      diff.SetPixel(x, y, same ? platform::MakeColor(platform::RedOf(r) / 3, platform::GreenOf(r) / 3,
-                                                     platform::BlueOf(r) / 3)
-                               : platform::MakeColor(255, 0, 0));
+      diff.SetPixel(x, y,
+                    same
+                        ? platform::MakeColor(platform::RedOf(r) / 3, platform::GreenOf(r) / 3, platform::BlueOf(r) / 3)
+                        : platform::MakeColor(255, 0, 0));
     }
   return diff;
 }
@@ -75,8 +76,8 @@ std::string KeepFailure(const platform::Bitmap& frame, const platform::Bitmap* r
                                          << KeepFailure(frame, nullptr, name);
   const Difference d = Compare(frame, reference);
   if (d.count == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << name << ": " << d.count << " pixels differ, the first at " << d.firstX
-                                       << ", " << d.firstY << KeepFailure(frame, &reference, name);
+  return ::testing::AssertionFailure() << name << ": " << d.count << " pixels differ, the first at " << d.firstX << ", "
+                                       << d.firstY << KeepFailure(frame, &reference, name);
 }
 
 platform::Bitmap Crop(const platform::Bitmap& frame, int x, int y, int width, int height) {
