@@ -57,22 +57,37 @@ void SetFlags(GuiObject* object, int32_t value, int32_t mask) {
   MarkRedraw(object);
 }
 
-NvxFlag SetFocus(GuiObject* object) {
-  if (!object) return 0;
+namespace {
+
+NvxFlag MoveFocus(GuiObject* object) {
   ObjectModelState& state = Objects();
-  if (state.focus == object) return 1;
   RestartDoubleClick();
-  GuiObject* previous = state.focus;
-  if (!SendEvent(object, EvFocusGained, previous)) return 0;
+  if (!SendEvent(object, EvFocusGained, state.focus) || IsDestroyed(object)) return 0;
   // The class may have moved the focus itself while accepting it.
-  previous = state.focus;
+  GuiObject* previous = state.focus;
   if (previous) {
     SendEvent(previous, EvFocusLost, object);
     SetFlags(previous, 0, GF_FOCUSED);
   }
+  if (IsDestroyed(object)) {  // gone while the old focus heard of the move
+    state.focus = nullptr;
+    return 0;
+  }
   state.focus = object;
   SetFlags(object, GF_FOCUSED, GF_FOCUSED);
   return 1;
+}
+
+}  // namespace
+
+// Listeners of the focus events may destroy either object.
+NvxFlag SetFocus(GuiObject* object) {
+  if (!object) return 0;
+  if (Objects().focus == object) return 1;
+  HoldDestroyedObjects();
+  const NvxFlag taken = MoveFocus(object);
+  ReleaseHeldObjects();
+  return taken;
 }
 
 GuiObject* GetFocus() { return Objects().focus; }

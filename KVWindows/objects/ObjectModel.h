@@ -42,11 +42,13 @@ void Layout(GuiObject* object);
 // (tests and benchmarks take differences).
 uint64_t LayoutPasses();
 
-// RenderFrame brackets each frame with these: objects destroyed inside the
-// frame stop taking events at once, and their records are freed when the
-// outermost frame ends.
-void BeginObjectFrame();
-void EndObjectFrame();
+// Brackets a frame (or any run of events whose listeners may destroy the
+// objects the caller still holds): an object destroyed inside stops taking
+// events at once, and its record is freed when the outermost bracket ends.
+void HoldDestroyedObjects();
+void ReleaseHeldObjects();
+// A record held after its object was destroyed.
+inline bool IsDestroyed(const GuiObject* object) { return object->guiClass == nullptr; }
 
 // The engine's notification: 4 refits the desktop, 5 reloads the background.
 int OnEngineEvent(int code);

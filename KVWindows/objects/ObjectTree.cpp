@@ -135,9 +135,9 @@ void DestroyObject(GuiObject* object) {
 
 }  // namespace objects
 
-void BeginObjectFrame() { ++Objects().frameDepth; }
+void HoldDestroyedObjects() { ++Objects().frameDepth; }
 
-void EndObjectFrame() {
+void ReleaseHeldObjects() {
   ObjectModelState& state = Objects();
   if (state.frameDepth > 0 && --state.frameDepth > 0) return;
   std::vector<GuiObject*> destroyed;

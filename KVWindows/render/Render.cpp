@@ -70,7 +70,7 @@ void StartCursorAnimation(uint32_t time) { cursorClock = time; }
 void RenderFrame(uint32_t time) {
   IEngine* engine = Device().engine;
   if (!engine) return;
-  BeginObjectFrame();
+  HoldDestroyedObjects();
   engine->BeginFrame();
   AdvanceFrameClock(time);
   InputPass(time);
@@ -80,7 +80,7 @@ void RenderFrame(uint32_t time) {
   CursorFrame(time, engine);
   engine->EndFrame();
   EndDialogFrame();  // message boxes answered in this frame go now
-  EndObjectFrame();
+  ReleaseHeldObjects();
 }
 
 }  // namespace nvx::kvwindows

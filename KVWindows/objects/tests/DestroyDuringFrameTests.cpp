@@ -71,7 +71,7 @@ TEST_F(DestroyDuringFrame, AWindowClosedByTheReleaseOfADoubleClickIsNotTouchedAf
 TEST_F(DestroyDuringFrame, AnObjectDestroyedInAFrameTakesNoFurtherEvents) {
   Closer closer{gui, window, 1};
   gui->AddListener(button, CloseOnClick, &closer);
-  BeginObjectFrame();
+  HoldDestroyedObjects();
   Click(10, 12);
   InputPass(20);
   EXPECT_EQ(closer.clicks, 1);
@@ -79,19 +79,64 @@ TEST_F(DestroyDuringFrame, AnObjectDestroyedInAFrameTakesNoFurtherEvents) {
   EXPECT_EQ(SendEvent(button, EvMouseUp, &pointer), 0);  // the record is still there, without its class
   EXPECT_EQ(gui->GetType(button), 0);
   EXPECT_EQ(gui->GetClassData(button), nullptr);
-  EndObjectFrame();
+  ReleaseHeldObjects();
 }
 
 TEST_F(DestroyDuringFrame, OutsideAFrameTheRecordGoesAtOnce) {
   gui->DestroyObject(window);
   EXPECT_EQ(gui->GetChild(desktop, 0), nullptr);
-  BeginObjectFrame();
-  BeginObjectFrame();  // a frame drawn from inside a listener
+  HoldDestroyedObjects();
+  HoldDestroyedObjects();  // a frame drawn from inside a listener
   GuiObject* other = Create(GUI_WINDOW, desktop, 0, 0, 50, 50);
   gui->DestroyObject(other);
-  EndObjectFrame();
+  ReleaseHeldObjects();
   EXPECT_EQ(gui->GetType(other), 0);  // still held: the outer frame runs
-  EndObjectFrame();
+  ReleaseHeldObjects();
+}
+
+// A class whose objects destroy themselves when they get or lose the focus.
+struct SelfDestroying {
+  IGui* gui;
+  GuiObject* object;
+  int32_t onEvent;
+};
+
+int32_t DestroyOnEvent(int32_t code, void*, void* classData) {
+  auto* data = static_cast<SelfDestroying*>(classData);
+  if (code == data->onEvent) data->gui->DestroyObject(data->object);
+  return 1;
+}
+
+void RememberObject(void* classData, GuiObject* object, const void*) {
+  static_cast<SelfDestroying*>(classData)->object = object;
+}
+void FreeData(void* classData) { delete static_cast<SelfDestroying*>(classData); }
+
+constexpr GuiClass kSelfDestroying = {.Query = nullptr,
+                                      .GetMargins = nullptr,
+                                      .Create = RememberObject,
+                                      .Destroy = FreeData,
+                                      .Draw = nullptr,
+                                      .HandleEvent = DestroyOnEvent,
+                                      .GetClassI = nullptr};
+
+TEST_F(DestroyDuringFrame, AnObjectDestroyedByItsOwnFocusEventIsNotFocusedOrTouchedAfterwards) {
+  for (int32_t event : {EvFocusLost, EvFocusGained}) {
+    SCOPED_TRACE(event);
+    const GuiRect rect{0, 0, 9, 9};
+    GuiObject* dying = gui->CreateCustomObject(&kSelfDestroying, new SelfDestroying{gui, nullptr, event}, desktop,
+                                               &rect, nullptr);
+    if (event == EvFocusLost) {
+      ASSERT_EQ(gui->SetFocus(dying), 1);
+      EXPECT_EQ(gui->SetFocus(window), 1);  // the old focus goes while it hears of the move
+      EXPECT_EQ(gui->GetFocus(), window);
+    } else {
+      EXPECT_EQ(gui->SetFocus(dying), 0);
+      EXPECT_EQ(gui->GetFocus(), window);
+      EXPECT_TRUE(gui->GetFlags(window) & GF_FOCUSED);
+    }
+    EXPECT_EQ(gui->GetChild(desktop, 0), window);
+  }
 }
 
 }  // namespace
