@@ -7,6 +7,9 @@
 
 namespace nvx::setup {
 
+// What a watched range notifies when a drag ended (button released or focus lost).
+constexpr int32_t kRangeReleased = 1002;
+
 // Gives the range the watching class; false when it is of a class other
 // than the first range watched (it is then left as it was).
 bool WatchRangeRelease(GuiObject* range);

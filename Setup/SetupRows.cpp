@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Setup/RangeRelease.h"
 #include "Setup/SetupGui.h"
 #include "Setup/SetupPage.h"
 #include "shared/SetupValues.h"

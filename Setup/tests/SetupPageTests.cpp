@@ -1,5 +1,6 @@
 // Pages: the rows every entry kind gets, the page's size, and the way a
 // changed control goes through ApplyEntries and back.
+#include "Setup/RangeRelease.h"
 #include "Setup/SetupPage.h"
 #include "Setup/tests/SetupFixture.h"
 

@@ -65,8 +65,7 @@ struct IRange {
   NvxFlag (*SetMax)(GuiObject* range, int32_t b);
 };
 static_assert(NVX_SLOT_COUNT(IRange) == 6);
-constexpr int32_t kRangeMoved = 1001;     // every pointer move while dragging
-constexpr int32_t kRangeReleased = 1002;  // the drag ended (button released or focus lost)
+constexpr int32_t kRangeMoved = 1001;  // every pointer move while dragging
 
 // --- button (GUI_BUTTON) ------------------------------------------------
 enum ButtonMode : int32_t {
