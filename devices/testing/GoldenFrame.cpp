@@ -49,7 +49,7 @@ std::string FailureFolder() {
 
 // Writes the frame and its difference picture; says where they went.
 std::string KeepFailure(const platform::Bitmap& frame, const platform::Bitmap* reference, const std::string& name) {
-  const fs::path folder = FailureFolder();
+  const fs::path folder = fs::absolute(FailureFolder());
   std::error_code error;
   fs::create_directories(folder, error);
   const std::string stem = (folder / fs::path(name).stem()).string();

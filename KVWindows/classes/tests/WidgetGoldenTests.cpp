@@ -314,6 +314,16 @@ const GoldenCase kCases[] = {
        for (int i = 0; i < 4; ++i) keys += "key-down LEFT\nkey-up LEFT\n";
        s.Input(keys + "key-up LSHIFT");
      }},
+    {"edit_scrolled",
+     "a focused edit holding more text than it shows, its cursor at the end: the text scrolled left, the cursor in "
+     "view",
+     30, 30, 220, 40,
+     [](Stage& s) {
+       s.Backdrop();
+       GuiObject* edit = Edit(s, "A line of text much longer than the field that shows it", ALIGN_LEFT, false, 40);
+       EXPECT_TRUE(s.Gui()->SetFocus(edit));
+       s.Input("key-down END\nkey-up END");
+     }},
     {"list_single", "a sorted list of fruit with row sprites, \"Banana\" selected and \"Fig\" disabled", 30, 30, 100,
      150,
      [](Stage& s) {
@@ -340,6 +350,19 @@ const GoldenCase kCases[] = {
        GuiObject* pane = s.Create(GUI_SCROLL_PANE, 40, 40, 180, 100, &params);
        GuiObject* list = FruitList(s, pane, 0, 0, 0);
        s.Own<IScrollPane>(pane)->SetContent(pane, list);
+     }},
+    {"list_scrolled", "the list in its pane scrolled down by 40 pixels, \"Lemon\" selected: the thumb lower", 30, 30,
+     200, 120,
+     [](Stage& s) {
+       s.Backdrop();
+       const ScrollPaneParams params{
+           .bars = SCROLL_AUTOMATIC, .content = nullptr, .repeatDelay = 125, .arrowSpeed = 200};
+       GuiObject* pane = s.Create(GUI_SCROLL_PANE, 40, 40, 180, 100, &params);
+       GuiObject* list = FruitList(s, pane, 0, 0, 0);
+       s.Own<IScrollPane>(pane)->SetContent(pane, list);
+       const IListBox* rows = s.Own<IListBox>(list);
+       rows->SetSelection(list, rows->FindItemText(list, "Lemon", 0));
+       s.Own<IScrollPane>(pane)->ScrollToY(pane, 40);
      }},
     {"scroll_pane_bars", "a scroll pane with both bars over a picture twice its size, at its start", 30, 30, 220, 170,
      [](Stage& s) { PaneOverPicture(s); }},
@@ -369,6 +392,21 @@ const GoldenCase kCases[] = {
        s.Gui()->GetScreenRect(combo, &r);
        const std::string at = std::to_string(int(r.x2) - 6) + " " + std::to_string(int(r.y1) + 6);
        s.Input("mouse-move " + at + "\nclick-at " + at);
+     }},
+    {"combo_typed",
+     "a writable combo box clicked in its field, the pointer moved away, \"blue\" typed: the field shows it with "
+     "its cursor after it",
+     30, 30, 180, 40,
+     [](Stage& s) {
+       s.Backdrop();
+       const ComboParams params{.sortMode = LIST_UNSORTED, .capacity = 8, .readOnly = 0, .opaque = 1};
+       GuiObject* combo = s.Create(GUI_COMBO, 40, 40, 160, 104, &params);
+       const IComboBox* items = s.Own<IComboBox>(combo);
+       for (const char* colour : {"Red", "Green", "Blue"}) items->AddComboItem(combo, colour);
+       std::string steps = "mouse-move 60 48\nclick-at 60 48\nmouse-move 400 300\n";
+       for (const char* key : {"B", "L", "U", "E"}) steps += std::string("key-down ") + key + "\nkey-up " + key + "\n";
+       s.Input(steps);
+       EXPECT_EQ(items->GetComboSelection(combo), items->FindComboItem(combo, "Blue", 0));
      }},
     {"message_ok", "a message box with OK alone, centred on the screen", 250, 200, 300, 200,
      [](Stage& s) { MessageBox(s, MB_OK, "The work is saved."); }},
