@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "KernelProcess.h"
+#include "devices/testing/GoldenFrame.h"
+#include "platform/canvas/Png.h"
 #include "TestTree.h"
 
 namespace nvx::setup::test {
@@ -95,6 +97,42 @@ TEST_F(SetupJourney, ClearingTheEngineCursorAndDraggingTheSpeedLandInTheIniFile)
   EXPECT_GT(value, 100);
   EXPECT_EQ((value - 1) % 50, 0) << value;  // on the step grid from the minimum
   EXPECT_TRUE(tree.Exists("page.png"));
+}
+
+// The cursor parked in the bottom-right corner, outside the compared part
+// (its frames are animated), and the picture of the engine's window.
+std::string Snapshot(const std::string& path) {
+  return "mouse-move Drex-Engine 790 590\nwait-frames Drex-Engine 3 20000\nsnapshot Drex-Engine " + path + "\n";
+}
+
+// Each step pictured and compared, pixel for pixel without the cursor's
+// corner, with a reviewed reference in golden/ (NVX_UPDATE_GOLDEN=1 writes
+// them again): graphic.png the "Graphic" group with the engine's page,
+// kvwindows.png the page of KV Windows, changed.png the same with "Cursor
+// from Engine" cleared and "Mouse X-Speed" at 501.
+TEST_F(SetupJourney, EachStepLooksAsReviewed) {
+  const std::string script =
+      "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 6 20000\n"
+      "click-at Drex-Engine 65 52\nwait-frames Drex-Engine 3 20000\n" +
+      Snapshot(tree.Path("graphic.png")) + "click-at Drex-Engine 172 44\nwait-frames Drex-Engine 3 20000\n" +
+      Snapshot(tree.Path("kvwindows.png")) +
+      "click-at Drex-Engine 144 302\nwait-frames Drex-Engine 2 20000\n"
+      "mouse-down Drex-Engine 256 266\nwait-frames Drex-Engine 2 20000\n"
+      "mouse-move Drex-Engine 330 266\nwait-frames Drex-Engine 2 20000\n"
+      "mouse-up Drex-Engine 330 266\nwait-frames Drex-Engine 2 20000\n" +
+      Snapshot(tree.Path("changed.png")) + kEscape;
+  KernelProcess kernel(tree, {"Setup"}, Environment(script));
+  ASSERT_EQ(kernel.WaitExit(60000), 0) << kernel.Output() << Log();
+  EXPECT_EQ(Log().find("failed"), std::string::npos) << Log();
+  for (const std::string name : {"graphic", "kvwindows", "changed"}) {
+    SCOPED_TRACE(name);
+    platform::Bitmap picture;
+    std::string error;
+    ASSERT_TRUE(platform::LoadPngFile(tree.Path(name + ".png"), picture, &error)) << error;
+    ASSERT_EQ(picture.width, 800);
+    EXPECT_TRUE(devices::testing::MatchesGolden(devices::testing::Crop(picture, 0, 0, 760, 560), SETUP_GOLDEN_DIR,
+                                                name + ".png"));
+  }
 }
 
 TEST_F(SetupJourney, ShutdownWhileTheSetupIsOpenEndsEverythingWithZero) {
