@@ -1,13 +1,14 @@
 #include "devices/DrexEngine/EngineSetupPage.h"
 
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "devices/common/DeviceIni.h"
+#include "devices/common/DeviceSetupPage.h"
 #include "shared/ISetupDialog.h"
-#include "shared/ItemList.h"
 #include "shared/SetupValues.h"
 #include "shared/TextCompare.h"
 
@@ -23,7 +24,7 @@ char descriptionValue[] =
 char screenValue[kSetupRewriteCapacity];
 char rateValue[kSetupRewriteCapacity];
 
-SetupEntry entries[] = {
+SetupEntry pageEntries[] = {
     {nullptr, groupValue, SE_GROUP, 0},
     {nullptr, titleValue, SE_TITLE, 0},
     {nullptr, descriptionValue, SE_DESCRIPTION, 0},
@@ -35,8 +36,7 @@ struct Page {
   IKernel* kernel = nullptr;
   EngineSettings settings;
   void (*setFrameRate)(int) = nullptr;
-  ItemList list{}, accepted{};
-  bool built = false;
+  devices::DeviceSetupPage entries;
 };
 Page page;
 
@@ -59,6 +59,7 @@ int ReadSide(const std::string& text) {
 }
 
 bool TakeScreen(SetupEntry& entry) {
+  if (!SameIgnoringCase(entry.name, "Screen size")) return false;
   const std::string value = entry.value;
   const size_t x = value.find('x');
   const int width = x == std::string::npos ? 0 : ReadSide(value.substr(0, x));
@@ -73,6 +74,7 @@ bool TakeScreen(SetupEntry& entry) {
 }
 
 bool TakeRate(SetupEntry& entry) {
+  if (!SameIgnoringCase(entry.name, "Frames per second")) return false;
   int rate = SetupValues::ReadNumber(entry.value).value;
   rate = rate < 0 ? 0 : rate > kHighRate ? kHighRate : rate;
   page.settings.frameRate = rate;
@@ -82,20 +84,10 @@ bool TakeRate(SetupEntry& entry) {
   return true;
 }
 
-ItemList* GetEntries() { return page.built ? &page.list : nullptr; }
+bool Take(SetupEntry& entry) { return TakeScreen(entry) || TakeRate(entry); }
 
-ItemList* ApplyEntries(ItemList* changed) {
-  if (!page.built) return nullptr;
-  page.accepted.Clear();
-  for (void* item = changed ? changed->First() : nullptr; item; item = changed->Next()) {
-    auto* entry = static_cast<SetupEntry*>(item);
-    const bool taken = entry && entry->name && entry->value &&
-                       ((SameIgnoringCase(entry->name, "Screen size") && TakeScreen(*entry)) ||
-                        (SameIgnoringCase(entry->name, "Frames per second") && TakeRate(*entry)));
-    if (taken) page.accepted.Add(entry);
-  }
-  return &page.accepted;
-}
+ItemList* GetEntries() { return page.entries.Entries(); }
+ItemList* ApplyEntries(ItemList* changed) { return page.entries.Apply(changed, Take); }
 
 ISetup table = {.GetEntries = GetEntries, .ApplyEntries = ApplyEntries};
 
@@ -106,19 +98,11 @@ ISetup* EngineSetupPage(IKernel* kernel, const EngineSettings& settings, void (*
   page.kernel = kernel;
   page.settings = settings;
   page.setFrameRate = setFrameRate;
-  page.list.Init(kernel, 5);
-  page.accepted.Init(kernel, 2);
-  for (SetupEntry& entry : entries) page.list.Add(&entry);
+  page.entries.Build(kernel, pageEntries, int(std::size(pageEntries)));
   Encode();
-  page.built = true;
   return &table;
 }
 
-void FreeEngineSetupPage() {
-  if (!page.built) return;
-  page.list.Destroy();
-  page.accepted.Destroy();
-  page.built = false;
-}
+void FreeEngineSetupPage() { page.entries.Free(); }
 
 }  // namespace nvx::drex

@@ -1,6 +1,8 @@
 #include "devices/Mouse/MouseSetupPage.h"
 
-#include "shared/ItemList.h"
+#include <iterator>
+
+#include "devices/common/DeviceSetupPage.h"
 
 namespace nvx::input {
 namespace {
@@ -21,27 +23,19 @@ SetupEntry entries[] = {
     {"Buttons", buttonsValue, SE_INFO, 0},
 };
 
-ItemList list{};
-bool built = false;
+devices::DeviceSetupPage page;
 
-ItemList* GetEntries() { return built ? &list : nullptr; }
+ItemList* GetEntries() { return page.Entries(); }
 ItemList* ApplyEntries(ItemList*) { return nullptr; }
 ISetup table = {.GetEntries = GetEntries, .ApplyEntries = ApplyEntries};
 
 }  // namespace
 
 ISetup* MouseSetupPage(IKernel* kernel) {
-  FreeMouseSetupPage();
-  list.Init(kernel, 5);
-  for (SetupEntry& entry : entries) list.Add(&entry);
-  built = true;
+  page.Build(kernel, entries, int(std::size(entries)));
   return &table;
 }
 
-void FreeMouseSetupPage() {
-  if (!built) return;
-  list.Destroy();
-  built = false;
-}
+void FreeMouseSetupPage() { page.Free(); }
 
 }  // namespace nvx::input

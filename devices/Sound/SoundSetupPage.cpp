@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "devices/common/DeviceIni.h"
+#include "devices/common/DeviceSetupPage.h"
 #include "shared/ISetupDialog.h"
-#include "shared/ItemList.h"
 #include "shared/SetupValues.h"
 #include "shared/TextCompare.h"
 
@@ -19,7 +20,7 @@ char descriptionValue[] = "The sound device: music from the folders of Data/Soun
 char volumeValue[kSetupRewriteCapacity];
 char musicValue[4];
 
-SetupEntry entries[] = {
+SetupEntry pageEntries[] = {
     {nullptr, groupValue, SE_GROUP, 0},
     {nullptr, titleValue, SE_TITLE, 0},
     {nullptr, descriptionValue, SE_DESCRIPTION, 0},
@@ -31,8 +32,7 @@ struct Page {
   IKernel* kernel = nullptr;
   SoundSettings settings;
   void (*apply)(const SoundSettings&) = nullptr;
-  ItemList list{}, accepted{};
-  bool built = false;
+  devices::DeviceSetupPage entries;
 };
 Page page;
 
@@ -65,17 +65,8 @@ bool Take(SetupEntry& entry) {
   return true;
 }
 
-ItemList* GetEntries() { return page.built ? &page.list : nullptr; }
-
-ItemList* ApplyEntries(ItemList* changed) {
-  if (!page.built) return nullptr;
-  page.accepted.Clear();
-  for (void* item = changed ? changed->First() : nullptr; item; item = changed->Next()) {
-    auto* entry = static_cast<SetupEntry*>(item);
-    if (entry && entry->name && entry->value && Take(*entry)) page.accepted.Add(entry);
-  }
-  return &page.accepted;
-}
+ItemList* GetEntries() { return page.entries.Entries(); }
+ItemList* ApplyEntries(ItemList* changed) { return page.entries.Apply(changed, Take); }
 
 ISetup table = {.GetEntries = GetEntries, .ApplyEntries = ApplyEntries};
 
@@ -96,19 +87,11 @@ ISetup* SoundSetupPage(IKernel* kernel, const SoundSettings& settings, void (*ap
   page.kernel = kernel;
   page.settings = settings;
   page.apply = apply;
-  page.list.Init(kernel, 5);
-  page.accepted.Init(kernel, 2);
-  for (SetupEntry& entry : entries) page.list.Add(&entry);
+  page.entries.Build(kernel, pageEntries, int(std::size(pageEntries)));
   Encode();
-  page.built = true;
   return &table;
 }
 
-void FreeSoundSetupPage() {
-  if (!page.built) return;
-  page.list.Destroy();
-  page.accepted.Destroy();
-  page.built = false;
-}
+void FreeSoundSetupPage() { page.entries.Free(); }
 
 }  // namespace nvx::sound

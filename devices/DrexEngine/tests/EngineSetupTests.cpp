@@ -2,14 +2,11 @@
 // written back to it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "devices/testing/DeviceTestKernel.h"
+#include "devices/testing/SetupPageProbe.h"
 #include "shared/ISetup.h"
-#include "shared/ItemList.h"
 
 namespace nvx::drex {
 namespace {
@@ -28,33 +25,11 @@ class EngineSetupTest : public ::testing::Test {
   }
   void TearDown() override { kernel.StopDevices(); }
 
-  SetupEntry* Entry(const char* name) {
-    ItemList* list = setup->GetEntries();
-    for (void* item = list->First(); item; item = list->Next()) {
-      auto* entry = static_cast<SetupEntry*>(item);
-      if (entry->name && std::string(entry->name) == name) return entry;
-    }
-    return nullptr;
-  }
-
+  SetupEntry* Entry(const char* name) { return devices::testing::EntryNamed(setup, name); }
   int Apply(const char* name, const char* value) {
-    SetupEntry* entry = Entry(name);
-    std::snprintf(entry->value, 32, "%s", value);
-    ItemList changed{};
-    changed.Init(kernel.Kernel(), 0);
-    changed.Add(entry);
-    ItemList* accepted = setup->ApplyEntries(&changed);
-    const int count = accepted ? accepted->Count() : -1;
-    changed.Destroy();
-    return count;
+    return devices::testing::ApplyValue(kernel.Kernel(), setup, name, value, 32);
   }
-
-  std::string Ini() {
-    std::ifstream in(kernel.Path("System/Config/DrexEngine.ini"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Ini() { return devices::testing::FileText(kernel.Path("System/Config/DrexEngine.ini")); }
 
   DeviceTestKernel kernel;
   IDeviceComponent* device = nullptr;

@@ -2,15 +2,12 @@
 // once and are written to Sound.ini.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "devices/testing/DeviceTestKernel.h"
+#include "devices/testing/SetupPageProbe.h"
 #include "shared/ISetup.h"
 #include "shared/ISound.h"
-#include "shared/ItemList.h"
 
 namespace nvx::sound {
 namespace {
@@ -33,33 +30,11 @@ class SoundSetupTest : public ::testing::Test {
     unsetenv("NVX_AUDIO");
   }
 
-  SetupEntry* Entry(const char* name) {
-    ItemList* list = setup->GetEntries();
-    for (void* item = list->First(); item; item = list->Next()) {
-      auto* entry = static_cast<SetupEntry*>(item);
-      if (entry->name && std::string(entry->name) == name) return entry;
-    }
-    return nullptr;
-  }
-
+  SetupEntry* Entry(const char* name) { return devices::testing::EntryNamed(setup, name); }
   int Apply(const char* name, const char* value) {
-    SetupEntry* entry = Entry(name);
-    std::snprintf(entry->value, 4, "%s", value);
-    ItemList changed{};
-    changed.Init(kernel.Kernel(), 0);
-    changed.Add(entry);
-    ItemList* accepted = setup->ApplyEntries(&changed);
-    const int count = accepted ? accepted->Count() : -1;
-    changed.Destroy();
-    return count;
+    return devices::testing::ApplyValue(kernel.Kernel(), setup, name, value, 4);
   }
-
-  std::string Ini() {
-    std::ifstream in(kernel.Path("System/Config/Sound.ini"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Ini() { return devices::testing::FileText(kernel.Path("System/Config/Sound.ini")); }
 
   DeviceTestKernel kernel;
   IDeviceComponent* device = nullptr;
