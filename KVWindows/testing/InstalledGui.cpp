@@ -77,6 +77,8 @@ void InstalledGui::Frame() { guiDevice->RenderFrame(0); }
 
 void InstalledGui::FrameNow() { guiDevice->RenderFrame(kernel->Kernel()->GetTime()); }
 
+void InstalledGui::FrameAfterInput() { guiDevice->RenderFrame(kernel->Kernel()->GetTime() + 2); }
+
 platform::Bitmap InstalledGui::Shown() const {
   float w = 0, h = 0;
   engine->GetScreenSize(&w, &h);

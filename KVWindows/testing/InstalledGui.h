@@ -33,6 +33,10 @@ class InstalledGui {
   void Frame();
   // One frame at the kernel's time now: input that has arrived is taken.
   void FrameNow();
+  // One frame just past the kernel's time now, so that every input step
+  // sent before it is taken: a controller stamps motion that follows a
+  // button within one clock tick a tick later.
+  void FrameAfterInput();
   // What the engine's window shows, cursor included.
   platform::Bitmap Shown() const;
   // Raw-input steps ("mouse-move X Y", "mouse-down X Y", "key-down NAME",

@@ -16,13 +16,22 @@ ControllerState::ControllerState(std::vector<ButtonRecord> buttons, const std::v
   }
 }
 
+// The GUI takes every motion up to a button's time before the button, so
+// within one clock tick the two lists alone would lose the order in which
+// motion and buttons came (a press and the drag right after it). Motion
+// after a button is stamped a tick later, and a button never earlier than
+// the motion before it.
 void ControllerState::PushButton(int32_t button, bool up, uint32_t time) {
   std::lock_guard guard(lock_);
+  if (lastAxisTime_ && NotAfter(time, *lastAxisTime_)) time = *lastAxisTime_;
+  lastButtonTime_ = time;
   pendingButtons_.push_back(ButtonEvent{button, int16_t(up ? 1 : 0), time});
 }
 
 void ControllerState::PushAxis(int32_t axis, float value, uint32_t time) {
   std::lock_guard guard(lock_);
+  if (lastButtonTime_ && NotAfter(time, *lastButtonTime_)) time = *lastButtonTime_ + 1;
+  lastAxisTime_ = time;
   pendingAxes_.push_back(AxisEvent{axis, value, 0, time});
 }
 

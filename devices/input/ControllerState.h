@@ -1,11 +1,13 @@
 #pragma once
 // What a controller device hands the GUI: its button and axis tables, the
-// events stamped in kernel time as they arrive (from whatever thread), and
+// events stamped in kernel time as they arrive (from whatever thread, in
+// an order the stamps keep when buttons and motion are merged), and
 // the lists of the last Update, which hold exactly the events up to its
 // time, oldest first. Events after that time wait for a later Update.
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,8 @@ class ControllerState {
   mutable std::mutex lock_;  // guards the pending queues
   std::deque<ButtonEvent> pendingButtons_;
   std::deque<AxisEvent> pendingAxes_;
+  std::optional<uint32_t> lastButtonTime_;  // stamps of the latest arrivals
+  std::optional<uint32_t> lastAxisTime_;
 
   std::vector<ButtonEvent> buttonEvents_;
   std::vector<AxisEvent> axisEvents_;

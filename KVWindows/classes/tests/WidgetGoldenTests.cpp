@@ -74,7 +74,7 @@ class Stage {
     std::string line, error;
     while (std::getline(lines, line)) {
       EXPECT_TRUE(installed_.Input(line, &error)) << line << ": " << error;
-      installed_.Frame();
+      installed_.FrameAfterInput();
     }
   }
   IDialogs* Dialogs() const { return installed_.dialogs; }

@@ -115,7 +115,7 @@ TEST_F(ControllerDevices, TheMouseReportsScreenPixelsAndItsButtons) {
   Steps(
       "mouse-move Drex-Engine 10 20\nmouse-down Drex-Engine 10 20\nmouse-up Drex-Engine 12 20\n"
       "click-at Drex-Engine 199 149 2\n");
-  mouse->Update(Now());
+  mouse->Update(Now() + 4);  // motion after a button is stamped a tick later
   const AxisEventList axes = mouse->GetAxisEvents();
   std::vector<std::pair<int, float>> moves;
   for (int i = 0; i < axes.count; ++i) moves.push_back({axes.events[i].axis, axes.events[i].value});

@@ -48,6 +48,27 @@ TEST(ControllerState, UpdateHandsOverExactlyTheEventsUpToItsTime) {
   EXPECT_TRUE(state.IsDown(1));
 }
 
+// Merged by time with motion first on a tie (as the GUI does), the stamps
+// give back the order of arrival within one clock tick.
+TEST(ControllerState, StampsKeepTheOrderOfMotionAndButtonsWithinATick) {
+  ControllerState state({Button("BUTTON1")}, {"X"}, 1);
+  state.PushAxis(0, 1.0f, 10);     // to the button
+  state.PushButton(0, false, 10);  // press
+  state.PushAxis(0, 2.0f, 10);     // drag
+  state.PushButton(0, true, 10);   // release
+  state.PushAxis(0, 3.0f, 9);      // a late stamp from another thread
+  state.Update(20);
+  ButtonEventList buttons = state.ButtonEvents();
+  AxisEventList axes = state.AxisEvents();
+  ASSERT_EQ(buttons.count, 2);
+  ASSERT_EQ(axes.count, 3);
+  EXPECT_EQ(axes.events[0].time, 10u);
+  EXPECT_EQ(Unpack(buttons.events[0]).time, 10u);
+  EXPECT_EQ(axes.events[1].time, 11u);
+  EXPECT_EQ(Unpack(buttons.events[1]).time, 11u);
+  EXPECT_EQ(axes.events[2].time, 12u);
+}
+
 TEST(ControllerState, TimesAreComparedAcrossTheWrapOfTheKernelClock) {
   ControllerState state({Button("BUTTON1")}, {}, 0);
   state.PushButton(0, false, 0xFFFFFFF0u);
