@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -33,8 +32,11 @@ std::string ReadText(const fs::path& path) {
 std::string GuiIni(const InstalledGuiOptions& options) {
   std::string ini = ReadText(fs::path(BuildRoot()) / "System/Config/KVWindows.ini");
   if (options.textCursorDelay <= 0) return ini;
-  return std::regex_replace(ini, std::regex("TextCursorDelay *= *\"[0-9]*\""),
-                            "TextCursorDelay = \"" + std::to_string(options.textCursorDelay) + "\"");
+  const std::string line = "TextCursorDelay = \"" + std::to_string(options.textCursorDelay) + "\"";
+  const size_t key = ini.find("TextCursorDelay");
+  if (key == std::string::npos) return ini;
+  const size_t end = ini.find_first_of("\r\n", key);
+  return ini.replace(key, end == std::string::npos ? std::string::npos : end - key, line);
 }
 
 // "mouse-move 10 20" becomes "mouse-move Drex-Engine 10 20".

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "KernelProcess.h"
@@ -91,9 +90,11 @@ TEST_F(SetupJourney, ClearingTheEngineCursorAndDraggingTheSpeedLandInTheIniFile)
   EXPECT_EQ(Log().find("failed"), std::string::npos) << Log();
   const std::string ini = tree.Read("System/Config/KVWindows.ini");
   EXPECT_NE(ini.find("FromEngine = \"No\""), std::string::npos) << ini;
-  std::smatch speed;
-  ASSERT_TRUE(std::regex_search(ini, speed, std::regex("XSpeed = \"([0-9]+)\\.000\""))) << ini;
-  const int value = std::stoi(speed[1]);
+  const size_t speed = ini.find("XSpeed = \"");
+  ASSERT_NE(speed, std::string::npos) << ini;
+  const std::string number = ini.substr(speed + 10, ini.find('"', speed + 10) - speed - 10);
+  ASSERT_EQ(number.size() > 4 ? number.substr(number.size() - 4) : "", ".000") << ini;
+  const int value = std::stoi(number);
   EXPECT_GT(value, 100);
   EXPECT_EQ((value - 1) % 50, 0) << value;  // on the step grid from the minimum
   EXPECT_TRUE(tree.Exists("page.png"));
