@@ -5,6 +5,7 @@
 
 #include "KVWindows/classes/ClassData.h"
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
@@ -284,7 +285,7 @@ void SetChecked(GuiObject* button, int16_t on);
 NvxFlag IsChecked(GuiObject* button);
 void SetHotKey(GuiObject* button, const GuiHotKey* key);
 
-const IButton buttonTable = {.SetChecked = SetChecked, .IsChecked = IsChecked, .SetHotKey = SetHotKey};
+const IButton buttonTable = {.SetChecked = Locked<SetChecked>, .IsChecked = Locked<IsChecked>, .SetHotKey = Locked<SetHotKey>};
 
 void* GetClassI(void*) { return const_cast<IButton*>(&buttonTable); }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KVWindows/classes/WidgetSupport.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
 
@@ -392,17 +393,17 @@ void Init() {
       .GetClassI = GetClassI,
   };
   comboTable = IComboBox{
-      .AddComboItem = AddComboItem,
-      .InsertComboItem = InsertComboItem,
-      .RemoveComboItem = RemoveComboItem,
-      .ClearComboItems = ClearComboItems,
-      .SetComboItemData = SetComboItemData,
-      .GetComboItemData = GetComboItemData,
-      .FindComboItem = FindComboItem,
-      .GetComboItemText = GetComboItemText,
+      .AddComboItem = Locked<AddComboItem>,
+      .InsertComboItem = Locked<InsertComboItem>,
+      .RemoveComboItem = Locked<RemoveComboItem>,
+      .ClearComboItems = Locked<ClearComboItems>,
+      .SetComboItemData = Locked<SetComboItemData>,
+      .GetComboItemData = Locked<GetComboItemData>,
+      .FindComboItem = Locked<FindComboItem>,
+      .GetComboItemText = Locked<GetComboItemText>,
       .Slot8 = nullptr,
-      .SetComboSelection = SetComboSelection,
-      .GetComboSelection = GetComboSelection,
+      .SetComboSelection = Locked<SetComboSelection>,
+      .GetComboSelection = Locked<GetComboSelection>,
   };
 }
 

@@ -8,6 +8,7 @@
 
 #include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "shared/TextCompare.h"
 #include "shared/gui/GuiWidgets.h"
@@ -520,7 +521,7 @@ void* GetClassI(void*) { return &editTable; }
 
 void Init() {
   gui = Gui();
-  editTable = IEdit{.GetEditText = GetEditText, .IsSingleLine = IsSingleLine};
+  editTable = IEdit{.GetEditText = Locked<GetEditText>, .IsSingleLine = Locked<IsSingleLine>};
 }
 
 const GuiClass* Class() { return &editClass; }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "KVWindows/classes/WidgetSupport.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "shared/TextCompare.h"
 #include "shared/gui/GuiWidgets.h"
@@ -682,25 +683,25 @@ void* GetClassI(void*) { return &listTable; }
 void Init() {
   gui = Gui();
   listTable = IListBox{
-      .AddItem = AddItem,
-      .InsertItem = InsertItem,
-      .SetItemSprite = SetItemSprite,
-      .RemoveItem = RemoveItem,
-      .ClearItems = ClearItems,
-      .GetItemText = GetItemText,
-      .SetItemText = SetItemText,
-      .GetItemData = GetItemData,
-      .SetItemData = SetItemData,
-      .SetItemEnabled = SetItemEnabled,
-      .FindItemText = FindItemText,
-      .FindItemData = FindItemData,
-      .GetItemCount = GetItemCount,
-      .SelectItem = SelectItem,
-      .DeselectItem = DeselectItem,
-      .IsItemSelected = IsItemSelected,
-      .GetSelection = GetSelection,
-      .SetSelection = SetSelectionSlot,
-      .ClearSelection = ClearSelection,
+      .AddItem = Locked<AddItem>,
+      .InsertItem = Locked<InsertItem>,
+      .SetItemSprite = Locked<SetItemSprite>,
+      .RemoveItem = Locked<RemoveItem>,
+      .ClearItems = Locked<ClearItems>,
+      .GetItemText = Locked<GetItemText>,
+      .SetItemText = Locked<SetItemText>,
+      .GetItemData = Locked<GetItemData>,
+      .SetItemData = Locked<SetItemData>,
+      .SetItemEnabled = Locked<SetItemEnabled>,
+      .FindItemText = Locked<FindItemText>,
+      .FindItemData = Locked<FindItemData>,
+      .GetItemCount = Locked<GetItemCount>,
+      .SelectItem = Locked<SelectItem>,
+      .DeselectItem = Locked<DeselectItem>,
+      .IsItemSelected = Locked<IsItemSelected>,
+      .GetSelection = Locked<GetSelection>,
+      .SetSelection = Locked<SetSelectionSlot>,
+      .ClearSelection = Locked<ClearSelection>,
   };
 }
 

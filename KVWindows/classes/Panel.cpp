@@ -1,6 +1,7 @@
 #include "KVWindows/classes/Panel.h"
 
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "shared/gui/GuiWidgets.h"
 
@@ -70,7 +71,7 @@ void SetPanelSprite(GuiObject* panel, int16_t sprite) {
   }
 }
 
-IPanel panelTable = {.SetPanelBackground = SetPanelBackground, .SetPanelSprite = SetPanelSprite};
+IPanel panelTable = {.SetPanelBackground = Locked<SetPanelBackground>, .SetPanelSprite = Locked<SetPanelSprite>};
 
 void* GetClassI(void*) { return &panelTable; }
 

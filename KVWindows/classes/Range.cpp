@@ -5,6 +5,7 @@
 
 #include "KVWindows/classes/ClassData.h"
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
@@ -146,12 +147,12 @@ int32_t GetMin(GuiObject* range);
 int32_t GetMax(GuiObject* range);
 
 const IRange rangeTable = {
-    .GetValue = GetValue,
-    .SetValue = SetValue,
-    .GetMin = GetMin,
-    .SetMin = SetMin,
-    .GetMax = GetMax,
-    .SetMax = SetMax,
+    .GetValue = Locked<GetValue>,
+    .SetValue = Locked<SetValue>,
+    .GetMin = Locked<GetMin>,
+    .SetMin = Locked<SetMin>,
+    .GetMax = Locked<GetMax>,
+    .SetMax = Locked<SetMax>,
 };
 
 void* GetClassI(void*) { return const_cast<IRange*>(&rangeTable); }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "KVWindows/classes/WidgetSupport.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
@@ -467,12 +468,12 @@ void Init() {
       .GetClassI = GetClassI,
   };
   paneTable = IScrollPane{
-      .ScrollToX = ScrollToXOf,
-      .ScrollToY = ScrollToYOf,
-      .GetScrollX = GetScrollXOf,
-      .GetScrollY = GetScrollYOf,
-      .UpdateScrollPane = UpdateOf,
-      .SetContent = SetContentOf,
+      .ScrollToX = Locked<ScrollToXOf>,
+      .ScrollToY = Locked<ScrollToYOf>,
+      .GetScrollX = Locked<GetScrollXOf>,
+      .GetScrollY = Locked<GetScrollYOf>,
+      .UpdateScrollPane = Locked<UpdateOf>,
+      .SetContent = Locked<SetContentOf>,
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include "KVWindows/dialogs/MessageBox.h"
 #include "KVWindows/dialogs/NamedButton.h"
+#include "KVWindows/module/GuiLock.h"
 
 namespace nvx::kvwindows {
 namespace {
@@ -11,7 +12,7 @@ IDialogs dialogs = {.ShowMessageBox = nullptr, .CreateNamedButton = nullptr};
 }  // namespace
 
 NvxFlag StartDialogs() {
-  dialogs = {.ShowMessageBox = ShowMessageBox, .CreateNamedButton = CreateNamedButton};
+  dialogs = {.ShowMessageBox = Locked<ShowMessageBox>, .CreateNamedButton = Locked<CreateNamedButton>};
   return 1;
 }
 

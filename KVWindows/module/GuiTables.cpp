@@ -4,6 +4,7 @@
 #include "KVWindows/dialogs/Dialogs.h"
 #include "KVWindows/input/Input.h"
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/module/GuiTables.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
@@ -47,16 +48,19 @@ constexpr IDeviceComponent kComponent = {
     .GetSetupInterface = SetupTable,
 };
 
+IEngine* CurrentEngine() { return Device().engine; }
+IComponent* Keyboard() { return reinterpret_cast<IComponent*>(KeyboardDevice()); }
+
 IGuiDevice deviceTable = {};
 
 constexpr IGuiDevice kDeviceTable = {
     .GetDialogs = Dialogs,
     .GetGui = Gui,
-    .RenderFrame = RenderFrame,
-    .GetEngine = [] { return Device().engine; },
+    .RenderFrame = Locked<RenderFrame>,
+    .GetEngine = Locked<CurrentEngine>,
     .Slot4 = nullptr,
-    .GetKeyboard = [] { return reinterpret_cast<IComponent*>(KeyboardDevice()); },
-    .NextController = NextController,
+    .GetKeyboard = Locked<Keyboard>,
+    .NextController = Locked<NextController>,
 };
 
 }  // namespace

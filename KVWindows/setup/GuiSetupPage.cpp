@@ -4,6 +4,7 @@
 
 #include "KVWindows/input/Input.h"
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/setup/GuiSetupEntries.h"
 #include "KVWindows/setup/GuiSetupNumbers.h"
@@ -88,7 +89,7 @@ ItemList* ApplyEntries(ItemList* changed) {
   return &acceptedList;
 }
 
-ISetup setupTable = {.GetEntries = GetEntries, .ApplyEntries = ApplyEntries};
+ISetup setupTable = {.GetEntries = Locked<GetEntries>, .ApplyEntries = Locked<ApplyEntries>};
 
 }  // namespace
 

@@ -1,0 +1,37 @@
+#pragma once
+// The GUI's one lock. The object model, the scheme, the input state and the
+// classes' data have no locks of their own: input, layout, drawing and the
+// listeners run inside a frame on the thread that drives it, and two programs
+// may drive the device at once, each calling RenderFrame and IGui from its own
+// thread. So every entry a program reaches holds this lock for the whole call:
+// RenderFrame for the whole frame, every slot of IGui, IDialogs, IGuiDevice and
+// the GUI's setup page, the own table of every built-in class, the engine's
+// notification and the module's Init and Done.
+//
+// It is re-entrant: listeners and class callbacks run inside the frame (or
+// inside an IGui call) and call IGui again on the same thread. It is taken
+// before the engine's own lock (the frame calls the engine while holding it;
+// the engine's notification comes back on the frame's thread).
+#include "platform/Thread.h"
+
+namespace nvx::kvwindows {
+
+platform::RecursiveLock& GuiLock();
+
+// LockedCall<F>::Call has F's signature and runs F holding GuiLock(); tables
+// name it as Locked<F>:  .SetFocus = Locked<objects::SetFocus>,
+template <auto F>
+struct LockedCall;
+
+template <typename Result, typename... Args, Result (*F)(Args...)>
+struct LockedCall<F> {
+  static Result Call(Args... args) {
+    platform::LockGuard hold(GuiLock());
+    return F(args...);
+  }
+};
+
+template <auto F>
+inline constexpr auto Locked = &LockedCall<F>::Call;
+
+}  // namespace nvx::kvwindows
