@@ -285,7 +285,8 @@ void SetChecked(GuiObject* button, int16_t on);
 NvxFlag IsChecked(GuiObject* button);
 void SetHotKey(GuiObject* button, const GuiHotKey* key);
 
-const IButton buttonTable = {.SetChecked = Locked<SetChecked>, .IsChecked = Locked<IsChecked>, .SetHotKey = Locked<SetHotKey>};
+const IButton buttonTable = {
+    .SetChecked = Locked<SetChecked>, .IsChecked = Locked<IsChecked>, .SetHotKey = Locked<SetHotKey>};
 
 void* GetClassI(void*) { return const_cast<IButton*>(&buttonTable); }
 

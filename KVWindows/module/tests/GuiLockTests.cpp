@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/module/GuiLock.h"
@@ -68,6 +69,7 @@ class GuiLockTest : public GuiFixture {
 struct MadeWindow {
   GuiObject* window;
   GuiObject* list;
+  int round;  // the round that made it, in its rows' texts
   int rows;
   float x, y;
 };
@@ -94,8 +96,12 @@ class Pacer {
     *now = frames_;
     return came;
   }
-  void RoundDone() { Change([&] { ++rounds_; }); }
-  void Stop() { Change([&] { stop_ = true; }); }
+  void RoundDone() {
+    Change([&] { ++rounds_; });
+  }
+  void Stop() {
+    Change([&] { stop_ = true; });
+  }
   long Frames() {
     std::lock_guard<std::mutex> hold(mutex_);
     return frames_;
@@ -146,6 +152,7 @@ class ConcurrentUse : public GuiLockTest {
       made.pop_front();
     }
     MadeWindow next{};
+    next.round = round;
     next.x = static_cast<float>((round * 13) % 600);
     next.y = static_cast<float>((round * 7) % 400);
     next.window = WindowWithList(next.x, next.y, &next.list);
@@ -187,9 +194,9 @@ class ConcurrentUse : public GuiLockTest {
     return children;
   }
 
-  void ExpectRows(GuiObject* list, const std::function<std::string(int)>& text, int rows) {
-    ASSERT_EQ(Lists(list)->GetItemCount(list), rows);
-    for (int k = 0; k < rows; ++k) EXPECT_EQ(std::string(Lists(list)->GetItemText(list, k)), text(k));
+  void ExpectRows(GuiObject* list, const std::vector<std::string>& rows) {
+    ASSERT_EQ(Lists(list)->GetItemCount(list), static_cast<int>(rows.size()));
+    for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(std::string(Lists(list)->GetItemText(list, int(k))), rows[k]);
   }
 
   bool Reachable(GuiObject* object) {
@@ -227,10 +234,11 @@ TEST_F(ConcurrentUse, FramesOnOneThreadAndTreeChangesOnAnotherLeaveAConsistentTr
     EXPECT_EQ(gui->GetParent(m.list), m.window);
     EXPECT_EQ(gui->GetX(m.window), m.x);
     EXPECT_EQ(gui->GetY(m.window), m.y);
-    const int round = std::stoi(Lists(m.list)->GetItemText(m.list, 0));
-    ExpectRows(m.list, [&](int k) { return RowText(round, k); }, m.rows);
+    std::vector<std::string> rows;
+    for (int k = 0; k < m.rows; ++k) rows.push_back(RowText(m.round, k));
+    ExpectRows(m.list, rows);
   }
-  ExpectRows(standingList, [&](int k) { return standingRows[k]; }, static_cast<int>(standingRows.size()));
+  ExpectRows(standingList, {standingRows.begin(), standingRows.end()});
   GuiObject* focus = gui->GetFocus();
   EXPECT_TRUE(!focus || Reachable(focus)) << "the focus is an object outside the tree";
 }
