@@ -18,6 +18,23 @@ namespace nvx::kvwindows {
 
 platform::RecursiveLock& GuiLock();
 
+// How deep this thread is inside GuiHold scopes.
+inline thread_local int guiHoldDepth = 0;
+
+// Holds GuiLock() for its scope. A thread that holds it already only counts:
+// the many calls made inside a frame or a listener skip the mutex.
+class GuiHold {
+ public:
+  GuiHold() {
+    if (guiHoldDepth++ == 0) GuiLock().Lock();
+  }
+  ~GuiHold() {
+    if (--guiHoldDepth == 0) GuiLock().Unlock();
+  }
+  GuiHold(const GuiHold&) = delete;
+  GuiHold& operator=(const GuiHold&) = delete;
+};
+
 // LockedCall<F>::Call has F's signature and runs F holding GuiLock(); tables
 // name it as Locked<F>:  .SetFocus = Locked<objects::SetFocus>,
 template <auto F>
@@ -26,7 +43,7 @@ struct LockedCall;
 template <typename Result, typename... Args, Result (*F)(Args...)>
 struct LockedCall<F> {
   static Result Call(Args... args) {
-    platform::LockGuard hold(GuiLock());
+    GuiHold hold;
     return F(args...);
   }
 };

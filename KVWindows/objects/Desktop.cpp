@@ -63,7 +63,7 @@ GuiObject* HitTest(float x, float y) {
 GuiObject* ModalRoot() { return Objects().modalRoot; }
 
 int OnEngineEvent(int code) {
-  platform::LockGuard hold(GuiLock());  // the engine may resize outside a frame
+  GuiHold hold;  // the engine may resize outside a frame
   if (code == ENGINE_SCREEN_RESIZED && Objects().desktop) objects::SetDesktop(Objects().desktop);
   if (code == ENGINE_RESOURCES_LOST) ReloadBackground();
   return 1;
