@@ -5,11 +5,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "KernelProcess.h"
-#include "TestTree.h"
 #include "WadFixture.h"
 #include "platform/canvas/Png.h"
 #include "platform/canvas/Rect.h"
+#include "testing/KernelProcess.h"
+#include "testing/TestTree.h"
 
 namespace nvx::arcbrowser::test {
 namespace {

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "KernelProcess.h"
-#include "TestTree.h"
+#include "testing/KernelProcess.h"
+#include "testing/TestTree.h"
 
 namespace {
 

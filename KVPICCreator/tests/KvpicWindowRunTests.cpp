@@ -3,11 +3,11 @@
 // answered, and the pictures it writes compared with nvx-kvpic's.
 #include <gtest/gtest.h>
 
-#include "KernelProcess.h"
-#include "TestTree.h"
 #include "platform/canvas/Png.h"
 #include "platform/canvas/SystemColors.h"
 #include "testing/ContentFixtures.h"
+#include "testing/KernelProcess.h"
+#include "testing/TestTree.h"
 
 namespace nvx::kvpic {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "testing/ContentFixtures.h"
-#include "KernelProcess.h"
-#include "TestTree.h"
+#include "testing/KernelProcess.h"
+#include "testing/TestTree.h"
 
 namespace nvx::test {
 

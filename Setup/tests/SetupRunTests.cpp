@@ -10,10 +10,10 @@
 #include <fstream>
 #include <thread>
 
-#include "KernelProcess.h"
 #include "devices/testing/GoldenFrame.h"
 #include "platform/canvas/Png.h"
-#include "TestTree.h"
+#include "testing/KernelProcess.h"
+#include "testing/TestTree.h"
 
 namespace nvx::setup::test {
 namespace {

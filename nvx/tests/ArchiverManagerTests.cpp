@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "TestTree.h"
 #include "nvx/core/KernelServices.h"
 #include "shared/IArchiver.h"
 #include "testing/PrintRecorder.h"
+#include "testing/TestTree.h"
 
 namespace nvx::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "TestTree.h"
 #include "nvx/core/KernelServices.h"
+#include "testing/TestTree.h"
 
 namespace nvx::test {
 namespace {

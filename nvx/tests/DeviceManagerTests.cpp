@@ -4,11 +4,11 @@
 #include <thread>
 #include <vector>
 
-#include "TestTree.h"
 #include "nvx/core/KernelServices.h"
 #include "nvx/devices/DeviceManager.h"
 #include "shared/IDeviceManager.h"
 #include "testing/PrintRecorder.h"
+#include "testing/TestTree.h"
 
 namespace nvx::test {
 namespace {

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <thread>
 
-#include "KernelProcess.h"
-#include "TestTree.h"
+#include "testing/KernelProcess.h"
+#include "testing/TestTree.h"
 
 namespace nvx::test {
 namespace {

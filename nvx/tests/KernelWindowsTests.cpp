@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "TestTree.h"
 #include "nvx/console/ConsoleWindow.h"
 #include "nvx/core/KernelServices.h"
 #include "nvx/kernel/Kernel.h"
@@ -18,6 +17,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/ui/MessageCodes.h"
 #include "platform/ui/WindowSystem.h"
+#include "testing/TestTree.h"
 
 namespace nvx::test {
 namespace {

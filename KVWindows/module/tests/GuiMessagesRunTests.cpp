@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "KernelProcess.h"
-#include "TestTree.h"
+#include "testing/KernelProcess.h"
+#include "testing/TestTree.h"
 
 namespace {
 

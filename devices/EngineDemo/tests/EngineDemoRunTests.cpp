@@ -9,9 +9,9 @@
 #include <fstream>
 #include <thread>
 
-#include "KernelProcess.h"
-#include "TestTree.h"
 #include "platform/canvas/Png.h"
+#include "testing/KernelProcess.h"
+#include "testing/TestTree.h"
 
 namespace {
 

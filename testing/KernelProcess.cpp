@@ -1,4 +1,4 @@
-#include "KernelProcess.h"
+#include "testing/KernelProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "TestTree.h"
+#include "testing/TestTree.h"
 
 namespace nvx::test {
 

@@ -1,4 +1,4 @@
-#include "TestTree.h"
+#include "testing/TestTree.h"
 
 #include <sys/stat.h>
 
