@@ -41,11 +41,9 @@ void ExpectGolden(const platform::Bitmap& frame, const std::string& name) {
   EXPECT_TRUE(devices::testing::MatchesGolden(frame, GUIDEMO_GOLDEN_DIR, name));
 }
 
-platform::Bitmap Cut(const platform::Bitmap& frame, const GuiRect& r) {
-  platform::Bitmap part(int(r.x2 - r.x1 + 1), int(r.y2 - r.y1 + 1));
-  for (int y = 0; y < part.height; ++y)
-    for (int x = 0; x < part.width; ++x) part.SetPixel(x, y, frame.GetPixel(int(r.x1) + x, int(r.y1) + y));
-  return part;
+// The part of the frame inside an object's rectangle (its corners included).
+platform::Bitmap CropTo(const platform::Bitmap& frame, const GuiRect& r) {
+  return devices::testing::Crop(frame, int(r.x1), int(r.y1), int(r.x2 - r.x1 + 1), int(r.y2 - r.y1 + 1));
 }
 
 // The README's pictures, when asked for: the desktop and each of its windows.
@@ -53,11 +51,13 @@ void WriteDocsPictures(const platform::Bitmap& frame, const std::string& prefix)
   const char* folder = std::getenv("NVX_DOCS_PICTURES");
   if (!folder) return;
   ASSERT_TRUE(platform::WritePng(frame, std::string(folder) + "/" + prefix + ".png"));
-  ASSERT_TRUE(platform::WritePng(Cut(frame, {20, 20, 359, 259}), std::string(folder) + "/" + prefix + "-windows.png"));
+  ASSERT_TRUE(
+      platform::WritePng(CropTo(frame, {20, 20, 359, 259}), std::string(folder) + "/" + prefix + "-windows.png"));
   for (const WindowPlace& place : kWidgetWindows) {
     std::string name = place.name;
     for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    ASSERT_TRUE(platform::WritePng(Cut(frame, place.rect), std::string(folder) + "/" + prefix + "-" + name + ".png"));
+    ASSERT_TRUE(
+        platform::WritePng(CropTo(frame, place.rect), std::string(folder) + "/" + prefix + "-" + name + ".png"));
   }
 }
 
