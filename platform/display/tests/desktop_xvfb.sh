@@ -6,8 +6,6 @@
 # and window positions survive start and stop.
 # Usage: desktop_xvfb.sh ROOT WORKDIR [MANAGERS]   (ROOT: the built tree
 # with nvx; MANAGERS: "none", "openbox" or both, the default)
-# FIXME: under openbox the first click on the gallery is lost in about one
-# run of three; the test suite runs "none" only until that is understood.
 root="$1"
 work="$2"
 managers="${3:-none openbox}"
@@ -70,7 +68,13 @@ above() {
 }
 if [ "$manager" = openbox ]; then
   openbox > "$work/openbox.log" 2>&1 &
-  for i in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  # Until the manager has taken over the screen, xprop answers "no such atom
+  # on any window"; a window mapped while it is still starting may never be
+  # mapped at all, and SDL waits for that inside SDL_ShowWindow. People start
+  # programs on a desktop whose manager runs already.
+  managing() { [ "$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST 2>/dev/null | grep -c "window id #")" = 2 ]; }
+  for i in $(seq 1 200); do managing && break; sleep 0.1; done
+  managing || { echo "FAILED: openbox did not take over the screen"; exit 1; }
 fi
 
 # --- The gallery: message box and combo box.
@@ -173,14 +177,17 @@ done
 exit "$failures"
 INSIDE
 status=0
+ran=""
 for manager in $managers; do
   if [ "$manager" = openbox ] && ! command -v openbox >/dev/null 2>&1; then
     echo "skipped with a window manager: openbox is not installed (scripts/install-deps.sh installs it)"
     continue
   fi
+  ran=yes
   xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$root" "$work" "$manager" ||
     status=1
 done
 [ "$status" -eq 0 ] || { echo "FAILED"; exit 1; }
 rm -rf "$work"
+[ -n "$ran" ] || exit 77
 echo "passed"
