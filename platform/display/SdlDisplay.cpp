@@ -7,6 +7,7 @@
 #include "platform/display/FrameStore.h"
 #include "platform/display/SdlVideoStart.h"
 #include "platform/display/SdlWindowMap.h"
+#include "platform/display/SdlX11Hints.h"
 
 // The entry point the platform looks up when it loads this library.
 extern "C" nvx::platform::DisplayBackend* nvx_create_sdl_display(char* why, size_t size) {
@@ -21,6 +22,11 @@ extern "C" nvx::platform::DisplayBackend* nvx_create_sdl_display(char* why, size
 }
 
 namespace nvx::platform {
+namespace {
+
+constexpr int kLostWakeupCheckMs = 100;
+
+}  // namespace
 
 std::unique_ptr<DisplayBackend> SdlDisplay::Create(std::string& why) {
   std::unique_ptr<SdlDisplay> display(new SdlDisplay);
@@ -81,6 +87,7 @@ void SdlDisplay::ThreadMain() {
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
+    TolerateWakeupsOfDestroyedWindows();
   }
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -96,8 +103,9 @@ void SdlDisplay::ThreadMain() {
     SdlWindowMap windows;
     SDL_Event event;
     for (;;) {
-      if (!SDL_WaitEvent(&event)) continue;
-      if (event.type == wakeEvent_) RunCommands(windows);
+      // Bounded: a wake-up lost on its way still has its commands run.
+      if (!SDL_WaitEventTimeout(&event, kLostWakeupCheckMs)) RunCommands(windows);
+      else if (event.type == wakeEvent_) RunCommands(windows);
       else windows.Handle(event);
       std::lock_guard<std::mutex> guard(lock_);
       if (stopping_) {

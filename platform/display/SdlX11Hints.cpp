@@ -3,6 +3,9 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
+#include <cstring>
 
 namespace nvx::platform {
 namespace {
@@ -25,7 +28,20 @@ void SetAtoms(Display* display, Window window, const char* property, const char*
                   reinterpret_cast<unsigned char*>(values), count);
 }
 
+XErrorHandler previousErrorHandler = nullptr;
+
+int DropWakeupsOfDestroyedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
 }  // namespace
+
+void TolerateWakeupsOfDestroyedWindows() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0 || previousErrorHandler) return;
+  previousErrorHandler = XSetErrorHandler(DropWakeupsOfDestroyedWindows);
+}
 
 void MarkAsModalDialog(SDL_Window* window) {
   SDL_SysWMinfo info;
