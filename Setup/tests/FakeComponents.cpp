@@ -34,17 +34,17 @@ void FakeComponent::ResetAll(IKernel* kernel) {
   }
 }
 
-void FakeComponent::SetEntries(const std::vector<EntrySpec>& specs) {
+void FakeComponent::SetEntries(const std::vector<EntryText>& texts) {
   if (listBuilt_) list_.Destroy();
   entries_.clear();
   buffers_.clear();
-  for (const EntrySpec& spec : specs) {
-    std::vector<char> buffer(spec.value.begin(), spec.value.end());
+  for (const EntryText& text : texts) {
+    std::vector<char> buffer(text.value.begin(), text.value.end());
     buffer.resize(64, '\0');
     buffers_.push_back(std::move(buffer));
   }
-  for (size_t i = 0; i < specs.size(); ++i)
-    entries_.push_back({specs[i].name, buffers_[i].data(), specs[i].type, specs[i].hidden});
+  for (size_t i = 0; i < texts.size(); ++i)
+    entries_.push_back({texts[i].name, buffers_[i].data(), texts[i].type, texts[i].hidden});
   list_.Init(kernel_, 0);
   listBuilt_ = true;
   for (SetupEntry& entry : entries_) list_.Add(&entry);

@@ -12,7 +12,7 @@
 
 namespace nvx::setup::test {
 
-struct EntrySpec {
+struct EntryText {
   const char* name;
   std::string value;
   int32_t type;
@@ -26,7 +26,7 @@ class FakeComponent {
   static void ResetAll(IKernel* kernel);
 
   ISetup* Table() { return table_; }
-  void SetEntries(const std::vector<EntrySpec>& specs);
+  void SetEntries(const std::vector<EntryText>& texts);
   void SetNullEntries() { nullEntries_ = true; }
   // ApplyEntries answers the changed list itself (true) or null (false).
   void SetEchoApplied(bool echo) { echo_ = echo; }

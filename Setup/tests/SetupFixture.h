@@ -66,7 +66,7 @@ class SetupFixture : public ::testing::Test {
   }
 
   // Group, title and description entries for a component of that group.
-  static std::vector<EntrySpec> Heading(const char* group, const char* title) {
+  static std::vector<EntryText> Heading(const char* group, const char* title) {
     return {{nullptr, group, SE_GROUP}, {nullptr, title, SE_TITLE}, {nullptr, "About it", SE_DESCRIPTION}};
   }
 

@@ -48,8 +48,8 @@ class SetupOnGuiTest : public GuiFixture {
     GuiFixture::TearDown();
   }
 
-  SetupPage* Build(const std::vector<EntrySpec>& rows) {
-    std::vector<EntrySpec> entries = {
+  SetupPage* Build(const std::vector<EntryText>& rows) {
+    std::vector<EntryText> entries = {
         {nullptr, "System", SE_GROUP}, {nullptr, "Test", SE_TITLE}, {nullptr, "About it", SE_DESCRIPTION}};
     entries.insert(entries.end(), rows.begin(), rows.end());
     FakeComponent::Get(0).SetEntries(entries);

@@ -21,7 +21,7 @@ class SetupPageTest : public SetupFixture {
     SetupFixture::TearDown();
   }
 
-  SetupPage* Build(const std::vector<EntrySpec>& rows) {
+  SetupPage* Build(const std::vector<EntryText>& rows) {
     auto entries = Heading("System", "Test");
     entries.insert(entries.end(), rows.begin(), rows.end());
     FakeComponent::Get(0).SetEntries(entries);
