@@ -114,6 +114,8 @@ void SdlDisplay::ThreadMain() {
       }
     }
   }  // the native windows close here, before SDL goes
+  // The answer to a late wake-up is read while SDL closes its connections.
+  TolerateWakeupsOfDestroyedWindows();
   SDL_Quit();
 }
 

@@ -39,8 +39,9 @@ int DropWakeupsOfDestroyedWindows(Display* display, XErrorEvent* error) {
 
 void TolerateWakeupsOfDestroyedWindows() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0 || previousErrorHandler) return;
-  previousErrorHandler = XSetErrorHandler(DropWakeupsOfDestroyedWindows);
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  const XErrorHandler previous = XSetErrorHandler(DropWakeupsOfDestroyedWindows);
+  if (previous != DropWakeupsOfDestroyedWindows) previousErrorHandler = previous;
 }
 
 void MarkAsModalDialog(SDL_Window* window) {
