@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "nvx/core/KernelServices.h"
 #include "testing/PrintRecorder.h"
@@ -54,6 +56,15 @@ std::string TestTree::Read(const std::string& relative) const {
 }
 
 bool TestTree::Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
+
+bool TestTree::WaitForText(const std::string& relative, const std::string& text, int timeoutMs) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Read(relative).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
 
 void TestTree::Remove(const std::string& relative) const {
   std::error_code ignored;

@@ -21,6 +21,8 @@ class TestTree {
   void Write(const std::string& relative, const std::string& text) const;
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  // Waits until the file holds the text; false after the time-out.
+  bool WaitForText(const std::string& relative, const std::string& text, int timeoutMs) const;
   void Remove(const std::string& relative) const;
   // Copies a test module (file name without suffix) into a folder of the tree.
   void AddModule(const std::string& name, const std::string& folder) const;

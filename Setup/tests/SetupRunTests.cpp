@@ -4,11 +4,9 @@
 // GUI's settings, which are in its ini file after the system stopped.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "devices/testing/GoldenFrame.h"
 #include "platform/canvas/Png.h"
@@ -53,15 +51,6 @@ class SetupJourney : public ::testing::Test {
     return environment;
   }
   std::string Log() const { return tree.Exists("log.txt") ? tree.Read("log.txt") : ""; }
-  // Polls the automation log until it holds the text.
-  bool WaitForLog(const std::string& text, int timeoutMs) const {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Log().find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-  }
 
   TestTree tree;
 };
@@ -140,7 +129,7 @@ TEST_F(SetupJourney, ShutdownWhileTheSetupIsOpenEndsEverythingWithZero) {
   KernelProcess kernel(tree, {"Setup"},
                        Environment(kOpenGuiPage + "click-at Drex-Engine 144 302\nwait-frames Drex-Engine 2 20000\n"));
   ASSERT_TRUE(kernel.WaitForOutput("Program started: Setup", 20000)) << kernel.Output();
-  ASSERT_TRUE(WaitForLog("script finished", 30000)) << Log();
+  ASSERT_TRUE(tree.WaitForText("log.txt", "script finished", 30000)) << Log();
   // A second setup while this one is open is refused.
   kernel.Send("RUN Setup");
   EXPECT_TRUE(kernel.WaitForOutput("The program 'Setup' is already running!", 20000)) << kernel.Output();

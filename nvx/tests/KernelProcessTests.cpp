@@ -533,19 +533,9 @@ TEST_F(KernelProcessTest, UnknownStartCommandFailsTheStartUp) {
   EXPECT_NE(output.find("<kernel> Can't find the program 'Nobody'!\n"), std::string::npos) << output;
 }
 
-// Waits until a file of the tree holds the text.
-bool WaitForFile(const TestTree& tree, const std::string& file, const std::string& text, int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (tree.Read(file).find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 TEST_F(KernelProcessTest, LogIsLiveWhileTheKernelRuns) {
   auto kernel = StartKernel();
-  EXPECT_TRUE(WaitForFile(tree, "NVXKernel.log", "-> <kernel> End of process list.\r\n", 1000)) << Log();
+  EXPECT_TRUE(tree.WaitForText("NVXKernel.log", "-> <kernel> End of process list.\r\n", 1000)) << Log();
   EXPECT_NE(Log().find("<- kernel.plist\r\n"), std::string::npos) << Log();
   EXPECT_EQ(waitpid(kernel->Pid(), nullptr, WNOHANG), 0) << "the kernel should still run";
   kernel->Send("shutdown");
