@@ -3,7 +3,7 @@
 // clip every drawing call is cut to.
 #include <cstdint>
 
-#include "devices/DrexEngine/formats/Texture.h"
+#include "formats/kvpic/Texture.h"
 #include "devices/DrexEngine/render/PixelRect.h"
 #include "platform/canvas/Bitmap.h"
 

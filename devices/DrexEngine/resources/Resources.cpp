@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "KVSCreator/logic/KvsReader.h"
-#include "devices/DrexEngine/formats/KvpicDecoder.h"
+#include "formats/kvs/KvsReader.h"
+#include "formats/kvpic/KvpicDecoder.h"
 
 namespace nvx::drex {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "KVSCreator/logic/KvsReader.h"
-#include "devices/DrexEngine/formats/KvbfDecoder.h"
-#include "devices/DrexEngine/formats/KvpicDecoder.h"
+#include "formats/kvs/KvsReader.h"
+#include "formats/kvbf/KvbfDecoder.h"
+#include "formats/kvpic/KvpicDecoder.h"
 #include "devices/Sound/WavDecoder.h"
 #include "shared/IFileSystem.h"
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "devices/DrexEngine/formats/Texture.h"
+#include "formats/kvpic/Texture.h"
 #include "platform/canvas/Bitmap.h"
 
 namespace nvx::drex {
