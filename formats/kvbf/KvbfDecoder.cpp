@@ -4,8 +4,11 @@
 
 #include "formats/LittleEndian.h"
 
-namespace nvx::drex {
+namespace nvx::kvbf {
 namespace {
+
+using formats::Le16;
+using formats::Le32;
 
 constexpr char kMagic[8] = {'K', 'V', 'B', 'M', 'P', 'F', 'N', 'T'};
 constexpr size_t kHeadSize = 52;
@@ -39,4 +42,4 @@ bool DecodeKvbf(const uint8_t* data, size_t size, FontFile& out, std::string* er
   return true;
 }
 
-}  // namespace nvx::drex
+}  // namespace nvx::kvbf

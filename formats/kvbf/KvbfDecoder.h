@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace nvx::drex {
+namespace nvx::kvbf {
 
 struct FontLetter {
   uint16_t x = 0;
@@ -26,4 +26,4 @@ struct FontFile {
 // code replaces an earlier one. On failure *error (may be null) says why.
 bool DecodeKvbf(const uint8_t* data, size_t size, FontFile& out, std::string* error);
 
-}  // namespace nvx::drex
+}  // namespace nvx::kvbf

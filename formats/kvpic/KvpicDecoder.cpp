@@ -4,8 +4,11 @@
 
 #include "formats/LittleEndian.h"
 
-namespace nvx::drex {
+namespace nvx::kvpic {
 namespace {
+
+using formats::Le16;
+using formats::Le32;
 
 constexpr char kMagic[8] = {'K', '.', 'V', '.', 'P', 'I', 'C', 'T'};
 constexpr size_t kFixedHead = 42;  // magic to the blue mask
@@ -61,4 +64,4 @@ bool DecodeKvpic(const uint8_t* data, size_t size, Texture& out, std::string* er
   return true;
 }
 
-}  // namespace nvx::drex
+}  // namespace nvx::kvpic

@@ -7,7 +7,7 @@
 
 #include "formats/kvpic/Texture.h"
 
-namespace nvx::drex {
+namespace nvx::kvpic {
 
 // Largest picture accepted: each side at most 8192 pixels, all levels
 // together at most 32 Mi pixels.
@@ -17,4 +17,4 @@ constexpr size_t kMaxTexturePixels = size_t(1) << 25;
 // On failure out is empty and *error (may be null) says why.
 bool DecodeKvpic(const uint8_t* data, size_t size, Texture& out, std::string* error);
 
-}  // namespace nvx::drex
+}  // namespace nvx::kvpic

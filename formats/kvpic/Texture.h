@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace nvx::drex {
+namespace nvx::kvpic {
 
 struct TextureLevel {
   int width = 0;
@@ -23,4 +23,4 @@ struct Texture {
   int Height() const { return levels.empty() ? 0 : levels[0].height; }
 };
 
-}  // namespace nvx::drex
+}  // namespace nvx::kvpic

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "formats/LittleEndian.h"
+
 namespace nvx::kvs {
 namespace {
 
@@ -11,9 +13,7 @@ void Say(PrintFunction print, const std::string& text) {
   if (print) print(text.c_str());
 }
 
-uint32_t Le32(const uint8_t* b) {
-  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
+using formats::Le32;
 
 // Closes the file on every way out.
 class OpenFile {

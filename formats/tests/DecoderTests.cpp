@@ -10,7 +10,7 @@
 #include "formats/kvpic/KvpicDecoder.h"
 #include "tools/nvx-look/content/ContentWriter.h"
 
-namespace nvx::drex {
+namespace nvx::formats {
 namespace {
 
 std::vector<uint8_t> SmallPicture(bool alpha) {
@@ -27,10 +27,10 @@ void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 
 TEST(KvpicDecoder, ReadsWhatTheConverterWrites) {
   for (bool alpha : {false, true}) {
-    Texture texture;
+    kvpic::Texture texture;
     std::string error;
     std::vector<uint8_t> bytes = SmallPicture(alpha);
-    ASSERT_TRUE(DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << error;
+    ASSERT_TRUE(kvpic::DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << error;
     ASSERT_EQ(texture.levels.size(), 2u);
     EXPECT_EQ(texture.hasAlpha, alpha);
     EXPECT_EQ(texture.levels[1].width, 2);
@@ -64,9 +64,9 @@ TEST(KvpicDecoder, RefusesDamagedPictures) {
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good;
     c.damage(bytes);
-    Texture texture;
+    kvpic::Texture texture;
     std::string error;
-    EXPECT_FALSE(DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << c.what;
+    EXPECT_FALSE(kvpic::DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
     EXPECT_TRUE(texture.levels.empty()) << c.what;
   }
@@ -90,8 +90,8 @@ std::vector<uint8_t> FontBytes(uint16_t count) {
 
 TEST(KvbfDecoder, ReadsLettersByCharacter) {
   std::vector<uint8_t> bytes = FontBytes(3);
-  FontFile font;
-  ASSERT_TRUE(DecodeKvbf(bytes.data(), bytes.size(), font, nullptr));
+  kvbf::FontFile font;
+  ASSERT_TRUE(kvbf::DecodeKvbf(bytes.data(), bytes.size(), font, nullptr));
   EXPECT_EQ(font.pictureName, "GLYPHS");
   EXPECT_EQ(font.spaceWidth, 4);
   EXPECT_EQ(font.letterHeight, 9);
@@ -116,12 +116,12 @@ TEST(KvbfDecoder, RefusesDamagedFonts) {
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = FontBytes(3);
     c.damage(bytes);
-    FontFile font;
+    kvbf::FontFile font;
     std::string error;
-    EXPECT_FALSE(DecodeKvbf(bytes.data(), bytes.size(), font, &error)) << c.what;
+    EXPECT_FALSE(kvbf::DecodeKvbf(bytes.data(), bytes.size(), font, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
 }
 
 }  // namespace
-}  // namespace nvx::drex
+}  // namespace nvx::formats

@@ -9,6 +9,9 @@
 
 namespace nvx::drex {
 
+using kvpic::Texture;
+using kvpic::TextureLevel;
+
 enum class DrawMode {
   Opaque,  // texture pixels are copied
   Alpha,   // blended by the texture's alpha

@@ -16,6 +16,10 @@
 
 namespace nvx::drex {
 
+using kvbf::FontFile;
+using kvbf::FontLetter;
+using kvpic::Texture;
+
 using TextureRef = std::shared_ptr<const Texture>;
 
 struct Font {

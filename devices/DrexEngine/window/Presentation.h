@@ -10,6 +10,8 @@
 
 namespace nvx::drex {
 
+using kvpic::TextureLevel;
+
 struct CursorImage {
   TextureLevel pixels;  // copied, so the window never reads a freed sprite
   bool alphaBlending = true;
