@@ -16,7 +16,7 @@ constexpr uint32_t kCursorFrameTime = 60;  // kernel time units
 
 const char* Name() { return "EngineDemo"; }
 const char* Version() { return "1.0"; }
-const char* Author() { return "NVX developers"; }
+const char* Author() { return "The NVX developers"; }
 void Terminate() { gModule.RequestQuit(); }
 
 struct Devices {
