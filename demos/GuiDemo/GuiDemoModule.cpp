@@ -3,7 +3,7 @@
 // program's thread until ESC or until the system stops.
 #include <string>
 
-#include "GuiDemo/DemoDesktop.h"
+#include "demos/GuiDemo/DemoDesktop.h"
 #include "shared/IController.h"
 #include "shared/IDeviceManager.h"
 #include "shared/program/ProgramModule.h"

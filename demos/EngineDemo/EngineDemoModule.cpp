@@ -4,7 +4,7 @@
 // until the system stops.
 #include <string>
 
-#include "devices/EngineDemo/DemoScene.h"
+#include "demos/EngineDemo/DemoScene.h"
 #include "shared/IController.h"
 #include "shared/IDeviceManager.h"
 #include "shared/program/ProgramModule.h"
