@@ -161,7 +161,11 @@ void TestKernel::RemoveLastDevice() {
   if (!S().devices.empty()) S().devices.pop_back();
 }
 
-void TestKernel::ClearDevices() { S().devices.clear(); }
+void TestKernel::ClearDevices() {
+  S().devices.clear();
+  S().holdsDevices = true;
+  Refill();
+}
 
 void TestKernel::SetProgramHandler(IProgramHandler* handler) {
   S().programs = handler;

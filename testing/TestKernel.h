@@ -38,6 +38,7 @@ class TestKernel {
   static void SetDeviceManager(IDeviceManager* manager);
   // A device manager holding these devices, in the order added: names and
   // kinds from the tables, every one running and opened without a count.
+  // ClearDevices gives that manager with no devices.
   static void AddDevice(const std::string& name, IComponent* device);
   static void RemoveLastDevice();
   static void ClearDevices();
