@@ -2,7 +2,7 @@
 // fonts it writes compared with nvx-kvbf's.
 #include <gtest/gtest.h>
 
-#include "KVPICCreator/tests/ToolWindowRun.h"
+#include "testing/ToolWindowRun.h"
 #include "platform/canvas/Png.h"
 
 namespace nvx::kvbf {

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <mutex>
 
-#include "devices/DrexEngine/formats/Texture.h"
+#include "formats/kvpic/Texture.h"
 #include "platform/canvas/Bitmap.h"
 
 namespace nvx::drex {
+
+using kvpic::TextureLevel;
 
 struct CursorImage {
   TextureLevel pixels;  // copied, so the window never reads a freed sprite
