@@ -1,9 +1,9 @@
 #pragma once
 // The INI-style configuration store: read whole on Open, answered from
 // memory, written back on Close keeping every line it does not own.
-#include "shared/ConfigRecords.h"
-#include "shared/ItemList.h"
-#include "shared/Types.h"
+#include "ConfigRecords.h"
+#include "ItemList.h"
+#include "Types.h"
 
 struct IKernel;
 struct IFileSystem;
