@@ -4,7 +4,7 @@
 // until the system stops.
 #include <string>
 
-#include "devices/EngineDemo/DemoScene.h"
+#include "demos/EngineDemo/DemoScene.h"
 #include "shared/IController.h"
 #include "shared/IDeviceManager.h"
 #include "shared/program/ProgramModule.h"
@@ -16,7 +16,7 @@ constexpr uint32_t kCursorFrameTime = 60;  // kernel time units
 
 const char* Name() { return "EngineDemo"; }
 const char* Version() { return "1.0"; }
-const char* Author() { return "NVX developers"; }
+const char* Author() { return "The NVX developers"; }
 void Terminate() { gModule.RequestQuit(); }
 
 struct Devices {
