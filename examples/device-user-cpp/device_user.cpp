@@ -86,7 +86,8 @@ NVX_EXPORT int16_t Run() {
   if (index < 0 || manager->GetDeviceKind(index) != kCounterKind) return Say("No Counter device is configured!"), 0;
   IComponent* component = manager->OpenDevice(index);
   auto* device = reinterpret_cast<IDeviceComponent*>(component);
-  auto* counter = device && device->GetSpecialInterface ? static_cast<ICounter*>(device->GetSpecialInterface()) : nullptr;
+  auto* counter = device && device->GetSpecialInterface ? static_cast<ICounter*>(device->GetSpecialInterface())
+                                                        : nullptr;
   if (!counter) {
     if (component) manager->ReleaseDevice(component);
     return Say("The Counter device could not be started!"), 0;

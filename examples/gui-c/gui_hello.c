@@ -62,7 +62,8 @@ static GuiObject* Build(void) {
   WindowParams style = {.style = 0, .background = 0};
   GuiRect whole = Rect(0, 0, 800, 600);
   GuiObject* window = desktop ? gGui->CreateObject(GUI_WINDOW, desktop, &whole, &style) : 0;
-  LabelParams label = {.text = "Not clicked yet", .alignment = ALIGN_CENTRE, .autoSize = 0, .lineSpacing = 0, .fill = 0};
+  LabelParams label = {
+      .text = "Not clicked yet", .alignment = ALIGN_CENTRE, .autoSize = 0, .lineSpacing = 0, .fill = 0};
   GuiRect labelRect = Rect(200, 120, 400, 30);
   gLabel = window ? gGui->CreateObject(GUI_LABEL, window, &labelRect, &label) : 0;
   ButtonParams button = {.mode = BUTTON_TEXT, .text = {.caption = "Click me", .boxOnRight = 0}};
@@ -109,7 +110,8 @@ NVX_EXPORT int16_t Run(void) {
   }
   IComponent* keys = guiDevice->GetKeyboard ? guiDevice->GetKeyboard() : 0;
   IDeviceComponent* keyDevice = (IDeviceComponent*)keys;
-  IController* keyboard = keyDevice && keyDevice->GetSpecialInterface ? (IController*)keyDevice->GetSpecialInterface() : 0;
+  IController* keyboard = keyDevice && keyDevice->GetSpecialInterface ? (IController*)keyDevice->GetSpecialInterface()
+                                                                      : 0;
   const int32_t escape = keyboard && keyboard->FindButton ? keyboard->FindButton("ESC") : -1;
 
   GuiObject* previous = gGui->GetDesktop();
