@@ -56,6 +56,17 @@ for kind in program device archiver; do
   build_example "skeleton-$kind" "$work/skeletons/Skeleton_$kind"
 done
 
+# pkg-config gives the same flags to a build without CMake.
+if command -v pkg-config >/dev/null 2>&1; then
+  echo "== hello-c through pkg-config"
+  flags="$(PKG_CONFIG_PATH="$sdk/lib/pkgconfig" pkg-config --cflags --libs nvx-module)" || fail "no nvx-module.pc"
+  # shellcheck disable=SC2086
+  cc -std=c11 -Wall -Wextra -pedantic -Werror -shared -Wl,--no-undefined -o "$work/HelloPc.so" "$here/hello-c/hello.c" \
+    $flags || fail "hello-c does not build with the flags of nvx-module.pc"
+  "$build/root/bin/nvx-module" check "$work/HelloPc.so" | grep -qx "  role: program" ||
+    fail "the module built through pkg-config is no program"
+fi
+
 echo "== nvx-module check on each built module"
 check() {  # file, role
   "$build/root/bin/nvx-module" check "$root/$1" >"$work/check.txt" || { cat "$work/check.txt"; fail "$1 was refused"; }
