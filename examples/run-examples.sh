@@ -5,6 +5,7 @@
 # BUILD_DIR is a configured and built tree; WORK_DIR is emptied and filled:
 # sdk/ (the installed SDK, the only thing the examples are built against),
 # build-*/ (their build trees), root/ (the system they are installed into).
+# The installed nvx-module writes the skeletons and checks what was built.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
@@ -52,7 +53,7 @@ for example in hello-c gui-c counter-device-c device-user-cpp; do
 done
 # The skeletons nvx-module writes build the same way.
 for kind in program device archiver; do
-  "$build/root/bin/nvx-module" new "$kind" "Skeleton_$kind" "$work/skeletons" >/dev/null
+  "$sdk/bin/nvx-module" new "$kind" "Skeleton_$kind" "$work/skeletons" >/dev/null
   build_example "skeleton-$kind" "$work/skeletons/Skeleton_$kind"
 done
 
@@ -63,13 +64,13 @@ if command -v pkg-config >/dev/null 2>&1; then
   # shellcheck disable=SC2086
   cc -std=c11 -Wall -Wextra -pedantic -Werror -shared -Wl,--no-undefined -o "$work/HelloPc.so" "$here/hello-c/hello.c" \
     $flags || fail "hello-c does not build with the flags of nvx-module.pc"
-  "$build/root/bin/nvx-module" check "$work/HelloPc.so" | grep -qx "  role: program" ||
+  "$sdk/bin/nvx-module" check "$work/HelloPc.so" | grep -qx "  role: program" ||
     fail "the module built through pkg-config is no program"
 fi
 
 echo "== nvx-module check on each built module"
 check() {  # file, role
-  "$build/root/bin/nvx-module" check "$root/$1" >"$work/check.txt" || { cat "$work/check.txt"; fail "$1 was refused"; }
+  "$sdk/bin/nvx-module" check "$root/$1" >"$work/check.txt" || { cat "$work/check.txt"; fail "$1 was refused"; }
   grep -qx "  role: $2" "$work/check.txt" || { cat "$work/check.txt"; fail "$1 is not reported as $2"; }
 }
 check Programs/HelloC.so program
