@@ -1,5 +1,6 @@
 // The exact bytes the engine writes, and how it treats damaged files.
 #include <cstring>
+#include <functional>
 
 #include "WadVault/engine/Compaction.h"
 #include "WadVault/engine/WadDamage.h"
@@ -540,6 +541,58 @@ TEST_F(WadCompaction, IsRefusedWithAReason) {
   EXPECT_EQ(PrintRecorder::Text(), "The WAD-Archive 'r.wad' is not changed: it was opened for reading!\n");
   EXPECT_EQ(File("r.wad"), before);
   EXPECT_EQ(cuts, 0);
+}
+
+}  // namespace
+}  // namespace nvx::wad::testing
+
+namespace nvx::wad::testing {
+namespace {
+
+class WadReadOnlyFile : public MemoryArchiveTest {};
+
+FileHandle* NoWriting(const char*) { return nullptr; }
+
+// A file that cannot be opened for writing (a read-only installation) is
+// read without a line; every change is refused with one naming the reason.
+TEST_F(WadReadOnlyFile, OpensForReadingWithoutALineAndRefusesChanges) {
+  WadArchive* archive = Create("t");
+  Add(archive, "a", "bytes");
+  Close(archive);
+  std::vector<uint8_t> before = File("t.wad");
+  IFileSystem readOnly = *fs;
+  readOnly.OpenReadWrite = NoWriting;
+  PrintRecorder::Clear();
+  archive = Keep(OpenArchive(kernel, &readOnly, "t"));
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(PrintRecorder::Text(), "");
+  EXPECT_TRUE(archive->readOnly);
+  EXPECT_EQ(ReadAll(archive, "a"), "bytes");
+  const std::string refused = "The WAD-Archive 't.wad' is not changed: the file cannot be written!\n";
+  struct {
+    const char* what;
+    std::function<bool()> change;
+  } changes[] = {
+      {"create", [&] { return CreateContent(archive, "b") != nullptr; }},
+      {"add", [&] { return AddContent(archive, "b", "x", 1, nullptr) != nullptr; }},
+      {"remove", [&] { return RemoveContent(archive, "a"); }},
+      {"rename", [&] { return RenameContent(archive, "a", "z"); }},
+      {"write",
+       [&] {
+         WadContent* content = OpenContent(archive, "a");
+         bool wrote = Put(content, "more") != 0;
+         CloseContent(content);
+         return wrote;
+       }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    PrintRecorder::Clear();
+    EXPECT_FALSE(change.change());
+    EXPECT_EQ(PrintRecorder::Text(), refused);
+  }
+  Close(archive);
+  EXPECT_EQ(File("t.wad"), before);
 }
 
 }  // namespace
