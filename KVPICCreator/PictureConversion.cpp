@@ -101,7 +101,6 @@ void ConvertBitmapFile(const ConversionContext& c, const std::string& path) {
   if (!ChooseAlpha(c, alpha, withAlpha)) return;
   ConvertOptions options = AskMipmapSettings(c.module.Self(), c.owner);
   PictureLevels levels;
-  std::string why;
   if (!ConvertPicture(std::move(picture), withAlpha ? &alpha : nullptr, options, levels, &why)) {
     c.module.Print(("KVPIC Creator: " + why + "\n").c_str());
     return Error(c, "The KVPIC could not be created!\nLook at the console for details!");
