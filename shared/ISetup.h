@@ -25,8 +25,12 @@ struct SetupEntry {
   int16_t hidden;
 };
 
+// Bits 8 to 15 of the type: marks beside the kind and the variant.
+constexpr int32_t SE_AT_NEXT_START = 0x100;  // the value is taken at the component's next start
+
 inline int SetupEntryKindOf(const SetupEntry& entry) { return entry.type & 0xFF; }
 inline int SetupEntryVariantOf(const SetupEntry& entry) { return (entry.type >> 16) & 0xFFFF; }
+inline bool SetupEntryAtNextStart(const SetupEntry& entry) { return (entry.type & SE_AT_NEXT_START) != 0; }
 
 struct ISetup {
   ItemList* (*GetEntries)();
