@@ -10,6 +10,7 @@
 #include "testing/ContentFixtures.h"
 #include "testing/KernelProcess.h"
 #include "testing/TestTree.h"
+#include "testing/TextFitLog.h"
 
 namespace nvx::kvpic {
 namespace {
@@ -41,12 +42,15 @@ class KvpicWindowRun : public ::testing::Test {
     test::WriteBytes(dir.File("script.txt"), std::vector<uint8_t>(script.begin(), script.end()));
     test::KernelProcess kernel(
         tree, {"KVPICCreator"},
-        {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt")});
+        {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt"),
+         test::TextFitEnvironment(dir.File("fit.txt"))});
     int code = kernel.WaitExit(60000);
     kernel.JoinReaders();
     output = kernel.Output();
     auto bytes = ReadBytes(dir.File("log.txt"));
     log.assign(bytes.begin(), bytes.end());
+    // The converter, its dialogs and its boxes leave room for their captions.
+    test::ExpectTextsFit(dir.File("fit.txt"), "KVPIC Creator 1.0");
     return code;
   }
   void ExpectInLog(const std::vector<std::string>& pieces) {
@@ -214,7 +218,7 @@ TEST_F(KvpicWindowRun, ABitmapItCannotReadIsToldWithTheReasonOfTheTool) {
   const std::string suite = NVX_BMPSUITE;
   if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no BMP suite at " << suite;
   const std::vector<std::string> files = {suite + "/b/reallybig.bmp", suite + "/b/badbitcount.bmp",
-                                          suite + "/b/badrle.bmp"};
+                                          suite + "/b/shortfile.bmp"};
   std::string w = kWindow, dropped, steps;
   std::vector<std::string> boxes, lines;
   for (const std::string& file : files) {
