@@ -1,5 +1,9 @@
 // Scheme files through the kernel's file system and the look they give,
 // loaded into the recording engine.
+//
+// Sections: the scheme text and the SchemeFiles fixture; listing and loading (EveryIniFile... to
+// CursorValues...); value rules (SchemeValues); defaults and bad buttons; what fails a load (SchemeFailures to
+// AnArchiveThatCannotBeOpened...); unloading and loading again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
