@@ -21,9 +21,13 @@ struct State {
   std::vector<HeldDevice> devices;
   bool holdsDevices = false;
   IProgramHandler* programs = nullptr;
-  std::optional<std::string> root, config;
+  bool hasRoot = false, hasConfig = false;
   std::optional<uint32_t> time;
 };
+
+// Apart from the rest, and assigned only when they change: a module may
+// keep the text GetRootDir gave while a fixture sets the same folder again.
+std::string gRoot, gConfig;
 
 State& S() {
   static State state;
@@ -50,8 +54,8 @@ void Free(void* block) {
 const char* Name() { return "Test Kernel"; }
 IFileSystem* GetFileSystem() { return S().fs; }
 IProgramHandler* GetProgramHandler() { return S().programs; }
-const char* GetRootDir() { return S().root->c_str(); }
-const char* GetConfigDir() { return S().config->c_str(); }
+const char* GetRootDir() { return gRoot.c_str(); }
+const char* GetConfigDir() { return gConfig.c_str(); }
 uint32_t GetTime() { return *S().time; }
 
 // The manager of the devices added: all of them running, opened as they are.
@@ -102,8 +106,8 @@ void Refill() {
   if (S().hasFileSystem) t.GetFileSystem = GetFileSystem;
   if (S().manager || S().holdsDevices) t.GetDeviceManager = GetDeviceManager;
   if (S().programs) t.GetProgramHandler = GetProgramHandler;
-  if (S().root) t.GetRootDir = GetRootDir;
-  if (S().config) t.GetConfigDir = GetConfigDir;
+  if (S().hasRoot) t.GetRootDir = GetRootDir;
+  if (S().hasConfig) t.GetConfigDir = GetConfigDir;
   if (S().time) t.GetTime = GetTime;
   if (std::memcmp(&t, &table, sizeof t) != 0) table = t;
 }
@@ -173,12 +177,14 @@ void TestKernel::SetProgramHandler(IProgramHandler* handler) {
 }
 
 void TestKernel::SetRootDir(const std::string& dir) {
-  S().root = dir;
+  if (gRoot != dir) gRoot = dir;
+  S().hasRoot = true;
   Refill();
 }
 
 void TestKernel::SetConfigDir(const std::string& dir) {
-  S().config = dir;
+  if (gConfig != dir) gConfig = dir;
+  S().hasConfig = true;
   Refill();
 }
 
