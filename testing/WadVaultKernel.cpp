@@ -4,6 +4,7 @@
 
 #include "nvx/core/KernelServices.h"
 #include "testing/PrintRecorder.h"
+#include "testing/TestKernel.h"
 
 namespace nvx::test {
 namespace {
@@ -22,7 +23,9 @@ bool WadVaultKernel::Load(std::string* why) {
   if (!kernel::StartFileSystem()) return *why = "the kernel file system did not start", false;
   kernel::SetPrintService(PrintRecorder::Record);
   PrintRecorder::Clear();
-  kernel = kernel::NextTableCopy();
+  TestKernel::Plain(nullptr);
+  TestKernel::UseServicesOf(kernel::NextTableCopy());
+  kernel = TestKernel::Table();
   std::string path = std::string(root) + "/System/Archivers/WadVault.so";
   module = kernel->LoadModule(path.c_str());
   if (!module) return *why = "cannot load " + path, false;
