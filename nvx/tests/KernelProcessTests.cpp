@@ -478,6 +478,38 @@ TEST_F(KernelProcessTest, BrokenProgramsIni) {
   EXPECT_NE(output.find("DrexPS: sv_dealloc"), std::string::npos);
 }
 
+// A Programs.ini that is not text fails the start, and stays byte for byte
+// what it was, though the program handler window added its keys.
+TEST_F(KernelProcessTest, ProgramsIniThatIsNotTextIsLeftAlone) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string(kProgramsIni)) utf16 += std::string{c, '\0'};
+  std::string binary;
+  for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 7919) >> 3);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"UTF-16", utf16, "it begins with a UTF-16 byte-order mark"},
+      {"binary", binary, "it holds zero bytes, as UTF-16 text and binary data do"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.Write("System/Config/Programs.ini", c.bytes);
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"Slow1"}}) {
+      std::string output;
+      EXPECT_EQ(RunKernel(tree, arguments, &output), 1);
+      std::string notice = "The INI-file '" + tree.Config() + "/Programs.ini' is not a text file (" + c.reason +
+                           "); it is read as far as possible and left unchanged!\n";
+      EXPECT_TRUE(InOrder(output, {notice, "it does not contain a folder called 'Programs'!",
+                                   "<kernel> Error while initializing NVX program handler!"}))
+          << output;
+      EXPECT_EQ(output.find(notice), output.rfind(notice)) << "said once";
+      EXPECT_TRUE(tree.Read("System/Config/Programs.ini") == c.bytes) << "byte for byte";
+    }
+  }
+}
+
 TEST_F(KernelProcessTest, MissingNvxIniFailsWithItsOwnMessage) {
   tree.Remove("NVX.ini");
   std::string output;
