@@ -1,5 +1,6 @@
 #include "devices/testing/DeviceTestKernel.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +59,10 @@ const IDeviceManager gManager = {
     .ListRunningDevices = nullptr,
 };
 
+// Read from the devices' threads.
+std::atomic<bool> gTestClock{false};
+std::atomic<uint32_t> gTestTime{0};
+
 template <typename T>
 T Symbol(void* module, const char* name) {
   return reinterpret_cast<T>(platform::ModuleSymbol(module, name));
@@ -98,6 +103,8 @@ DeviceTestKernel::DeviceTestKernel() {
 
 DeviceTestKernel::~DeviceTestKernel() {
   StopDevices();
+  gTestClock = false;
+  Kernel();
   {
     platform::LockGuard guard(kernel::FileSystemArchiverLock());
     ItemList& list = kernel::FileSystemArchiverList();
@@ -118,8 +125,17 @@ IKernel* DeviceTestKernel::Kernel() const {
   static IKernel copy;
   copy = *kernel::NextTableCopy();
   copy.GetDeviceManager = [] { return const_cast<IDeviceManager*>(&gManager); };
+  if (gTestClock) copy.GetTime = [] { return gTestTime.load(); };
   return &copy;
 }
+
+void DeviceTestKernel::UseTestClock(uint32_t start) {
+  gTestTime = start;
+  gTestClock = true;
+  Kernel();  // the devices share the one table Kernel() gives
+}
+
+void DeviceTestKernel::AdvanceClock(uint32_t units) { gTestTime += units; }
 IFileSystem* DeviceTestKernel::FileSystem() const { return kernel::FileSystemTable(); }
 
 void DeviceTestKernel::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
