@@ -1,5 +1,6 @@
 #include "testing/TestKernel.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -22,8 +23,11 @@ struct State {
   bool holdsDevices = false;
   IProgramHandler* programs = nullptr;
   std::optional<std::string> root, config;
-  std::optional<uint32_t> time;
+  bool hasTime = false;
 };
+
+// Read by devices on their own threads while the test moves it on.
+std::atomic<uint32_t> gTime{0};
 
 State& S() {
   static State state;
@@ -52,7 +56,7 @@ IFileSystem* GetFileSystem() { return S().fs; }
 IProgramHandler* GetProgramHandler() { return S().programs; }
 const char* GetRootDir() { return S().root->c_str(); }
 const char* GetConfigDir() { return S().config->c_str(); }
-uint32_t GetTime() { return *S().time; }
+uint32_t GetTime() { return gTime.load(); }
 
 // The manager of the devices added: all of them running, opened as they are.
 const HeldDevice* Held(int index) {
@@ -104,7 +108,7 @@ void Refill() {
   if (S().programs) t.GetProgramHandler = GetProgramHandler;
   if (S().root) t.GetRootDir = GetRootDir;
   if (S().config) t.GetConfigDir = GetConfigDir;
-  if (S().time) t.GetTime = GetTime;
+  if (S().hasTime) t.GetTime = GetTime;
   if (std::memcmp(&t, &table, sizeof t) != 0) table = t;
 }
 
@@ -121,6 +125,7 @@ IKernel* TestKernel::Table() {
 
 IKernel* TestKernel::Plain(IFileSystem* fs) {
   S() = State{};
+  gTime = 0;
   S().fs = fs;
   return Table();
 }
@@ -183,9 +188,12 @@ void TestKernel::SetConfigDir(const std::string& dir) {
 }
 
 void TestKernel::SetTime(uint32_t time) {
-  S().time = time;
+  gTime = time;
+  S().hasTime = true;
   Refill();
 }
+
+void TestKernel::AdvanceTime(uint32_t units) { gTime += units; }
 
 void TestKernel::ResetCounts() {
   allocs = frees = 0;

@@ -1,5 +1,6 @@
 #include "devices/testing/DeviceTestKernel.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +63,8 @@ DeviceTestKernel::DeviceTestKernel() {
 
 DeviceTestKernel::~DeviceTestKernel() {
   StopDevices();
+  gTestClock = false;
+  Kernel();
   {
     platform::LockGuard guard(kernel::FileSystemArchiverLock());
     ItemList& list = kernel::FileSystemArchiverList();
@@ -79,6 +82,10 @@ DeviceTestKernel::~DeviceTestKernel() {
 }
 
 IKernel* DeviceTestKernel::Kernel() const { return test::TestKernel::Table(); }
+
+void DeviceTestKernel::UseTestClock(uint32_t start) { test::TestKernel::SetTime(start); }
+
+void DeviceTestKernel::AdvanceClock(uint32_t units) { test::TestKernel::AdvanceTime(units); }
 IFileSystem* DeviceTestKernel::FileSystem() const { return kernel::FileSystemTable(); }
 
 void DeviceTestKernel::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
