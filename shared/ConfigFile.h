@@ -3,9 +3,9 @@
 // memory, written back on Close keeping every line it does not own. The
 // file is only read until Close writes; a file that is not text (see
 // ConfigText) is read as far as its lines parse and never written.
-#include "shared/ConfigRecords.h"
-#include "shared/ItemList.h"
-#include "shared/Types.h"
+#include "ConfigRecords.h"
+#include "ItemList.h"
+#include "Types.h"
 
 struct IKernel;
 struct IFileSystem;
