@@ -1,8 +1,8 @@
 #include "KVBFCreator/FontWindow.h"
 
 #include "KVBFCreator/FontParamsDialog.h"
-#include "KVBFCreator/logic/FontMeasurer.h"
-#include "KVBFCreator/logic/KvbfWriter.h"
+#include "formats/kvbf/FontMeasurer.h"
+#include "formats/kvbf/KvbfWriter.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/SystemColors.h"
 #include "platform/dialogs/FileDialog.h"
@@ -137,9 +137,14 @@ void FontWindow::LoadBitmap() {
   FileDialogResult chosen;
   if (!ShowOpenFileDialog(options, chosen)) return;
   sheet_ = Bitmap();
-  loaded_ = LoadBmpFile(chosen.path, sheet_, nullptr);
+  std::string why;
+  loaded_ = LoadBmpFile(chosen.path, sheet_, &why);
   InvalidateRect(pane_, nullptr, true);
-  if (!loaded_) return ShowError("Could not load bitmap!");
+  if (!loaded_) {
+    // The same words as nvx-kvbf: the reason names the file.
+    module_.Print(("KVBF Creator: Could not load bitmap! " + why + "\n").c_str());
+    return ShowError("Could not load bitmap!\n" + why);
+  }
   module_.Print(("KVBF Creator: Loaded image " + chosen.path + ".\n").c_str());
   Rect frame = AdjustWindowRect(Rect::FromSize(0, 0, sheet_.width + 115, sheet_.height + 30), kStyles, kExStyles);
   Rect at = GetWindowRect(frame_.Main());

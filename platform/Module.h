@@ -15,6 +15,9 @@ bool IsCompleteModuleFile(const char* path, char* reason, size_t capacity);
 // null when no loaded module holds it. Two addresses with the same base lie
 // in the same module.
 const void* ModuleBaseOf(const void* address);
+// IsCompleteModuleFile, and the section headers lie inside the file too:
+// the file was not cut anywhere the system's loader would not notice.
+bool IsWholeModuleFile(const char* path, char* reason, size_t capacity);
 // Text of the last failure of OpenModule/ModuleSymbol on this thread.
 const char* LastModuleError();
 }  // namespace nvx::platform

@@ -3,6 +3,8 @@
 // answered, and the pictures it writes compared with nvx-kvpic's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/canvas/Png.h"
 #include "platform/canvas/SystemColors.h"
 #include "testing/ContentFixtures.h"
@@ -191,11 +193,11 @@ TEST_F(KvpicWindowRun, FilesItCannotConvertGetTheirBoxesAndTheNextFileGoesOn) {
                  "close " +
                  w + "\n");
   EXPECT_EQ(code, 0) << output;
-  ExpectInLog({"caption=\"ERROR\" text=\"Could not read bitmap file!\"",
+  ExpectInLog({"caption=\"ERROR\" text=\"Could not read bitmap file!\\n" + dir.File("text.bmp") + ": ",
                "caption=\"WARNING\" text=\"Not implemented yet!\"",
                "caption=\"ERROR\" text=\"Do not know the format of the file " + dir.File("notes.txt") +
                    "! Can't convert/show it!\"",
-               "caption=\"ERROR\" text=\"Could not read bitmap file!\""});
+               "caption=\"ERROR\" text=\"Could not read bitmap file!\\n" + dir.File("cut.bmp") + ": "});
   std::string missing;
   EXPECT_TRUE(test::InOrder(output,
                             {"KVPIC Creator: 4 file(s) dropped...\n",
@@ -204,6 +206,36 @@ TEST_F(KvpicWindowRun, FilesItCannotConvertGetTheirBoxesAndTheNextFileGoesOn) {
       << missing << "\n"
       << output;
   EXPECT_EQ(output.find("successfully written"), std::string::npos);
+}
+
+// Bitmaps of the BMP suite that cannot be read, dropped together: each box
+// and console line gives the reason in the words of nvx-kvpic.
+TEST_F(KvpicWindowRun, ABitmapItCannotReadIsToldWithTheReasonOfTheTool) {
+  const std::string suite = NVX_BMPSUITE;
+  if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no BMP suite at " << suite;
+  const std::vector<std::string> files = {suite + "/b/reallybig.bmp", suite + "/b/badbitcount.bmp",
+                                          suite + "/b/badrle.bmp"};
+  std::string w = kWindow, dropped, steps;
+  std::vector<std::string> boxes, lines;
+  for (const std::string& file : files) {
+    test::ToolResult tool = RunTool("nvx-kvpic", Quote(file) + " " + Quote(dir.File("o.kvp")), dir.File("tool"));
+    ASSERT_NE(tool.exitCode, 0) << file;
+    const std::string prefix = "nvx-kvpic: Could not read bitmap file! ";
+    ASSERT_TRUE(tool.err.starts_with(prefix)) << tool.err;
+    std::string reason = tool.err.substr(prefix.size());
+    reason = reason.substr(0, reason.find('\n'));
+    ASSERT_TRUE(reason.starts_with(file + ": ")) << reason;
+    dropped += " " + file;
+    steps += "wait-text ERROR \"" + file + "\"\nclick ERROR OK\n";
+    boxes.push_back("caption=\"ERROR\" text=\"Could not read bitmap file!\\n" + reason + "\"");
+    lines.push_back("KVPIC Creator: Could not read bitmap file! " + reason + "\n");
+  }
+  EXPECT_NE(boxes[0].find("picture too large (3000000 x 2000000)"), std::string::npos) << boxes[0];
+  int code = Run("wait-window " + w + " 10000\ndrop " + w + dropped + "\n" + steps + "close " + w + "\n");
+  EXPECT_EQ(code, 0) << output;
+  ExpectInLog(boxes);
+  std::string missing;
+  EXPECT_TRUE(test::InOrder(output, lines, &missing)) << missing << "\n" << output;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that gives its failure value at once for a null handle.
 #include <string>
 
+#include "WadVault/engine/WadDamage.h"
 #include "WadVault/engine/WadEngine.h"
 #include "WadVault/module/VaultState.h"
 #include "shared/Say.h"
@@ -35,6 +36,12 @@ ArchiveHandle OpenArchiveSlot(const char* path) {
     Say(std::string("WAD '") + (fits ? completed : path) + "' could not be opened!\n");
     WadArchive::Delete(archive);
     return nullptr;
+  }
+  // A damaged archive is read as far as it goes and never written.
+  std::string damage = DescribeDamage(*archive);
+  if (!damage.empty()) {
+    archive->KeepReadOnly("it is damaged: " + damage);
+    Say(std::string("The WAD-Archive '") + completed + "' is damaged: " + damage + "; it is opened read-only!\n");
   }
   std::lock_guard<std::mutex> guard(state.openArchivesLock);
   state.openArchives.Last();

@@ -96,9 +96,11 @@ std::string VerifyCrashState(WadArchive* archive, const Model& before, const Op&
     allowed.insert(key);
     bool found = false;
     std::string bytes = ReadWhole(archive, op.name.substr(0, kMaxNameLength).c_str(), &found);
-    // An added content shows up empty (as created, not yet grown) or whole.
-    if (!bytes.empty() && (op.kind == Op::Create || bytes != op.bytes)) {
-      return "a content being created holds bytes never written to it";
+    // A content being made joins the chain once all of it is in the file:
+    // it is missing or whole, never cut short.
+    if (found && (op.kind == Op::Create ? !bytes.empty() : bytes != op.bytes)) {
+      return "a content being created shows up with " + std::to_string(bytes.size()) + " of its " +
+             std::to_string(op.kind == Op::Create ? 0 : op.bytes.size()) + " bytes";
     }
   }
   for (const std::string& name : present) {

@@ -50,8 +50,8 @@ TEST_F(WadLayout, FirstContentHasItsRecordAtFortyAndDataAtNinetyTwo) {
   WadContent* content = CreateContent(archive, "first");
   ASSERT_NE(content, nullptr);
   EXPECT_EQ(U32("a.wad", 20), 92u);  // DataEnd
-  EXPECT_EQ(U32("a.wad", 28), 1u);   // FileCount
-  EXPECT_EQ(U32("a.wad", 32), 40u);  // FirstFat
+  EXPECT_EQ(U32("a.wad", 28), 0u);   // FileCount and FirstFat: not linked while being written
+  EXPECT_EQ(U32("a.wad", 32), 0u);
   std::string name(32, '\0');
   name.replace(0, 5, "first");
   EXPECT_EQ(Text("a.wad", 44, 32), name);
@@ -66,14 +66,20 @@ TEST_F(WadLayout, FirstContentHasItsRecordAtFortyAndDataAtNinetyTwo) {
   EXPECT_EQ(U32("a.wad", 20), 103u);
   EXPECT_EQ(U32("a.wad", 76), 11u);
   EXPECT_EQ(Text("a.wad", 92, 11), "hello world");
+  EXPECT_EQ(U32("a.wad", 28), 0u);
   CloseContent(content);
   EXPECT_EQ(U32("a.wad", 84), 1u);
+  EXPECT_EQ(U32("a.wad", 28), 1u);
+  EXPECT_EQ(U32("a.wad", 32), 40u);
 
   WadContent* second = CreateContent(archive, "second");
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(U32("a.wad", 88), 103u);        // linked from the first entry
   EXPECT_EQ(U32("a.wad", 103 + 40), 155u);  // its data right behind its record
   EXPECT_EQ(U32("a.wad", 20), 155u);
+  EXPECT_EQ(U32("a.wad", 88), 0u);
+  CloseContent(second);
+  EXPECT_EQ(U32("a.wad", 88), 103u);  // linked from the first entry
+  EXPECT_EQ(U32("a.wad", 28), 2u);
   EXPECT_TRUE(CheckArchive(fs, "a.wad").Consistent());
 }
 
