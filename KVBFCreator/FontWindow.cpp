@@ -1,8 +1,8 @@
 #include "KVBFCreator/FontWindow.h"
 
 #include "KVBFCreator/FontParamsDialog.h"
-#include "KVBFCreator/logic/FontMeasurer.h"
-#include "KVBFCreator/logic/KvbfWriter.h"
+#include "formats/kvbf/FontMeasurer.h"
+#include "formats/kvbf/KvbfWriter.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/SystemColors.h"
 #include "platform/dialogs/FileDialog.h"

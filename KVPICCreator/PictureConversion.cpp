@@ -6,8 +6,8 @@
 #include "KVPICCreator/MipmapDialog.h"
 #include "KVPICCreator/PreviewDialog.h"
 #include "KVPICCreator/logic/DroppedFileKind.h"
-#include "KVPICCreator/logic/KvpicWriter.h"
-#include "KVPICCreator/logic/MipmapBuilder.h"
+#include "formats/kvpic/KvpicWriter.h"
+#include "formats/kvpic/MipmapBuilder.h"
 #include "platform/canvas/Bitmap.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MessageBox.h"
@@ -101,6 +101,7 @@ void ConvertBitmapFile(const ConversionContext& c, const std::string& path) {
   if (!ChooseAlpha(c, alpha, withAlpha)) return;
   ConvertOptions options = AskMipmapSettings(c.module.Self(), c.owner);
   PictureLevels levels;
+  why.clear();
   if (!ConvertPicture(std::move(picture), withAlpha ? &alpha : nullptr, options, levels, &why)) {
     c.module.Print(("KVPIC Creator: " + why + "\n").c_str());
     return Error(c, "The KVPIC could not be created!\nLook at the console for details!");

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "KVPICCreator/tests/ToolWindowRun.h"
+#include "testing/ToolWindowRun.h"
 #include "platform/canvas/Png.h"
 
 namespace nvx::kvbf {

@@ -2,7 +2,7 @@
 // script; the archives it writes compared with nvx-kvs's.
 #include <gtest/gtest.h>
 
-#include "KVPICCreator/tests/ToolWindowRun.h"
+#include "testing/ToolWindowRun.h"
 
 namespace nvx::kvs {
 namespace {

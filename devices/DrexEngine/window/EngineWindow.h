@@ -26,8 +26,12 @@ class EngineWindow {
   bool Open(void* instance, int width, int height, std::string* error);
   void Close();
   platform::WindowHandle Handle() const { return window_.load(); }
-  // Asks the window thread to show the presentation again.
-  void Refresh();
+  // Asks the window thread to show the presentation again, all of it or
+  // only the area given (screen pixels).
+  void Refresh(const PixelRect* area = nullptr);
+  // A frame has ended: the window thread shows what was refreshed until
+  // now and counts the frame as shown, also when nothing in it changed.
+  void ShowFrame();
   // The client size the user gave the window since the last call.
   bool TakeUserSize(int& width, int& height);
 
