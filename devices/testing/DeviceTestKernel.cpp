@@ -63,8 +63,6 @@ DeviceTestKernel::DeviceTestKernel() {
 
 DeviceTestKernel::~DeviceTestKernel() {
   StopDevices();
-  gTestClock = false;
-  Kernel();
   {
     platform::LockGuard guard(kernel::FileSystemArchiverLock());
     ItemList& list = kernel::FileSystemArchiverList();
