@@ -9,6 +9,7 @@
 #include "platform/canvas/Png.h"
 #include "platform/canvas/Rect.h"
 #include "testing/KernelProcess.h"
+#include "testing/TextFitLog.h"
 #include "testing/TestTree.h"
 
 namespace nvx::arcbrowser::test {
@@ -32,12 +33,15 @@ class ArcBrowserRun : public WadFixture {
   int Run(const std::string& script) {
     WriteFile(Path("script.txt"), script);
     KernelProcess kernel(tree, {"ArcBrowser"},
-                         {"NVX_AUTOMATION=" + Path("script.txt"), "NVX_AUTOMATION_LOG=" + Path("log.txt")});
+                         {"NVX_AUTOMATION=" + Path("script.txt"), "NVX_AUTOMATION_LOG=" + Path("log.txt"),
+                          nvx::test::TextFitEnvironment(Path("fit.txt"))});
     int code = kernel.WaitExit(60000);
     kernel.JoinReaders();
     output = kernel.Output();
     errors = kernel.Errors();
     log = ReadFile(Path("log.txt"));
+    // The browser, its wait window and its boxes leave room for their captions.
+    nvx::test::ExpectTextsFit(Path("fit.txt"), script.find("\"ArcBrowser 1.0\"") != std::string::npos ? "ArcBrowser 1.0" : "");
     return code;
   }
   std::string KernelLog() const { return tree.Read("NVXKernel.log"); }

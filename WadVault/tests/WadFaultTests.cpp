@@ -16,7 +16,7 @@
 #include "nvx/core/KernelServices.h"
 #include "platform/Directory.h"
 #include "testing/FailingFileSystem.h"
-#include "testing/FakeKernel.h"
+#include "testing/TestKernel.h"
 #include "testing/MemoryFileSystem.h"
 
 namespace nvx::wad::testing {
@@ -170,7 +170,7 @@ void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, 
 void WadFault::RunScript(uint32_t seed, int steps) {
   FreeTable::crossCheck = true;
   failing = FailingFileSystem::Wrap(Base());
-  kernel = FakeKernel::Table(failing);
+  kernel = TestKernel::Plain(failing);
   WadArchive* created = CreateArchive(kernel, failing, ArchivePath().c_str());
   ASSERT_NE(created, nullptr);
   CloseArchive(created);

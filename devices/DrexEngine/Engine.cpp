@@ -36,7 +36,9 @@ Engine::Engine(IKernel* kernel, const EngineSettings& settings)
       presentation_(settings.width, settings.height),
       window_(presentation_),
       resources_(ResourceFiles(FileSystemOf(kernel), DataDir(kernel))),
-      frameRate_(settings.frameRate) {}
+      frameRate_(settings.frameRate) {
+  frame_.SetRepair([this](const PixelRect& area, platform::Bitmap& into) { presentation_.CopyShown(area, into); });
+}
 
 void Engine::Say(const std::string& line) {
   if (kernel_ && kernel_->Print) kernel_->Print(("Drex-Engine: " + line + "\n").c_str());
@@ -86,6 +88,7 @@ void Engine::FollowWindowSize() {
   if (width == frame_.Width() && height == frame_.Height()) return;
   frame_.Resize(width, height);
   presentation_.Resize(width, height);
+  window_.Refresh();
   const std::vector<EngineNotify> notifies = notifies_;
   for (EngineNotify notify : notifies) notify(ENGINE_SCREEN_RESIZED);
 }
@@ -96,11 +99,23 @@ void Engine::BeginFrame() {
   frame_.SetClip(nullptr);
 }
 
+// Only a frame that drew pixels is swapped in, and only what it drew is
+// shown again; the buffer that comes back from the window is behind the one
+// now shown by exactly that area (the frame takes it over before it is drawn
+// on). A frame that drew nothing leaves both buffers as they are and is
+// still shown as a frame, unchanged.
 void Engine::EndFrame() {
   {
     Guard guard(lock_);
-    presentation_.Swap(frame_.Pixels());
-    window_.Refresh();
+    const PixelRect drawn = frame_.TakeDrawn();
+    if (!drawn.Empty()) {
+      presentation_.Swap(frame_.Pixels());
+      frame_.SetStale(drawn);
+      window_.Refresh(&drawn);
+    } else {
+      presentation_.NoteClientFrame();
+    }
+    window_.ShowFrame();
   }
   Pace();
 }
@@ -117,6 +132,17 @@ void Engine::Pace() {
     until = nextFrame_;
   }
   std::this_thread::sleep_until(until);
+}
+
+void Engine::ShowIdle() {
+  const EngineColor black{0.0f, 0.0f, 0.0f, 1.0f};
+  {
+    Guard guard(lock_);
+    BeginFrame();
+    Clear(&black);
+    presentation_.SetCursor(DefaultCursor());
+  }
+  EndFrame();
 }
 
 void Engine::Clear(const EngineColor* color) {
@@ -245,10 +271,14 @@ void Engine::SetCursorSprite(int sprite, float hotX, float hotY) {
     cursor.hotX = PixelOf(hotX);
     cursor.hotY = PixelOf(hotY);
   }
-  presentation_.SetCursor(std::move(cursor));
+  const PixelRect changed = presentation_.SetCursor(std::move(cursor));
+  window_.Refresh(&changed);
 }
 
-void Engine::SetCursorPos(float x, float y) { presentation_.SetCursorPos(PixelOf(x), PixelOf(y), true); }
+void Engine::SetCursorPos(float x, float y) {
+  const PixelRect moved = presentation_.SetCursorPos(PixelOf(x), PixelOf(y), true);
+  window_.Refresh(&moved);
+}
 
 int Engine::LoadPicture(const char* name) {
   Guard guard(lock_);

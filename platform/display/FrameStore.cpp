@@ -32,6 +32,14 @@ bool FrameStore::Copy(WindowHandle window, Bitmap& out) const {
   return true;
 }
 
+bool FrameStore::Visit(WindowHandle window, const std::function<void(const Bitmap&)>& use) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = frames_.find(window);
+  if (it == frames_.end()) return false;
+  use(it->second.pixels);
+  return true;
+}
+
 void FrameStore::Forget(WindowHandle window) {
   std::lock_guard<std::mutex> guard(lock_);
   frames_.erase(window);

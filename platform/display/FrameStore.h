@@ -2,6 +2,7 @@
 // The last presented client-area frame of every top-level window, kept by
 // the display back-ends so that a window can be shown again after an
 // expose and written to a picture file.
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -19,6 +20,9 @@ class FrameStore {
   void Store(WindowHandle window, const Bitmap& surface, const Rect& dirty);
   // False when the window never presented a frame.
   bool Copy(WindowHandle window, Bitmap& out) const;
+  // Hands the stored frame to `use` under the store's lock, without a copy;
+  // false when the window never presented a frame.
+  bool Visit(WindowHandle window, const std::function<void(const Bitmap&)>& use) const;
   void Forget(WindowHandle window);
   // Serial number of the window's last presented frame (0: none).
   unsigned Serial(WindowHandle window) const;

@@ -141,6 +141,10 @@ void SdlDisplay::WindowCreated(const TopLevelInfo& info) {
 
 void SdlDisplay::WindowDestroyed(WindowHandle window) {
   FrameStore::Instance().Forget(window);
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    pendingDraws_.erase(window);
+  }
   Post([window](SdlWindowMap& w) { w.Destroy(window); });
 }
 
@@ -160,9 +164,30 @@ void SdlDisplay::WindowTitleChanged(WindowHandle window, const std::string& titl
   Post([window, title](SdlWindowMap& w) { w.SetTitle(window, title); });
 }
 
+// A frame shown unchanged is counted by the store and sends nothing; the
+// areas of frames presented before the display thread got round to them
+// go to the X server together.
 void SdlDisplay::Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) {
   FrameStore::Instance().Store(window, surface, dirty);
-  Post([window](SdlWindowMap& w) { w.Draw(window); });
+  if (dirty.IsEmpty()) return;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    Rect& pending = pendingDraws_[window];
+    const bool queued = !pending.IsEmpty();
+    pending = pending.Union(dirty);
+    if (queued) return;
+  }
+  Post([this, window](SdlWindowMap& w) {
+    Rect area;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      auto it = pendingDraws_.find(window);
+      if (it == pendingDraws_.end()) return;
+      area = it->second;
+      pendingDraws_.erase(it);
+    }
+    w.Draw(window, &area);
+  });
 }
 
 void SdlDisplay::RaiseWindow(WindowHandle window) {

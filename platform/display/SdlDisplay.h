@@ -62,6 +62,8 @@ class SdlDisplay final : public DisplayBackend {
   bool finished_ = false;  // the thread takes no more commands
   std::string failure_;    // why the start failed
   std::deque<Command> commands_;
+  // Areas presented but not yet drawn, one Draw command queued for each.
+  std::map<WindowHandle, Rect> pendingDraws_;
 };
 
 }  // namespace nvx::platform

@@ -154,19 +154,30 @@ void SdlWindowMap::SetTitle(WindowHandle window, const std::string& title) {
   if (Native* native = Find(window)) SDL_SetWindowTitle(native->sdl, title.c_str());
 }
 
-void SdlWindowMap::Draw(WindowHandle window) {
+void SdlWindowMap::Draw(WindowHandle window, const Rect* area) {
   Native* native = Find(window);
   if (!native) return;
-  Bitmap frame;
-  if (!FrameStore::Instance().Copy(window, frame) || frame.width <= 0 || frame.height <= 0) return;
   SDL_Surface* target = SDL_GetWindowSurface(native->sdl);
   if (!target) return;
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), frame.width, frame.height, 32,
-                                                           frame.width * 4, SDL_PIXELFORMAT_RGB888);
-  if (!source) return;
-  SDL_BlitSurface(source, nullptr, target, nullptr);
-  SDL_FreeSurface(source);
-  SDL_UpdateWindowSurface(native->sdl);
+  bool drawn = false;
+  SDL_Rect part{};
+  FrameStore::Instance().Visit(window, [&](const Bitmap& frame) {
+    if (frame.width <= 0 || frame.height <= 0) return;
+    const Rect r = area ? area->Intersect(Rect{0, 0, frame.width, frame.height}) : Rect{0, 0, frame.width, frame.height};
+    if (r.IsEmpty()) return;
+    // SDL only reads the pixels: the surface wraps the stored frame.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels.data()), frame.width,
+                                                             frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    part = SDL_Rect{r.left, r.top, r.Width(), r.Height()};
+    SDL_Rect to = part;
+    SDL_BlitSurface(source, &part, target, &to);
+    SDL_FreeSurface(source);
+    drawn = true;
+  });
+  if (!drawn) return;
+  if (area) SDL_UpdateWindowSurfaceRects(native->sdl, &part, 1);
+  else SDL_UpdateWindowSurface(native->sdl);
 }
 
 void SdlWindowMap::Raise(WindowHandle window) {

@@ -21,7 +21,9 @@ class SdlWindowMap {
   void SetEnabled(WindowHandle window, bool enabled);
   void Move(WindowHandle window, const Rect& windowRect, const Rect& clientRect);
   void SetTitle(WindowHandle window, const std::string& title);
-  void Draw(WindowHandle window);  // the window's frame from the FrameStore
+  // The window's frame from the FrameStore: all of it, or only the area
+  // given (client coordinates), which alone is sent to the X server.
+  void Draw(WindowHandle window, const Rect* area = nullptr);
   void Raise(WindowHandle window);
   void Handle(const SDL_Event& event);
 

@@ -172,7 +172,9 @@ void PresentPaintedWindows(uint32_t threadId) {
   for (const Frame& f : frames) Display().Present(f.handle, *f.surface, f.dirty);
 }
 
-void PaintNow(WindowHandle window) {
+namespace {
+
+void PaintTree(WindowHandle window) {
   // Parents before children, lower siblings before higher ones.
   std::vector<WindowHandle> order, stack{window};
   while (!stack.empty()) {
@@ -192,7 +194,31 @@ void PaintNow(WindowHandle window) {
       return 0;
     });
   }
+}
+
+}  // namespace
+
+void PaintNow(WindowHandle window) {
+  PaintTree(window);
   PresentPaintedWindows(CurrentThreadId());
+}
+
+bool PresentNow(WindowHandle topLevel) {
+  const uint32_t thread = WithWindow(topLevel, 0u, [](Window& w) { return w.IsChild() ? 0u : w.threadId; });
+  if (!thread || thread != CurrentThreadId()) return false;
+  PaintTree(topLevel);
+  const Bitmap* surface = nullptr;
+  Rect dirty;
+  {
+    std::lock_guard lock(WindowTable::Lock());
+    Window* top = WindowTable::Get(topLevel);
+    if (!top || !top->surface) return false;
+    surface = top->surface.get();
+    dirty = top->dirty;
+    top->dirty = Rect{};
+  }
+  Display().Present(topLevel, *surface, dirty);
+  return true;
 }
 
 bool UpdateWindow(WindowHandle window) {
@@ -228,7 +254,8 @@ Canvas* BeginPaint(WindowHandle window, PaintInfo& info) {
     canvas->FillRect(info.paintRect, w->cls->Background());
     info.erase = false;
   }
-  top->dirty = top->dirty.Union(VisibleInSurface(*w, false));
+  // Only the invalid part can change: the canvas is clipped to it.
+  top->dirty = top->dirty.Union(VisibleInSurface(*w, false).Intersect(frameArea.Offset(origin.x, origin.y)));
   info.canvas = canvas.get();
   t_paintCanvases.push_back(std::move(canvas));
   return info.canvas;

@@ -108,6 +108,10 @@ bool InvalidateRect(WindowHandle window, const Rect* rect, bool erase);  // null
 // Paints the window's invalid parts now; from another thread it waits until
 // the owning thread has painted.
 bool UpdateWindow(WindowHandle window);
+// On the thread that owns the top-level window: paints its invalid parts and
+// presents it, also when nothing in it changed, so that the display counts a
+// frame (a frame shown unchanged presents an empty dirty area).
+bool PresentNow(WindowHandle topLevel);
 Canvas* BeginPaint(WindowHandle window, PaintInfo& info);
 void EndPaint(WindowHandle window, PaintInfo& info);
 

@@ -43,6 +43,22 @@ Frame::Frame(int width, int height) : pixels_(width, height, 0) { clip_ = Screen
 void Frame::Resize(int width, int height) {
   pixels_ = platform::Bitmap(width, height, 0);
   clip_ = Screen();
+  drawn_ = {};
+  stale_ = {};
+}
+
+void Frame::WillDraw(const PixelRect& area, bool opaque) {
+  if (!stale_.Empty()) {
+    if (!(opaque && area.Contains(stale_)) && repair_) repair_(stale_, pixels_);
+    stale_ = {};
+  }
+  drawn_ = drawn_.Union(area);
+}
+
+PixelRect Frame::TakeDrawn() {
+  PixelRect drawn = drawn_;
+  drawn_ = {};
+  return drawn;
 }
 
 void Frame::SetClip(const PixelRect* clip) { clip_ = clip ? clip->Intersect(Screen()) : Screen(); }
@@ -58,6 +74,7 @@ void Frame::BlendRow(uint32_t* row, int x1, int x2, uint32_t rgb, uint32_t alpha
 void Frame::Fill(const PixelRect& area, uint32_t rgb, uint32_t alpha) {
   PixelRect r = area.Intersect(clip_);
   if (r.Empty() || alpha == 0) return;
+  WillDraw(r, alpha >= 255);
   for (int y = r.y1; y <= r.y2; ++y) BlendRow(pixels_.Row(y), r.x1, r.x2, rgb, alpha);
 }
 
@@ -94,6 +111,7 @@ void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
 void Frame::DrawImage(const ImageDraw& d) {
   PixelRect visible = d.target.Intersect(clip_);
   if (visible.Empty() || d.source.Empty() || !d.level) return;
+  WillDraw(visible, d.mode == DrawMode::Opaque);
   if (d.source.Width() == d.target.Width() && d.source.Height() == d.target.Height()) return DrawUnscaled(d, visible);
   thread_local std::vector<int> columns;
   thread_local std::vector<int> rows;

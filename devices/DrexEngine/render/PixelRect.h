@@ -17,6 +17,16 @@ struct PixelRect {
   PixelRect Intersect(const PixelRect& o) const {
     return {std::max(x1, o.x1), std::max(y1, o.y1), std::min(x2, o.x2), std::min(y2, o.y2)};
   }
+  // The bounding rect of both; an empty side adds nothing.
+  PixelRect Union(const PixelRect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    return {std::min(x1, o.x1), std::min(y1, o.y1), std::max(x2, o.x2), std::max(y2, o.y2)};
+  }
+  bool Contains(const PixelRect& o) const {
+    return o.Empty() || (!Empty() && o.x1 >= x1 && o.y1 >= y1 && o.x2 <= x2 && o.y2 <= y2);
+  }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // Coordinates far outside any screen are held to a range ints can carry.

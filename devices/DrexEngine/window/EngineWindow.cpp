@@ -9,6 +9,7 @@ namespace {
 namespace ui = platform;
 constexpr const char* kClassName = "DREX_ENGINE_CLASS";
 constexpr uint32_t kCloseEngineWindow = ui::msg::kUser + 1;
+constexpr uint32_t kShowFrame = ui::msg::kUser + 2;
 constexpr uint32_t kStyles = ui::style::kOverlappedWindow | ui::style::kVisible;
 
 EngineWindow* WindowObject(ui::WindowHandle window) {
@@ -62,8 +63,19 @@ void EngineWindow::Close() {
   instance_ = nullptr;
 }
 
-void EngineWindow::Refresh() {
-  if (ui::WindowHandle window = window_.load()) ui::InvalidateRect(window, nullptr, false);
+void EngineWindow::Refresh(const PixelRect* area) {
+  ui::WindowHandle window = window_.load();
+  if (!window || (area && area->Empty())) return;
+  if (!area) {
+    ui::InvalidateRect(window, nullptr, false);
+    return;
+  }
+  const ui::Rect r{area->x1, area->y1, area->x2 + 1, area->y2 + 1};
+  ui::InvalidateRect(window, &r, false);
+}
+
+void EngineWindow::ShowFrame() {
+  if (ui::WindowHandle window = window_.load()) ui::PostMessage(window, kShowFrame);
 }
 
 bool EngineWindow::TakeUserSize(int& width, int& height) {
@@ -76,7 +88,10 @@ bool EngineWindow::TakeUserSize(int& width, int& height) {
 
 void EngineWindow::Paint(ui::WindowHandle window) {
   ui::PaintInfo info;
-  if (ui::Canvas* canvas = ui::BeginPaint(window, info)) presentation_.ComposeInto(canvas->Target());
+  if (ui::Canvas* canvas = ui::BeginPaint(window, info)) {
+    const ui::Rect& r = info.paintRect;
+    presentation_.ComposeInto(canvas->Target(), {r.left, r.top, r.right - 1, r.bottom - 1});
+  }
   ui::EndPaint(window, info);
 }
 
@@ -102,12 +117,16 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
     case ui::msg::kMouseMove:
       // With no client drawing, the engine's cursor follows the mouse itself.
       if (EngineWindow* self = WindowObject(window); self->presentation_.ClientIsIdle()) {
-        self->presentation_.SetCursorPos(ui::LowSigned(lparam), ui::HighSigned(lparam), false);
-        self->Refresh();
+        const PixelRect moved =
+            self->presentation_.SetCursorPos(ui::LowSigned(lparam), ui::HighSigned(lparam), false);
+        self->Refresh(&moved);
       }
       return 0;
-    case ui::msg::kClose: return 0;  // the window stays while the engine runs
+    case ui::msg::kClose:  // the window stays while the engine runs
+      if (EngineWindow* self = WindowObject(window); self && self->closeRequest_) self->closeRequest_();
+      return 0;
     case kCloseEngineWindow: ui::DestroyWindow(window); return 0;
+    case kShowFrame: ui::PresentNow(window); return 0;
     case ui::msg::kDestroy: ui::PostQuitMessage(0); return 0;
     default: return ui::DefWindowProc(window, code, wparam, lparam);
   }

@@ -3,6 +3,7 @@
 // lives on a thread of its own, so it is painted and answers the user
 // whoever drives the engine and however often.
 #include <atomic>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -26,10 +27,17 @@ class EngineWindow {
   bool Open(void* instance, int width, int height, std::string* error);
   void Close();
   platform::WindowHandle Handle() const { return window_.load(); }
-  // Asks the window thread to show the presentation again.
-  void Refresh();
+  // Asks the window thread to show the presentation again, all of it or
+  // only the area given (screen pixels).
+  void Refresh(const PixelRect* area = nullptr);
+  // A frame has ended: the window thread shows what was refreshed until
+  // now and counts the frame as shown, also when nothing in it changed.
+  void ShowFrame();
   // The client size the user gave the window since the last call.
   bool TakeUserSize(int& width, int& height);
+  // Called on the window's thread when the user closes the window (its
+  // close box, or the window system taking it away); the window stays.
+  void OnCloseRequest(std::function<void()> request) { closeRequest_ = std::move(request); }
 
  private:
   static platform::LResult Proc(platform::WindowHandle window, uint32_t code, platform::WParam wparam,
@@ -45,6 +53,7 @@ class EngineWindow {
   int shownWidth_ = 0;                 // window thread only
   int shownHeight_ = 0;                // window thread only
   void* instance_ = nullptr;
+  std::function<void()> closeRequest_;  // set before Open
 };
 
 }  // namespace nvx::drex

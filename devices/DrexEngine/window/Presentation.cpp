@@ -17,14 +17,14 @@ constexpr const char* kArrow[] = {
     "#.#  #..#   ", "##    #..#  ", "#     #..#  ", "       #..# ", "        ##  ",
 };
 
-void DrawCursor(platform::Bitmap& target, const CursorImage& cursor, int x, int y) {
+void DrawCursor(platform::Bitmap& target, const CursorImage& cursor, int x, int y, const PixelRect& area) {
   const TextureLevel& image = cursor.pixels;
   for (int row = 0; row < image.height; ++row) {
     const int ty = y + row;
-    if (ty < 0 || ty >= target.height) continue;
+    if (ty < 0 || ty >= target.height || ty < area.y1 || ty > area.y2) continue;
     for (int col = 0; col < image.width; ++col) {
       const int tx = x + col;
-      if (tx < 0 || tx >= target.width) continue;
+      if (tx < 0 || tx >= target.width || tx < area.x1 || tx > area.x2) continue;
       const uint32_t texel = image.At(col, row);
       uint32_t& dst = target.Row(ty)[tx];
       dst = cursor.alphaBlending ? BlendPixel(dst, texel, texel >> 24) : texel & 0xFFFFFF;
@@ -51,21 +51,45 @@ void Presentation::Swap(platform::Bitmap& finished) {
   lastClientCall_ = Clock::now();
 }
 
+void Presentation::NoteClientFrame() {
+  std::lock_guard guard(lock_);
+  lastClientCall_ = Clock::now();
+}
+
+void Presentation::CopyShown(const PixelRect& area, platform::Bitmap& into) const {
+  std::lock_guard guard(lock_);
+  if (into.width != shown_.width || into.height != shown_.height) return;
+  const PixelRect r = area.Intersect({0, 0, shown_.width - 1, shown_.height - 1});
+  if (r.Empty()) return;
+  for (int y = r.y1; y <= r.y2; ++y) std::memcpy(into.Row(y) + r.x1, shown_.Row(y) + r.x1, size_t(r.Width()) * 4);
+}
+
 void Presentation::Resize(int width, int height) {
   std::lock_guard guard(lock_);
   shown_ = platform::Bitmap(width, height, 0);
 }
 
-void Presentation::SetCursor(CursorImage cursor) {
-  std::lock_guard guard(lock_);
-  cursor_ = std::move(cursor);
+PixelRect Presentation::CursorArea() const {
+  if (!cursor_.visible || cursor_.pixels.width <= 0 || cursor_.pixels.height <= 0) return {};
+  const int x = cursorX_ - cursor_.hotX, y = cursorY_ - cursor_.hotY;
+  return {x, y, x + cursor_.pixels.width - 1, y + cursor_.pixels.height - 1};
 }
 
-void Presentation::SetCursorPos(int x, int y, bool fromClient) {
+PixelRect Presentation::SetCursor(CursorImage cursor) {
   std::lock_guard guard(lock_);
+  const PixelRect before = CursorArea();
+  cursor_ = std::move(cursor);
+  return before.Union(CursorArea());
+}
+
+PixelRect Presentation::SetCursorPos(int x, int y, bool fromClient) {
+  std::lock_guard guard(lock_);
+  if (fromClient) lastClientCall_ = Clock::now();
+  if (x == cursorX_ && y == cursorY_) return {};
+  const PixelRect before = CursorArea();
   cursorX_ = x;
   cursorY_ = y;
-  if (fromClient) lastClientCall_ = Clock::now();
+  return before.Union(CursorArea());
 }
 
 bool Presentation::ClientIsIdle() const {
@@ -74,14 +98,25 @@ bool Presentation::ClientIsIdle() const {
 }
 
 void Presentation::ComposeInto(platform::Bitmap& target) const {
+  ComposeInto(target, {0, 0, target.width - 1, target.height - 1});
+}
+
+void Presentation::ComposeInto(platform::Bitmap& target, const PixelRect& area) const {
   std::lock_guard guard(lock_);
-  const int width = std::min(target.width, shown_.width);
-  for (int y = 0; y < target.height; ++y) {
+  const PixelRect r = area.Intersect({0, 0, target.width - 1, target.height - 1});
+  if (r.Empty()) return;
+  // Outside the frame (a window larger than the screen) the target is black.
+  const int copyEnd = std::min(r.x2 + 1, shown_.width);
+  for (int y = r.y1; y <= r.y2; ++y) {
     uint32_t* row = target.Row(y);
-    if (y < shown_.height) std::memcpy(row, shown_.Row(y), size_t(width) * 4);
-    std::fill(row + (y < shown_.height ? width : 0), row + target.width, 0u);
+    int x = r.x1;
+    if (y < shown_.height && copyEnd > x) {
+      std::memcpy(row + x, shown_.Row(y) + x, size_t(copyEnd - x) * 4);
+      x = copyEnd;
+    }
+    std::fill(row + x, row + r.x2 + 1, 0u);
   }
-  if (cursor_.visible) DrawCursor(target, cursor_, cursorX_ - cursor_.hotX, cursorY_ - cursor_.hotY);
+  if (cursor_.visible) DrawCursor(target, cursor_, cursorX_ - cursor_.hotX, cursorY_ - cursor_.hotY, r);
 }
 
 }  // namespace nvx::drex

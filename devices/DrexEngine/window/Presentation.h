@@ -5,10 +5,13 @@
 #include <chrono>
 #include <mutex>
 
-#include "devices/DrexEngine/formats/Texture.h"
+#include "formats/kvpic/Texture.h"
+#include "devices/DrexEngine/render/PixelRect.h"
 #include "platform/canvas/Bitmap.h"
 
 namespace nvx::drex {
+
+using kvpic::TextureLevel;
 
 struct CursorImage {
   TextureLevel pixels;  // copied, so the window never reads a freed sprite
@@ -27,18 +30,26 @@ class Presentation {
 
   // Swaps the finished frame in; the caller gets the frame shown before.
   void Swap(platform::Bitmap& finished);
+  // A frame that changed nothing on show: the client is still busy.
+  void NoteClientFrame();
+  // Copies the area of the frame on show into a buffer of the same size.
+  void CopyShown(const PixelRect& area, platform::Bitmap& into) const;
   void Resize(int width, int height);
-  void SetCursor(CursorImage cursor);
+  // These return the screen area whose look changed (empty: none).
+  PixelRect SetCursor(CursorImage cursor);
   // Client coordinates of the screen; fromClient marks positions set by the
   // engine's user, so that the window only moves the cursor itself while no
   // client has drawn for a while.
-  void SetCursorPos(int x, int y, bool fromClient);
+  PixelRect SetCursorPos(int x, int y, bool fromClient);
   bool ClientIsIdle() const;
   // The frame with the cursor drawn on it, cut or padded to the target.
   void ComposeInto(platform::Bitmap& target) const;
+  // The same for the part of the target inside area only.
+  void ComposeInto(platform::Bitmap& target, const PixelRect& area) const;
 
  private:
   using Clock = std::chrono::steady_clock;
+  PixelRect CursorArea() const;  // lock held
   mutable std::mutex lock_;
   platform::Bitmap shown_;
   CursorImage cursor_;
