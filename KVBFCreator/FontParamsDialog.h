@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 106, "Enter Font Params": the picture name, the spacing, the start
 // point and the letter size of the font to make.
-#include "KVBFCreator/logic/FontParams.h"
+#include "formats/kvbf/FontParams.h"
 
 namespace nvx::kvbf {
 

@@ -3,7 +3,7 @@
 // "Create Font" and "Quit", kept at their distances from the edges.
 #include <string>
 
-#include "KVBFCreator/logic/FontParams.h"
+#include "formats/kvbf/FontParams.h"
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Font.h"
 #include "shared/program/ProgramWindow.h"

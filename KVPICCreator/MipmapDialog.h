@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 106, "Create Mipmaps ": the number of images and the filter
 // settings of one conversion.
-#include "KVPICCreator/logic/FilterSettings.h"
+#include "formats/kvpic/FilterSettings.h"
 
 namespace nvx::kvpic {
 

@@ -6,8 +6,8 @@
 #include "KVPICCreator/MipmapDialog.h"
 #include "KVPICCreator/PreviewDialog.h"
 #include "KVPICCreator/logic/DroppedFileKind.h"
-#include "KVPICCreator/logic/KvpicWriter.h"
-#include "KVPICCreator/logic/MipmapBuilder.h"
+#include "formats/kvpic/KvpicWriter.h"
+#include "formats/kvpic/MipmapBuilder.h"
 #include "platform/canvas/Bitmap.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MessageBox.h"
@@ -24,8 +24,8 @@ void Print(const char* text) {
   if (gModule) gModule->Print(text);
 }
 
-int Ask(const ConversionContext& c, const char* text, const char* caption) {
-  return ShowMessageBox(c.owner, text, caption, mbox::kYesNo | mbox::kIconQuestion);
+int Ask(const ConversionContext& c, const std::string& text, const char* caption) {
+  return ShowMessageBox(c.owner, text.c_str(), caption, mbox::kYesNo | mbox::kIconQuestion);
 }
 
 void Error(const ConversionContext& c, const std::string& text) {
@@ -50,11 +50,13 @@ bool ChooseAlpha(const ConversionContext& c, Bitmap& alpha, bool& withAlpha) {
   options.pathMustExist = true;
   FileDialogResult chosen;
   if (!ShowOpenFileDialog(options, chosen)) return false;
-  if (LoadBmpFile(chosen.path, alpha, nullptr)) {
+  std::string why;
+  if (LoadBmpFile(chosen.path, alpha, &why)) {
     withAlpha = true;
     return true;
   }
-  return Ask(c, "Could not read bitmap file!\nWould you like to continue without an alpha-channel?",
+  c.module.Print(("KVPIC Creator: Could not read bitmap file! " + why + "\n").c_str());
+  return Ask(c, "Could not read bitmap file!\n" + why + "\nWould you like to continue without an alpha-channel?",
              "Alpha-Load-Error") == kIdYes;
 }
 
@@ -88,13 +90,18 @@ void Written(const ConversionContext& c, const std::string& path, const PictureL
 
 void ConvertBitmapFile(const ConversionContext& c, const std::string& path) {
   Bitmap picture;
-  if (!LoadBmpFile(path, picture, nullptr)) return Error(c, "Could not read bitmap file!");
+  std::string why;
+  if (!LoadBmpFile(path, picture, &why)) {
+    // The same words as nvx-kvpic: the reason names the file.
+    c.module.Print(("KVPIC Creator: Could not read bitmap file! " + why + "\n").c_str());
+    return Error(c, "Could not read bitmap file!\n" + why);
+  }
   Bitmap alpha;
   bool withAlpha = false;
   if (!ChooseAlpha(c, alpha, withAlpha)) return;
   ConvertOptions options = AskMipmapSettings(c.module.Self(), c.owner);
   PictureLevels levels;
-  std::string why;
+  why.clear();
   if (!ConvertPicture(std::move(picture), withAlpha ? &alpha : nullptr, options, levels, &why)) {
     c.module.Print(("KVPIC Creator: " + why + "\n").c_str());
     return Error(c, "The KVPIC could not be created!\nLook at the console for details!");

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 132, "Created Mipmaps": every level of the picture (and of its
 // alpha channel) on a canvas that scrolls inside a viewer.
-#include "KVPICCreator/logic/PictureLevels.h"
+#include "formats/kvpic/PictureLevels.h"
 
 namespace nvx::kvpic {
 

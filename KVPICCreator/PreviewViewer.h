@@ -2,7 +2,7 @@
 // The viewer of the preview dialog: a bordered window of class
 // "KVP_SHOW_CLASS" with two scroll bars and, inside, a canvas of the same
 // class on which the levels are painted as the logic lays them out.
-#include "KVPICCreator/logic/PictureLevels.h"
+#include "formats/kvpic/PictureLevels.h"
 #include "platform/canvas/Rect.h"
 
 namespace nvx::kvpic {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "KVSCreator/EditorControls.h"
-#include "KVSCreator/logic/KvsReader.h"
-#include "KVSCreator/logic/KvsWriter.h"
+#include "formats/kvs/KvsReader.h"
+#include "formats/kvs/KvsWriter.h"
 #include "platform/canvas/SystemColors.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MessageBox.h"

@@ -4,8 +4,8 @@
 // sorted sprite list are the logic library's.
 #include <string>
 
-#include "KVSCreator/logic/KvsFormat.h"
-#include "KVSCreator/logic/SpriteList.h"
+#include "formats/kvs/KvsFormat.h"
+#include "formats/kvs/SpriteList.h"
 #include "platform/canvas/Font.h"
 #include "shared/program/ProgramWindow.h"
 

@@ -137,15 +137,16 @@ endfunction()
 # nvx_require_every_folder_added()
 # Stops the configuration when a folder of the tree has build files that no
 # add_subdirectory reaches, so that a folder is never left out unnoticed.
-# Folders holding a build tree (a CMakeCache.txt) and bench/ when the
-# benchmarks are off are not looked at.
+# Folders holding a build tree (a CMakeCache.txt), bench/ when the
+# benchmarks are off, and examples/ (each example is a project of its own,
+# built against the installed SDK) are not looked at.
 function(nvx_require_every_folder_added)
   nvx_added_folders(${CMAKE_SOURCE_DIR} added)
   file(GLOB tops LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/*)
   foreach(top ${tops})
     set(dir ${CMAKE_SOURCE_DIR}/${top})
     if(NOT IS_DIRECTORY ${dir} OR top MATCHES "^\\." OR EXISTS ${dir}/CMakeCache.txt
-       OR (top STREQUAL "bench" AND NOT TARGET benchmark::benchmark))
+       OR top STREQUAL "examples" OR (top STREQUAL "bench" AND NOT TARGET benchmark::benchmark))
       continue()
     endif()
     file(GLOB_RECURSE lists ${dir}/CMakeLists.txt)

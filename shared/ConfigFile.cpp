@@ -55,6 +55,7 @@ NvxFlag ConfigFile::Open(IKernel* kernelTable, const char* filePath) {
     Report("Could not open INI-File '", "'!\n");
     return 0;
   }
+  if (const char* reason = text.NotTextReason()) ConfigText::SayLeftUnchanged(kernel, path, reason);
   ReadLines(text);
   open = 1;
   return 1;

@@ -1,9 +1,11 @@
 #pragma once
 // The INI-style configuration store: read whole on Open, answered from
-// memory, written back on Close keeping every line it does not own.
-#include "shared/ConfigRecords.h"
-#include "shared/ItemList.h"
-#include "shared/Types.h"
+// memory, written back on Close keeping every line it does not own. The
+// file is only read until Close writes; a file that is not text (see
+// ConfigText) is read as far as its lines parse and never written.
+#include "ConfigRecords.h"
+#include "ItemList.h"
+#include "Types.h"
 
 struct IKernel;
 struct IFileSystem;

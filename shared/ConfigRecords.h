@@ -1,6 +1,6 @@
 #pragma once
 // The records a ConfigFile keeps for each folder and entry of its file.
-#include "shared/ItemList.h"
+#include "ItemList.h"
 
 // Line number of a folder or entry added while the file was open.
 constexpr int kConfigAddedLine = -1;

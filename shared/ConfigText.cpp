@@ -2,9 +2,13 @@
 
 #include <climits>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "shared/IFileSystem.h"
 #include "shared/IKernel.h"
+#include "shared/Say.h"
 
 namespace {
 
@@ -18,7 +22,63 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 bool ConfigText::Read(IFileSystem* fileSystem, const char* path) {
   Release();
   if (!kernel_ || !kernel_->Alloc || !fileSystem || !fileSystem->OpenRead || !fileSystem->Read) return false;
-  return ReadBytes(fileSystem, path) && SplitLines();
+  if (!ReadBytes(fileSystem, path)) return false;
+  JudgeText();  // Before SplitLines puts zero bytes in place of the line ends.
+  return SplitLines();
+}
+
+void ConfigText::SayLeftUnchanged(IKernel* kernel, const char* path, const char* reason) {
+  static std::mutex lock;
+  static std::set<std::string> told;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!told.insert(path).second) return;
+  }
+  nvx::Say(kernel, "The INI-file '%s' is not a text file (%s); it is read as far as possible and left unchanged!\n",
+           path, reason);
+}
+
+const char* ConfigText::End(int index) const {
+  switch (lines_[index].end) {
+    case kLf: return "\n";
+    case kCrLf: return "\r\n";
+    case kNoEnd: break;
+  }
+  return "";
+}
+
+const char* ConfigText::FileLineEnd() const {
+  for (int i = 0; i < count_; ++i)
+    if (lines_[i].end != kNoEnd) return End(i);
+  return "\r\n";
+}
+
+void ConfigText::JudgeText() {
+  notText_ = nullptr;
+  auto* bytes = reinterpret_cast<const unsigned char*>(bytes_);
+  if (size_ >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+    notText_ = "it begins with a UTF-16 byte-order mark";
+    return;
+  }
+  if (size_ >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF) {
+    notText_ = "it begins with a UTF-32 byte-order mark";
+    return;
+  }
+  if (std::memchr(bytes_, 0, size_)) {
+    notText_ = "it holds zero bytes, as UTF-16 text and binary data do";
+    return;
+  }
+  int controls = 0;
+  for (size_t i = 0; i < size_; ++i) {
+    unsigned char byte = bytes[i];
+    if (byte >= 32 || byte == '\t' || byte == '\f' || byte == '\n') continue;
+    if (byte == '\r' && i + 1 < size_ && bytes[i + 1] == '\n') continue;
+    if (byte == 0x1A && i + 1 == size_) continue;
+    if (++controls > kControlBytesInText) {
+      notText_ = "it holds control codes that text does not";
+      return;
+    }
+  }
 }
 
 const char* ConfigText::Text(int index) const {
@@ -72,9 +132,13 @@ bool ConfigText::SplitLines() {
     const char* end = static_cast<const char*>(std::memchr(bytes_ + start, '\n', size_ - start));
     size_t stop = end ? static_cast<size_t>(end - bytes_) : size_;
     size_t length = stop - start;
-    if (end && length > 0 && bytes_[stop - 1] == '\r') --length;
+    LineEnd kind = end ? kLf : kNoEnd;
+    if (end && length > 0 && bytes_[stop - 1] == '\r') {
+      --length;
+      kind = kCrLf;
+    }
     bytes_[start + length] = '\0';
-    lines_[count_++] = Span{start, length};
+    lines_[count_++] = Span{start, length, kind};
     start = stop + 1;
   }
   return true;
@@ -87,4 +151,5 @@ void ConfigText::Release() {
   lines_ = nullptr;
   size_ = capacity_ = 0;
   count_ = 0;
+  notText_ = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "shared/ConfigWriteBack.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -41,9 +42,19 @@ void ConfigWriteBack::Report(const char* before, const char* after) {
   nvx::Say(kernel_, "%s%s%s", before, path_, after);
 }
 
+// The system's words for the last failure, or a plain phrase when a file
+// system that is not the kernel's gave none.
+const char* ConfigWriteBack::Reason(int error) {
+  return error ? std::strerror(error) : "the file system refused it";
+}
+
 void ConfigWriteBack::Run(ItemList& folders) {
   if (!text_.Read(fileSystem_, path_)) {
     Report("Can't open INI-file '", "' for reading! The file will not be updated!\n");
+    return;
+  }
+  if (const char* reason = text_.NotTextReason()) {
+    ConfigText::SayLeftUnchanged(kernel_, path_, reason);
     return;
   }
   // Without memory for the line table the file keeps its old form.
@@ -51,10 +62,7 @@ void ConfigWriteBack::Run(ItemList& folders) {
   ReplaceChangedEntries(folders);
   AppendAddedFolders(folders);
   MarkHeaders(folders);
-  if (!changed_) return;
-  if (!WriteFile()) {
-    Report("Can't open INI-file '", "' for writing!\nThe file will not be updated!\n");
-  }
+  if (changed_) WriteFile();
 }
 
 // One slot for every line read, an empty last line when the file does not
@@ -121,30 +129,37 @@ void ConfigWriteBack::MarkHeaders(ItemList& folders) {
 }
 
 void ConfigWriteBack::WriteBytes(FileHandle* file, const char* bytes, size_t length) {
-  while (length > 0) {
+  while (length > 0 && !writeError_) {
     int piece = length > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(length);
-    if (fileSystem_->Write(file, bytes, piece) != piece) return;
+    errno = 0;
+    if (fileSystem_->Write(file, bytes, piece) != piece) {
+      writeError_ = errno ? errno : -1;
+      return;
+    }
     bytes += piece;
     length -= static_cast<size_t>(piece);
   }
 }
 
-void ConfigWriteBack::WriteEntry(FileHandle* file, const ConfigEntry& entry) {
+void ConfigWriteBack::WriteEntry(FileHandle* file, const ConfigEntry& entry, const char* lineEnd) {
   char text[sizeof entry.key + sizeof entry.value + 8];
-  int length = std::snprintf(text, sizeof text, "%s = \"%s\"\r\n", entry.key, entry.value);
+  int length = std::snprintf(text, sizeof text, "%s = \"%s\"%s", entry.key, entry.value, lineEnd);
   if (length > 0) WriteBytes(file, text, std::strlen(text));
 }
 
 void ConfigWriteBack::WriteAddedEntries(FileHandle* file, ConfigFolder* folder) {
   for (ItemNode* at = folder->entries.last; at; at = at->previous) {
     auto* entry = static_cast<ConfigEntry*>(at->item);
-    if (entry->lineNumber == kConfigAddedLine) WriteEntry(file, *entry);
+    if (entry->lineNumber == kConfigAddedLine) WriteEntry(file, *entry, text_.FileLineEnd());
   }
 }
 
+// A line read keeps its own line end; a new line, and a last line that
+// had none but is followed now, take the file's.
 void ConfigWriteBack::WriteLine(FileHandle* file, const Line& line) {
+  const char* lineEnd = line.source >= 0 && *text_.End(line.source) ? text_.End(line.source) : text_.FileLineEnd();
   if (line.entry) {
-    WriteEntry(file, *line.entry);
+    WriteEntry(file, *line.entry, lineEnd);
     return;
   }
   if (line.newFolder) {
@@ -154,17 +169,25 @@ void ConfigWriteBack::WriteLine(FileHandle* file, const Line& line) {
   } else if (line.source >= 0) {
     WriteBytes(file, text_.Bytes(line.source), text_.Length(line.source));
   }
-  WriteBytes(file, "\r\n", 2);
+  WriteBytes(file, lineEnd, std::strlen(lineEnd));
 }
 
-bool ConfigWriteBack::WriteFile() {
-  if (!fileSystem_->OpenWrite || !fileSystem_->Write) return false;
-  FileHandle* file = fileSystem_->OpenWrite(path_);
-  if (!file) return false;
+void ConfigWriteBack::WriteFile() {
+  FileHandle* file = nullptr;
+  errno = 0;
+  if (fileSystem_->OpenWrite && fileSystem_->Write) file = fileSystem_->OpenWrite(path_);
+  if (!file) {
+    nvx::Say(kernel_, "Can't open INI-file '%s' for writing (%s)! The file will not be updated!\n", path_,
+             Reason(errno));
+    return;
+  }
   for (int i = 0; i < count_; ++i) {
     WriteLine(file, lines_[i]);
     if (lines_[i].header) WriteAddedEntries(file, lines_[i].header);
   }
-  if (fileSystem_->Close) fileSystem_->Close(file);
-  return true;
+  errno = 0;
+  // Buffered bytes reach the file on Close, so its failure is a lost write too.
+  if (fileSystem_->Close && !fileSystem_->Close(file) && !writeError_) writeError_ = errno ? errno : -1;
+  if (writeError_)
+    nvx::Say(kernel_, "Could not write INI-file '%s' completely (%s)!\n", path_, Reason(writeError_ > 0 ? writeError_ : 0));
 }

@@ -3,9 +3,10 @@
 // an entry whose key or value changed replaces its own line in the normal
 // form, added folders go to the end, added entries go directly under their
 // folder's header (the most recent first), and every other line, unchanged
-// entries among them, is written exactly as it was read. A file that would
-// come out with no change is not written at all. Runs in time linear in
-// lines plus entries.
+// entries among them, is written exactly as it was read, line end and all.
+// New lines take the line end the file uses. A file that would come out
+// with no change is not written at all, nor is one that is not text (see
+// ConfigText). Runs in time linear in lines plus entries.
 #include <cstddef>
 
 #include "shared/ConfigRecords.h"
@@ -37,12 +38,13 @@ class ConfigWriteBack {
   void ReplaceChangedEntries(ItemList& folders);
   void AppendAddedFolders(ItemList& folders);
   void MarkHeaders(ItemList& folders);
-  bool WriteFile();
+  void WriteFile();
   void WriteLine(FileHandle* file, const Line& line);
   void WriteAddedEntries(FileHandle* file, ConfigFolder* folder);
-  void WriteEntry(FileHandle* file, const ConfigEntry& entry);
+  void WriteEntry(FileHandle* file, const ConfigEntry& entry, const char* lineEnd);
   void WriteBytes(FileHandle* file, const char* bytes, size_t length);
   void Report(const char* before, const char* after);
+  static const char* Reason(int error);
 
   IKernel* kernel_;
   IFileSystem* fileSystem_;
@@ -51,4 +53,5 @@ class ConfigWriteBack {
   Line* lines_ = nullptr;
   int count_ = 0;
   bool changed_ = false;
+  int writeError_ = 0;  // errno of the first failed write, -1 when it gave none
 };

@@ -1,21 +1,22 @@
 #pragma once
 // The table of an archiver; archive and content handles are opaque and owned
 // by the archiver until they are closed.
-#include "shared/Types.h"
+#include "Types.h"
 
-struct ISetup;
-struct IKernel;
-using ArchiveHandle = void*;
-using ContentHandle = void*;
+typedef struct ISetup ISetup;
+typedef struct IKernel IKernel;
+typedef void* ArchiveHandle;
+typedef void* ContentHandle;
 
 // Operation codes asked through Supports.
-enum ArchiverOperation : int {
+typedef enum NVX_ENUM(ArchiverOperation, int) {
   ARCHIVER_CREATE_CONTENTS = 2,
   ARCHIVER_REMOVE_CONTENTS = 3,
   ARCHIVER_DEFRAGMENT = 4,
   ARCHIVER_CREATE_ARCHIVES = 6,
-};
+} ArchiverOperation;
 
+typedef struct IArchiver IArchiver;
 struct IArchiver {
   NVX_TABLE_HEAD;
   NvxFlag (*Supports)(int operation);
@@ -37,12 +38,12 @@ struct IArchiver {
   uint32_t (*WriteContent)(ContentHandle content, const void* buffer, uint32_t count);
   const char* (*ReadContentLine)(ContentHandle content);
   NvxFlag (*WriteContentLine)(ContentHandle content, const char* text);
-  ISetup* (*GetSetupI)();
+  ISetup* (*GetSetupI)(void);
 };
-static_assert(NVX_SLOT_COUNT(IArchiver) == 24);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IArchiver) == 24);
 
 // Exports of an archiver module.
-using ArchiverInitProc = NvxFlag (*)(IKernel* kernel);
-using ArchiverDoneProc = NvxFlag (*)();
-using GetArchiverIProc = IArchiver* (*)();
-using SupportsExtensionProc = NvxFlag (*)(const char* extension);
+typedef NvxFlag (*ArchiverInitProc)(IKernel* kernel);
+typedef NvxFlag (*ArchiverDoneProc)(void);
+typedef IArchiver* (*GetArchiverIProc)(void);
+typedef NvxFlag (*SupportsExtensionProc)(const char* extension);

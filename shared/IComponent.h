@@ -1,43 +1,46 @@
 #pragma once
 // The description table a module returns from GetInterface.
-#include "shared/Types.h"
+#include "Types.h"
 
-struct ISetup;
+typedef struct ISetup ISetup;
 
+typedef struct IComponent IComponent;
 struct IComponent {
   NVX_TABLE_HEAD;
 };
-static_assert(NVX_SLOT_COUNT(IComponent) == 4);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IComponent) == 4);
 
 // Device kinds as the device manager knows them.
-enum DeviceKind : int {
+typedef enum NVX_ENUM(DeviceKind, int) {
   DEVICE_CONTROLLER = 1,
   DEVICE_ENGINE = 2,
   DEVICE_GUI = 3,
   DEVICE_SETUP = 7,
   DEVICE_SOUND = 9,
-};
+} DeviceKind;
 
 // The IComponent of a device or of the setup component.
+typedef struct IDeviceComponent IDeviceComponent;
 struct IDeviceComponent {
   NVX_TABLE_HEAD;
-  int (*GetLevel)();
-  int (*GetKind)();
-  void* (*GetSpecialInterface)();
-  ISetup* (*GetSetupInterface)();
+  int (*GetLevel)(void);
+  int (*GetKind)(void);
+  void* (*GetSpecialInterface)(void);
+  ISetup* (*GetSetupInterface)(void);
 };
-static_assert(NVX_SLOT_COUNT(IDeviceComponent) == 8);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IDeviceComponent) == 8);
 
 // The IComponent of a program: Terminate may be null; the last slot stays
 // null.
+typedef struct IProgramComponent IProgramComponent;
 struct IProgramComponent {
   NVX_TABLE_HEAD;
-  void (*Terminate)();
-  void (*Unused)();
+  void (*Terminate)(void);
+  void (*Unused)(void);
 };
-static_assert(NVX_SLOT_COUNT(IProgramComponent) == 6);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IProgramComponent) == 6);
 
-using GetInterfaceProc = IComponent* (*)();
-using DeviceInitProc = NvxFlag (*)();
-using DeviceDoneProc = NvxFlag (*)();
-using ProgramRunProc = int16_t (*)();
+typedef IComponent* (*GetInterfaceProc)(void);
+typedef NvxFlag (*DeviceInitProc)(void);
+typedef NvxFlag (*DeviceDoneProc)(void);
+typedef int16_t (*ProgramRunProc)(void);

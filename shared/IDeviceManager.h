@@ -1,9 +1,10 @@
 #pragma once
 // The device manager's table: devices found by index, name or kind.
-#include "shared/Types.h"
+#include "Types.h"
 
-struct IComponent;
+typedef struct IComponent IComponent;
 
+typedef struct IDeviceManager IDeviceManager;
 struct IDeviceManager {
   NVX_TABLE_HEAD;
   void (*ReleaseDevice)(IComponent* device);
@@ -18,4 +19,4 @@ struct IDeviceManager {
   int (*FindRunningDevicesByKind)(int kind, int* indexes);
   int (*ListRunningDevices)(int* indexes);
 };
-static_assert(NVX_SLOT_COUNT(IDeviceManager) == 14);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IDeviceManager) == 14);

@@ -4,28 +4,28 @@
 // "relied on". The other slots are the engine's own: those marked "ours"
 // are filled by this system's engine, those marked "null" stay empty and
 // a caller tests them before use.
-#include <cstddef>
 
-#include "shared/EngineTypes.h"
-#include "shared/Types.h"
+#include "EngineTypes.h"
+#include "Types.h"
 
-struct IComponent;
+typedef struct IComponent IComponent;
 
+typedef struct IEngine IEngine;
 struct IEngine {
   // Slot 0, ours: the engine device's IComponent.
-  IComponent* (*GetDevice)();
+  IComponent* (*GetDevice)(void);
   // Slot 1, ours: the platform window showing the frame (its window handle,
   // 0 when there is none). Controllers read this window's raw input.
-  uint32_t (*GetWindow)();
+  uint32_t (*GetWindow)(void);
   // Relied on from here.
   void (*GetScreenSize)(float* width, float* height);
-  int (*GetBufferCount)();
+  int (*GetBufferCount)(void);
   NvxFlag (*AddNotify)(EngineNotify notify);
   void (*RemoveNotify)(EngineNotify notify);
-  void (*BeginFrame)();
+  void (*BeginFrame)(void);
   // Shows the frame (with the engine's cursor drawn last) and waits for the
   // next frame slot of the configured rate.
-  void (*EndFrame)();
+  void (*EndFrame)(void);
   void (*Clear)(const EngineColor* color);
   // Null: the whole screen. Every drawing call is cut to the clip.
   void (*SetClip)(const EngineRect* rect);
@@ -33,22 +33,22 @@ struct IEngine {
   // Blends by the colour's alpha; mode is always 1.
   void (*FillRect)(const EngineColor* color, const EngineRect* rect, int mode);
   EngineHandle (*LoadFont)(const char* name);
-  void (*Slot13)();  // null
-  void (*Slot14)();  // null
-  void (*Slot15)();  // null
+  void (*Slot13)(void);  // null
+  void (*Slot14)(void);  // null
+  void (*Slot15)(void);  // null
   void (*FreeFont)(EngineHandle font);
   // One line, top-left at x, y, tinted by the colour.
   void (*DrawText)(const char* text, EngineHandle font, float x, float y, const EngineColor* color);
   float (*GetTextWidth)(const char* text, EngineHandle font);
   float (*GetFontHeight)(EngineHandle font);
-  void (*Slot20)();  // null
+  void (*Slot20)(void);  // null
   void (*DrawRectOutline)(const EngineRect* rect, const EngineColor* color);
   EngineHandle (*OpenSpriteArchive)(const char* name);  // 0 on failure
   void (*CloseSpriteArchive)(EngineHandle archive);
-  void (*Slot24)();                                                    // null
+  void (*Slot24)(void);                                                // null
   EngineHandle (*LoadSprite)(EngineHandle archive, const char* name);  // -1 on failure
   void (*FreeSprite)(EngineHandle sprite);
-  void (*Slot27)();  // null
+  void (*Slot27)(void);  // null
   void (*DrawSprite)(EngineHandle sprite, float x, float y);
   // Uses the mip-map level of the texture nearest the target size.
   void (*DrawSpriteStretched)(EngineHandle sprite, float x, float y, float width, float height);
@@ -62,8 +62,8 @@ struct IEngine {
   float (*GetPictureWidth)(EngineHandle picture);
   float (*GetPictureHeight)(EngineHandle picture);
   void (*FreePicture)(EngineHandle picture);
-  void (*Slot38)();  // null
-  void (*Slot39)();  // null
+  void (*Slot38)(void);  // null
+  void (*Slot39)(void);  // null
   // Stretches the picture over the rect; mode is always 0.
   void (*DrawPicture)(EngineHandle picture, const EngineRect* rect, int mode);
   // Slot 41, ours: copies the last finished frame (0x00RRGGBB, rows from the
@@ -72,13 +72,13 @@ struct IEngine {
   // Slot 42, ours: frames per second EndFrame paces to; 0 turns pacing off.
   void (*SetFrameRate)(int framesPerSecond);
 };
-static_assert(NVX_SLOT_COUNT(IEngine) == 43);
-static_assert(offsetof(IEngine, GetScreenSize) == 2 * sizeof(void*));
-static_assert(offsetof(IEngine, LoadFont) == 12 * sizeof(void*));
-static_assert(offsetof(IEngine, FreeFont) == 16 * sizeof(void*));
-static_assert(offsetof(IEngine, DrawRectOutline) == 21 * sizeof(void*));
-static_assert(offsetof(IEngine, LoadSprite) == 25 * sizeof(void*));
-static_assert(offsetof(IEngine, DrawSprite) == 28 * sizeof(void*));
-static_assert(offsetof(IEngine, LoadPicture) == 34 * sizeof(void*));
-static_assert(offsetof(IEngine, FreePicture) == 37 * sizeof(void*));
-static_assert(offsetof(IEngine, DrawPicture) == 40 * sizeof(void*));
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IEngine) == 43);
+NVX_STATIC_ASSERT(offsetof(IEngine, GetScreenSize) == 2 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, LoadFont) == 12 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, FreeFont) == 16 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, DrawRectOutline) == 21 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, LoadSprite) == 25 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, DrawSprite) == 28 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, LoadPicture) == 34 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, FreePicture) == 37 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, DrawPicture) == 40 * sizeof(void*));

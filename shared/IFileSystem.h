@@ -1,13 +1,14 @@
 #pragma once
 // The kernel's file-system table: the one way modules reach files.
-#include "shared/Types.h"
+#include "Types.h"
 
-struct IArchiver;
-struct FileHandle;  // Opaque; owned by the file system until Close.
+typedef struct IArchiver IArchiver;
+typedef struct FileHandle FileHandle;  // Opaque; owned by the file system until Close.
 
+typedef struct IFileSystem IFileSystem;
 struct IFileSystem {
   NVX_TABLE_HEAD;
-  const char* (*GetCurrentDir)();
+  const char* (*GetCurrentDir)(void);
   NvxFlag (*ChangeDir)(const char* path);
   const char* (*GetDrive)(int index);
   const char* (*FindNextDir)(NvxFlag continueSearch);
@@ -18,7 +19,7 @@ struct IFileSystem {
   NvxFlag (*CreateFile)(const char* path);
   NvxFlag (*RemoveDir)(const char* path);
   NvxFlag (*DeleteFile)(const char* path);
-  NvxFlag (*Unsupported1)();
+  NvxFlag (*Unsupported1)(void);
   NvxFlag (*Rename)(const char* oldPath, const char* newPath);
   FileHandle* (*OpenRead)(const char* path);
   FileHandle* (*OpenWrite)(const char* path);
@@ -31,10 +32,10 @@ struct IFileSystem {
   int (*Write)(FileHandle* file, const void* buffer, int count);
   const char* (*ReadLine)(FileHandle* file);
   NvxFlag (*WriteLine)(FileHandle* file, const char* text);
-  NvxFlag (*Unsupported2)();
+  NvxFlag (*Unsupported2)(void);
   IArchiver* (*GetArchiverForFile)(const char* fileName);
   IArchiver* (*GetArchiver)(int index);
   NvxFlag (*SeekRelative)(FileHandle* file, int distance);
   const char* (*ReadString)(FileHandle* file);
 };
-static_assert(NVX_SLOT_COUNT(IFileSystem) == 33);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IFileSystem) == 33);

@@ -1,12 +1,13 @@
 #pragma once
 // The program handler's table: programs started by name or path.
-#include "shared/Types.h"
+#include "Types.h"
 
-struct IComponent;
+typedef struct IComponent IComponent;
 
+typedef struct IProgramHandler IProgramHandler;
 struct IProgramHandler {
   NVX_TABLE_HEAD;
   IComponent* (*StartProgram)(const char* nameOrPath);
   IComponent* (*GetRunningProgram)(const char* name);
 };
-static_assert(NVX_SLOT_COUNT(IProgramHandler) == 6);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IProgramHandler) == 6);

@@ -3,27 +3,27 @@
 // The GUI relies on slots 7, 8, 10 and 12 to start the theme tune; the
 // slots marked "ours" are this system's sound device's own, "null" slots
 // stay empty.
-#include <cstddef>
 
-#include "shared/Types.h"
+#include "Types.h"
 
-struct IComponent;
-struct MusicDir;  // Opaque; owned by the sound device until CloseMusicDir.
+typedef struct IComponent IComponent;
+typedef struct MusicDir MusicDir;  // Opaque; owned by the sound device until CloseMusicDir.
 
 // A tune found by FindMusic; -1 when there is none.
-using MusicId = int32_t;
-constexpr MusicId kNoMusic = -1;
+typedef int32_t MusicId;
+NVX_CONSTANT(MusicId, kNoMusic, -1);
 
+typedef struct ISound ISound;
 struct ISound {
   // Slot 0, ours: the sound device's IComponent.
-  IComponent* (*GetDevice)();
+  IComponent* (*GetDevice)(void);
   // Slots 1 and 2, ours: the music volume, 0..1 (kept in the device's ini file).
   void (*SetVolume)(float volume);
-  float (*GetVolume)();
-  void (*Slot3)();  // null
-  void (*Slot4)();  // null
-  void (*Slot5)();  // null
-  void (*Slot6)();  // null
+  float (*GetVolume)(void);
+  void (*Slot3)(void);  // null
+  void (*Slot4)(void);  // null
+  void (*Slot5)(void);  // null
+  void (*Slot6)(void);  // null
   // A folder of tunes under the music folder; null on failure.
   MusicDir* (*OpenMusicDir)(const char* folder);
   void (*CloseMusicDir)(MusicDir* folder);
@@ -32,15 +32,15 @@ struct ISound {
   // A tune by its name without extension, ignoring case; the id stays valid
   // after the folder is closed.
   MusicId (*FindMusic)(MusicDir* folder, const char* name);
-  void (*Slot11)();  // null
+  void (*Slot11)(void);  // null
   // Starts the tune, replacing the one playing; loops until stopped.
   NvxFlag (*PlayMusic)(MusicId tune);
   // Slots 13 and 14, ours.
-  void (*StopMusic)();
-  NvxFlag (*IsMusicPlaying)();
+  void (*StopMusic)(void);
+  NvxFlag (*IsMusicPlaying)(void);
 };
-static_assert(NVX_SLOT_COUNT(ISound) == 15);
-static_assert(offsetof(ISound, OpenMusicDir) == 7 * sizeof(void*));
-static_assert(offsetof(ISound, CloseMusicDir) == 8 * sizeof(void*));
-static_assert(offsetof(ISound, FindMusic) == 10 * sizeof(void*));
-static_assert(offsetof(ISound, PlayMusic) == 12 * sizeof(void*));
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(ISound) == 15);
+NVX_STATIC_ASSERT(offsetof(ISound, OpenMusicDir) == 7 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(ISound, CloseMusicDir) == 8 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(ISound, FindMusic) == 10 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(ISound, PlayMusic) == 12 * sizeof(void*));

@@ -171,3 +171,32 @@ void ItemList::RemoveById(int id) {
   if (id == 0) return;
   if (Find(id)) RemoveCurrent();
 }
+
+// The C entry points.
+extern "C" {
+
+void ItemListInit(ItemList* list, IKernel* kernel, int poolSize) {
+  if (list) list->Init(kernel, poolSize);
+}
+void ItemListDestroy(ItemList* list) {
+  if (list) list->Destroy();
+}
+void ItemListClear(ItemList* list) {
+  if (list) list->Clear();
+}
+int ItemListAdd(ItemList* list, void* item) { return list ? list->Add(item) : 0; }
+int ItemListInsertBefore(ItemList* list, void* item) { return list ? list->InsertBefore(item) : 0; }
+void* ItemListFirst(ItemList* list) { return list ? list->First() : nullptr; }
+void* ItemListLast(ItemList* list) { return list ? list->Last() : nullptr; }
+void* ItemListNext(ItemList* list) { return list ? list->Next() : nullptr; }
+void* ItemListCurrent(const ItemList* list) { return list ? list->Current() : nullptr; }
+void* ItemListFind(ItemList* list, int id) { return list ? list->Find(id) : nullptr; }
+void ItemListRemoveCurrent(ItemList* list) {
+  if (list) list->RemoveCurrent();
+}
+void ItemListRemoveById(ItemList* list, int id) {
+  if (list) list->RemoveById(id);
+}
+int ItemListCount(const ItemList* list) { return list ? list->Count() : 0; }
+
+}  // extern "C"

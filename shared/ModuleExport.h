@@ -5,4 +5,8 @@
 // when the module hides its other symbols.
 //
 //   NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) { ... }
+#ifdef __cplusplus
 #define NVX_EXPORT extern "C" __attribute__((visibility("default")))
+#else
+#define NVX_EXPORT __attribute__((visibility("default")))
+#endif

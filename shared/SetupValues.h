@@ -2,7 +2,7 @@
 // Readers and writers of the value encodings that SetupEntry records carry.
 #include <cstddef>
 
-#include "shared/Types.h"
+#include "Types.h"
 
 struct SetupNumber {
   int value;

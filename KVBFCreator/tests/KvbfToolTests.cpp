@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "KVBFCreator/logic/FontMeasurer.h"
-#include "KVBFCreator/logic/KvbfWriter.h"
+#include "formats/kvbf/FontMeasurer.h"
+#include "formats/kvbf/KvbfWriter.h"
 #include "testing/ContentFixtures.h"
 
 namespace nvx::kvbf {

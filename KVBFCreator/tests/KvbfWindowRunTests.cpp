@@ -2,7 +2,9 @@
 // fonts it writes compared with nvx-kvbf's.
 #include <gtest/gtest.h>
 
-#include "KVPICCreator/tests/ToolWindowRun.h"
+#include <filesystem>
+
+#include "testing/ToolWindowRun.h"
 #include "platform/canvas/Png.h"
 
 namespace nvx::kvbf {
@@ -57,7 +59,7 @@ class KvbfWindowRun : public ::testing::Test {
            kDialog + " " + dir.File("params.png") + "\n";
   }
   ScratchFolder dir;
-  ToolWindowRun run{dir};
+  ToolWindowRun run{dir, "KV Bitmap Font Creator 1.0"};
   const Bitmap sheet = FramedSheet();
 };
 
@@ -97,7 +99,7 @@ TEST_F(KvbfWindowRun, AFramedSheetGivesTheToolsFont) {
   // The window's client area is the sheet and the room around it.
   Bitmap main;
   ASSERT_TRUE(platform::LoadPngFile(dir.File("main.png"), main, nullptr));
-  EXPECT_EQ(main.width, sheet.width + 115);
+  EXPECT_EQ(main.width, sheet.width + 135);  // the sheet and the column of buttons
   EXPECT_EQ(main.height, sheet.height + 30);
   EXPECT_EQ(main.GetPixel(15 + 4, 20 + 3) & 0xFFFFFF, 0u);  // a frame line drawn in the pane
 }
@@ -127,9 +129,38 @@ TEST_F(KvbfWindowRun, AnEmptyNameIsRefusedAndABadBitmapIsTold) {
   EXPECT_EQ(code, 0) << run.output;
   run.ExpectLogged({"caption=\"WARNING\" text=\"You must enter the name of the KVPIC in the Texture.WAD!\"",
                     "dialog dialog caption=\"Enter Font Params\" text=\"\" answer=2",
-                    "caption=\"ERROR\" text=\"Could not load bitmap!\""});
+                    "caption=\"ERROR\" text=\"Could not load bitmap!\\n" + dir.File("text.bmp")});
   EXPECT_EQ(run.log.find("save-file"), std::string::npos) << run.log;
   EXPECT_EQ(run.output.find("successfully written"), std::string::npos) << run.output;
+}
+
+// Bitmaps of the BMP suite that cannot be read: the window names the reason
+// in its box and on the console in the words of nvx-kvbf.
+TEST_F(KvbfWindowRun, ABitmapItCannotReadIsToldWithTheReasonOfTheTool) {
+  const std::string suite = NVX_BMPSUITE;
+  if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no BMP suite at " << suite;
+  const std::vector<std::string> files = {suite + "/b/reallybig.bmp", suite + "/b/badbitcount.bmp",
+                                          suite + "/b/shortfile.bmp", suite + "/b/badheadersize.bmp"};
+  std::string script = "wait-window " + kWindow + " 10000\n";
+  std::vector<std::string> boxes, lines;
+  for (const std::string& file : files) {
+    test::ToolResult tool = RunTool("nvx-kvbf", "--name x --framed " + Quote(file) + " " + Quote(dir.File("o.kvf")),
+                                    dir.File("tool"));
+    ASSERT_NE(tool.exitCode, 0) << file;
+    const std::string prefix = "nvx-kvbf: Could not load bitmap! ";
+    ASSERT_TRUE(tool.err.starts_with(prefix)) << tool.err;
+    std::string reason = tool.err.substr(prefix.size());
+    reason = reason.substr(0, reason.find('\n'));
+    ASSERT_TRUE(reason.starts_with(file + ": ")) << reason;
+    script += "answer open-file " + file + "\nclick " + kWindow + " \"Load Bitmap\"\nwait-window ERROR\nclick ERROR OK\n";
+    boxes.push_back("caption=\"ERROR\" text=\"Could not load bitmap!\\n" + reason + "\"");
+    lines.push_back("KVBF Creator: Could not load bitmap! " + reason + "\n");
+  }
+  EXPECT_NE(boxes[0].find("picture too large (3000000 x 2000000)"), std::string::npos) << boxes[0];
+  int code = run.Run("KVBFCreator", script + "close " + kWindow + "\n");
+  EXPECT_EQ(code, 0) << run.output;
+  run.ExpectLogged(boxes);
+  run.ExpectPrinted(lines);
 }
 
 }  // namespace

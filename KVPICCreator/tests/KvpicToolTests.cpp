@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "KVPICCreator/logic/KvpicWriter.h"
-#include "KVPICCreator/logic/MipmapBuilder.h"
+#include "formats/kvpic/KvpicWriter.h"
+#include "formats/kvpic/MipmapBuilder.h"
 #include "testing/ContentFixtures.h"
 
 namespace nvx::kvpic {

@@ -3,11 +3,14 @@
 // answered, and the pictures it writes compared with nvx-kvpic's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/canvas/Png.h"
 #include "platform/canvas/SystemColors.h"
 #include "testing/ContentFixtures.h"
 #include "testing/KernelProcess.h"
 #include "testing/TestTree.h"
+#include "testing/TextFitLog.h"
 
 namespace nvx::kvpic {
 namespace {
@@ -39,12 +42,15 @@ class KvpicWindowRun : public ::testing::Test {
     test::WriteBytes(dir.File("script.txt"), std::vector<uint8_t>(script.begin(), script.end()));
     test::KernelProcess kernel(
         tree, {"KVPICCreator"},
-        {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt")});
+        {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt"),
+         test::TextFitEnvironment(dir.File("fit.txt"))});
     int code = kernel.WaitExit(60000);
     kernel.JoinReaders();
     output = kernel.Output();
     auto bytes = ReadBytes(dir.File("log.txt"));
     log.assign(bytes.begin(), bytes.end());
+    // The converter, its dialogs and its boxes leave room for their captions.
+    test::ExpectTextsFit(dir.File("fit.txt"), "KVPIC Creator 1.0");
     return code;
   }
   void ExpectInLog(const std::vector<std::string>& pieces) {
@@ -132,6 +138,37 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
   }
 }
 
+// A person's steps with no pause between them: the click that gives the
+// field the keyboard is handled before the keys, and each key before the
+// next, however busy the machine.
+TEST_F(KvpicWindowRun, TheLevelsTypedRightAfterTheClickAreTheLevelsWritten) {
+  std::string w = kWindow;
+  int code = Run("wait-window " + w +
+                 " 10000\n"
+                 "answer messagebox NO\n"
+                 "drop " +
+                 w + " " + dir.File("pic.bmp") +
+                 "\n"
+                 "click \"Create Mipmaps \" #1010\n"
+                 "key END\nkey BACKSPACE\ntype 3\n"
+                 "click \"Create Mipmaps \" OK\n"
+                 "answer save-file " +
+                 dir.File("typed.kvp") +
+                 "\n"
+                 "click \"Created Mipmaps\" OK\n"
+                 "close " +
+                 w + "\n");
+  EXPECT_EQ(code, 0) << output;
+  ExpectInLog({"dialog dialog caption=\"Create Mipmaps \"", "dialog save-file caption=\"Select File to Save\""});
+  auto tool = RunTool("nvx-kvpic", "--levels 3 " + Quote(dir.File("pic.bmp")) + " " + Quote(dir.File("tool.kvp")),
+                      dir.File("tool"));
+  ASSERT_EQ(tool.exitCode, 0) << tool.err;
+  auto made = ReadBytes(dir.File("typed.kvp"));
+  ASSERT_GT(made.size(), 20u) << log;
+  EXPECT_EQ(test::Le32(made, 16), 3u) << log;
+  EXPECT_EQ(made, ReadBytes(dir.File("tool.kvp")));
+}
+
 TEST_F(KvpicWindowRun, NoAlphaAndTheDialogsDefaultsGiveTheToolsDefaults) {
   std::string w = kWindow;
   int code = Run("wait-window " + w +
@@ -191,11 +228,11 @@ TEST_F(KvpicWindowRun, FilesItCannotConvertGetTheirBoxesAndTheNextFileGoesOn) {
                  "close " +
                  w + "\n");
   EXPECT_EQ(code, 0) << output;
-  ExpectInLog({"caption=\"ERROR\" text=\"Could not read bitmap file!\"",
+  ExpectInLog({"caption=\"ERROR\" text=\"Could not read bitmap file!\\n" + dir.File("text.bmp") + ": ",
                "caption=\"WARNING\" text=\"Not implemented yet!\"",
                "caption=\"ERROR\" text=\"Do not know the format of the file " + dir.File("notes.txt") +
                    "! Can't convert/show it!\"",
-               "caption=\"ERROR\" text=\"Could not read bitmap file!\""});
+               "caption=\"ERROR\" text=\"Could not read bitmap file!\\n" + dir.File("cut.bmp") + ": "});
   std::string missing;
   EXPECT_TRUE(test::InOrder(output,
                             {"KVPIC Creator: 4 file(s) dropped...\n",
@@ -204,6 +241,36 @@ TEST_F(KvpicWindowRun, FilesItCannotConvertGetTheirBoxesAndTheNextFileGoesOn) {
       << missing << "\n"
       << output;
   EXPECT_EQ(output.find("successfully written"), std::string::npos);
+}
+
+// Bitmaps of the BMP suite that cannot be read, dropped together: each box
+// and console line gives the reason in the words of nvx-kvpic.
+TEST_F(KvpicWindowRun, ABitmapItCannotReadIsToldWithTheReasonOfTheTool) {
+  const std::string suite = NVX_BMPSUITE;
+  if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no BMP suite at " << suite;
+  const std::vector<std::string> files = {suite + "/b/reallybig.bmp", suite + "/b/badbitcount.bmp",
+                                          suite + "/b/shortfile.bmp"};
+  std::string w = kWindow, dropped, steps;
+  std::vector<std::string> boxes, lines;
+  for (const std::string& file : files) {
+    test::ToolResult tool = RunTool("nvx-kvpic", Quote(file) + " " + Quote(dir.File("o.kvp")), dir.File("tool"));
+    ASSERT_NE(tool.exitCode, 0) << file;
+    const std::string prefix = "nvx-kvpic: Could not read bitmap file! ";
+    ASSERT_TRUE(tool.err.starts_with(prefix)) << tool.err;
+    std::string reason = tool.err.substr(prefix.size());
+    reason = reason.substr(0, reason.find('\n'));
+    ASSERT_TRUE(reason.starts_with(file + ": ")) << reason;
+    dropped += " " + file;
+    steps += "wait-text ERROR \"" + file + "\"\nclick ERROR OK\n";
+    boxes.push_back("caption=\"ERROR\" text=\"Could not read bitmap file!\\n" + reason + "\"");
+    lines.push_back("KVPIC Creator: Could not read bitmap file! " + reason + "\n");
+  }
+  EXPECT_NE(boxes[0].find("picture too large (3000000 x 2000000)"), std::string::npos) << boxes[0];
+  int code = Run("wait-window " + w + " 10000\ndrop " + w + dropped + "\n" + steps + "close " + w + "\n");
+  EXPECT_EQ(code, 0) << output;
+  ExpectInLog(boxes);
+  std::string missing;
+  EXPECT_TRUE(test::InOrder(output, lines, &missing)) << missing << "\n" << output;
 }
 
 }  // namespace

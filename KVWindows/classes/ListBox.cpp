@@ -379,6 +379,8 @@ int32_t PointedRow(const ListData& l, const PointerEvent* pointer) {
 }
 
 int32_t OnMouseUp(ListData& l, const PointerEvent* pointer) {
+  l.previousUpRow = l.lastUpRow;
+  l.lastUpRow = PointedRow(l, pointer);
   int32_t row = l.pressed && !l.multiSelect ? PointedRow(l, pointer) : -1;
   l.pressed = 0;
   if (row >= 0) Notify(l, LIST_CHOSEN, row);
@@ -388,7 +390,7 @@ int32_t OnMouseUp(ListData& l, const PointerEvent* pointer) {
 int32_t OnDoubleClick(ListData& l, const PointerEvent* pointer) {
   int32_t row = PointedRow(l, pointer);
   l.pressed = 0;
-  if (row >= 0) Notify(l, LIST_DOUBLE_CLICKED, row);
+  if (row >= 0 && row == l.previousUpRow) Notify(l, LIST_DOUBLE_CLICKED, row);
   return 1;
 }
 
@@ -501,9 +503,11 @@ void Draw(const DrawInfo* info, void* classData) {
   const GuiRect& d = info->screenRect;
   Rows rows = VisibleRows(*l, d, ClipOr(d));
   DrawBackgrounds(*l, *info, rows);
-  for (int32_t i = rows.first; i <= rows.last; ++i) DrawRow(*l, *info, i);
+  // The focus lightens the selected row under its text: over the text it
+  // would wash the text out towards the background.
   if ((info->flags & GF_FOCUSED) && rows.Contains(l->selection))
     FillRect(kFocusShade, RowSpan(*l, d, l->selection, l->selection));
+  for (int32_t i = rows.first; i <= rows.last; ++i) DrawRow(*l, *info, i);
 }
 
 int32_t HandleEvent(int32_t code, void* argument, void* classData) {

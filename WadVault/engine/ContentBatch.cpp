@@ -79,7 +79,7 @@ bool ContentBatch::Commit() {
     for (FatEntry* entry : entries) archive.kernel->Free(entry);
     return false;
   }
-  FatEntry* tail = archive.fat.Last();
+  FatEntry* tail = archive.fat.LinkedLast();
   if (tail) {
     tail->nextFat = start;
   } else {

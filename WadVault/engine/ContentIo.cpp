@@ -133,7 +133,7 @@ const char* ReadContentLine(WadContent* content) {
 // gives up the space, and the entry with its new size last, so the entry
 // never claims bytes that are not yet covered by DataEnd or taken from a range.
 uint32_t WriteContent(WadContent* content, const void* buffer, uint32_t count) {
-  if (!content || !buffer || count == 0) return 0;
+  if (!content || !buffer || count == 0 || content->archive->RefusesWrites()) return 0;
   WadArchive& archive = *content->archive;
   FatEntry& entry = *content->entry;
   if (CanGather(content, count)) return Gather(content, buffer, count);

@@ -37,11 +37,34 @@ void CloseContent(WadContent* content) {
   archive->contents.RemoveCurrent();
   if (archive->readOnly) return archive->kernel->Free(content);
   archive->Settle();
-  // An unchanged record is not written again, yet the closed content is
-  // complete in the file for whoever reads it next.
-  archive->WriteFat(*content->entry);
-  archive->HandOverWrites();
+  FatEntry* entry = content->entry;
   archive->kernel->Free(content);
+  if (entry->pending && !IsContentOpen(archive, entry)) {
+    LinkContent(archive, entry);
+  } else {
+    // An unchanged record is not written again, yet the closed content is
+    // complete in the file for whoever reads it next.
+    archive->WriteFat(*entry);
+  }
+  archive->HandOverWrites();
+}
+
+// Until this point nothing in the file reaches the record, so a write cut
+// short before it leaves dead bytes, never a content that passes for whole.
+// The record gets its final size and successor first, the info block counts
+// it next, and the last write links it.
+void LinkContent(WadArchive* archive, FatEntry* entry) {
+  FatEntry* before = archive->fat.LinkedBefore(entry);
+  FatEntry* after = archive->fat.LinkedAfter(entry);
+  entry->pending = false;
+  entry->nextFat = after ? after->entryOffset : 0;
+  archive->WriteFat(*entry);
+  ++archive->info.fileCount;
+  if (!before) archive->info.firstFat = entry->entryOffset;
+  archive->WriteInfo();
+  if (!before) return;
+  before->nextFat = entry->entryOffset;
+  archive->WriteFat(*before);
 }
 
 const char* ContentName(WadArchive* archive, uint32_t index) {
@@ -74,10 +97,11 @@ uint32_t PlaceRecord(WadArchive* archive) {
 
 }  // namespace
 
-// The record is written first, then the info block (which covers it with
-// DataEnd and counts it), and only then is it linked from the chain's tail.
+// The record is written first and then the info block that covers it with
+// DataEnd; the content stays out of the chain and the count until its last
+// handle closes (LinkContent), so its bytes are all in the file by then.
 WadContent* CreateContent(WadArchive* archive, const char* name) {
-  if (!archive || !name) return nullptr;
+  if (!archive || !name || archive->RefusesWrites()) return nullptr;
   archive->Settle();
   char cut[kNameBytes] = {};
   std::strncpy(cut, name, kMaxNameLength);
@@ -89,29 +113,22 @@ WadContent* CreateContent(WadArchive* archive, const char* name) {
   }
   std::memset(entry, 0, sizeof *entry);
   std::memcpy(entry->name, cut, sizeof cut);
+  entry->pending = true;
+  uint32_t dataEnd = archive->info.dataEnd;
   entry->entryOffset = PlaceRecord(archive);
-  FatEntry* tail = archive->fat.Last();
-  if (tail) {
-    tail->nextFat = entry->entryOffset;
-  } else {
-    archive->info.firstFat = entry->entryOffset;
-  }
   FreeSpaceEntry* firstRange = archive->freeSpace.First();
   entry->dataOffset = firstRange ? firstRange->freeStart : archive->info.dataEnd;
-  ++archive->info.fileCount;
   archive->fat.Append(entry);
   archive->WriteFat(*entry);
-  archive->WriteInfo();
-  if (tail) archive->WriteFat(*tail);
+  if (archive->info.dataEnd != dataEnd) archive->WriteInfo();
   return OpenContent(archive, cut);
 }
 
 namespace {
 
 // With no free range both the record and the bytes go to DataEnd, the bytes
-// right behind the record: they reach the file in one piece, before the info
-// block covers them and the chain's tail links them, as CreateContent orders
-// its writes. Three writes instead of the six of create, grow and close.
+// right behind the record, before the info block covers them; the chain
+// links the content when it is closed, as after CreateContent.
 WadContent* AddAtEnd(WadArchive* archive, const char* cut, const void* bytes, uint32_t count, uint32_t* written) {
   auto* entry = static_cast<FatEntry*>(archive->kernel->Alloc(static_cast<int>(sizeof(FatEntry))));
   if (!entry) {
@@ -123,14 +140,8 @@ WadContent* AddAtEnd(WadArchive* archive, const char* cut, const void* bytes, ui
   entry->entryOffset = archive->info.dataEnd;
   entry->dataOffset = entry->entryOffset + kFatEntrySize;
   entry->size = count;
-  FatEntry* tail = archive->fat.Last();
-  if (tail) {
-    tail->nextFat = entry->entryOffset;
-  } else {
-    archive->info.firstFat = entry->entryOffset;
-  }
+  entry->pending = true;
   archive->info.dataEnd = entry->dataOffset + count;
-  ++archive->info.fileCount;
   archive->fat.Append(entry);
   WadContent* content = OpenContent(archive, cut);
   if (content) content->position = count;
@@ -140,7 +151,6 @@ WadContent* AddAtEnd(WadArchive* archive, const char* cut, const void* bytes, ui
   *written = archive->WriteAt(entry->dataOffset, bytes, count, "writing raw data");
   if (*written != count) return content;
   archive->WriteInfo();
-  if (tail) archive->WriteFat(*tail);
   return content;
 }
 
@@ -150,7 +160,7 @@ WadContent* AddContent(WadArchive* archive, const char* name, const void* bytes,
   uint32_t ignored = 0;
   if (!written) written = &ignored;
   *written = 0;
-  if (!archive || !name || (count > 0 && !bytes)) return nullptr;
+  if (!archive || !name || (count > 0 && !bytes) || archive->RefusesWrites()) return nullptr;
   archive->Settle();
   char cut[kNameBytes] = {};
   std::strncpy(cut, name, kMaxNameLength);
@@ -165,7 +175,7 @@ WadContent* AddContent(WadArchive* archive, const char* name, const void* bytes,
 // The entry leaves the chain before its regions are released, so a free
 // range never covers a record that a chain still reaches.
 bool RemoveContent(WadArchive* archive, const char* name) {
-  if (!archive || !name) return false;
+  if (!archive || !name || archive->RefusesWrites()) return false;
   archive->Settle();
   FatEntry* entry = archive->fat.Find(name);
   if (!entry) return false;
@@ -199,7 +209,9 @@ bool RemoveContent(WadArchive* archive, const char* name) {
 // A name that another content has already is refused: two contents of one
 // name could no longer be told apart by any lookup.
 bool RenameContent(WadArchive* archive, const char* oldName, const char* newName) {
-  if (!archive || !oldName || !newName || std::strlen(newName) > kMaxNameLength) return false;
+  if (!archive || !oldName || !newName || std::strlen(newName) > kMaxNameLength || archive->RefusesWrites()) {
+    return false;
+  }
   archive->Settle();
   FatEntry* entry = archive->fat.Find(oldName);
   if (!entry) return false;

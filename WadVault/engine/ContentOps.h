@@ -13,7 +13,10 @@ WadContent* CreateContent(WadArchive* archive, const char* name);
 WadContent* AddContent(WadArchive* archive, const char* name, const void* bytes, uint32_t count, uint32_t* written);
 bool RemoveContent(WadArchive* archive, const char* name);
 bool RenameContent(WadArchive* archive, const char* oldName, const char* newName);
+// A content made by CreateContent or AddContent joins the chain when its
+// last handle closes.
 void CloseContent(WadContent* content);
+void LinkContent(WadArchive* archive, FatEntry* entry);
 const char* ContentName(WadArchive* archive, uint32_t index);
 bool IsContentOpen(WadArchive* archive, const FatEntry* entry);
 

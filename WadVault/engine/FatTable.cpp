@@ -69,15 +69,29 @@ FatEntry* FatTable::At(uint32_t index) {
 
 FatEntry* FatTable::Last() const { return list_.last ? static_cast<FatEntry*>(list_.last->item) : nullptr; }
 
-FatEntry* FatTable::Predecessor(const FatEntry* entry) const {
-  ItemNode* previous = entry->node->previous;
-  if (previous && static_cast<FatEntry*>(previous->item)->nextFat == entry->entryOffset) {
-    return static_cast<FatEntry*>(previous->item);
+namespace {
+
+FatEntry* LinkedFrom(ItemNode* node, bool forward) {
+  for (; node; node = forward ? node->next : node->previous) {
+    auto* entry = static_cast<FatEntry*>(node->item);
+    if (!entry->pending) return entry;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+FatEntry* FatTable::LinkedLast() const { return LinkedFrom(list_.last, false); }
+FatEntry* FatTable::LinkedBefore(const FatEntry* entry) const { return LinkedFrom(entry->node->previous, false); }
+FatEntry* FatTable::LinkedAfter(const FatEntry* entry) const { return LinkedFrom(entry->node->next, true); }
+
+FatEntry* FatTable::Predecessor(const FatEntry* entry) const {
+  FatEntry* previous = LinkedBefore(entry);
+  if (previous && previous->nextFat == entry->entryOffset) return previous;
   if (!damaged) return nullptr;
   for (ItemNode* node = list_.first; node; node = node->next) {
     auto* other = static_cast<FatEntry*>(node->item);
-    if (other != entry && other->nextFat == entry->entryOffset) return other;
+    if (other != entry && !other->pending && other->nextFat == entry->entryOffset) return other;
   }
   return nullptr;
 }

@@ -19,8 +19,13 @@ class FatTable {
   FatEntry* Find(const char* name) const;  // First in chain order, ignoring case.
   FatEntry* At(uint32_t index);
   FatEntry* Last() const;
-  // The entry whose NextFat points at the given one; only the list
-  // neighbour is asked unless the chain was found damaged.
+  // Entries being written sit in the list where they will be linked, but
+  // the chain in the file passes them by; these skip them.
+  FatEntry* LinkedLast() const;
+  FatEntry* LinkedBefore(const FatEntry* entry) const;
+  FatEntry* LinkedAfter(const FatEntry* entry) const;
+  // The entry whose NextFat points at the given one; only the nearest linked
+  // list neighbour is asked unless the chain was found damaged.
   FatEntry* Predecessor(const FatEntry* entry) const;
   void Append(FatEntry* entry);
   void Remove(FatEntry* entry);  // Unlinks from the list; the caller frees.

@@ -131,8 +131,10 @@ bool WadArchive::Open(const char* completedPath, bool openReadOnly) {
   std::strncpy(path, completedPath, kPathCapacity - 1);
   path[kPathCapacity - 1] = '\0';
   readOnly = openReadOnly;
+  readOnlyReason = readOnly ? "it was opened for reading" : "";
   fatBreak = freeBreak = ChainBreak{};
   file = readOnly ? fs->OpenRead(path) : fs->OpenReadWrite(path);
+  if (!file && !readOnly && (file = fs->OpenRead(path)) != nullptr) KeepReadOnly("the file cannot be written");
   if (!file) {
     Say("The WAD-Archive '", path, "' could not be opened!\n");
     return false;
@@ -145,6 +147,18 @@ bool WadArchive::Open(const char* completedPath, bool openReadOnly) {
   }
   RecordWindow window(fs, file);
   return WalkFat(window) && WalkFree(window) ? true : Fail();
+}
+
+void WadArchive::KeepReadOnly(const std::string& reason) {
+  Settle();
+  readOnly = true;
+  readOnlyReason = reason;
+}
+
+bool WadArchive::RefusesWrites() const {
+  if (!readOnly) return false;
+  Say("The WAD-Archive '", path, ("' is not changed: " + readOnlyReason + "!\n").c_str());
+  return true;
 }
 
 bool WadArchive::ReadHead() {

@@ -3,6 +3,7 @@
 // handle, the FAT, free and open-content lists, and the write-backs that
 // every operation goes through. The file is reached only through IFileSystem.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "WadVault/engine/FatTable.h"
@@ -53,8 +54,13 @@ class WadArchive {
   static void Delete(WadArchive* archive);  // Closes it first if open.
 
   // Read-only, the file is opened for reading and nothing is ever written:
-  // OpenCount stays as the file has it.
+  // OpenCount stays as the file has it. A file that cannot be opened for
+  // writing is opened read-only without a word; writes are refused then.
   bool Open(const char* completedPath, bool readOnly = false);
+  // Makes an open archive read-only from now on, for the reason given.
+  void KeepReadOnly(const std::string& reason);
+  // True, after a line naming the reason, when the archive is read-only.
+  bool RefusesWrites() const;
   void Close();
   bool IsOpen() const { return file != nullptr; }
 
@@ -94,6 +100,7 @@ class WadArchive {
   FreeTable freeSpace;
   ItemList contents{};  // Open WadContent handles.
   bool readOnly = false;
+  std::string readOnlyReason;  // Why writes are refused, for the line that says so.
   // Appends at the end are held back up to kGatherLimit bytes and written
   // in one piece; off, every write reaches the file at once.
   bool gatherAppends = false;

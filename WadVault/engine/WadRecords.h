@@ -43,7 +43,8 @@ struct FatEntry {
   uint32_t entryOffset;
   int listId;
   ItemNode* node;
-  bool inFile;  // fileBytes holds what lies at entryOffset.
+  bool inFile;   // fileBytes holds what lies at entryOffset.
+  bool pending;  // Being written: in the file but not yet linked into the chain.
   uint8_t fileBytes[kFatEntrySize];
 };
 

@@ -2,8 +2,11 @@
 // that gives its failure value at once for a null handle.
 #include <string>
 
+#include "WadVault/engine/Compaction.h"
+#include "WadVault/engine/WadDamage.h"
 #include "WadVault/engine/WadEngine.h"
 #include "WadVault/module/VaultState.h"
+#include "platform/Directory.h"
 #include "shared/Say.h"
 
 namespace nvx::wad::vault {
@@ -36,6 +39,12 @@ ArchiveHandle OpenArchiveSlot(const char* path) {
     WadArchive::Delete(archive);
     return nullptr;
   }
+  // A damaged archive is read as far as it goes and never written.
+  std::string damage = DescribeDamage(*archive);
+  if (!damage.empty()) {
+    archive->KeepReadOnly("it is damaged: " + damage);
+    Say(std::string("The WAD-Archive '") + completed + "' is damaged: " + damage + "; it is opened read-only!\n");
+  }
   std::lock_guard<std::mutex> guard(state.openArchivesLock);
   state.openArchives.Last();
   archive->listId = state.openArchives.Add(archive);
@@ -65,7 +74,15 @@ ArchiveHandle CreateArchiveSlot(const char* path) {
 }
 
 const char* GetContentName(ArchiveHandle archive, uint32_t index) { return ContentName(A(archive), index); }
-NvxFlag Defragment(ArchiveHandle) { return 0; }
+// 1 when the archive is compact afterwards, also when it was already.
+NvxFlag Defragment(ArchiveHandle archive) {
+  if (!archive) return 0;
+  CompactReport report = CompactArchive(A(archive), platform::TruncateFile);
+  return report.outcome == CompactReport::Outcome::Compacted ||
+                 report.outcome == CompactReport::Outcome::NothingToGain
+             ? 1
+             : 0;
+}
 ContentHandle OpenContentSlot(ArchiveHandle archive, const char* name) { return OpenContent(A(archive), name); }
 void CloseContentSlot(ContentHandle content) { CloseContent(C(content)); }
 

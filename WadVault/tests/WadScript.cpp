@@ -83,6 +83,8 @@ Op Script::Next(const Model& model) {
     op.newName = Below(3) == 0 ? ExistingName(model) : AnyName();
   } else if (dice < 41) {
     op.kind = Op::Reopen;
+  } else if (dice < 45) {
+    op.kind = Op::Compact;
   }
   if (op.kind != Op::Write && op.kind != Op::Add) return op;
   auto found = model.find(Lower(op.name));
@@ -90,6 +92,14 @@ Op Script::Next(const Model& model) {
   op.position = Below(4) == 0 ? size : Below(size + 1);
   uint32_t length = Below(5) == 0 ? Below(6000) : Below(300);
   for (uint32_t i = 0; i < length; ++i) op.bytes += static_cast<char>('a' + Below(26));
+  // Half the adds stream their bytes in pieces, as the tools do with files.
+  if (op.kind == Op::Add && Below(2) == 0) {
+    for (uint32_t left = length, count = 2 + Below(3); count > 0; --count) {
+      uint32_t piece = count == 1 ? left : Below(left + 1);
+      op.pieces.push_back(piece);
+      left -= piece;
+    }
+  }
   return op;
 }
 
@@ -101,6 +111,24 @@ bool ApplyAppend(WadArchive* archive, const Op& op) {
   bool ok = SeekContent(content, ContentSize(content));
   for (uint32_t done = 0, i = 0; ok && i < op.pieces.size(); done += op.pieces[i++]) {
     ok = WriteContent(content, op.bytes.data() + done, op.pieces[i]) == op.pieces[i];
+  }
+  ok = SettleWrites(archive) && ok;
+  CloseContent(content);
+  return ok;
+}
+
+// Whole, or streamed in pieces: after an empty create (odd piece counts) or
+// after adding the first piece (even ones).
+bool ApplyAdd(WadArchive* archive, const Op& op) {
+  const std::vector<uint32_t>& pieces = op.pieces;
+  uint32_t first = pieces.empty() ? static_cast<uint32_t>(op.bytes.size()) : pieces.size() % 2 ? 0 : pieces[0];
+  uint32_t written = 0;
+  WadContent* content = AddContent(archive, op.name.c_str(), op.bytes.data(), first, &written);
+  if (!content) return false;
+  bool ok = written == first;
+  for (size_t i = first == 0 || pieces.empty() ? 0 : 1; ok && i < pieces.size(); ++i) {
+    ok = WriteContent(content, op.bytes.data() + written, pieces[i]) == pieces[i];
+    written += pieces[i];
   }
   ok = SettleWrites(archive) && ok;
   CloseContent(content);
@@ -133,13 +161,7 @@ bool Apply(WadArchive* archive, const Op& op) {
       if (content) CloseContent(content);
       return content != nullptr;
     }
-    case Op::Add: {
-      uint32_t count = static_cast<uint32_t>(op.bytes.size());
-      uint32_t written = 0;
-      WadContent* content = AddContent(archive, op.name.c_str(), op.bytes.data(), count, &written);
-      if (content) CloseContent(content);
-      return content != nullptr && written == count;
-    }
+    case Op::Add: return ApplyAdd(archive, op);
     case Op::Write: {
       WadContent* content = OpenContent(archive, op.name.c_str());
       if (!content) return false;
@@ -153,8 +175,17 @@ bool Apply(WadArchive* archive, const Op& op) {
     case Op::Reopen: return true;
     case Op::Append: return ApplyAppend(archive, op);
     case Op::Batch: return ApplyBatch(archive, op);
+    case Op::Compact: {
+      CompactReport::Outcome outcome = CompactArchive(archive, ScriptCutter()).outcome;
+      return outcome == CompactReport::Outcome::Compacted || outcome == CompactReport::Outcome::NothingToGain;
+    }
   }
   return false;
+}
+
+FileCutter& ScriptCutter() {
+  static FileCutter cutter;
+  return cutter;
 }
 
 bool ApplyToModel(Model& model, const Op& op) {
@@ -200,6 +231,7 @@ bool ApplyToModel(Model& model, const Op& op) {
     case Op::Batch:
       for (const ModelContent& content : op.batch) model[Lower(content.name)] = content;
       return true;
+    case Op::Compact: return true;
   }
   return false;
 }

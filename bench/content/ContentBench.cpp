@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "KVPICCreator/logic/KvpicWriter.h"
-#include "KVPICCreator/logic/MipmapBuilder.h"
+#include "formats/kvpic/KvpicWriter.h"
+#include "formats/kvpic/MipmapBuilder.h"
 #include "nvx/core/KernelServices.h"
 #include "platform/canvas/Bitmap.h"
 

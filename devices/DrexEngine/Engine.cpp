@@ -134,6 +134,17 @@ void Engine::Pace() {
   std::this_thread::sleep_until(until);
 }
 
+void Engine::ShowIdle() {
+  const EngineColor black{0.0f, 0.0f, 0.0f, 1.0f};
+  {
+    Guard guard(lock_);
+    BeginFrame();
+    Clear(&black);
+    presentation_.SetCursor(DefaultCursor());
+  }
+  EndFrame();
+}
+
 void Engine::Clear(const EngineColor* color) {
   Guard guard(lock_);
   if (color) frame_.Fill(frame_.Screen(), Rgb(*color), 255);

@@ -104,4 +104,19 @@ bool IsCompleteModuleFile(const char* path, char* reason, size_t capacity) {
   return true;
 }
 
+bool IsWholeModuleFile(const char* path, char* reason, size_t capacity) {
+  if (!IsCompleteModuleFile(path, reason, capacity)) return false;
+  File file(path);
+  struct stat info;
+  Header header{};
+  if (file.Fd() < 0 || fstat(file.Fd(), &info) != 0 || !file.ReadAt(0, &header, sizeof header))
+    return Refuse(reason, capacity, "cannot be read: %s", std::strerror(errno));
+  auto size = static_cast<unsigned long long>(info.st_size);
+  uint64_t tableLength = uint64_t(header.e_shnum) * header.e_shentsize;
+  if (header.e_shoff != 0 && !Inside(header.e_shoff, tableLength, size))
+    return Refuse(reason, capacity, "cut short: the file has %llu bytes, its section headers end at byte %llu", size,
+                  static_cast<unsigned long long>(header.e_shoff + tableLength));
+  return true;
+}
+
 }  // namespace nvx::platform

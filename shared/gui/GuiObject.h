@@ -2,26 +2,25 @@
 // The GUI's object record, the operation table every class fills, and the
 // records the GUI hands to classes and listeners. Programs and the GUI's own
 // classes share these declarations; the layouts are part of the interface.
-#include <cstddef>
-#include <cstdint>
 
-#include "shared/EngineTypes.h"
-#include "shared/ItemList.h"
-#include "shared/Types.h"
+#include "../EngineTypes.h"
+#include "../ItemList.h"
+#include "../Types.h"
 
-struct IController;
-struct GuiClass;
+typedef struct IController IController;
+typedef struct GuiClass GuiClass;
 
 // Rects are x1, y1, x2, y2 with both corners inside: width = x2 - x1 + 1.
-using GuiRect = EngineRect;
+typedef EngineRect GuiRect;
 
 // Widths of the non-client band of an object.
+typedef struct GuiMargins GuiMargins;
 struct GuiMargins {
   float left, top, right, bottom;
 };
 
 // GuiObject.flags
-enum GuiFlags : int32_t {
+typedef enum NVX_ENUM(GuiFlags, int32_t) {
   GF_ENABLED = 0x01,   // mouse input reaches the object
   GF_FOCUSED = 0x02,   // set and cleared by SetFocus only
   GF_VISIBLE = 0x04,   // drawn and hit-tested, with its subtree
@@ -29,11 +28,12 @@ enum GuiFlags : int32_t {
   GF_FRAME = 0x10,     // scheme frame, mirrored arrangement
   GF_FRAME2 = 0x20,    // scheme frame, normal arrangement
   GF_KEYGROUP = 0x40,  // takes keys the focus inside its subtree left unhandled
-};
-constexpr int32_t kNewObjectFlags = GF_ENABLED | GF_VISIBLE;
+} GuiFlags;
+NVX_CONSTANT(int32_t, kNewObjectFlags, GF_ENABLED | GF_VISIBLE);
 
 // One object; its address is the handle used everywhere. Allocated with the
 // kernel's Alloc and zero-filled.
+typedef struct GuiObject GuiObject;
 struct GuiObject {
   int32_t listId;  // entry in the parent's children; -1 once detached, 0 before the first attach
   void* classData;
@@ -59,6 +59,7 @@ struct GuiObject {
 };
 
 // What a class draws from; built by the drawing pass for each draw call.
+typedef struct DrawInfo DrawInfo;
 struct DrawInfo {
   int32_t flags;
   const char* text;
@@ -70,13 +71,14 @@ struct DrawInfo {
 };
 
 // ModifierFlags: the modifier keys down when an event happened.
-enum GuiModifiers : int32_t {
+typedef enum NVX_ENUM(GuiModifiers, int32_t) {
   MOD_ALT = 1,
   MOD_SHIFT = 2,
   MOD_CTRL = 4,
-};
+} GuiModifiers;
 
 // Argument of the mouse events.
+typedef struct PointerEvent PointerEvent;
 struct PointerEvent {
   float x, y;         // screen pixels
   int32_t button;     // 0 first, 1 second, 2 third mouse button
@@ -84,6 +86,7 @@ struct PointerEvent {
 };
 
 // Argument of the key events.
+typedef struct KeyEvent KeyEvent;
 struct KeyEvent {
   IController* controller;  // the device that sent the key
   int32_t key;              // index among the controller's GetButtons records
@@ -93,10 +96,11 @@ struct KeyEvent {
 
 // Listener functions get the object, a notification code, a value and the
 // user value given to AddListener; their result is not used.
-using GuiListenerFunction = int32_t (*)(GuiObject* object, int32_t code, int32_t value, void* user);
+typedef int32_t (*GuiListenerFunction)(GuiObject* object, int32_t code, int32_t value, void* user);
 // Code the listeners get from SetRect, SetWidth and SetHeight; the value is
 // 0 (a rect does not fit an int32): listeners read it with GetRect.
-constexpr int32_t kNotifyRectChanged = 10;
+NVX_CONSTANT(int32_t, kNotifyRectChanged, 10);
+typedef struct GuiListener GuiListener;
 struct GuiListener {
   GuiListenerFunction function;
   void* user;
@@ -105,7 +109,7 @@ struct GuiListener {
 // Events: the first argument of GuiClass.HandleEvent. The second argument
 // is a pointer (the records above, a rect, a text, an object) or, for the
 // flags and font events, a value carried in the pointer (GuiEventValue).
-enum GuiEvent : int32_t {
+typedef enum NVX_ENUM(GuiEvent, int32_t) {
   EvKeyUp = 1,          // KeyEvent*
   EvKeyDown = 2,        // KeyEvent*, on press and on every repeat
   EvMouseDown = 3,      // PointerEvent*, after the object got the focus
@@ -122,21 +126,26 @@ enum GuiEvent : int32_t {
   EvChildAdded = 18,    // GuiObject*
   EvChildRemoved = 19,  // GuiObject*
   EvParentSet = 20,     // GuiObject*
-};
+} GuiEvent;
 
+#ifdef __cplusplus
 inline int32_t GuiEventValue(void* argument) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(argument)); }
 inline void* GuiEventArgument(int32_t value) { return reinterpret_cast<void*>(static_cast<intptr_t>(value)); }
+#else
+static inline int32_t GuiEventValue(void* argument) { return (int32_t)(intptr_t)argument; }
+static inline void* GuiEventArgument(int32_t value) { return (void*)(intptr_t)value; }
+#endif
 
 // Queries: the second argument of GuiClass.Query.
-enum GuiQuery : int32_t {
+typedef enum NVX_ENUM(GuiQuery, int32_t) {
   QueryType = 1,          // the class's type number
   QueryCursor = 2,        // scheme cursor while the mouse is over the object
   QueryRedraw = 3,        // non-zero once after the class changed its look
   QueryClipChildren = 4,  // non-zero: children are cut to the client rect
-};
+} GuiQuery;
 
 // Type numbers of the built-in classes, as CreateObject takes them.
-enum GuiType : int32_t {
+typedef enum NVX_ENUM(GuiType, int32_t) {
   GUI_PANEL = 0,
   GUI_BUTTON = 1,
   GUI_WINDOW = 2,
@@ -147,9 +156,10 @@ enum GuiType : int32_t {
   GUI_SCROLL_PANE = 7,
   GUI_PICTURE = 9,
   GUI_RANGE = 10,
-};
+} GuiType;
 
 // The operations of one class; one static table per class.
+typedef struct GuiClass GuiClass;
 struct GuiClass {
   int32_t (*Query)(void* classData, int32_t code);
   void (*GetMargins)(GuiMargins* margins, void* classData);
@@ -159,4 +169,4 @@ struct GuiClass {
   int32_t (*HandleEvent)(int32_t code, void* argument, void* classData);  // non-zero: handled
   void* (*GetClassI)(void* classData);                                    // the class's own table, or null
 };
-static_assert(NVX_SLOT_COUNT(GuiClass) == 7);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(GuiClass) == 7);

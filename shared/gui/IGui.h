@@ -4,13 +4,14 @@
 // Slot positions are fixed; programs call them by position. Every IGui slot
 // takes a null object: setters then do nothing, getters answer the null
 // value noted beside them.
-#include "shared/gui/GuiObject.h"
+#include "GuiObject.h"
 
-struct IComponent;
-struct IEngine;
+typedef struct IComponent IComponent;
+typedef struct IEngine IEngine;
 
+typedef struct IGui IGui;
 struct IGui {
-  GuiObject* (*GetDesktop)();
+  GuiObject* (*GetDesktop)(void);
   // Fits the object to the screen and confines the cursor to it; null: no desktop.
   void (*SetDesktop)(GuiObject* object);
   // Null for type 8 and for types outside 0..10; rect is parent-relative.
@@ -19,7 +20,7 @@ struct IGui {
                                    const void* parameters);
   // Destroys the object with its subtree.
   void (*DestroyObject)(GuiObject* object);
-  float (*GetFrameTime)();                            // seconds between the two last frames
+  float (*GetFrameTime)(void);                        // seconds between the two last frames
   float (*GetWidth)(GuiObject* object);               // -1
   float (*GetHeight)(GuiObject* object);              // -1
   float (*GetX)(GuiObject* object);                   // -1
@@ -34,15 +35,15 @@ struct IGui {
   void (*SetText)(GuiObject* object, const char* text);
   int32_t (*GetFlags)(GuiObject* object);  // 0
   void (*SetFlags)(GuiObject* object, int32_t value, int32_t mask);
-  void (*Slot20)();                                  // null
-  void (*Slot21)();                                  // null
+  void (*Slot20)(void);                              // null
+  void (*Slot21)(void);                              // null
   void (*SetFont)(GuiObject* object, int32_t font);  // -1: the scheme font
   int16_t (*GetFont)(GuiObject* object);             // the scheme font
   void (*GetMargins)(GuiObject* object, GuiMargins* margins);
   void (*GetClientScreenRect)(GuiObject* object, GuiRect* rect);
   void (*GetScreenRect)(GuiObject* object, GuiRect* rect);
   NvxFlag (*SetFocus)(GuiObject* object);  // 0: refused (or null)
-  GuiObject* (*GetFocus)();
+  GuiObject* (*GetFocus)(void);
   GuiObject* (*GetParent)(GuiObject* object);
   GuiObject* (*GetChild)(GuiObject* object, int32_t n);  // 0 = front-most
   void (*AddChild)(GuiObject* parent, GuiObject* child);
@@ -55,29 +56,30 @@ struct IGui {
   int32_t (*GetType)(GuiObject* object);  // -1
   void* (*GetClassI)(GuiObject* object);
   void* (*GetClassData)(GuiObject* object);
-  void (*Slot41)();  // null
-  void (*RedrawDesktop)();
+  void (*Slot41)(void);  // null
+  void (*RedrawDesktop)(void);
   int32_t (*PushModal)(GuiObject* object);  // the ticket; -1 for null
   void (*PopModal)(int32_t ticket);
 };
-static_assert(NVX_SLOT_COUNT(IGui) == 45);
-static_assert(offsetof(IGui, SetFont) == 22 * sizeof(void*));
-static_assert(offsetof(IGui, SetFocus) == 27 * sizeof(void*));
-static_assert(offsetof(IGui, GetType) == 38 * sizeof(void*));
-static_assert(offsetof(IGui, PopModal) == 44 * sizeof(void*));
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IGui) == 45);
+NVX_STATIC_ASSERT(offsetof(IGui, SetFont) == 22 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IGui, SetFocus) == 27 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IGui, GetType) == 38 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IGui, PopModal) == 44 * sizeof(void*));
 
 // Button sets of ShowMessageBox and the codes its listener gets.
-enum MessageBoxButtons : int32_t {
+typedef enum NVX_ENUM(MessageBoxButtons, int32_t) {
   MB_OK = 1,
   MB_OK_CANCEL = 2,
   MB_RETRY_CANCEL = 3,
   MB_YES_NO = 4,
-};
-enum MessageBoxAnswer : int32_t {
+} MessageBoxButtons;
+typedef enum NVX_ENUM(MessageBoxAnswer, int32_t) {
   MB_FIRST_BUTTON = 1001,  // not sent for a box with OK alone
   MB_SECOND_BUTTON = 1002,
-};
+} MessageBoxAnswer;
 
+typedef struct IDialogs IDialogs;
 struct IDialogs {
   // Returns at once; the answer reaches the listener as
   // listener(window, code, 0, null).
@@ -87,17 +89,18 @@ struct IDialogs {
   // button; rect in: the wanted place, out: the button's parent-relative rect.
   GuiObject* (*CreateNamedButton)(const char* name, GuiRect* rect, GuiObject* parent);
 };
-static_assert(NVX_SLOT_COUNT(IDialogs) == 2);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IDialogs) == 2);
 
+typedef struct IGuiDevice IGuiDevice;
 struct IGuiDevice {
-  IDialogs* (*GetDialogs)();
-  IGui* (*GetGui)();
+  IDialogs* (*GetDialogs)(void);
+  IGui* (*GetGui)(void);
   // Input up to the kernel time, layout and drawing of one frame.
   void (*RenderFrame)(uint32_t time);
-  IEngine* (*GetEngine)();
-  void (*Slot4)();  // null
-  IComponent* (*GetKeyboard)();
+  IEngine* (*GetEngine)(void);
+  void (*Slot4)(void);  // null
+  IComponent* (*GetKeyboard)(void);
   // Non-zero restart begins at the first row; null after the last.
   IComponent* (*NextController)(NvxFlag restart);
 };
-static_assert(NVX_SLOT_COUNT(IGuiDevice) == 7);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IGuiDevice) == 7);

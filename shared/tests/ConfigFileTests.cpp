@@ -16,7 +16,7 @@
 #include "nvx/core/KernelServices.h"
 #include "shared/IFileSystem.h"
 #include "shared/tests/ConfigWriteBackModel.h"
-#include "testing/CountingKernel.h"
+#include "testing/TestKernel.h"
 #include "testing/PrintRecorder.h"
 #include "testing/ScratchFolder.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nvx::kernel::NextTableCopy;
-using nvx::test::CountingKernel;
+using nvx::test::TestKernel;
 using nvx::test::PrintRecorder;
 
 class ConfigFileTest : public ::testing::Test {
@@ -63,7 +63,8 @@ class ConfigFileTest : public ::testing::Test {
 // without one. The expected bytes follow the write-back steps by hand:
 // changed entries in place and normalised, unchanged ones and every other
 // line as they were read, added entries under their header with the newest
-// first, the new folder at the end after the appended empty line.
+// first, the new folder at the end after the appended empty line. Lines
+// read keep their own line ends; new ones take the first line's (CR LF).
 TEST_F(ConfigFileTest, RoundTripKeepsForeignLinesAndRewritesEntries) {
   Write(
       "; settings of the test\r\n"         // 1: before the first folder
@@ -104,22 +105,22 @@ TEST_F(ConfigFileTest, RoundTripKeepsForeignLinesAndRewritesEntries) {
   EXPECT_TRUE(PrintRecorder::Lines().empty());
   EXPECT_EQ(Read(),
             "; settings of the test\r\n"
-            "Orphan=before any folder\r\n"
+            "Orphan=before any folder\n"
             "\r\n"
             "[General] trailing text\r\n"
             "Fullscreen = \"YES\"\r\n"
             "ProgTimeOut = \"2500\"\r\n"
-            "Speed = \"5\"\r\n"
+            "Speed = \"5\"\n"
             "  Name   =   \"NVX Kernel\"  \r\n"
-            "// Hidden = \"x\"\r\n"
+            "// Hidden = \"x\"\n"
             "speed = \"9\"\r\n"
-            "Quote = \"say \"hi\"\"\r\n"
+            "Quote = \"say \"hi\"\"\n"
             "Empty = \"\"\r\n"
-            "\t  indented note\r\n"
-            "\r\n"
+            "\t  indented note\n"
+            "\n"
             "[Display]\r\n"
             "Depth = \"32\"\r\n"
-            "Width = \"800\"\r\n"
+            "Width = \"800\"\n"
             "\tHeight=480\r\n"
             "\r\n"
             "[Sound]\r\n"
@@ -153,10 +154,10 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
          EXPECT_EQ(c.GetInt("A", longKey.substr(0, 63).c_str(), 0), 1);
        },
        [](ConfigFile& c) { c.Set("A", "X", "2"); },
-       "[A]\r\nLong = \"" + longValue + "\"\r\n" + longKey + "=1\r\nX = \"2\"\r\n\r\n"},
+       "[A]\nLong = \"" + longValue + "\"\n" + longKey + "=1\nX = \"2\"\n\n"},
       {"a long value that is changed", "[A]\nLong = \"" + longValue + "\"\n",
        [](ConfigFile& c) { EXPECT_NE(c.Get("A", "Long"), nullptr); },
-       [](ConfigFile& c) { c.Set("A", "Long", "short"); }, "[A]\r\nLong = \"short\"\r\n\r\n"},
+       [](ConfigFile& c) { c.Set("A", "Long", "short"); }, "[A]\nLong = \"short\"\n\n"},
       {"a byte-order mark", bom + "[Console]\r\nX = \"1\"\r\n",
        [](ConfigFile& c) {
          EXPECT_EQ(c.GetInt("Console", "X", 0), 1);
@@ -165,8 +166,12 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
        },
        [](ConfigFile& c) { EXPECT_EQ(c.GetInt("Console", "Y", 5), 5); },
        bom + "[Console]\r\nY = \"5\"\r\nX = \"1\"\r\n\r\n"},
-      {"zero bytes", "[A]\r\nX=1\r\nbin\0ary\r\nY=a\0b\r\n"s, [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "Y"), "a"); },
-       [](ConfigFile& c) { c.Set("A", "X", "2"); }, "[A]\r\nX = \"2\"\r\nbin\0ary\r\nY=a\0b\r\n\r\n"s},
+      {"a DOS end-of-file mark and a few control codes", "[A]\r\nX=1\x1b[0m\r\nbell\a\r\n\x1a"s,
+       [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "X"), "1\x1b[0m"); },
+       [](ConfigFile& c) { c.Set("A", "X", "2"); }, "[A]\r\nX = \"2\"\r\nbell\a\r\n\x1a\r\n\r\n"s},
+      {"text in an 8-bit code page", "[A]\n; Gr\xf6\xdf" "e\nX=\xe4\n; \xfc\n; \xe9\n; \xe0\n"s,
+       [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "X"), "\xe4"); },
+       [](ConfigFile& c) { c.Set("A", "Y", "\xf6"); }, "[A]\nY = \"\xf6\"\n; Gr\xf6\xdf" "e\nX=\xe4\n; \xfc\n; \xe9\n; \xe0\n\n"s},
   };
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
   for (const Case& c : cases) {
@@ -193,6 +198,80 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
     EXPECT_TRUE(PrintRecorder::Lines().empty()) << PrintRecorder::Lines().front();
     EXPECT_EQ(Read(), c.expected);
   }
+}
+
+std::string Utf16(const std::string& text, bool bigEndian) {
+  std::string bytes;
+  for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return bytes;
+}
+
+// A file that is not text is read as far as its lines parse, never written
+// back whatever changes, and said so in one line, once per file.
+TEST_F(ConfigFileTest, FilesThatAreNotTextAreReadAndNeverWritten) {
+  using namespace std::string_literals;
+  const std::string ini = "[Programs]\r\nServer = \"Server\"\r\n";
+  std::mt19937 random(11);
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>(random());
+  const std::string zeros = "it holds zero bytes, as UTF-16 text and binary data do";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string reason;
+    const char* readX;  // what folder A says for X, null for nothing
+  } cases[] = {
+      {"UTF-16 LE with a byte-order mark", "\xFF\xFE"s + Utf16(ini, false), "it begins with a UTF-16 byte-order mark", nullptr},
+      {"UTF-16 BE with a byte-order mark", "\xFE\xFF"s + Utf16(ini, true), "it begins with a UTF-16 byte-order mark", nullptr},
+      {"UTF-16 without a byte-order mark", Utf16(ini, false), zeros, nullptr},
+      {"UTF-32 with a byte-order mark", "\0\0\xFE\xFF"s + "\0\0\0[", "it begins with a UTF-32 byte-order mark", nullptr},
+      {"text with zero bytes", "[A]\r\nX=1\r\nbin\0ary\r\nY=a\0b\r\n"s, zeros, "1"},
+      {"binary data", junk, zeros, nullptr},
+      {"text with control codes", "[A]\nX=2\n\x01\x02 junk\n\x03\x04 more\n", "it holds control codes that text does not",
+       "2"},
+      {"old Macintosh line ends", "[A]\rX=3\r; a\r; b\r; c\r", "it holds control codes that text does not", nullptr},
+  };
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = scratch.File("NotText" + std::to_string(index++) + ".ini");
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    fs::last_write_time(file, old);
+    PrintRecorder::Clear();
+    for (int round = 0; round < 2; ++round) {
+      ConfigFile config;
+      ASSERT_EQ(config.Open(kernel, file.c_str()), 1);
+      if (c.readX) {
+        EXPECT_STREQ(config.Get("A", "X"), c.readX);
+      }
+      EXPECT_EQ(config.GetFolder("Programs"), nullptr);
+      config.Set("A", "X", "changed");
+      config.GetInt("ProgHandler", "WindowPosX", 0);
+      config.Close();
+    }
+    ASSERT_EQ(PrintRecorder::Lines().size(), 1u) << "once, though opened twice";
+    EXPECT_EQ(PrintRecorder::Lines()[0], "The INI-file '" + file + "' is not a text file (" + c.reason +
+                                             "); it is read as far as possible and left unchanged!\n");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream now;
+    now << in.rdbuf();
+    EXPECT_EQ(now.str(), c.bytes) << "byte for byte";
+    EXPECT_EQ(fs::last_write_time(file), old) << "not even rewritten the same";
+  }
+
+  // Text when opened, UTF-16 when it is to be written: left as it is now.
+  Write("[A]\nX=1\n");
+  ConfigFile config;
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  const std::string utf16 = "\xFF\xFE"s + Utf16("[A]\nX=1\n", false);
+  Write(utf16);
+  config.Set("A", "X", "2");
+  PrintRecorder::Clear();
+  config.Close();
+  EXPECT_EQ(Read(), utf16);
+  ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
+  EXPECT_NE(PrintRecorder::Lines()[0].find("left unchanged"), std::string::npos);
 }
 
 TEST_F(ConfigFileTest, TypedGettersReadAndAddTheirDefaults) {
@@ -224,8 +303,8 @@ TEST_F(ConfigFileTest, TypedGettersReadAndAddTheirDefaults) {
   config.Close();
   std::string bytes = Read();
   EXPECT_EQ(bytes.substr(0, bytes.find("Yes1")),
-            "[T]\r\nNewText = \"changed\"\r\nNewFloat = \"3.2500\"\r\nNewInt = \"-12\"\r\n"
-            "NewFalse = \"NO\"\r\nNewTrue = \"YES\"\r\n");
+            "[T]\nNewText = \"changed\"\nNewFloat = \"3.2500\"\nNewInt = \"-12\"\n"
+            "NewFalse = \"NO\"\nNewTrue = \"YES\"\n");
 }
 
 // Random files of every line kind, changed at random, must come out exactly
@@ -325,7 +404,7 @@ TEST_F(ConfigFileTest, FileThatCannotBeWrittenIsReported) {
   config.Close();
   ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
   EXPECT_EQ(PrintRecorder::Lines()[0],
-            "Can't open INI-file '" + path + "' for writing!\nThe file will not be updated!\n");
+            "Can't open INI-file '" + path + "' for writing (Is a directory)! The file will not be updated!\n");
   EXPECT_TRUE(fs::is_directory(path));
 }
 
@@ -347,8 +426,8 @@ TEST_F(ConfigFileTest, OverlongNamesKeysValuesAndLinesAreCut) {
   std::string expected = ExpectedWriteBack(fileSystem, path.c_str(), SnapshotFolders(config));
   config.Close();
   EXPECT_EQ(Read(), expected);
-  EXPECT_NE(Read().find(key + " = \"" + std::string(255, 'z') + "\"\r\n"), std::string::npos);
-  EXPECT_NE(Read().find("\r\n" + hugeLine + "\r\nAfter = 1\r\n"), std::string::npos) << "neither cut nor split";
+  EXPECT_NE(Read().find(key + " = \"" + std::string(255, 'z') + "\"\n"), std::string::npos);
+  EXPECT_NE(Read().find("\n" + hugeLine + "\nAfter = 1\n"), std::string::npos) << "neither cut nor split";
 }
 
 TEST_F(ConfigFileTest, BinaryAndHugeFilesNeitherCrashNorOverflow) {
@@ -378,13 +457,14 @@ TEST_F(ConfigFileTest, BinaryAndHugeFilesNeitherCrashNorOverflow) {
     }
     config.Set("Big", "Key7", "seven");
     PrintRecorder::Clear();
-    std::string expected = ExpectedWriteBack(fileSystem, path.c_str(), SnapshotFolders(config));
+    // Binary data is not text: it is never written back, and said so once, at Open.
+    std::string expected =
+        which == &binary ? bytes : ExpectedWriteBack(fileSystem, path.c_str(), SnapshotFolders(config));
     config.Close();
     EXPECT_TRUE(PrintRecorder::Lines().empty());
-    // Zero bytes and all: every line the file had is written back.
     EXPECT_EQ(Read(), expected);
   }
-  EXPECT_NE(Read().find("Key7 = \"seven\"\r\nKey8 = " + std::string(300, 'h') + "\r\n"), std::string::npos);
+  EXPECT_NE(Read().find("Key7 = \"seven\"\nKey8 = " + std::string(300, 'h') + "\n"), std::string::npos);
 }
 
 TEST_F(ConfigFileTest, PathLongerThanItsFieldIsRefused) {
@@ -405,25 +485,25 @@ TEST_F(ConfigFileTest, FileThatShrankWhileOpenLosesNoLine) {
   Write("keep 1\n[A]\nX=1\nkeep 2\n");
   config.Set("B", "Y", "3");
   config.Close();
-  EXPECT_EQ(Read(), "keep 1\r\n[A]\r\nX=1\r\nkeep 2\r\n\r\n[B]\r\nY = \"3\"\r\n\r\n");
+  EXPECT_EQ(Read(), "keep 1\n[A]\nX=1\nkeep 2\n\n[B]\nY = \"3\"\n\n");
 }
 
 // Whatever allocation fails, nothing crashes or leaks, and the file is
 // either left as it was or written completely.
 TEST_F(ConfigFileTest, FailingAllocationsNeverCorruptTheFile) {
   const std::string original = "; head\n[A]\nX=1\n[B]\nY=2\n";
-  const std::string expected = "; head\r\n[A]\r\nX = \"9\"\r\n[B]\r\nY=2\r\n\r\n[C]\r\nZ = \"3\"\r\n\r\n";
+  const std::string expected = "; head\n[A]\nX = \"9\"\n[B]\nY=2\n\n[C]\nZ = \"3\"\n\n";
   std::string bytes;
   for (int budget = 0; budget < 1000 && bytes != expected; ++budget) {
     Write(original);
-    CountingKernel counting(kernel);
+    IKernel* counting = TestKernel::Counting(kernel);
     ConfigFile config;
-    ASSERT_EQ(config.Open(counting.Table(), path.c_str()), 1);
+    ASSERT_EQ(config.Open(counting, path.c_str()), 1);
     config.Set("A", "X", "9");
     config.Add("C", "Z", "3");
-    CountingKernel::failAfter = budget;  // Only the write-back runs short.
+    TestKernel::failAfter = budget;  // Only the write-back runs short.
     config.Close();
-    EXPECT_EQ(CountingKernel::allocs, CountingKernel::frees) << "budget " << budget;
+    EXPECT_EQ(TestKernel::allocs, TestKernel::frees) << "budget " << budget;
     bytes = Read();
     ASSERT_TRUE(bytes == original || bytes == expected) << "budget " << budget << ":\n" << bytes;
   }
@@ -433,13 +513,13 @@ TEST_F(ConfigFileTest, FailingAllocationsNeverCorruptTheFile) {
   // stay in the file as they were.
   for (int budget = 0; budget < 40; ++budget) {
     Write(original);
-    CountingKernel counting(kernel);
-    CountingKernel::failAfter = budget;
+    IKernel* counting = TestKernel::Counting(kernel);
+    TestKernel::failAfter = budget;
     ConfigFile config;
-    config.Open(counting.Table(), path.c_str());
+    config.Open(counting, path.c_str());
     config.Set("B", "Y", "5");
     config.Close();
-    EXPECT_EQ(CountingKernel::allocs, CountingKernel::frees) << "budget " << budget;
+    EXPECT_EQ(TestKernel::allocs, TestKernel::frees) << "budget " << budget;
     bytes = Read();
     for (const char* kept : {"; head", "[A]", "[B]"}) EXPECT_NE(bytes.find(kept), std::string::npos) << bytes;
     EXPECT_TRUE(bytes.find("X=1") != std::string::npos || bytes.find("X = \"1\"") != std::string::npos) << bytes;
@@ -454,7 +534,7 @@ TEST_F(ConfigFileTest, SecondOpenWritesTheFirstBack) {
   ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
   EXPECT_STREQ(config.Get("A", "X"), "2");
   config.Close();
-  EXPECT_EQ(Read(), "[A]\r\nX = \"2\"\r\n\r\n");
+  EXPECT_EQ(Read(), "[A]\nX = \"2\"\n\n");
 }
 
 }  // namespace

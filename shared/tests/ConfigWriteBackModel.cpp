@@ -25,7 +25,11 @@ std::vector<ModelFolder> SnapshotFolders(ConfigFile& config) {
 
 namespace {
 
-using Lines = std::list<std::string>;
+// A line and the line end it had in the file ("" for a new line, or a last line without one).
+struct Line {
+  std::string text, end;
+};
+using Lines = std::list<Line>;
 
 std::string Format(const ModelEntry& entry) { return entry.key + " = \"" + entry.value + "\""; }
 
@@ -42,8 +46,12 @@ Lines SplitLines(const std::string& bytes) {
   size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find('\n', start);
-    std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (end != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    Line line{bytes.substr(start, end == std::string::npos ? std::string::npos : end - start), ""};
+    if (end != std::string::npos) line.end = "\n";
+    if (end != std::string::npos && !line.text.empty() && line.text.back() == '\r') {
+      line.text.pop_back();
+      line.end = "\r\n";
+    }
     lines.push_back(line);
     if (end == std::string::npos) break;
     start = end + 1;
@@ -51,9 +59,16 @@ Lines SplitLines(const std::string& bytes) {
   return lines;
 }
 
+// New lines end as the first line of the file that has an end; CR LF in a file without one.
+std::string FileLineEnd(const Lines& lines) {
+  for (const Line& line : lines)
+    if (!line.end.empty()) return line.end;
+  return "\r\n";
+}
+
 // An entry whose line still says the same key and value is not rewritten.
-bool SaysTheSame(const std::string& line, const ModelEntry& entry, bool firstLine) {
-  std::string text = line.c_str();  // The parser reads up to a zero byte.
+bool SaysTheSame(const Line& line, const ModelEntry& entry, bool firstLine) {
+  std::string text = line.text.c_str();  // The parser reads up to a zero byte.
   if (firstLine && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   ConfigLine parsed;
   parsed.Parse(text.c_str(), true);
@@ -70,6 +85,7 @@ std::string ExpectedWriteBack(IFileSystem* fs, const char* path, std::vector<Mod
   for (int got; (got = fs->Read(file, block, sizeof block)) > 0;) original.append(block, static_cast<size_t>(got));
   fs->Close(file);
   Lines lines = SplitLines(original);
+  const std::string lineEnd = FileLineEnd(lines);
   bool changed = false;
   for (ModelFolder& folder : folders) {
     for (ModelEntry& entry : folder.entries) {
@@ -80,22 +96,24 @@ std::string ExpectedWriteBack(IFileSystem* fs, const char* path, std::vector<Mod
   }
   if (!changed) return original;
   int n = static_cast<int>(lines.size());
-  if (n > 0 && !lines.back().empty()) {
-    lines.push_back("");
+  if (n > 0 && !lines.back().text.empty()) {
+    lines.push_back({"", ""});
     ++n;
   }
   for (ModelFolder& folder : folders) {
     for (ModelEntry& entry : folder.entries) {
       if (entry.lineNumber == -1 || SaysTheSame(*MoveTo(lines, entry.lineNumber), entry, entry.lineNumber == 1))
         continue;
-      auto cursor = lines.erase(MoveTo(lines, entry.lineNumber));  // Now on the following line.
-      lines.insert(cursor, Format(entry));
+      auto at = MoveTo(lines, entry.lineNumber);
+      std::string end = at->end;
+      auto cursor = lines.erase(at);  // Now on the following line.
+      lines.insert(cursor, {Format(entry), end});
     }
   }
   for (ModelFolder& folder : folders) {
     if (folder.lineNumber != -1) continue;
-    lines.push_back("[" + folder.name + "]");
-    lines.push_back("");
+    lines.push_back({"[" + folder.name + "]", ""});
+    lines.push_back({"", ""});
     folder.lineNumber = n + 1;
     n += 2;
   }
@@ -103,10 +121,10 @@ std::string ExpectedWriteBack(IFileSystem* fs, const char* path, std::vector<Mod
   for (ModelFolder& folder : folders) headers[&folder] = MoveTo(lines, folder.lineNumber);
   for (ModelFolder& folder : folders) {
     for (ModelEntry& entry : folder.entries) {
-      if (entry.lineNumber == -1) lines.insert(std::next(headers[&folder]), Format(entry));
+      if (entry.lineNumber == -1) lines.insert(std::next(headers[&folder]), {Format(entry), ""});
     }
   }
   std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
+  for (const Line& line : lines) bytes += line.text + (line.end.empty() ? lineEnd : line.end);
   return bytes;
 }

@@ -2,8 +2,9 @@
 // A direct rendering of the write-back steps on a list of lines, with the
 // cursor walks they describe, used to check the linear write-back of
 // ConfigFile against: entries that still say what their line says keep the
-// line, and a file without any change keeps its bytes. It assumes the file
-// did not change while open.
+// line, and a file without any change keeps its bytes; lines read keep
+// their line ends, new lines take the file's. It assumes the file did not
+// change while open and is text.
 #include <string>
 #include <vector>
 

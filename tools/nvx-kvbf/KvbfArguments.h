@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "KVBFCreator/logic/FontParams.h"
+#include "formats/kvbf/FontParams.h"
 
 namespace nvx::tools {
 

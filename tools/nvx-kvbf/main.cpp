@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "KVBFCreator/logic/FontMeasurer.h"
-#include "KVBFCreator/logic/KvbfWriter.h"
+#include "formats/kvbf/FontMeasurer.h"
+#include "formats/kvbf/KvbfWriter.h"
 #include "platform/canvas/Bitmap.h"
 #include "tools/nvx-kvbf/KvbfArguments.h"
 #include "tools/nvx-kvpic/ToolSession.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "KVPICCreator/logic/FilterSettings.h"
+#include "formats/kvpic/FilterSettings.h"
 
 namespace nvx::tools {
 

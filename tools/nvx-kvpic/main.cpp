@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "KVPICCreator/logic/KvpicWriter.h"
-#include "KVPICCreator/logic/MipmapBuilder.h"
+#include "formats/kvpic/KvpicWriter.h"
+#include "formats/kvpic/MipmapBuilder.h"
 #include "platform/canvas/Bitmap.h"
 #include "tools/nvx-kvpic/KvpicArguments.h"
 #include "tools/nvx-kvpic/ToolSession.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "KVSCreator/logic/KvsReader.h"
-#include "KVSCreator/logic/KvsWriter.h"
-#include "KVSCreator/logic/SpriteList.h"
+#include "formats/kvs/KvsReader.h"
+#include "formats/kvs/KvsWriter.h"
+#include "formats/kvs/SpriteList.h"
 #include "tools/nvx-kvpic/ToolSession.h"
 
 namespace nvx::tools {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "KVSCreator/logic/KvsWriter.h"
+#include "formats/kvs/KvsWriter.h"
 #include "tools/nvx-look/art/Atlas.h"
 #include "tools/nvx-look/art/Background.h"
 #include "tools/nvx-look/art/FontSheet.h"

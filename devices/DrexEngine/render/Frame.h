@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "devices/DrexEngine/formats/Texture.h"
+#include "formats/kvpic/Texture.h"
 #include "devices/DrexEngine/render/PixelRect.h"
 #include "platform/canvas/Bitmap.h"
 
 namespace nvx::drex {
+
+using kvpic::Texture;
+using kvpic::TextureLevel;
 
 enum class DrawMode {
   Opaque,  // texture pixels are copied

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "KVSCreator/logic/KvsReader.h"
-#include "devices/DrexEngine/formats/KvpicDecoder.h"
+#include "formats/kvs/KvsReader.h"
+#include "formats/kvpic/KvpicDecoder.h"
 
 namespace nvx::drex {
 namespace {
@@ -49,7 +49,7 @@ TextureRef Resources::LoadTexture(const std::string& name, std::string* error) {
     return nullptr;
   }
   auto texture = std::make_shared<Texture>();
-  if (!DecodeKvpic(bytes.data(), bytes.size(), *texture, &why)) {
+  if (!kvpic::DecodeKvpic(bytes.data(), bytes.size(), *texture, &why)) {
     Fail(error, "texture '" + name + "' is damaged: " + why);
     return nullptr;
   }
@@ -63,7 +63,7 @@ int Resources::LoadFont(const std::string& name, std::string* error) {
   if (!CheckName(name, error)) return -1;
   if (!files_.ReadFile(name + ".kvf", bytes, &why)) return Fail(error, "the file " + name + ".kvf " + why), -1;
   Font font;
-  if (!DecodeKvbf(bytes.data(), bytes.size(), font.file, &why)) return Fail(error, "is damaged: " + why), -1;
+  if (!kvbf::DecodeKvbf(bytes.data(), bytes.size(), font.file, &why)) return Fail(error, "is damaged: " + why), -1;
   font.texture = LoadTexture(font.file.pictureName, error);
   if (!font.texture) return -1;
   if (!LettersInside(font.file, *font.texture)) return Fail(error, "has letters outside its picture"), -1;

@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "KVSCreator/logic/SpriteEntry.h"
-#include "devices/DrexEngine/formats/KvbfDecoder.h"
-#include "devices/DrexEngine/formats/Texture.h"
+#include "formats/kvs/SpriteEntry.h"
+#include "formats/kvbf/KvbfDecoder.h"
+#include "formats/kvpic/Texture.h"
 #include "devices/DrexEngine/render/PixelRect.h"
 #include "devices/DrexEngine/resources/HandleTable.h"
 #include "devices/DrexEngine/resources/ResourceFiles.h"
 
 namespace nvx::drex {
+
+using kvbf::FontFile;
+using kvbf::FontLetter;
+using kvpic::Texture;
 
 using TextureRef = std::shared_ptr<const Texture>;
 

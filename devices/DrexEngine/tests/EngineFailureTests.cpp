@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "KVSCreator/logic/KvsWriter.h"
+#include "formats/kvs/KvsWriter.h"
 #include "devices/DrexEngine/tests/EngineFixture.h"
 
 namespace nvx::drex::testing {

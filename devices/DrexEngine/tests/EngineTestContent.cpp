@@ -1,8 +1,8 @@
 #include "devices/DrexEngine/tests/EngineTestContent.h"
 
-#include "KVBFCreator/logic/KvbfWriter.h"
-#include "KVPICCreator/logic/KvpicWriter.h"
-#include "KVSCreator/logic/KvsWriter.h"
+#include "formats/kvbf/KvbfWriter.h"
+#include "formats/kvpic/KvpicWriter.h"
+#include "formats/kvs/KvsWriter.h"
 #include "tools/nvx-look/content/ContentWriter.h"
 
 namespace nvx::drex::testing {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "KVSCreator/logic/KvsReader.h"
-#include "devices/DrexEngine/formats/KvbfDecoder.h"
-#include "devices/DrexEngine/formats/KvpicDecoder.h"
+#include "formats/kvs/KvsReader.h"
+#include "formats/kvbf/KvbfDecoder.h"
+#include "formats/kvpic/KvpicDecoder.h"
 #include "devices/Sound/WavDecoder.h"
 #include "shared/IFileSystem.h"
 
@@ -60,16 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   switch (data[0] % 4) {
     case 0: {
-      nvx::drex::Texture texture;
-      const bool ok = nvx::drex::DecodeKvpic(body, length, texture, &error);
+      nvx::kvpic::Texture texture;
+      const bool ok = nvx::kvpic::DecodeKvpic(body, length, texture, &error);
       Check(ok, error);
       for (const auto& level : texture.levels)
         if (level.pixels.size() != size_t(level.width) * size_t(level.height)) std::abort();
       break;
     }
     case 1: {
-      nvx::drex::FontFile font;
-      Check(nvx::drex::DecodeKvbf(body, length, font, &error), error);
+      nvx::kvbf::FontFile font;
+      Check(nvx::kvbf::DecodeKvbf(body, length, font, &error), error);
       break;
     }
     case 2: {

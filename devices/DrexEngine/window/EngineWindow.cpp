@@ -122,7 +122,9 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
         self->Refresh(&moved);
       }
       return 0;
-    case ui::msg::kClose: return 0;  // the window stays while the engine runs
+    case ui::msg::kClose:  // the window stays while the engine runs
+      if (EngineWindow* self = WindowObject(window); self && self->closeRequest_) self->closeRequest_();
+      return 0;
     case kCloseEngineWindow: ui::DestroyWindow(window); return 0;
     case kShowFrame: ui::PresentNow(window); return 0;
     case ui::msg::kDestroy: ui::PostQuitMessage(0); return 0;

@@ -3,6 +3,7 @@
 // lives on a thread of its own, so it is painted and answers the user
 // whoever drives the engine and however often.
 #include <atomic>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -34,6 +35,9 @@ class EngineWindow {
   void ShowFrame();
   // The client size the user gave the window since the last call.
   bool TakeUserSize(int& width, int& height);
+  // Called on the window's thread when the user closes the window (its
+  // close box, or the window system taking it away); the window stays.
+  void OnCloseRequest(std::function<void()> request) { closeRequest_ = std::move(request); }
 
  private:
   static platform::LResult Proc(platform::WindowHandle window, uint32_t code, platform::WParam wparam,
@@ -49,6 +53,7 @@ class EngineWindow {
   int shownWidth_ = 0;                 // window thread only
   int shownHeight_ = 0;                // window thread only
   void* instance_ = nullptr;
+  std::function<void()> closeRequest_;  // set before Open
 };
 
 }  // namespace nvx::drex

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <mutex>
 
-#include "devices/DrexEngine/formats/Texture.h"
+#include "formats/kvpic/Texture.h"
 #include "devices/DrexEngine/render/PixelRect.h"
 #include "platform/canvas/Bitmap.h"
 
 namespace nvx::drex {
+
+using kvpic::TextureLevel;
 
 struct CursorImage {
   TextureLevel pixels;  // copied, so the window never reads a freed sprite

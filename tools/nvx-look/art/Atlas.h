@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "KVSCreator/logic/SpriteEntry.h"
+#include "formats/kvs/SpriteEntry.h"
 #include "tools/nvx-look/content/ContentWriter.h"
 
 namespace nvx::look {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "KVBFCreator/logic/FontMeasurer.h"
-#include "KVBFCreator/logic/KvbfWriter.h"
-#include "KVBFCreator/logic/LetterOrder.h"
+#include "formats/kvbf/FontMeasurer.h"
+#include "formats/kvbf/KvbfWriter.h"
+#include "formats/kvbf/LetterOrder.h"
 #include "platform/canvas/Font.h"
 #include "platform/canvas/Glyph.h"
 

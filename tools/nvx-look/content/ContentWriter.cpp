@@ -1,7 +1,7 @@
 #include "tools/nvx-look/content/ContentWriter.h"
 
-#include "KVPICCreator/logic/KvpicWriter.h"
-#include "KVPICCreator/logic/MipmapBuilder.h"
+#include "formats/kvpic/KvpicWriter.h"
+#include "formats/kvpic/MipmapBuilder.h"
 #include "WadVault/engine/WadEngine.h"
 #include "shared/IFileSystem.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "KVBFCreator/logic/LetterOrder.h"
+#include "formats/kvbf/LetterOrder.h"
 #include "devices/testing/DeviceTestKernel.h"
 #include "shared/ConfigFile.h"
 #include "shared/IEngine.h"

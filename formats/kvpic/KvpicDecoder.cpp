@@ -1,0 +1,67 @@
+#include "formats/kvpic/KvpicDecoder.h"
+
+#include <cstring>
+
+#include "formats/LittleEndian.h"
+
+namespace nvx::kvpic {
+namespace {
+
+using formats::Le16;
+using formats::Le32;
+
+constexpr char kMagic[8] = {'K', '.', 'V', '.', 'P', 'I', 'C', 'T'};
+constexpr size_t kFixedHead = 42;  // magic to the blue mask
+constexpr uint32_t kMaxImages = 5;
+
+bool Fail(std::string* error, const char* why, Texture& out) {
+  out = Texture{};
+  if (error) *error = why;
+  return false;
+}
+
+// Pixel bytes are red, green, blue, alpha.
+void DecodeLevel(const uint8_t* bytes, bool hasAlpha, TextureLevel& level) {
+  level.pixels.resize(size_t(level.width) * size_t(level.height));
+  for (uint32_t& pixel : level.pixels) {
+    uint32_t alpha = hasAlpha ? bytes[3] : 0xFF;
+    pixel = alpha << 24 | uint32_t(bytes[0]) << 16 | uint32_t(bytes[1]) << 8 | bytes[2];
+    bytes += 4;
+  }
+}
+
+}  // namespace
+
+bool DecodeKvpic(const uint8_t* data, size_t size, Texture& out, std::string* error) {
+  out = Texture{};
+  if (size < kFixedHead || std::memcmp(data, kMagic, 8) != 0) return Fail(error, "not a KVPIC picture", out);
+  const uint32_t count = Le32(data + 16);
+  const uint32_t bits = Le32(data + 22);
+  const uint32_t channels = Le32(data + 26);
+  if (count < 1 || count > kMaxImages) return Fail(error, "the picture names no image or too many", out);
+  if (bits != 32 || (channels != 7 && channels != 15)) return Fail(error, "the picture is not 32-bit", out);
+  out.hasAlpha = channels == 15;
+  size_t pos = kFixedHead + (out.hasAlpha ? 4 : 0);
+  if (size < pos + size_t(count) * 8 + 4) return Fail(error, "the picture ends inside its head", out);
+  size_t total = 0;
+  out.levels.resize(count);
+  for (TextureLevel& level : out.levels) {
+    const uint32_t w = Le32(data + pos), h = Le32(data + pos + 4);
+    pos += 8;
+    if (w < 1 || h < 1 || w > uint32_t(kMaxTextureSide) || h > uint32_t(kMaxTextureSide))
+      return Fail(error, "an image of the picture has a size out of range", out);
+    level.width = int(w);
+    level.height = int(h);
+    total += size_t(w) * h;
+  }
+  pos += 4;
+  if (total > kMaxTexturePixels) return Fail(error, "the picture is too large", out);
+  if (size - pos < total * 4) return Fail(error, "the picture ends inside its pixels", out);
+  for (TextureLevel& level : out.levels) {
+    DecodeLevel(data + pos, out.hasAlpha, level);
+    pos += size_t(level.width) * size_t(level.height) * 4;
+  }
+  return true;
+}
+
+}  // namespace nvx::kvpic

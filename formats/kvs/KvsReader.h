@@ -1,0 +1,15 @@
+#pragma once
+// Opening a KVS sprite archive: the head, then the chain of entries.
+#include <vector>
+
+#include "formats/kvs/KvsFormat.h"
+#include "formats/kvs/SpriteEntry.h"
+#include "shared/IFileSystem.h"
+
+namespace nvx::kvs {
+
+// Reads the sprites in chain order, printing the editor's lines (print may
+// be null). On failure out is left empty.
+bool ReadKvs(IFileSystem& fs, PrintFunction print, const char* path, std::vector<SpriteEntry>& out);
+
+}  // namespace nvx::kvs

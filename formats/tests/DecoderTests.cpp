@@ -1,0 +1,127 @@
+// The engine's readers of KVPIC and KVBF bytes: every size is checked
+// against the bytes there are before anything is read or allocated.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "formats/kvbf/KvbfDecoder.h"
+#include "formats/kvpic/KvpicDecoder.h"
+#include "tools/nvx-look/content/ContentWriter.h"
+
+namespace nvx::formats {
+namespace {
+
+std::vector<uint8_t> SmallPicture(bool alpha) {
+  look::RgbaPicture picture(4, 2);
+  for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = 0x80102030u + uint32_t(i);
+  std::vector<uint8_t> bytes;
+  look::EncodePicture(picture, 2, alpha, bytes, nullptr);
+  return bytes;
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+TEST(KvpicDecoder, ReadsWhatTheConverterWrites) {
+  for (bool alpha : {false, true}) {
+    kvpic::Texture texture;
+    std::string error;
+    std::vector<uint8_t> bytes = SmallPicture(alpha);
+    ASSERT_TRUE(kvpic::DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << error;
+    ASSERT_EQ(texture.levels.size(), 2u);
+    EXPECT_EQ(texture.hasAlpha, alpha);
+    EXPECT_EQ(texture.levels[1].width, 2);
+    EXPECT_EQ(texture.levels[1].height, 1);
+    EXPECT_EQ(texture.levels[0].At(1, 0), alpha ? 0x80102031u : 0xFF102031u);
+  }
+}
+
+TEST(KvpicDecoder, RefusesDamagedPictures) {
+  const std::vector<uint8_t> good = SmallPicture(true);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  };
+  const Case cases[] = {
+      {"magic", [](auto& b) { b[0] = 'X'; }},
+      {"no images", [](auto& b) { Put32(b, 16, 0); }},
+      {"six images", [](auto& b) { Put32(b, 16, 6); }},
+      {"not 32-bit", [](auto& b) { Put32(b, 22, 24); }},
+      {"channel set", [](auto& b) { Put32(b, 26, 3); }},
+      {"enormous width", [](auto& b) { Put32(b, 46, 0xFFFFFFFFu); }},
+      {"zero height", [](auto& b) { Put32(b, 50, 0); }},
+      {"enormous but in range",
+       [](auto& b) {
+         Put32(b, 46, 8192);
+         Put32(b, 50, 8192);
+       }},
+      {"cut in the pixels", [](auto& b) { b.resize(b.size() - 1); }},
+      {"cut in the head", [](auto& b) { b.resize(40); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    kvpic::Texture texture;
+    std::string error;
+    EXPECT_FALSE(kvpic::DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_TRUE(texture.levels.empty()) << c.what;
+  }
+}
+
+std::vector<uint8_t> FontBytes(uint16_t count) {
+  std::vector<uint8_t> bytes(52 + size_t(count) * 8, 0);
+  std::memcpy(bytes.data(), "KVBMPFNT", 8);
+  std::memcpy(bytes.data() + 12, "GLYPHS", 6);
+  bytes[44] = uint8_t(count);
+  bytes[46] = 4;
+  bytes[50] = 9;
+  for (uint16_t i = 0; i < count; ++i) {
+    uint8_t* e = bytes.data() + 52 + size_t(i) * 8;
+    e[0] = uint8_t('a' + i);
+    e[2] = uint8_t(i * 5);
+    e[6] = 5;
+  }
+  return bytes;
+}
+
+TEST(KvbfDecoder, ReadsLettersByCharacter) {
+  std::vector<uint8_t> bytes = FontBytes(3);
+  kvbf::FontFile font;
+  ASSERT_TRUE(kvbf::DecodeKvbf(bytes.data(), bytes.size(), font, nullptr));
+  EXPECT_EQ(font.pictureName, "GLYPHS");
+  EXPECT_EQ(font.spaceWidth, 4);
+  EXPECT_EQ(font.letterHeight, 9);
+  EXPECT_TRUE(font.letters['c'].present);
+  EXPECT_EQ(font.letters['c'].x, 10);
+  EXPECT_FALSE(font.letters['d'].present);
+}
+
+TEST(KvbfDecoder, RefusesDamagedFonts) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  };
+  const Case cases[] = {
+      {"magic", [](auto& b) { b[3] = 'X'; }},
+      {"letters past the end", [](auto& b) { b[44] = 200; }},
+      {"no picture name", [](auto& b) { std::memset(b.data() + 12, 0, 32); }},
+      {"unterminated picture name", [](auto& b) { std::memset(b.data() + 12, 'N', 32); }},
+      {"zero height", [](auto& b) { b[50] = 0; }},
+      {"cut head", [](auto& b) { b.resize(30); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = FontBytes(3);
+    c.damage(bytes);
+    kvbf::FontFile font;
+    std::string error;
+    EXPECT_FALSE(kvbf::DecodeKvbf(bytes.data(), bytes.size(), font, &error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace nvx::formats
