@@ -2,6 +2,7 @@
 // The archive browser's main window: its controls, the archiver list, the
 // button rule and the handlers of every button. The archive work itself is
 // ArchiveSession's.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class BrowserWindow {
   void Command(int id, int notification);
   void ArchiverChanged();
   void SelectArchiverEntry(IArchiver* archiver);
+  std::string StartFolder(const std::string& dialog) const;
   bool AskFileName(const char* title, bool mustExist, std::string& path);
   void OpenArchive();
   void CreateArchive();
@@ -43,6 +45,7 @@ class BrowserWindow {
   void AddFiles();
   void RemoveFiles();
   void Extract();
+  void Defragment();
   std::vector<std::string> SelectedNames() const;
   void ShowError(const char* text) const;
 
@@ -50,7 +53,9 @@ class BrowserWindow {
   program::ProgramWindow frame_;
   ArchiveSession session_;
   platform::Font font_;
-  bool busy_ = false;  // a long operation runs and dispatches messages meanwhile
+  bool busy_ = false;
+  std::map<std::string, std::string> lastFolders_;  // by dialog title
+  std::string lastArchive_;                         // the path of the archive open last  // a long operation runs and dispatches messages meanwhile
 };
 
 }  // namespace nvx::arcbrowser

@@ -170,7 +170,8 @@ void CreateParts(ComboData& d, const ComboParams& p) {
   d.field = gui->CreateObject(GUI_EDIT, d.owner, &part, &edit);
   ListParams list = {.sortMode = p.sortMode, .capacity = p.capacity, .multiSelect = 0, .opaque = p.opaque};
   d.list = gui->CreateObject(GUI_LIST, nullptr, &part, &list);
-  ScrollPaneParams pane = {.bars = SCROLL_HORIZONTAL | SCROLL_VERTICAL,
+  // Bars only where the rows do not fit: a bar with nothing to scroll is noise.
+  ScrollPaneParams pane = {.bars = SCROLL_AUTOMATIC,
                            .content = d.list,
                            .repeatDelay = kPaneRepeatDelay,
                            .arrowSpeed = kPaneArrowLines * d.lineHeight};

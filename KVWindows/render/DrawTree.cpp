@@ -3,6 +3,7 @@
 
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
+#include "KVWindows/render/Damage.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
 
@@ -32,17 +33,24 @@ DrawInfo DrawInfoOf(const GuiObject* object) {
 }
 
 // The border or frame around the object (under the decoration clip), then
-// the object itself under its own clip.
-void DrawObject(GuiObject* object, const GuiRect& clip, const GuiRect& decorationClip) {
+// the object itself under its own clip. A frame that draws only what
+// changed cuts both clips to that area; what lies outside it is not drawn.
+void DrawObject(GuiObject* object, GuiRect clip, GuiRect decorationClip) {
   IEngine* engine = Device().engine;
+  bool drawBody = true, drawDecoration = true;
+  if (const GuiRect* damage = DrawingDamage()) {
+    drawBody = Intersect(clip, *damage);
+    drawDecoration = Intersect(decorationClip, *damage);
+  }
   const DrawInfo info = DrawInfoOf(object);
-  if (object->flags & GF_BORDER) {
+  if (drawDecoration && (object->flags & GF_BORDER)) {
     engine->SetClip(&decorationClip);
     engine->DrawRectOutline(&object->decorationRect, info.paneColor);
-  } else if (object->flags & (GF_FRAME | GF_FRAME2)) {
+  } else if (drawDecoration && (object->flags & (GF_FRAME | GF_FRAME2))) {
     engine->SetClip(&decorationClip);
     DrawFrame(object->decorationRect, (object->flags & GF_FRAME) != 0);
   }
+  if (!drawBody) return;
   engine->SetClip(&clip);
   if (object->guiClass && object->guiClass->Draw) object->guiClass->Draw(&info, object->classData);
 }

@@ -101,7 +101,8 @@ TEST_F(SetupOnGuiTest, AChoiceFillsARealComboBox) {
     EXPECT_STREQ(table->GetComboItemText(combo, 0), "Alpha");
     EXPECT_EQ(table->GetComboItemText(combo, count), nullptr);
     EXPECT_EQ(table->GetComboSelection(combo), selected);
-    EXPECT_EQ(Rect(combo).x1, Rect(Control(row, 0)).x2 + 5);
+    // Both combo boxes start 10 pixels right of the wider name.
+    EXPECT_EQ(Rect(combo).x1, std::max(Rect(Control(0, 0)).x2, Rect(Control(1, 0)).x2) + 10);
   }
   EXPECT_TRUE(FakeComponent::Get(0).Applied().empty());
 }

@@ -15,6 +15,8 @@
 #include "platform/automation/DialogAnswers.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/FolderDialog.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/WindowSystem.h"
 
 namespace nvx::platform {
@@ -227,6 +229,48 @@ TEST_F(FileDialogTest, FolderPickedFromTheListIsReturned) {
   ASSERT_TRUE(chosen) << error;
   EXPECT_EQ(f.path, (dir_ / "sub").string());
   EXPECT_EQ(f.displayName, "sub");
+}
+
+// Every dialog of the platform, as it opens, leaves room for its captions
+// at the installed font: the open, save and folder dialogs and the message
+// boxes with each set of buttons.
+TEST_F(FileDialogTest, EveryPlatformDialogHasRoomForItsCaptions) {
+  struct Case {
+    const char* title;
+    std::function<void()> show;
+  };
+  FileDialogResult r;
+  FolderDialogResult f;
+  const Case cases[] = {
+      {"Select KVS Archive", [&] { ShowOpenFileDialog(options_, r); }},
+      {"Save KV Bitmap-Font", [&] {
+         FileDialogOptions save = options_;
+         save.title = "Save KV Bitmap-Font";
+         ShowSaveFileDialog(save, r);
+       }},
+      {"Select folder to extract files to", [&] { ShowFolderDialog(kNoWindow, "Select folder to extract files to", dir_.string(), f); }},
+      {"QUESTION", [] { ShowMessageBox(kNoWindow, "Continue this operation?", "QUESTION", mbox::kYesNo | mbox::kIconQuestion); }},
+      {"ERROR", [] { ShowMessageBox(kNoWindow, "Could not load bitmap!", "ERROR", mbox::kOkCancel | mbox::kIconError); }},
+      {"READY", [] { ShowMessageBox(kNoWindow, "Files successfully extracted!", "READY", mbox::kOk); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<TextOverflow> found;
+    bool seen = false;
+    User user([&](std::string& error) {
+      if (!Automation::WaitWindow(c.title, 3000, &error)) return;
+      WindowHandle dialog = Automation::FindWindow(c.title);
+      seen = dialog != kNoWindow;
+      found = FindTextOverflows(dialog);
+      automation::DialogAnswer cancel;
+      cancel.cancel = true;
+      DialogAnswers::Give(cancel);
+    });
+    c.show();
+    std::string error = user.Join();
+    EXPECT_TRUE(seen) << error;
+    for (const TextOverflow& o : found) ADD_FAILURE() << DescribeOverflow(o);
+  }
 }
 
 }  // namespace

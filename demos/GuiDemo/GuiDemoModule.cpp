@@ -3,7 +3,7 @@
 // program's thread until ESC or until the system stops.
 #include <string>
 
-#include "GuiDemo/DemoDesktop.h"
+#include "demos/GuiDemo/DemoDesktop.h"
 #include "shared/IController.h"
 #include "shared/IDeviceManager.h"
 #include "shared/program/ProgramModule.h"
@@ -15,7 +15,7 @@ constexpr const char* kTag = "GuiDemo: ";
 
 const char* Name() { return "GuiDemo"; }
 const char* Version() { return "1.0"; }
-const char* Author() { return "NVX developers"; }
+const char* Author() { return "The NVX developers"; }
 void Terminate() { gModule.RequestQuit(); }
 
 void Say(const std::string& line) { gModule.Print((kTag + line + "\n").c_str()); }

@@ -28,9 +28,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "GuiDemo/DemoDesktop.h"
-#include "GuiDemo/DemoWidgets.h"
-#include "GuiDemo/tests/DemoHarness.h"
+#include "demos/GuiDemo/DemoDesktop.h"
+#include "demos/GuiDemo/DemoWidgets.h"
+#include "demos/GuiDemo/tests/DemoHarness.h"
 #include "devices/testing/GoldenFrame.h"
 #include "platform/canvas/Png.h"
 

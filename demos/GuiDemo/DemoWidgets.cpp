@@ -1,4 +1,4 @@
-#include "GuiDemo/DemoWidgets.h"
+#include "demos/GuiDemo/DemoWidgets.h"
 
 #include <iterator>
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "GuiDemo/DemoDesktop.h"
-#include "GuiDemo/KeyWatcher.h"
+#include "demos/GuiDemo/DemoDesktop.h"
+#include "demos/GuiDemo/KeyWatcher.h"
 #include "KVWindows/testing/GuiFixture.h"
 
 namespace nvx::guidemo {

@@ -5,7 +5,7 @@
 // prints what the widget reports.
 #include <string>
 
-#include "GuiDemo/DemoDesktop.h"
+#include "demos/GuiDemo/DemoDesktop.h"
 
 namespace nvx::guidemo {
 

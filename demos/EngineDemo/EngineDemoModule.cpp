@@ -1,10 +1,12 @@
 // The engine demo program: opens the engine, the mouse and the keyboard
-// through the device manager and draws the installed look every frame,
-// with the engine's animated cursor following the mouse, until ESC or
-// until the system stops.
+// through the device manager and draws the installed look, with the
+// engine's animated cursor following the mouse, until ESC or until the
+// system stops. The scene is drawn again only when it changes (the mouse
+// position it shows, a new screen size): the engine keeps the last frame.
+#include <atomic>
 #include <string>
 
-#include "devices/EngineDemo/DemoScene.h"
+#include "demos/EngineDemo/DemoScene.h"
 #include "shared/IController.h"
 #include "shared/IDeviceManager.h"
 #include "shared/program/ProgramModule.h"
@@ -13,10 +15,16 @@ namespace {
 
 nvx::program::ProgramModule gModule;
 constexpr uint32_t kCursorFrameTime = 60;  // kernel time units
+std::atomic<bool> gScreenResized{false};
+
+int OnEngineEvent(int code) {
+  if (code == ENGINE_SCREEN_RESIZED) gScreenResized = true;
+  return 1;
+}
 
 const char* Name() { return "EngineDemo"; }
 const char* Version() { return "1.0"; }
-const char* Author() { return "NVX developers"; }
+const char* Author() { return "The NVX developers"; }
 void Terminate() { gModule.RequestQuit(); }
 
 struct Devices {
@@ -86,6 +94,9 @@ void Loop(Devices& d, const nvx::demo::DemoResources& r, float& x, float& y) {
   IKernel* kernel = gModule.Kernel();
   size_t frame = 0;
   uint32_t nextFrame = kernel->GetTime();
+  bool drawn = false;
+  float drawnX = x, drawnY = y;
+  if (d.engine->AddNotify) d.engine->AddNotify(OnEngineEvent);
   while (!gModule.QuitRequested()) {
     const uint32_t now = kernel->GetTime();
     if (TakeInput(d, now, x, y)) break;
@@ -94,10 +105,17 @@ void Loop(Devices& d, const nvx::demo::DemoResources& r, float& x, float& y) {
       nextFrame = now + kCursorFrameTime;
     }
     d.engine->SetCursorPos(x, y);
-    d.engine->BeginFrame();
-    nvx::demo::DrawDemoScene(d.engine, r, x, y);
+    d.engine->BeginFrame();  // takes a new window size, which notifies
+    const bool resized = gScreenResized.exchange(false);
+    if (!drawn || resized || int(x) != int(drawnX) || int(y) != int(drawnY)) {
+      nvx::demo::DrawDemoScene(d.engine, r, x, y);
+      drawn = true;
+      drawnX = x;
+      drawnY = y;
+    }
     d.engine->EndFrame();  // shows the frame and waits for the next frame slot
   }
+  if (d.engine->RemoveNotify) d.engine->RemoveNotify(OnEngineEvent);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "GuiDemo/KeyWatcher.h"
+#include "demos/GuiDemo/KeyWatcher.h"
 
-#include "GuiDemo/DemoDesktop.h"
+#include "demos/GuiDemo/DemoDesktop.h"
 #include "shared/IController.h"
 
 namespace nvx::guidemo {

@@ -1,4 +1,4 @@
-#include "devices/EngineDemo/DemoScene.h"
+#include "demos/EngineDemo/DemoScene.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "GuiDemo/DemoDesktop.h"
+#include "demos/GuiDemo/DemoDesktop.h"
 
-#include "GuiDemo/DemoWidgets.h"
-#include "GuiDemo/KeyWatcher.h"
+#include "demos/GuiDemo/DemoWidgets.h"
+#include "demos/GuiDemo/KeyWatcher.h"
 
 namespace nvx::guidemo {
 namespace {
