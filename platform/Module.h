@@ -11,6 +11,10 @@ bool CloseModule(void* module);
 // segment lies inside the file (OpenModule checks this first); if not, the
 // reason goes into the buffer.
 bool IsCompleteModuleFile(const char* path, char* reason, size_t capacity);
+// The load address of the module whose code or data holds the address, or
+// null when no loaded module holds it. Two addresses with the same base lie
+// in the same module.
+const void* ModuleBaseOf(const void* address);
 // IsCompleteModuleFile, and the section headers lie inside the file too:
 // the file was not cut anywhere the system's loader would not notice.
 bool IsWholeModuleFile(const char* path, char* reason, size_t capacity);

@@ -1,5 +1,6 @@
 #include "testing/TestKernel.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -22,12 +23,15 @@ struct State {
   bool holdsDevices = false;
   IProgramHandler* programs = nullptr;
   bool hasRoot = false, hasConfig = false;
-  std::optional<uint32_t> time;
+  bool hasTime = false;
 };
 
 // Apart from the rest, and assigned only when they change: a module may
 // keep the text GetRootDir gave while a fixture sets the same folder again.
 std::string gRoot, gConfig;
+
+// Read by devices on their own threads while the test moves it on.
+std::atomic<uint32_t> gTime{0};
 
 State& S() {
   static State state;
@@ -56,7 +60,7 @@ IFileSystem* GetFileSystem() { return S().fs; }
 IProgramHandler* GetProgramHandler() { return S().programs; }
 const char* GetRootDir() { return gRoot.c_str(); }
 const char* GetConfigDir() { return gConfig.c_str(); }
-uint32_t GetTime() { return *S().time; }
+uint32_t GetTime() { return gTime.load(); }
 
 // The manager of the devices added: all of them running, opened as they are.
 const HeldDevice* Held(int index) {
@@ -108,7 +112,7 @@ void Refill() {
   if (S().programs) t.GetProgramHandler = GetProgramHandler;
   if (S().hasRoot) t.GetRootDir = GetRootDir;
   if (S().hasConfig) t.GetConfigDir = GetConfigDir;
-  if (S().time) t.GetTime = GetTime;
+  if (S().hasTime) t.GetTime = GetTime;
   if (std::memcmp(&t, &table, sizeof t) != 0) table = t;
 }
 
@@ -125,6 +129,7 @@ IKernel* TestKernel::Table() {
 
 IKernel* TestKernel::Plain(IFileSystem* fs) {
   S() = State{};
+  gTime = 0;
   S().fs = fs;
   return Table();
 }
@@ -189,9 +194,12 @@ void TestKernel::SetConfigDir(const std::string& dir) {
 }
 
 void TestKernel::SetTime(uint32_t time) {
-  S().time = time;
+  gTime = time;
+  S().hasTime = true;
   Refill();
 }
+
+void TestKernel::AdvanceTime(uint32_t units) { gTime += units; }
 
 void TestKernel::ResetCounts() {
   allocs = frees = 0;

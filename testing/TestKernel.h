@@ -45,7 +45,8 @@ class TestKernel {
   static void SetProgramHandler(IProgramHandler* handler);
   static void SetRootDir(const std::string& dir);
   static void SetConfigDir(const std::string& dir);
-  static void SetTime(uint32_t time);  // what GetTime returns
+  static void SetTime(uint32_t time);  // what GetTime returns from now on
+  static void AdvanceTime(uint32_t units);
 
   static int allocs;
   static int frees;

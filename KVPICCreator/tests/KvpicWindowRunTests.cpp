@@ -138,6 +138,37 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
   }
 }
 
+// A person's steps with no pause between them: the click that gives the
+// field the keyboard is handled before the keys, and each key before the
+// next, however busy the machine.
+TEST_F(KvpicWindowRun, TheLevelsTypedRightAfterTheClickAreTheLevelsWritten) {
+  std::string w = kWindow;
+  int code = Run("wait-window " + w +
+                 " 10000\n"
+                 "answer messagebox NO\n"
+                 "drop " +
+                 w + " " + dir.File("pic.bmp") +
+                 "\n"
+                 "click \"Create Mipmaps \" #1010\n"
+                 "key END\nkey BACKSPACE\ntype 3\n"
+                 "click \"Create Mipmaps \" OK\n"
+                 "answer save-file " +
+                 dir.File("typed.kvp") +
+                 "\n"
+                 "click \"Created Mipmaps\" OK\n"
+                 "close " +
+                 w + "\n");
+  EXPECT_EQ(code, 0) << output;
+  ExpectInLog({"dialog dialog caption=\"Create Mipmaps \"", "dialog save-file caption=\"Select File to Save\""});
+  auto tool = RunTool("nvx-kvpic", "--levels 3 " + Quote(dir.File("pic.bmp")) + " " + Quote(dir.File("tool.kvp")),
+                      dir.File("tool"));
+  ASSERT_EQ(tool.exitCode, 0) << tool.err;
+  auto made = ReadBytes(dir.File("typed.kvp"));
+  ASSERT_GT(made.size(), 20u) << log;
+  EXPECT_EQ(test::Le32(made, 16), 3u) << log;
+  EXPECT_EQ(made, ReadBytes(dir.File("tool.kvp")));
+}
+
 TEST_F(KvpicWindowRun, NoAlphaAndTheDialogsDefaultsGiveTheToolsDefaults) {
   std::string w = kWindow;
   int code = Run("wait-window " + w +

@@ -381,6 +381,8 @@ int32_t PointedRow(const ListData& l, const PointerEvent* pointer) {
 }
 
 int32_t OnMouseUp(ListData& l, const PointerEvent* pointer) {
+  l.previousUpRow = l.lastUpRow;
+  l.lastUpRow = PointedRow(l, pointer);
   int32_t row = l.pressed && !l.multiSelect ? PointedRow(l, pointer) : -1;
   l.pressed = 0;
   if (row >= 0) Notify(l, LIST_CHOSEN, row);
@@ -390,7 +392,7 @@ int32_t OnMouseUp(ListData& l, const PointerEvent* pointer) {
 int32_t OnDoubleClick(ListData& l, const PointerEvent* pointer) {
   int32_t row = PointedRow(l, pointer);
   l.pressed = 0;
-  if (row >= 0) Notify(l, LIST_DOUBLE_CLICKED, row);
+  if (row >= 0 && row == l.previousUpRow) Notify(l, LIST_DOUBLE_CLICKED, row);
   return 1;
 }
 

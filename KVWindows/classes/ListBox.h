@@ -38,6 +38,10 @@ struct ListData {
   float lineHeight;
   int16_t opaque;
   int16_t inOrder;  // the rows follow the sort mode, so the place of a new row can be halved for
+  // The rows of the last two releases (-1 none): a double click counts only
+  // when both clicks were on the same row.
+  int32_t lastUpRow = -1;
+  int32_t previousUpRow = -1;
 };
 
 extern const BuiltInClass kListBoxClass;

@@ -249,6 +249,15 @@ void ShowMessageBox(const char* text, const char* caption, int32_t buttons, int3
   if (listener) gui->AddListener(record->window, listener, nullptr);
 }
 
+bool AnswerFrontMessageBox() {
+  GuiObject* front = ModalRoot();
+  for (MessageRecord* record : openBoxes) {
+    if (record->window != front || record->closed) continue;
+    return OnButton(record->second ? record->second : record->first, BUTTON_CLICKED, 0, record) != 0;
+  }
+  return false;
+}
+
 void DestroyClosedMessageBoxes() {
   std::vector<MessageRecord*> closed;
   closed.swap(closedBoxes);

@@ -12,6 +12,10 @@ namespace nvx::kvwindows {
 void ShowMessageBox(const char* text, const char* caption, int32_t buttons, int32_t unused,
                     GuiListenerFunction listener);
 
+// ESC on a shown box: when the front modal object is a box, answers it as
+// its last button does (OK alone, else Cancel or No) and returns true.
+bool AnswerFrontMessageBox();
+
 // Destroys the boxes closed since the last call; the frame calls it last.
 void DestroyClosedMessageBoxes();
 // Destroys every box, open or closed (the object model stops).

@@ -83,6 +83,17 @@ void RestartDoubleClick() {
   for (uint32_t& time : pointer.clickTimes) time = 0;
 }
 
+void ResetInput() {
+  RestartDoubleClick();
+  for (GuiObject*& object : pointer.clickObjects) object = nullptr;
+  for (bool& down : pointer.modifierDown) down = false;
+  pointer.modifiers = 0;
+  ControllerEntry* rows = ControllerRows();
+  for (int i = 0; i < ControllerCount(); ++i)
+    for (int32_t button = 0; rows[i].repeatDeadlines && button < rows[i].repeatCount; ++button)
+      rows[i].repeatDeadlines[button] = 0;
+}
+
 int32_t ModifierFlags() { return pointer.modifiers; }
 
 }  // namespace nvx::kvwindows

@@ -76,5 +76,8 @@ int32_t DispatchKey(int32_t code, KeyEvent& key);
 void InputPass(uint32_t time);
 // Clears the click times of the three mouse buttons (SetFocus uses it).
 void RestartDoubleClick();
+// The input state the next program starts from: no click to pair with, no
+// key repeating, no modifier key down.
+void ResetInput();
 
 }  // namespace nvx::kvwindows

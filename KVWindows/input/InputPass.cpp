@@ -80,6 +80,8 @@ void TakeButtonEvent(const ControllerEntry& row, const ButtonEvent& event, Point
   const bool up = event.up != 0;
   if (TakeModifierEvent(row.controller, event.button, up)) return;
   bool handled = false;
+  // A key, a box or a program's end may have changed the tree since the cursor last moved.
+  RecheckHover(pointer);
   GuiObject* hover = HoverObject();
   if (hover && (Gui()->GetFlags(hover) & GF_ENABLED)) {
     handled = TakeMouseButtonEvent(row.controller, event.button, up, event.time, pointer);

@@ -12,6 +12,7 @@ struct PointerState {
   EngineRect bounds = {0.0f, 0.0f, 0.0f, 0.0f};
   int32_t xReadPosition = 0, yReadPosition = 0;  // axis events consumed in this pass
   uint32_t clickTimes[kMouseButtons] = {};       // last single-click release; 0: none
+  GuiObject* clickObjects[kMouseButtons] = {};   // what that release was on (compared, never read)
   uint32_t lastInputTime = 0;
   bool modifierDown[6] = {};  // LeftAlt, RightAlt, LeftShift, RightShift, LeftCtrl, RightCtrl
   int32_t modifiers = 0;      // GuiModifiers

@@ -2,6 +2,7 @@
 // and the repeat of held keys.
 #include <algorithm>
 
+#include "KVWindows/dialogs/MessageBox.h"
 #include "KVWindows/input/InputState.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
@@ -41,6 +42,10 @@ bool OfferToKeyGroup(GuiObject* group, int32_t code, KeyEvent& key) {
   return false;
 }
 
+bool IsEscape(const KeyEvent& key) {
+  return key.controller && key.controller->FindButton && key.controller->FindButton("ESC") == key.key;
+}
+
 void RepeatRow(const ControllerEntry& row, uint32_t time) {
   // A speed below one unit would never pass the time.
   const uint32_t speed = uint32_t(std::max(Device().settings.keyRepeatSpeed, 1));
@@ -71,6 +76,8 @@ bool TakeModifierEvent(const IController* controller, int32_t button, bool up) {
 
 int32_t DispatchKey(int32_t code, KeyEvent& key) {
   IGui* gui = Gui();
+  // A shown message box takes ESC before anything else, wherever the focus is.
+  if (code == EvKeyDown && IsEscape(key) && AnswerFrontMessageBox()) return 1;
   GuiObject* focus = gui->GetFocus();
   if (!focus) return 0;
   key.modifiers = Pointer().modifiers;

@@ -28,17 +28,24 @@ void DeliverDoubleClick(GuiObject* object, PointerEvent& pointer) {
   SendEvent(object, EvDoubleClick, &pointer);
 }
 
-// A click time of 0 is no click: the release after a restart is a single one.
+// A click time of 0 is no click: the release after a restart is a single
+// one. Both releases must be on the same object.
 bool IsDoubleClick(int button, uint32_t time) {
   const uint32_t last = Pointer().clickTimes[button];
-  return last != 0 && time < last + uint32_t(Device().settings.dblClickDelay);
+  return last != 0 && time < last + uint32_t(Device().settings.dblClickDelay) &&
+         Pointer().clickObjects[button] == HoverObject();
+}
+
+void KeepClick(int button, uint32_t time) {
+  Pointer().clickTimes[button] = time;
+  Pointer().clickObjects[button] = HoverObject();
 }
 
 void TakeFirstButton(bool up, uint32_t time, PointerEvent& pointer) {
   GuiObject* hover = HoverObject();
   if (up) {
     if (IsDoubleClick(0, time)) return DeliverDoubleClick(hover, pointer);
-    Pointer().clickTimes[0] = time;
+    KeepClick(0, time);
     GuiObject* focus = Gui()->GetFocus();
     if (Device().runState == RUN_RUNNING) Deliver(focus ? focus : hover, up, pointer);
     return;
@@ -53,7 +60,7 @@ void TakeFirstButton(bool up, uint32_t time, PointerEvent& pointer) {
 void TakeOtherButton(int button, bool up, uint32_t time, PointerEvent& pointer) {
   GuiObject* hover = HoverObject();
   if (up && IsDoubleClick(button, time)) return DeliverDoubleClick(hover, pointer);
-  if (up) Pointer().clickTimes[button] = time;
+  if (up) KeepClick(button, time);
   GuiObject* focus = Gui()->GetFocus();
   if (focus != hover) Deliver(focus, up, pointer);
   Deliver(hover, up, pointer);

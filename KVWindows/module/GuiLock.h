@@ -35,8 +35,14 @@ class GuiHold {
   GuiHold& operator=(const GuiHold&) = delete;
 };
 
+// Threads of programs unloaded by force (read under the lock).
+inline int refusedThreadCount = 0;
+bool IsRefusedThread();
+inline bool CallRefused() { return refusedThreadCount > 0 && IsRefusedThread(); }
+
 // LockedCall<F>::Call has F's signature and runs F holding GuiLock(); tables
 // name it as Locked<F>:  .SetFocus = Locked<objects::SetFocus>,
+// A refused thread gets the zero answer and changes nothing.
 template <auto F>
 struct LockedCall;
 
@@ -44,6 +50,7 @@ template <typename Result, typename... Args, Result (*F)(Args...)>
 struct LockedCall<F> {
   static Result Call(Args... args) {
     GuiHold hold;
+    if (CallRefused()) return Result();
     return F(args...);
   }
 };

@@ -2,8 +2,13 @@
 
 #include "KVWindows/module/GuiConfig.h"
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/module/GuiLock.h"
 #include "KVWindows/module/GuiTables.h"
+#include "KVWindows/objects/ObjectModel.h"
+#include "KVWindows/render/Render.h"
 #include "KVWindows/setup/GuiSetupPage.h"
+#include "platform/Module.h"
+#include "shared/ProgramNote.h"
 
 namespace nvx::kvwindows {
 
@@ -20,6 +25,29 @@ IComponent* GuiComponent() { return ComponentTable(); }
 void CloseGuiModule() {
   FreeSetupPage();
   CloseGuiConfig();
+}
+
+void TakeProgramNote(const ProgramNoteInfo* note) {
+  GuiHold hold;
+  GuiDevice& device = Device();
+  if (!note || device.runState != RUN_RUNNING) return;
+  if (note->event != PROGRAM_NOTE_LEAVES && note->event != PROGRAM_NOTE_ENDS) return;
+  ForgetProgram(note->threadId, platform::ModuleBaseOf(note->code));
+  if (note->event == PROGRAM_NOTE_LEAVES) {
+    RefuseThread(note->threadId);
+  } else {
+    ServeThreadAgain(note->threadId);
+  }
+  if (note->heldScreen && Gui()->GetDesktop() && device.kernel->GetTime) RenderFrame(device.kernel->GetTime());
+}
+
+void RenderFrameSlot(uint32_t time) {
+  {
+    GuiHold hold;
+    if (!CallRefused()) return RenderFrame(time);
+  }
+  IKernel* kernel = Device().kernel;
+  if (kernel && kernel->Sleep) kernel->Sleep(50);
 }
 
 }  // namespace nvx::kvwindows

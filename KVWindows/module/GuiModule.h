@@ -3,6 +3,7 @@
 // configuration, starting and stopping the device, unloading.
 #include "shared/IComponent.h"
 #include "shared/IKernel.h"
+#include "shared/ProgramNote.h"
 
 namespace nvx::kvwindows {
 
@@ -17,5 +18,15 @@ NvxFlag StartGui();
 NvxFlag StopGui();
 // DLLClose: frees the setup page and writes "KVWindows.ini" back.
 void CloseGuiModule();
+
+// ProgramNote: when a program ends (or is unloaded by force) the GUI forgets
+// everything it made (ForgetProgram); a program unloaded by force while it
+// still runs is served nothing from then on. When the program had the screen
+// and a desktop is left, that desktop is drawn at once, so no frame of the
+// ended program stays on the screen.
+void TakeProgramNote(const ProgramNoteInfo* note);
+// IGuiDevice.RenderFrame; a refused thread gets no frame and waits a moment,
+// so that its loop does not spin.
+void RenderFrameSlot(uint32_t time);
 
 }  // namespace nvx::kvwindows

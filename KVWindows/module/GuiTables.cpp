@@ -5,6 +5,7 @@
 #include "KVWindows/input/Input.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/module/GuiLock.h"
+#include "KVWindows/module/GuiModule.h"
 #include "KVWindows/module/GuiTables.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
@@ -56,7 +57,7 @@ IGuiDevice deviceTable = {};
 constexpr IGuiDevice kDeviceTable = {
     .GetDialogs = Dialogs,
     .GetGui = Gui,
-    .RenderFrame = Locked<RenderFrame>,
+    .RenderFrame = RenderFrameSlot,
     .GetEngine = Locked<CurrentEngine>,
     .Slot4 = nullptr,
     .GetKeyboard = Locked<Keyboard>,

@@ -76,6 +76,7 @@ namespace objects {
 GuiObject* GetDesktop() { return Objects().desktop; }
 
 void SetDesktop(GuiObject* object) {
+  NoteDesktopChange(object);
   Objects().desktop = object;
   if (!object) return;
   float width = 0, height = 0;

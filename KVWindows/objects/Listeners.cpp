@@ -48,7 +48,11 @@ int32_t AddListener(GuiObject* object, GuiListenerFunction function, void* user)
   *listener = GuiListener{function, user};
   object->listeners.Last();
   const int id = object->listeners.Add(listener);
-  if (!id) Device().kernel->Free(listener);
+  if (!id) {
+    Device().kernel->Free(listener);
+    return 0;
+  }
+  OwnListener(listener);
   return id;
 }
 
@@ -58,6 +62,7 @@ void RemoveListener(GuiObject* object, GuiListenerFunction function) {
     auto* listener = static_cast<GuiListener*>(node->item);
     if (listener->function != function) continue;
     object->listeners.RemoveById(node->id);
+    DisownListener(listener);
     Device().kernel->Free(listener);
     return;
   }

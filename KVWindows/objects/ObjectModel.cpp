@@ -139,6 +139,7 @@ void StopObjects() {
   ObjectModelState& state = Objects();
   if (state.desktop) ReleaseTreeLists(state.desktop);
   state.desktop = state.focus = state.hover = nullptr;
+  ClearOwners();
   StopCursor();
   FreeSchemes();
   IEngine* engine = Device().engine;

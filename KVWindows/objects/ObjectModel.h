@@ -53,4 +53,17 @@ inline bool IsDestroyed(const GuiObject* object) { return object->guiClass == nu
 // The engine's notification: 4 refits the desktop, 5 reloads the background.
 int OnEngineEvent(int code);
 
+// Everything a program made belongs to it: the objects made on its thread
+// (with their subtrees, listeners, key groups and message boxes), the
+// listeners it added to other objects, and every object or listener whose
+// class or function lies in its module. ForgetProgram destroys and removes
+// all of that, puts back the desktop the program replaced (when it still
+// exists) and leaves no click, key repeat or modifier behind. codeBase is
+// the load address of the program's module (null: by thread only).
+void ForgetProgram(uint32_t thread, const void* codeBase);
+// A program unloaded by force may still run: from then on every call of
+// its thread is refused (answers 0 and changes nothing).
+void RefuseThread(uint32_t thread);
+void ServeThreadAgain(uint32_t thread);
+
 }  // namespace nvx::kvwindows

@@ -2,6 +2,7 @@
 // What the object-model files share: the process-wide state and the IGui
 // operations, one function per slot.
 #include "KVWindows/objects/ObjectModel.h"
+#include <unordered_map>
 #include <vector>
 
 #include "shared/ItemList.h"
@@ -20,6 +21,11 @@ struct ObjectModelState {
   uint64_t layoutPasses = 0;
   int frameDepth = 0;                        // RenderFrame calls running
   std::vector<GuiObject*> destroyedInFrame;  // records freed when the frame ends
+  // Every live object and listener with the thread that made it, and per
+  // thread the desktop it replaced (Ownership.cpp).
+  std::unordered_map<const GuiObject*, uint32_t> owners;
+  std::unordered_map<const GuiListener*, uint32_t> listenerOwners;
+  std::unordered_map<uint32_t, GuiObject*> desktopBefore;
 };
 ObjectModelState& Objects();
 
@@ -40,6 +46,16 @@ void ForgetNotifying(GuiObject* object);
 
 // Frees the object's lists (and listener records) without running its class.
 void ReleaseObjectLists(GuiObject* object);
+
+// Ownership.cpp: what CreateCustomObject, DestroyObject, AddListener,
+// RemoveListener and SetDesktop tell it.
+void OwnObject(const GuiObject* object);
+void DisownObject(const GuiObject* object);
+void OwnListener(const GuiListener* listener);
+void DisownListener(const GuiListener* listener);
+void NoteDesktopChange(GuiObject* next);
+bool IsLive(const GuiObject* object);
+void ClearOwners();
 
 namespace objects {
 

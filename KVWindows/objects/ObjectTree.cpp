@@ -89,6 +89,7 @@ void DestroyTree(GuiObject* object) {
   DestroyClassData(object);
   DestroyChildren(object);
   ReleaseObjectLists(object);
+  DisownObject(object);
   ReleaseRecord(object);
 }
 
@@ -101,7 +102,10 @@ ItemNode* NthChild(GuiObject* object, int32_t n) {
 }  // namespace
 
 void ReleaseObjectLists(GuiObject* object) {
-  for (ItemNode* node = object->listeners.first; node; node = node->next) Device().kernel->Free(node->item);
+  for (ItemNode* node = object->listeners.first; node; node = node->next) {
+    DisownListener(static_cast<GuiListener*>(node->item));
+    Device().kernel->Free(node->item);
+  }
   object->listeners.Destroy();
   object->children.Destroy();
 }
@@ -124,6 +128,7 @@ GuiObject* CreateCustomObject(const GuiClass* guiClass, void* classData, GuiObje
   GuiObject* object = AllocateObject();
   if (!object) return nullptr;
   SetUpObject(object, guiClass, classData, parent, rect ? *rect : GuiRect{0, 0, -1, -1});
+  OwnObject(object);
   if (guiClass->Create) guiClass->Create(classData, object, parameters);
   if (parent) AttachInFront(parent, object);
   return object;

@@ -50,10 +50,12 @@ IComponent* OpenByName(IDeviceManager* manager, const char* name) {
 bool Open(Devices& d) {
   d.manager = gModule.Kernel()->GetDeviceManager();
   int indexes[64];
-  if (d.manager && d.manager->FindRunningDevicesByKind(DEVICE_ENGINE, indexes) > 0)
-    d.engineDevice = d.manager->OpenDevice(indexes[0]);
+  const bool running = d.manager && d.manager->FindRunningDevicesByKind(DEVICE_ENGINE, indexes) > 0;
+  if (!running) return gModule.Print("EngineDemo: No running Drex-Engine was found!\n"), false;
+  // Refused while another program has the screen; the kernel said which.
+  d.engineDevice = d.manager->OpenDevice(indexes[0]);
   d.engine = static_cast<IEngine*>(SpecialOf(d.engineDevice));
-  if (!d.engine) return gModule.Print("EngineDemo: No running Drex-Engine was found!\n"), false;
+  if (!d.engine) return gModule.Print("EngineDemo: Can't use the running Drex-Engine!\n"), false;
   d.mouseDevice = OpenByName(d.manager, "Mouse");
   d.keyboardDevice = OpenByName(d.manager, "Keyboard");
   d.mouse = static_cast<IController*>(SpecialOf(d.mouseDevice));

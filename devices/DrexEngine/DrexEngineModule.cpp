@@ -2,11 +2,13 @@
 // interface is the IEngine table; the engine itself exists between Init
 // and Done, and every slot answers its failure value outside that time.
 #include <memory>
+#include <mutex>
 
 #include "devices/DrexEngine/Engine.h"
 #include "devices/DrexEngine/EngineSetupPage.h"
 #include "devices/common/DeviceExport.h"
 #include "shared/IEngine.h"
+#include "shared/ProgramNote.h"
 
 namespace {
 
@@ -94,6 +96,16 @@ const IEngine gTable = {
 
 void* Special() { return const_cast<IEngine*>(&gTable); }
 
+// The program that has the screen, whose Terminate the window's close box calls.
+std::mutex gScreenLock;
+uint32_t gScreenThread = 0;
+void (*gScreenTerminate)() = nullptr;
+
+void EndScreenProgram() {
+  std::lock_guard<std::mutex> guard(gScreenLock);
+  if (gScreenTerminate) gScreenTerminate();
+}
+
 }  // namespace
 
 NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
@@ -115,6 +127,7 @@ NVX_EXPORT IComponent* GetInterface() { return nvx::devices::AsComponent(&gCompo
 
 NVX_EXPORT NvxFlag Init() {
   gEngine = std::make_unique<Engine>(gKernel, gSettings);
+  gEngine->OnCloseRequest(EndScreenProgram);
   if (gEngine->Start(gSelf)) return 1;
   gEngine.reset();
   return 0;
@@ -124,4 +137,21 @@ NVX_EXPORT NvxFlag Done() {
   if (gEngine) gEngine->Stop();
   gEngine.reset();
   return 1;
+}
+
+// The kernel's word on the program that has the screen: its close box ends
+// that program, and once it ended the screen shows no frame of it.
+NVX_EXPORT void ProgramNote(const ProgramNoteInfo* note) {
+  if (!note) return;
+  {
+    std::lock_guard<std::mutex> guard(gScreenLock);
+    if (note->event == PROGRAM_NOTE_SCREEN) {
+      gScreenThread = note->threadId;
+      gScreenTerminate = note->terminate;
+    } else if (note->threadId == gScreenThread) {
+      gScreenThread = 0;
+      gScreenTerminate = nullptr;
+    }
+  }
+  if (note->event != PROGRAM_NOTE_SCREEN && note->heldScreen) With([](Engine& e) { e.ShowIdle(); });
 }

@@ -4,6 +4,7 @@
 // finished frames, and the pacing of EndFrame. Every call takes the
 // engine's lock, so clients on several threads are kept apart.
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ class Engine {
   void DrawPicture(int picture, const EngineRect* rect);
 
   bool ReadFrame(uint32_t* pixels, int capacity);
+  // Between programs: a black frame with the engine's own arrow, which then
+  // follows the mouse by itself.
+  void ShowIdle();
+  void OnCloseRequest(std::function<void()> request) { window_.OnCloseRequest(std::move(request)); }
   void SetFrameRate(int framesPerSecond);
 
  private:
@@ -77,6 +82,7 @@ class Engine {
   std::vector<EngineNotify> notifies_;
   int frameRate_;
   std::chrono::steady_clock::time_point nextFrame_{};
+  EngineSettings settings_;
 };
 
 }  // namespace nvx::drex

@@ -1,5 +1,6 @@
 #include "devices/testing/DeviceTestKernel.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +80,10 @@ DeviceTestKernel::~DeviceTestKernel() {
 }
 
 IKernel* DeviceTestKernel::Kernel() const { return test::TestKernel::Table(); }
+
+void DeviceTestKernel::UseTestClock(uint32_t start) { test::TestKernel::SetTime(start); }
+
+void DeviceTestKernel::AdvanceClock(uint32_t units) { test::TestKernel::AdvanceTime(units); }
 IFileSystem* DeviceTestKernel::FileSystem() const { return kernel::FileSystemTable(); }
 
 void DeviceTestKernel::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {

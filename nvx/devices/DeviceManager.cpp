@@ -1,11 +1,15 @@
 #include "nvx/devices/DeviceManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "nvx/core/KernelServices.h"
 #include "nvx/kernel/LoadReasons.h"
+#include "nvx/programs/ProgramHandler.h"
 #include "platform/Os.h"
 #include "shared/IFileSystem.h"
 #include "shared/Say.h"
@@ -282,6 +286,14 @@ int DeviceManager::GetDeviceKind(int index) {
 }
 
 IComponent* DeviceManager::OpenDevice(int index) {
+  // The screen is claimed before the device lock: the claim may tell the
+  // devices, which takes it again.
+  int kind = -1;
+  {
+    platform::LockGuard guard(lock_);
+    if (DeviceRecord* device = At(index)) kind = device->kind;
+  }
+  if ((kind == DEVICE_ENGINE || kind == DEVICE_GUI) && !ProgramHandler::Instance().ClaimScreen()) return nullptr;
   platform::LockGuard guard(lock_);
   DeviceRecord* device = At(index);
   if (!device) {
@@ -294,6 +306,20 @@ IComponent* DeviceManager::OpenDevice(int index) {
   }
   device->useCount++;
   return device->GetInterface();
+}
+
+// The device lock is held through the calls, so no device stops meanwhile.
+void DeviceManager::NotePrograms(const ProgramNoteInfo& note) {
+  platform::LockGuard guard(lock_);
+  if (!listReady_) return;
+  std::vector<std::pair<int, ProgramNoteProc>> notes;
+  for (int index = 0; DeviceRecord* device = At(index); index++) {
+    if (!device->module || device->useCount <= 0) continue;
+    auto proc = reinterpret_cast<ProgramNoteProc>(kernel_->GetModuleProc(device->module, NVX_PROGRAM_NOTE_EXPORT));
+    if (proc) notes.emplace_back(device->level, proc);
+  }
+  std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : notes) entry.second(&note);
 }
 
 IComponent* DeviceManager::PeekDevice(int index) {

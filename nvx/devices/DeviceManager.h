@@ -4,6 +4,7 @@
 #include "nvx/devices/DeviceRecord.h"
 #include "platform/Thread.h"
 #include "shared/OwnedConfigFile.h"
+#include "shared/ProgramNote.h"
 #include "shared/IDeviceManager.h"
 #include "shared/IKernel.h"
 #include "shared/ItemList.h"
@@ -30,6 +31,9 @@ class DeviceManager {
   int FindRunningDevice(const char* name);
   int FindRunningDevicesByKind(int kind, int* indexes);
   int ListRunningDevices(int* indexes);
+  // Hands the note to the ProgramNote export of every running device that
+  // has one, lowest level first.
+  void NotePrograms(const ProgramNoteInfo& note);
 
  private:
   DeviceManager() = default;

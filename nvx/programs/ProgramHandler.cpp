@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "nvx/core/KernelServices.h"
+#include "nvx/devices/DeviceManager.h"
 #include "nvx/kernel/LoadReasons.h"
 #include "nvx/kernel/Wakeup.h"
 #include "nvx/programs/KernelCommands.h"
@@ -286,6 +287,13 @@ unsigned ProgramHandler::ProgramThread(void* raw) {
     record->state = PROGRAM_RUNNING;
   }
   int16_t result = record->Run();
+  // The devices drop what the program left before its code goes.
+  ProgramNoteInfo note{};
+  {
+    platform::LockGuard guard(handler.lock_);
+    note = handler.NoteOf(record, PROGRAM_NOTE_ENDS);
+  }
+  DeviceManager::Instance().NotePrograms(note);
   {
     platform::LockGuard guard(handler.lock_);
     if (handler.InList(record)) {
@@ -319,6 +327,8 @@ void ProgramHandler::ForceUnload(ProgramRecord* record) {
   // The thread still owns the record; the code stays until it ends.
   record->detached = true;
   if (record->state == PROGRAM_RUNNING) {
+    pendingNotes_.push_back(NoteOf(record, PROGRAM_NOTE_LEAVES));
+    pendingNames_.emplace_back(ReportedName(record));
     record->pin = platform::OpenModule(record->path);
   } else {
     kernel_->UnloadModule(record->module);
@@ -326,6 +336,10 @@ void ProgramHandler::ForceUnload(ProgramRecord* record) {
 }
 
 bool ProgramHandler::Kick(const char* name) {
+  struct Flush {
+    ProgramHandler* handler;
+    ~Flush() { handler->FlushNotes(); }
+  } flush{this};
   platform::LockGuard guard(lock_);
   if (listsReady_) {
     for (void* item = programs_.First(); item; item = programs_.Next()) {
@@ -410,6 +424,10 @@ void ProgramHandler::StopAllAndClose() {
     Say(kernel_, "<kernel> Done waiting.\n");
     if (AnyRunning()) ReportStragglers();
     while (auto* record = static_cast<ProgramRecord*>(programs_.First())) ForceUnload(record);
+  }
+  FlushNotes();
+  {
+    platform::LockGuard guard(lock_);
     Say(kernel_, "<kernel> All programs unloaded.\n");
     programs_.Destroy();
     entries_.Destroy();
@@ -417,6 +435,62 @@ void ProgramHandler::StopAllAndClose() {
   }
   Say(kernel_, "<kernel> NVX program handler closed!\n");
   kernel_->Shutdown();
+}
+
+ProgramNoteInfo ProgramHandler::NoteOf(ProgramRecord* record, int32_t event) {
+  ProgramNoteInfo note{};
+  note.event = event;
+  note.threadId = record->threadId;
+  note.name = record->name ? record->name : "";
+  note.code = reinterpret_cast<const void*>(record->Run);
+  note.terminate = record->Terminate;
+  if (event != PROGRAM_NOTE_SCREEN && screenThread_ != 0 && screenThread_ == record->threadId) {
+    note.heldScreen = 1;
+    screenThread_ = 0;
+    screenName_.clear();
+  }
+  return note;
+}
+
+void ProgramHandler::FlushNotes() {
+  std::vector<ProgramNoteInfo> notes;
+  std::vector<std::string> names;
+  {
+    platform::LockGuard guard(lock_);
+    notes.swap(pendingNotes_);
+    names.swap(pendingNames_);
+  }
+  for (size_t i = 0; i < notes.size(); ++i) {
+    notes[i].name = names[i].c_str();
+    DeviceManager::Instance().NotePrograms(notes[i]);
+  }
+}
+
+bool ProgramHandler::ClaimScreen() {
+  ProgramNoteInfo note{};
+  {
+    platform::LockGuard guard(lock_);
+    if (!listsReady_) return true;
+    const uint32_t self = platform::CurrentThreadId();
+    ProgramRecord* record = nullptr;
+    for (void* item = programs_.First(); item && !record; item = programs_.Next()) {
+      auto* candidate = static_cast<ProgramRecord*>(item);
+      if (candidate->threadId == self && candidate->state == PROGRAM_RUNNING) record = candidate;
+    }
+    if (!record || screenThread_ == self) return true;
+    if (screenThread_ != 0) {
+      if (!record->refusedScreen)
+        Say(kernel_, "<kernel> The program '%s' can't use the screen: '%s' has it until it ends!\n",
+            ReportedName(record), screenName_.c_str());
+      record->refusedScreen = true;
+      return false;
+    }
+    screenThread_ = self;
+    screenName_ = ReportedName(record);
+    note = NoteOf(record, PROGRAM_NOTE_SCREEN);
+  }
+  DeviceManager::Instance().NotePrograms(note);
+  return true;
 }
 
 }  // namespace nvx

@@ -2,6 +2,7 @@
 // Programs from "Programs.ini", each running its Run export in a thread of
 // its own; unloaded when Run returns, by force, or at the shut-down.
 #include <string>
+#include <vector>
 
 #include "nvx/programs/ProgramRecord.h"
 #include "platform/Thread.h"
@@ -9,6 +10,7 @@
 #include "shared/IKernel.h"
 #include "shared/IProgramHandler.h"
 #include "shared/ItemList.h"
+#include "shared/ProgramNote.h"
 #include "shared/TableRing.h"
 
 namespace nvx {
@@ -37,6 +39,11 @@ class ProgramHandler {
   bool AnyLoaded();
   bool AnyRunning();
   uint32_t TimeOut() const { return timeOut_; }
+  // The engine and the GUI serve one program at a time. True when the
+  // calling thread is no running program's, or its program has the screen
+  // or takes it now; false (with one line naming the program that has it,
+  // printed once per program) when another program has it.
+  bool ClaimScreen();
 
   void SetPostQuit(PostQuitRoutine routine) { postQuit_ = routine; }
   void SetDispatchOne(DispatchRoutine routine) { dispatchOne_ = routine; }
@@ -57,6 +64,9 @@ class ProgramHandler {
   void PostQuitToAll(bool announce);
   void ReportStragglers();
   static unsigned ProgramThread(void* record);
+  ProgramNoteInfo NoteOf(ProgramRecord* record, int32_t event);
+  // Notes made under the lock go to the devices once it is released.
+  void FlushNotes();
 
   // Re-entrant: guards both lists, the records' states and "Programs.ini".
   platform::RecursiveLock lock_;
@@ -71,6 +81,10 @@ class ProgramHandler {
   PostQuitRoutine postQuit_ = nullptr;
   DispatchRoutine dispatchOne_ = nullptr;
   WaitCutRoutine waitCut_ = nullptr;
+  uint32_t screenThread_ = 0;  // the thread of the program that has the screen
+  std::string screenName_;
+  std::vector<ProgramNoteInfo> pendingNotes_;
+  std::vector<std::string> pendingNames_;  // the notes' names, kept while they wait
 };
 
 }  // namespace nvx

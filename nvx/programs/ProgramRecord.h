@@ -22,6 +22,7 @@ struct ProgramRecord {
   // the module and the record when Run returns.
   bool detached;
   void* pin;  // Keeps the code mapped for a detached running thread.
+  bool refusedScreen;  // told once that another program has the screen
 };
 
 struct ProgramEntry {

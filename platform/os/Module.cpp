@@ -51,6 +51,12 @@ void* ModuleSymbol(void* module, const char* name) {
   return symbol;
 }
 
+const void* ModuleBaseOf(const void* address) {
+  Dl_info info{};
+  if (!address || !dladdr(address, &info)) return nullptr;
+  return info.dli_fbase;
+}
+
 bool CloseModule(void* module) {
   if (!module) return false;
   if (dlclose(module) == 0) return true;
