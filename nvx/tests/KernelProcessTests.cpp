@@ -1,4 +1,10 @@
 // The real nvx executable on a temporary copy of the installation tree.
+//
+// Sections: the fixture; start-up, programs and commands (StartUpAndShutDown... to SecondStartForwards...); the
+// pipe and its peers (BadPipeClients..., ClientOfAnotherUser...); failing and stubborn programs and files
+// (StartUpFailsWithout... to NoPipeNoKernel); the runtime folder and its owner; the log; stop signals
+// (StopSignals... to StopSignalsDuringTheStartUp...); the console window (ProgramHandlerButtons... to
+// CommandsTypedIntoTheConsoleEntry).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
