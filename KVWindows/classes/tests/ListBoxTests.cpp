@@ -1,3 +1,8 @@
+// The list box through IGui. Sections: the fixture and a fake scroll pane; sorting
+// (AddedRowsFollowTheSortMode...); selection and choosing (SingleSelect... to AListenerMayDestroyTheList...);
+// rows, search and the null answers (TheSelectionFollowsInserted... to ClearingRemoves...); drawing
+// (Drawing...); scrolling in a pane and the focus (Dragging... to LosingTheFocus...); class calls and memory;
+// through the real input pass (ListBoxInputTest).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
