@@ -95,6 +95,7 @@ TEST_F(ArchiveSessionTest, AddsFilesInPiecesListsThemAndExtractsThemByteForByte)
   session->Close();
   ASSERT_TRUE(session->Open(Path("a.wad")));
   EXPECT_EQ(session->ContentNames(), (std::vector<std::string>{"big.bin", "empty.txt"}));
+  session->Close();  // while the spying table it was opened with still exists
 }
 
 TEST_F(ArchiveSessionTest, ANameTakenAlreadyStopsTheFilesAfterIt) {
