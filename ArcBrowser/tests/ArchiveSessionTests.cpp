@@ -218,7 +218,8 @@ TEST_F(ArchiveSessionTest, ADamagedArchiveIsReadAndNeverWritten) {
     std::vector<std::string> listed;
   } cases[] = {
       {100, "the FAT entry at 592 reaches beyond the end of the file (100 bytes)", {"file2.bin"}},
-      {good.size() - 1, "the content 'file1.bin' is cut short: the file holds 9999 of its 10000 bytes",
+      {good.size() - 1,
+       "the content 'file1.bin' is cut short: the file holds 9999 of its 10000 bytes",
        {"file2.bin", "file1.bin"}},
   };
   for (const Case& c : cases) {
@@ -267,11 +268,11 @@ TEST_F(ArchiveSessionTest, AddingNamesEveryReasonOfARefusal) {
   ASSERT_EQ(session->AddFiles(Path("in"), {"taken"}, reporter), ArchiveSession::AddResult::Done);
   EXPECT_EQ(session->AddFiles(Path("in"), {longName}, reporter), ArchiveSession::AddResult::Stopped);
   EXPECT_EQ(session->AddFiles(Path("in"), {"TAKEN"}, reporter), ArchiveSession::AddResult::Stopped);
-  EXPECT_EQ(reporter.errors, (std::vector<std::string>{
-                                 "Could not create NVX-Archive content!\nThe name '" + longName +
-                                     "' is longer than 31 characters.",
-                                 "Could not create NVX-Archive content!\nA content named 'taken' exists already.",
-                             }));
+  EXPECT_EQ(reporter.errors,
+            (std::vector<std::string>{
+                "Could not create NVX-Archive content!\nThe name '" + longName + "' is longer than 31 characters.",
+                "Could not create NVX-Archive content!\nA content named 'taken' exists already.",
+            }));
   EXPECT_EQ(session->ContentNames(), std::vector<std::string>{"taken"});
 }
 
