@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ArcBrowser/logic/DialogFolders.h"
+#include "WadVault/engine/WholeFile.h"
 #include "WadFixture.h"
 
 namespace nvx::arcbrowser::test {
@@ -299,6 +300,27 @@ TEST_F(ArchiveSessionTest, DialogsStartWhereTheyChoseLast) {
   EXPECT_EQ(folders.StartFor("Add Files"), Path("home"));
   if (oldHome) setenv("HOME", savedHome.c_str(), 1);
   else unsetenv("HOME");
+}
+
+// An extracted file takes its name only when committed; until then, and
+// when it is dropped, the file of that name stays as it was.
+TEST_F(ArchiveSessionTest, AWholeFileReplacesTheOldOneOnlyWhenCommitted) {
+  WriteFile(Path("out/t.bin"), "old bytes");
+  {
+    wad::WholeFile file(fs, Path("out/t.bin"));
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("new", 3));
+    EXPECT_EQ(ReadFile(Path("out/t.bin")), "old bytes");
+  }
+  EXPECT_EQ(ReadFile(Path("out/t.bin")), "old bytes");
+  wad::WholeFile file(fs, Path("out/t.bin"));
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.Write("new", 3));
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadFile(Path("out/t.bin")), "new");
+  std::vector<std::string> inside;
+  for (const auto& entry : fsys::directory_iterator(Path("out"))) inside.push_back(entry.path().filename().string());
+  EXPECT_EQ(inside, std::vector<std::string>{"t.bin"});
 }
 
 TEST_F(ArchiveSessionTest, ArchivesThatCannotBeOpenedOrCreated) {
