@@ -2,6 +2,7 @@
 #include "KVWindows/render/Damage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "KVWindows/module/GuiDevice.h"
@@ -12,9 +13,12 @@ namespace {
 
 // What the last frame saw of a visible object.
 struct Seen {
-  GuiRect area;  // screen and decoration rects, cut to the drawing limit
+  GuiRect area;  // screen rect and decoration, cut to the drawing limit
   GuiObject* parent;
-  int32_t index;  // among its siblings, counted from the back
+  // The sibling drawn just before it: a change of stacking changes the
+  // pixels only where the restacked object is, and it is among those
+  // whose sibling behind changed.
+  const GuiObject* behind;
   int32_t flags;
   int16_t font;
   const char* text;
@@ -30,7 +34,7 @@ bool SameRect(const GuiRect& a, const GuiRect& b) {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 bool Same(const Seen& a, const Seen& b) {
-  return SameRect(a.area, b.area) && a.parent == b.parent && a.index == b.index && a.flags == b.flags &&
+  return SameRect(a.area, b.area) && a.parent == b.parent && a.behind == b.behind && a.flags == b.flags &&
          a.font == b.font && a.text == b.text && a.textColorSet == b.textColorSet &&
          a.paneColorSet == b.paneColorSet && SameColor(a.textColor, b.textColor) &&
          SameColor(a.paneColor, b.paneColor);
@@ -48,13 +52,19 @@ GuiRect Cut(const GuiRect& a, const GuiRect& b) {
   return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
 }
 
+// Whether the rects share a pixel, as the engine turns them into pixels.
+bool SharePixels(const GuiRect& a, const GuiRect& b) {
+  return std::floor(a.x2) >= std::floor(b.x1) && std::floor(b.x2) >= std::floor(a.x1) &&
+         std::floor(a.y2) >= std::floor(b.y1) && std::floor(b.y2) >= std::floor(a.y1);
+}
+
 struct Tracker {
   std::unordered_map<GuiObject*, Seen> seen;
   uint64_t pass = 0;
   bool all = true;  // nothing was drawn yet
   bool hadDesktop = false;
   bool drawing = false;
-  GuiRect drawingArea{};
+  std::vector<GuiRect> drawingRects;
 };
 
 Tracker& State() {
@@ -62,14 +72,17 @@ Tracker& State() {
   return tracker;
 }
 
-void Walk(GuiObject* object, const GuiRect& limit, int32_t index, Damage& damage) {
+void Walk(GuiObject* object, const GuiRect& limit, const GuiObject* behind, Damage& damage) {
   if (!object || !(object->flags & GF_VISIBLE)) return;
   Tracker& t = State();
   Layout(object);
   if (QueryObject(object, QueryRedraw)) object->redrawCount = Device().engine->GetBufferCount();
-  Seen now{.area = Cut(Bounds(object->screenRect, object->decorationRect), limit),
+  // The decoration rect means something only while there is a decoration.
+  const bool decorated = (object->flags & (GF_BORDER | GF_FRAME | GF_FRAME2)) != 0;
+  const GuiRect drawn = decorated ? Bounds(object->screenRect, object->decorationRect) : object->screenRect;
+  Seen now{.area = Cut(drawn, limit),
            .parent = object->parent,
-           .index = index,
+           .behind = behind,
            .flags = object->flags,
            .font = object->font,
            .text = object->text,
@@ -92,17 +105,41 @@ void Walk(GuiObject* object, const GuiRect& limit, int32_t index, Damage& damage
     if (object->redrawCount > 0) damage.Add(now.area);
   }
   const GuiRect childLimit = QueryObject(object, QueryClipChildren) ? object->clientRect : limit;
-  int32_t childIndex = 0;
-  for (ItemNode* node = object->children.last; node; node = node->previous)
-    Walk(static_cast<GuiObject*>(node->item), childLimit, childIndex++, damage);
+  const GuiObject* previous = nullptr;
+  for (ItemNode* node = object->children.last; node; node = node->previous) {
+    auto* child = static_cast<GuiObject*>(node->item);
+    Walk(child, childLimit, previous, damage);
+    if (child->flags & GF_VISIBLE) previous = child;
+  }
 }
 
 }  // namespace
 
 void Damage::Add(const GuiRect& rect) {
   if (IsEmpty(rect)) return;
-  area = any ? Bounds(area, rect) : rect;
   any = true;
+  GuiRect grown = rect;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = rects.begin(); it != rects.end(); ++it) {
+      if (!SharePixels(*it, grown)) continue;
+      grown = Bounds(grown, *it);
+      rects.erase(it);
+      merged = true;
+      break;
+    }
+  }
+  rects.push_back(grown);
+  if (rects.size() > kMostRects) {
+    GuiRect all = rects[0];
+    for (const GuiRect& r : rects) all = Bounds(all, r);
+    rects.assign(1, all);
+  }
+}
+
+bool Damage::Meets(const GuiRect& rect) const {
+  if (IsEmpty(rect)) return false;
+  return std::any_of(rects.begin(), rects.end(), [&](const GuiRect& r) { return SharePixels(r, rect); });
 }
 
 Damage GatherDamage(GuiObject* desktop, GuiObject* modal, const GuiRect& screen) {
@@ -110,8 +147,8 @@ Damage GatherDamage(GuiObject* desktop, GuiObject* modal, const GuiRect& screen)
   Damage damage;
   ++t.pass;
   if (desktop) {
-    Walk(desktop, screen, 0, damage);
-    Walk(modal, screen, 0, damage);
+    Walk(desktop, screen, nullptr, damage);
+    Walk(modal, screen, nullptr, damage);
   }
   for (auto it = t.seen.begin(); it != t.seen.end();) {
     if (it->second.pass == t.pass) {
@@ -128,11 +165,7 @@ Damage GatherDamage(GuiObject* desktop, GuiObject* modal, const GuiRect& screen)
     damage.any = true;
     damage.whole = true;
   }
-  if (damage.any && desktop) damage.area = Cut(damage.area, screen);
-  if (damage.whole || (damage.any && SameRect(damage.area, screen))) {
-    damage.whole = true;
-    damage.area = screen;
-  }
+  if (damage.whole) damage.rects.assign(1, screen);
   return damage;
 }
 
@@ -146,12 +179,12 @@ void ResetDamage() {
   t.drawing = false;
 }
 
-const GuiRect* DrawingDamage() { return State().drawing ? &State().drawingArea : nullptr; }
+const std::vector<GuiRect>* DrawingDamage() { return State().drawing ? &State().drawingRects : nullptr; }
 
-void SetDrawingDamage(const GuiRect* area) {
+void SetDrawingDamage(const std::vector<GuiRect>* rects) {
   Tracker& t = State();
-  t.drawing = area != nullptr;
-  if (area) t.drawingArea = *area;
+  t.drawing = rects != nullptr;
+  if (rects) t.drawingRects = *rects;
 }
 
 }  // namespace nvx::kvwindows

@@ -6,15 +6,20 @@
 // changed in text, font, flags or colours, no class asking to be drawn
 // again (QueryRedraw, a caret blink step among them), no redraw count
 // still running, no cursor step or move, no scheme or screen change.
+#include <vector>
+
 #include "shared/gui/GuiObject.h"
 
 namespace nvx::kvwindows {
 
+// A few rects that share no pixel; a rect added over others takes them in.
 struct Damage {
+  static constexpr size_t kMostRects = 4;  // beyond that, one rect around all
   bool any = false;
-  bool whole = false;  // the whole screen (and the area is the screen)
-  GuiRect area{0, 0, -1, -1};
+  bool whole = false;  // the whole screen (and the rect is the screen)
+  std::vector<GuiRect> rects;
   void Add(const GuiRect& rect);
+  bool Meets(const GuiRect& rect) const;
 };
 
 // Walks the trees the frame draws (the desktop's, then the modal object's)
@@ -28,9 +33,9 @@ void DamageAll();
 // Forgets what was drawn (the object model starts or stops).
 void ResetDamage();
 
-// The area the drawing in progress is cut to, or null while whole frames
-// are drawn. DrawTree cuts every object's clips with it.
-const GuiRect* DrawingDamage();
-void SetDrawingDamage(const GuiRect* area);
+// The rects the drawing in progress is cut to, or null while whole frames
+// are drawn. DrawTree draws every object once in each rect it meets.
+const std::vector<GuiRect>* DrawingDamage();
+void SetDrawingDamage(const std::vector<GuiRect>* rects);
 
 }  // namespace nvx::kvwindows

@@ -33,26 +33,35 @@ DrawInfo DrawInfoOf(const GuiObject* object) {
 }
 
 // The border or frame around the object (under the decoration clip), then
-// the object itself under its own clip. A frame that draws only what
-// changed cuts both clips to that area; what lies outside it is not drawn.
-void DrawObject(GuiObject* object, GuiRect clip, GuiRect decorationClip) {
+// the object itself under its own clip.
+void DrawObjectIn(GuiObject* object, const DrawInfo& info, const GuiRect* clip, const GuiRect* decorationClip) {
   IEngine* engine = Device().engine;
-  bool drawBody = true, drawDecoration = true;
-  if (const GuiRect* damage = DrawingDamage()) {
-    drawBody = Intersect(clip, *damage);
-    drawDecoration = Intersect(decorationClip, *damage);
-  }
-  const DrawInfo info = DrawInfoOf(object);
-  if (drawDecoration && (object->flags & GF_BORDER)) {
-    engine->SetClip(&decorationClip);
+  if (decorationClip && (object->flags & GF_BORDER)) {
+    engine->SetClip(decorationClip);
     engine->DrawRectOutline(&object->decorationRect, info.paneColor);
-  } else if (drawDecoration && (object->flags & (GF_FRAME | GF_FRAME2))) {
-    engine->SetClip(&decorationClip);
+  } else if (decorationClip && (object->flags & (GF_FRAME | GF_FRAME2))) {
+    engine->SetClip(decorationClip);
     DrawFrame(object->decorationRect, (object->flags & GF_FRAME) != 0);
   }
-  if (!drawBody) return;
-  engine->SetClip(&clip);
+  if (!clip) return;
+  engine->SetClip(clip);
   if (object->guiClass && object->guiClass->Draw) object->guiClass->Draw(&info, object->classData);
+}
+
+// A frame that draws only what changed draws the object once in each
+// changed rect it meets, its clips cut to that rect; the rects share no
+// pixel, so every pixel sees the objects' drawing once, in tree order.
+void DrawObject(GuiObject* object, const GuiRect& clip, const GuiRect& decorationClip) {
+  const DrawInfo info = DrawInfoOf(object);
+  const std::vector<GuiRect>* damage = DrawingDamage();
+  if (!damage) return DrawObjectIn(object, info, &clip, &decorationClip);
+  for (const GuiRect& rect : *damage) {
+    GuiRect body = clip, decoration = decorationClip;
+    const bool bodyShown = Intersect(body, rect);
+    const bool decorationShown = Intersect(decoration, rect);
+    if (bodyShown || decorationShown)
+      DrawObjectIn(object, info, bodyShown ? &body : nullptr, decorationShown ? &decoration : nullptr);
+  }
 }
 
 // Whether the object is drawn in this frame; r becomes the area it is drawn in.

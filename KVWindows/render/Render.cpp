@@ -45,7 +45,7 @@ void DrawScene(IEngine* engine, GuiObject* desktop, const GuiRect& screen, const
     engine->Clear(&kNoDesktopColor);
     return;
   }
-  SetDrawingDamage(damage.whole ? nullptr : &damage.area);
+  SetDrawingDamage(damage.whole ? nullptr : &damage.rects);
   DrawTree(desktop, screen, &screen);
   if (GuiObject* modal = ModalRoot()) DrawTree(modal, screen, &screen);
   SetDrawingDamage(nullptr);
@@ -130,18 +130,20 @@ void RenderFrame(uint32_t time) {
   const GuiRect screen = ScreenRect(engine, desktop);
   Damage damage = GatherDamage(desktop, ModalRoot(), screen);
   // The cursor drawn by the GUI sits in the frame: where it was is drawn
-  // again when it moves or steps, and what is under it before it is drawn.
+  // again when it moves or steps; it is drawn again, over a fresh picture
+  // of all of its rect, whenever drawing reaches any part of it.
   const CursorLook cursor = DrawnCursor(time);
   if (!(cursor == lastCursor)) {
     damage.Add(lastCursor.rect);
     damage.Add(cursor.rect);
   }
-  if (damage.any) damage.Add(cursor.rect);
+  const bool drawCursor = damage.Meets(cursor.rect);
+  if (drawCursor) damage.Add(cursor.rect);
   lastCursor = cursor;
   if (damage.any) DrawScene(engine, desktop, screen, damage);
   if (Device().settings.fromEngine) InputPass(KernelTime());
   engine->SetClip(nullptr);
-  CursorFrame(time, engine, damage.any);
+  CursorFrame(time, engine, drawCursor);
   engine->EndFrame();
   EndDialogFrame();  // message boxes answered in this frame go now
   ReleaseHeldObjects();
