@@ -1,7 +1,5 @@
 #include "ArcBrowser/BrowserWindow.h"
 
-#include <cstdlib>
-
 #include "ArcBrowser/BrowserControls.h"
 #include "ArcBrowser/WaitWindow.h"
 #include "ArcBrowser/logic/ArchiverFilter.h"
@@ -55,12 +53,6 @@ class BoxReporter : public SessionReporter {
   WindowHandle owner_;
 };
 
-std::string FolderOf(const std::string& path) {
-  size_t cut = path.find_last_of("/\\");
-  if (cut == std::string::npos) return "";
-  return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
-}
-
 std::string ListText(WindowHandle list, int index) {
   LResult length = SendMessage(list, lb::kGetTextLen, WParam(index));
   if (length < 0) return "";
@@ -73,7 +65,7 @@ std::string ListText(WindowHandle list, int index) {
 }  // namespace
 
 BrowserWindow::BrowserWindow(program::ProgramModule& module)
-    : module_(module), session_(module.Kernel(), module.FileSystem()) {
+    : module_(module), session_(module.Kernel(), module.FileSystem()), folders_(module.FileSystem()) {
   gWindow = this;
 }
 
@@ -220,32 +212,19 @@ void BrowserWindow::SelectArchiverEntry(IArchiver* archiver) {
   if (name) SendMessage(Item(kArchiverList), cb::kSelectString, WParam(-1), LParam(name));
 }
 
-// The folder this dialog chose last, else the archive's, else the home folder.
-std::string BrowserWindow::StartFolder(const std::string& dialog) const {
-  IFileSystem* fs = module_.FileSystem();
-  auto last = lastFolders_.find(dialog);
-  if (last != lastFolders_.end() && fs->IsDirectory(last->second.c_str())) return last->second;
-  std::string archiveFolder = FolderOf(session_.IsOpen() ? session_.ArchivePath() : lastArchive_);
-  if (!archiveFolder.empty() && fs->IsDirectory(archiveFolder.c_str())) return archiveFolder;
-  const char* home = std::getenv("HOME");
-  if (home && *home && fs->IsDirectory(home)) return home;
-  const char* current = fs->GetCurrentDir();
-  return current ? current : "";
-}
-
 bool BrowserWindow::AskFileName(const char* title, bool mustExist, std::string& path) {
   FileDialogOptions options;
   options.owner = frame_.Main();
   options.title = title;
   options.filters = ArchiverFilter(*session_.Archiver());
-  options.startFolder = StartFolder(title);
+  options.startFolder = folders_.StartFor(title);
   options.pathMustExist = true;
   options.fileMustExist = mustExist;
   options.refuseReadOnly = true;
   FileDialogResult result;
   if (!ShowOpenFileDialog(options, result)) return false;
   path = result.path;
-  lastFolders_[title] = result.folder.empty() ? FolderOf(result.path) : result.folder;
+  folders_.Chose(title, result.folder.empty() ? FolderOf(result.path) : result.folder);
   return true;
 }
 
@@ -275,7 +254,7 @@ void BrowserWindow::TakeIntoUse(const std::string& path) {
     RefillContents();
   }
   SetWindowText(Item(kArchiveField), path.c_str());
-  lastArchive_ = session_.ArchivePath();
+  folders_.ArchiveUsed(session_.ArchivePath());
   if (!session_.Damage().empty()) {
     std::string text = "The archive is damaged: " + session_.Damage() +
                        ".\nIt is opened read-only: its contents are listed and those that are whole can be "
@@ -308,7 +287,7 @@ void BrowserWindow::AddFiles() {
   options.owner = frame_.Main();
   options.title = "Add Files";
   options.filters = "All Files|*.*";
-  options.startFolder = StartFolder(options.title);
+  options.startFolder = folders_.StartFor(options.title);
   options.pathMustExist = true;
   options.fileMustExist = true;
   options.refuseReadOnly = true;
@@ -316,7 +295,7 @@ void BrowserWindow::AddFiles() {
   options.changeDirectory = true;
   FileDialogResult chosen;
   if (!ShowOpenFileDialog(options, chosen)) return;
-  lastFolders_[options.title] = chosen.folder;
+  folders_.Chose(options.title, chosen.folder);
   busy_ = true;
   WaitWindow wait(frame_.Main(), module_.Self());
   WindowReporter reporter(frame_.Main(), wait, module_);
@@ -346,8 +325,8 @@ void BrowserWindow::Extract() {
   if (names.empty()) return ShowError("You have not selected any file to extract!");
   FolderDialogResult chosen;
   const std::string title = "Select folder to extract files to";
-  if (!ShowFolderDialog(frame_.Main(), title, StartFolder(title), chosen)) return;
-  lastFolders_[title] = chosen.path;
+  if (!ShowFolderDialog(frame_.Main(), title, folders_.StartFor(title), chosen)) return;
+  folders_.Chose(title, chosen.path);
   std::string folder = ExtractFolder(chosen.path, chosen.displayName);
   if (folder.empty()) return ShowError("Can't extract to that folder");
   busy_ = true;

@@ -2,11 +2,11 @@
 // The archive browser's main window: its controls, the archiver list, the
 // button rule and the handlers of every button. The archive work itself is
 // ArchiveSession's.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "ArcBrowser/logic/ArchiveSession.h"
+#include "ArcBrowser/logic/DialogFolders.h"
 #include "platform/canvas/Font.h"
 #include "shared/program/ProgramWindow.h"
 
@@ -35,7 +35,6 @@ class BrowserWindow {
   void Command(int id, int notification);
   void ArchiverChanged();
   void SelectArchiverEntry(IArchiver* archiver);
-  std::string StartFolder(const std::string& dialog) const;
   bool AskFileName(const char* title, bool mustExist, std::string& path);
   void OpenArchive();
   void CreateArchive();
@@ -54,8 +53,7 @@ class BrowserWindow {
   ArchiveSession session_;
   platform::Font font_;
   bool busy_ = false;
-  std::map<std::string, std::string> lastFolders_;  // by dialog title
-  std::string lastArchive_;                         // the path of the archive open last  // a long operation runs and dispatches messages meanwhile
+  DialogFolders folders_;  // a long operation runs and dispatches messages meanwhile
 };
 
 }  // namespace nvx::arcbrowser

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ArcBrowser/logic/DialogFolders.h"
 #include "WadFixture.h"
 
 namespace nvx::arcbrowser::test {
@@ -271,6 +272,31 @@ TEST_F(ArchiveSessionTest, AddingNamesEveryReasonOfARefusal) {
                                  "Could not create NVX-Archive content!\nA content named 'taken' exists already.",
                              }));
   EXPECT_EQ(session->ContentNames(), std::vector<std::string>{"taken"});
+}
+
+// Each dialog starts where it chose last, else in the archive's folder,
+// else in the home folder; a folder that went away is passed over.
+TEST_F(ArchiveSessionTest, DialogsStartWhereTheyChoseLast) {
+  fsys::create_directories(Path("home"));
+  fsys::create_directories(Path("archives"));
+  fsys::create_directories(Path("picked"));
+  const char* oldHome = std::getenv("HOME");
+  std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", Path("home").c_str(), 1);
+  DialogFolders folders(fs);
+  EXPECT_EQ(folders.StartFor("Open Archive"), Path("home"));
+  folders.ArchiveUsed(Path("archives/a.wad"));
+  EXPECT_EQ(folders.StartFor("Open Archive"), Path("archives"));
+  EXPECT_EQ(folders.StartFor("Add Files"), Path("archives"));
+  folders.Chose("Add Files", Path("picked"));
+  EXPECT_EQ(folders.StartFor("Add Files"), Path("picked"));
+  EXPECT_EQ(folders.StartFor("Open Archive"), Path("archives"));
+  fsys::remove(Path("picked"));
+  EXPECT_EQ(folders.StartFor("Add Files"), Path("archives"));
+  fsys::remove_all(Path("archives"));
+  EXPECT_EQ(folders.StartFor("Add Files"), Path("home"));
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 TEST_F(ArchiveSessionTest, ArchivesThatCannotBeOpenedOrCreated) {

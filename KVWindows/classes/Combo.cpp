@@ -1,3 +1,5 @@
+// The combo box class. Sections: its data; then (each opens with a "// ---" line) opening and closing; geometry;
+// what the list and the field report; creation; the class table (with the mouse); the combo's own table.
 #include "KVWindows/classes/Combo.h"
 
 #include <cmath>

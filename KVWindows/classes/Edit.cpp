@@ -1,3 +1,6 @@
+// The text edit class. Sections (each opens with a "// ---" line): selection helpers; the buffer; scrolling and
+// the cursor; changing the text; keys; mouse; geometry and focus; the class table (with drawing and
+// HandleEvent); the own table.
 #include "KVWindows/classes/Edit.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The list box class. Sections (each opens with a "// ---" line): geometry helpers; the scroll pane around the
+// list; sizes; selection; rows; drawing; input; the class table; the own table (ListBox* calls).
 #include "KVWindows/classes/ListBox.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// A fake GUI device for the setup component's tests. Sections: the scripted state and the fake objects; the IGui
+// object slots; then (each opens with a "// ---" line) class tables; engine; keyboard and the GUI device; the
+// FakeGui controls.
 #include "Setup/tests/FakeGui.h"
 
 #include <algorithm>

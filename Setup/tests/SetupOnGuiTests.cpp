@@ -17,33 +17,33 @@
 #include "Setup/tests/FakeComponents.h"
 #include "shared/gui/GuiWidgets.h"
 #include "testing/MemoryFileSystem.h"
+#include "testing/TestKernel.h"
 
 namespace nvx::setup::test {
 namespace {
 
 using kvwindows::test::GuiFixture;
 
-const char* NoConfigDir() { return ""; }
-
 class SetupOnGuiTest : public GuiFixture {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();
-    kernel = *kvwindows::test::TestKernel();
-    kernel.GetConfigDir = NoConfigDir;
+    kvwindows::test::TestKernel();
+    nvx::test::TestKernel::SetConfigDir("");
+    kernel = nvx::test::TestKernel::Table();
     const std::string ini = "[General]\r\n";
     nvx::test::MemoryFileSystem::Bytes("/Setup.ini").assign(ini.begin(), ini.end());
-    ASSERT_TRUE(OpenModule(&kernel));
+    ASSERT_TRUE(OpenModule(kernel));
     ASSERT_TRUE(kvwindows::StartDialogs());
     Dialog().gui = gui;
     Dialog().dialogs = kvwindows::Dialogs();
     Dialog().engine = kvwindows::Device().engine;
-    FakeComponent::ResetAll(&kernel);
+    FakeComponent::ResetAll(kernel);
   }
   void TearDown() override {
     FreePage(page);
     Dialog() = DialogState{};
-    FakeComponent::ResetAll(&kernel);
+    FakeComponent::ResetAll(kernel);
     CloseModule();
     GuiFixture::TearDown();
   }
@@ -67,7 +67,7 @@ class SetupOnGuiTest : public GuiFixture {
     return kvwindows::SendEvent(object, event, &pointer);
   }
 
-  IKernel kernel{};
+  IKernel* kernel = nullptr;
   SetupPage* page = nullptr;
 };
 

@@ -1,4 +1,8 @@
 // The exact bytes the engine writes, and how it treats damaged files.
+//
+// Sections: paths; the bytes of new archives and contents (NewArchive... to LongNames...); removing, free
+// regions and growing (Removing... to GrowingIntoARange...); renaming, open contents and lines; damaged and
+// read-only files (DamageCase to MissingFile...); compaction (WadCompaction); read-only files (WadReadOnlyFile).
 #include <cstring>
 #include <functional>
 

@@ -88,6 +88,7 @@ void SdlDisplay::ThreadMain() {
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
     TolerateWakeupsOfDestroyedWindows();
+    WatchWindowsDestroyedFromOutside();
   }
   {
     std::lock_guard<std::mutex> guard(lock_);

@@ -46,12 +46,14 @@ bool SdlWindowMap::Placing(const Native& native) {
 }
 
 SdlWindowMap::~SdlWindowMap() {
-  for (auto& [handle, native] : windows_) SDL_DestroyWindow(native.sdl);
+  for (auto& [handle, native] : windows_)
+    if (native.sdl) SDL_DestroyWindow(native.sdl);
 }
 
+// A window destroyed from outside is no longer found.
 SdlWindowMap::Native* SdlWindowMap::Find(WindowHandle window) {
   auto it = windows_.find(window);
-  return it == windows_.end() ? nullptr : &it->second;
+  return it == windows_.end() || it->second.gone ? nullptr : &it->second;
 }
 
 WindowHandle SdlWindowMap::FromSdl(Uint32 windowId) const {
@@ -76,6 +78,7 @@ void SdlWindowMap::Create(const TopLevelInfo& info) {
   native.popup = IsPopup(info);
   native.enabled = (info.styles & style::kDisabled) == 0;
   native.placedAt = SDL_GetTicks();
+  native.xWindow = X11WindowOf(sdl);
   windows_[info.window] = native;
   bySdlId_[SDL_GetWindowID(sdl)] = info.window;
   // A dialog stays above the window it belongs to.
@@ -87,6 +90,10 @@ void SdlWindowMap::Create(const TopLevelInfo& info) {
 }
 
 void SdlWindowMap::Destroy(WindowHandle window) {
+  if (auto it = windows_.find(window); it != windows_.end() && it->second.gone) {
+    windows_.erase(it);
+    return;
+  }
   Native* native = Find(window);
   if (!native) return;
   bool hadKeyboard = SDL_GetKeyboardFocus() == native->sdl;
@@ -124,7 +131,7 @@ void SdlWindowMap::GiveKeyboard(Native& native) {
 
 SdlWindowMap::Native* SdlWindowMap::ModalDialogOf(WindowHandle owner) {
   for (auto& [handle, native] : windows_)
-    if (native.owner == owner && native.modal) return &native;
+    if (native.owner == owner && native.modal && !native.gone) return &native;
   return nullptr;
 }
 
@@ -270,8 +277,27 @@ void SdlWindowMap::HandleKey(const SDL_Event& event) {
   if (w && code) DisplayKey(w, event.type == SDL_KEYDOWN, code, ModifiersFromSdl(event.key.keysym.mod));
 }
 
+// A window that another client destroyed is taken as a close of it; the
+// program then destroys it as usual, and the X server's answers to what SDL
+// still asks of it are dropped.
+void SdlWindowMap::HandleDestroyedFromOutside(unsigned long xWindow) {
+  for (auto& [handle, native] : windows_) {
+    if (native.xWindow != xWindow || native.gone) continue;
+    // At once, so that SDL never picks it to send a wake-up to.
+    bySdlId_.erase(SDL_GetWindowID(native.sdl));
+    DestroyGoneWindow(native.sdl);
+    native.sdl = nullptr;
+    native.gone = true;
+    DisplayCloseRequest(handle);
+    return;
+  }
+}
+
 void SdlWindowMap::Handle(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_SYSWMEVENT:
+      if (unsigned long destroyed = DestroyedX11Window(event)) HandleDestroyedFromOutside(destroyed);
+      break;
     case SDL_WINDOWEVENT: {
       WindowHandle w = FromSdl(event.window.windowID);
       if (Native* native = Find(w)) HandleWindowEvent(w, *native, event.window);

@@ -38,6 +38,8 @@ class SdlWindowMap {
     bool popup = false;  // a list that drops down: never takes the keyboard
     bool enabled = true;
     Uint32 placedAt = 0;  // ticks of the program's last placement request
+    unsigned long xWindow = 0;  // 0 on other video drivers
+    bool gone = false;          // destroyed from outside: sdl is null, Find skips it
   };
 
   static bool Placing(const Native& native);
@@ -45,6 +47,7 @@ class SdlWindowMap {
   WindowHandle FromSdl(Uint32 windowId) const;
   void HandleWindowEvent(WindowHandle window, Native& native, const SDL_WindowEvent& e);
   void HandleMouse(const SDL_Event& event);
+  void HandleDestroyedFromOutside(unsigned long xWindow);
   void HandleKey(const SDL_Event& event);
   void ReportMoveSize(WindowHandle window, Native& native, const Rect& client);
   void GiveKeyboard(Native& native);

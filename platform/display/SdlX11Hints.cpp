@@ -31,7 +31,7 @@ void SetAtoms(Display* display, Window window, const char* property, const char*
 XErrorHandler previousErrorHandler = nullptr;
 
 int DropWakeupsOfDestroyedWindows(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
   return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
@@ -42,6 +42,34 @@ void TolerateWakeupsOfDestroyedWindows() {
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   const XErrorHandler previous = XSetErrorHandler(DropWakeupsOfDestroyedWindows);
   if (previous != DropWakeupsOfDestroyedWindows) previousErrorHandler = previous;
+}
+
+void WatchWindowsDestroyedFromOutside() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+unsigned long X11WindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+unsigned long DestroyedX11Window(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  return x.type == DestroyNotify ? x.xdestroywindow.window : 0;
+}
+
+void DestroyGoneWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  Display* display = window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11
+                         ? info.info.x11.display
+                         : nullptr;
+  SDL_DestroyWindow(window);
+  if (display) XSync(display, False);
 }
 
 void MarkAsModalDialog(SDL_Window* window) {

@@ -4,6 +4,16 @@
 // Slot positions are fixed; programs call them by position. Every IGui slot
 // takes a null object: setters then do nothing, getters answer the null
 // value noted beside them.
+//
+// Everything belongs to the program that made it: objects made on its thread
+// (with their subtrees, key groups, desktops and message boxes), listeners it
+// added, and objects and listeners whose class or function lies in its
+// module. When the program ends (Run returns, it is unloaded by force, the
+// system stops) and before its module is unloaded, the GUI destroys all of
+// that, gives back the desktop the program replaced, and starts the next
+// program without modal object, focus, pending click or repeating key. One
+// program drives the GUI at a time: another program's OpenDevice of the GUI
+// or the engine fails while one has the screen (docs/programs.md).
 #include "GuiObject.h"
 
 typedef struct IComponent IComponent;

@@ -1,3 +1,6 @@
+// ConfigFile on the kernel's file system over a scratch folder. Sections: the fixture; round trips and what is
+// kept (RoundTrip... to WriteBackMatches...); files missing, unreadable, gone or unwritable; limits, binary and
+// huge files (OverlongNames... to FileThatShrank...); failing allocations; a second open.
 #include "shared/ConfigFile.h"
 
 #include <gtest/gtest.h>

@@ -75,8 +75,15 @@ class Checker {
         if (!Has(name)) missing += std::string(" ") + name;
       // A device of kind 7 is the setup component and nothing else.
       const bool setup = std::string(role.name) == "setup component";
-      if (missing.empty() && !setup && std::string(role.name) == "device" && kind == DEVICE_SETUP) continue;
-      if (missing.empty() && setup && kind != DEVICE_SETUP) continue;
+      const bool device = std::string(role.name) == "device";
+      if (missing.empty() && device && kind == DEVICE_SETUP) {
+        std::fprintf(out_, "  role device: no, its kind 7 makes it the setup component\n");
+        continue;
+      }
+      if (missing.empty() && setup && kind != DEVICE_SETUP) {
+        std::fprintf(out_, "  role setup component: no, its kind is %d, not 7\n", kind);
+        continue;
+      }
       std::fprintf(out_, "  role %s: %s%s\n", role.name, missing.empty() ? "complete" : "missing", missing.c_str());
       if (missing.empty()) complete.emplace_back(role.name);
     }

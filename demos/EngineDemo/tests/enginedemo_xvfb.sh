@@ -6,22 +6,9 @@
 # Usage: enginedemo_xvfb.sh ROOT WORKDIR
 root="$1"
 work="$2"
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work"
-mkdir -p "$work/tree" "$work/run"
-chmod 700 "$work/run"
-for entry in nvx lib NVX.ini System Programs Data; do cp -r "$root/$entry" "$work/tree/$entry"; done
-cat > "$work/script.txt" <<SCRIPT
-wait-window Drex-Engine 20000
-wait-frames Drex-Engine 5 20000
-# Runs on until nvx ends: the input comes from the X server.
-sleep 60000
-SCRIPT
+. "$(dirname "$0")/../../../testing/xvfb_tree.sh"
+xvfb_tree "$root" "$work"
+xvfb_wait_script "$work"
 cat > "$work/inside.sh" <<'INSIDE'
 #!/bin/sh
 # Inside the virtual X server: $1 work folder.

@@ -110,6 +110,43 @@ TEST_F(DemoGolden, TheWholeDemoDesktop) {
   WriteDocsPictures(frame, "guidemo");
 }
 
+// Every button of the demo has room for its caption in its font: a text
+// button between the two end pieces of its bar, with a pixel to spare on
+// each side; a check box sizes itself to its caption.
+void CollectButtons(IGui* gui, GuiObject* object, std::vector<GuiObject*>& out) {
+  if (gui->GetType(object) == GUI_BUTTON) out.push_back(object);
+  for (int n = 0; GuiObject* child = gui->GetChild(object, n); ++n) CollectButtons(gui, child, out);
+}
+
+TEST_F(DemoGolden, EveryButtonCaptionFitsItsButton) {
+  DemoDesktop demo(Services());
+  Draw(demo, DemoParts::Everything);
+  IGui* gui = harness->gui;
+  IEngine* engine = harness->engine;
+  const EngineHandle archive = engine->OpenSpriteArchive("Classic");
+  ASSERT_TRUE(archive);
+  const EngineHandle start = engine->LoadSprite(archive, "BUTTON_UP_START");
+  const EngineHandle end = engine->LoadSprite(archive, "BUTTON_UP_END");
+  const EngineHandle box = engine->LoadSprite(archive, "CHECKBOX_CHECKED");
+  engine->CloseSpriteArchive(archive);
+  ASSERT_GE(box, 0);
+  ASSERT_GE(start, 0);
+  ASSERT_GE(end, 0);
+  const float ends = engine->GetSpriteWidth(start) + engine->GetSpriteWidth(end) + 2;
+  std::vector<GuiObject*> buttons;
+  CollectButtons(gui, demo.Desktop(), buttons);
+  int captions = 0;
+  for (GuiObject* button : buttons) {
+    const char* text = gui->GetText(button);
+    if (!text || !*text) continue;
+    ++captions;
+    const float textWidth = engine->GetTextWidth(text, gui->GetFont(button));
+    if (gui->GetWidth(button) == textWidth + engine->GetSpriteWidth(box) + 2) continue;  // a check box
+    EXPECT_LE(textWidth + ends, gui->GetWidth(button)) << "\"" << text << "\"";
+  }
+  EXPECT_GE(captions, 8) << "the push button, the check boxes and the message box buttons";
+}
+
 template <typename Table>
 const Table* OwnTable(IGui* gui, GuiObject* object) {
   return static_cast<const Table*>(gui->GetClassI(object));

@@ -231,6 +231,37 @@ TEST_F(FileDialogTest, FolderPickedFromTheListIsReturned) {
   EXPECT_EQ(f.displayName, "sub");
 }
 
+// The path field takes a folder typed in: a missing one gets a box and the
+// dialog stays; a relative one is found from the folder shown.
+TEST_F(FileDialogTest, FolderTypedIntoThePathFieldIsReturned) {
+  fs::create_directories(dir_ / "sub" / "deeper");
+  User user([this](std::string& error) {
+    if (!Automation::WaitWindow("Extract to", 3000, &error)) return;
+    Automation::Type((dir_ / "nowhere").string(), &error);
+    Automation::Click("Extract to", "OK", &error);
+    if (!Automation::WaitWindow("ERROR", 3000, &error)) return;
+    Automation::Click("ERROR", "OK", &error);
+    for (int i = 0; i < 300 && Automation::FindWindow("ERROR") != kNoWindow; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Automation::Click("Extract to", "#1201", &error);
+    Automation::Key("HOME", &error);
+    Automation::Key("SHIFT+END", &error);
+    Automation::Type("sub/deeper", &error);
+    Automation::Click("Extract to", "OK", &error);
+  });
+  FolderDialogResult f;
+  bool chosen = ShowFolderDialog(kNoWindow, "Extract to", dir_.string(), f);
+  std::string error = user.Join();
+  ASSERT_TRUE(chosen) << error << ReadAll(log_);
+  EXPECT_EQ(f.path, (dir_ / "sub" / "deeper").string());
+  EXPECT_EQ(f.displayName, "deeper");
+  EXPECT_NE(ReadAll(log_).find("dialog messagebox caption=\"ERROR\" text=\"The folder '" + (dir_ / "nowhere").string() +
+                               "' does not exist.\""),
+            std::string::npos)
+      << ReadAll(log_);
+}
+
 // Every dialog of the platform, as it opens, leaves room for its captions
 // at the installed font: the open, save and folder dialogs and the message
 // boxes with each set of buttons.

@@ -1,0 +1,46 @@
+#!/bin/sh
+# Windows destroyed from outside on a virtual X server: "xdotool
+# windowclose" destroys the engine's window and then the console window of a
+# running kernel. The engine's window taken away is a close of it (the kernel
+# stays); the console's is a close of the console: the system shuts down in
+# order and the kernel ends with 0.
+# Usage: windowclose_xvfb.sh ROOT WORKDIR   (ROOT: the built tree with nvx)
+root="$1"
+work="$2"
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+rm -rf "$work"
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+cp -R "$root" "$work/tree"
+cat > "$work/inside.sh" <<'INSIDE'
+#!/bin/sh
+# Inside the virtual X server: $1 work folder. Prints the kernel's exit code.
+work="$1"
+export NVX_DISPLAY=sdl NVX_AUDIO=none XDG_RUNTIME_DIR="$work/runtime"
+(
+  engine=$(timeout 30 xdotool search --sync --onlyvisible --name '^Drex-Engine$' | head -n 1)
+  console=$(timeout 30 xdotool search --sync --onlyvisible --name '^NVX-Console$' | head -n 1)
+  [ -n "$engine" ] && xdotool windowclose "$engine"
+  sleep 1
+  [ -n "$console" ] && xdotool windowclose "$console"
+  sleep 30
+) | timeout 60 "$work/tree/nvx" > "$work/nvx.out" 2>&1
+echo "nvx $?"
+INSIDE
+xvfb-run -a -n $((100 + ($$ + 600) % 800)) -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$work" > "$work/codes"
+cat "$work/codes"
+if ! grep -q '^nvx 0$' "$work/codes"; then
+  echo "--- kernel output"; tail -n 30 "$work/nvx.out"
+  echo "FAILED: the kernel did not end with 0"
+  exit 1
+fi
+for line in "NVX program handler closed!" "Level-0-Devices unloaded!"; do
+  grep -q "$line" "$work/tree/NVXKernel.log" || { echo "FAILED: no '$line' in the log"; tail -n 30 "$work/tree/NVXKernel.log"; exit 1; }
+done
+rm -rf "$work"
+echo "passed"
