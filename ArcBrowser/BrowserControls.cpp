@@ -16,7 +16,7 @@ constexpr ControlSpec Button(const char* text, int id, int y, uint32_t extra = 0
           .id = id,
           .x = 390,
           .y = y,
-          .width = 90,
+          .width = kButtonWidth,
           .height = 40,
           .styles = kButton | extra};
 }

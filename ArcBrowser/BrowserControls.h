@@ -44,7 +44,10 @@ constexpr int kArchiveButtons[] = {kCloseButton,   kAddButton,    kRemoveButton,
 constexpr const char* kClassName = "AB_CLASS";
 constexpr const char* kTitle = "ArcBrowser 1.0";
 constexpr const char* kPrefix = "ArcBrowser: ";
-constexpr int kWindowWidth = 490;
+// The buttons are wide enough for "Create Archive" in the window's font
+// inside their edges and focus frame; the window grows with them.
+constexpr int kButtonWidth = 110;
+constexpr int kWindowWidth = 390 + kButtonWidth + 10;
 constexpr int kWindowHeight = 500;
 
 }  // namespace nvx::arcbrowser

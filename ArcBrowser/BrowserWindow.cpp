@@ -41,6 +41,18 @@ class WindowReporter : public SessionReporter {
   const program::ProgramModule& module_;
 };
 
+// Boxes only, for the short operations that show no wait window.
+class BoxReporter : public SessionReporter {
+ public:
+  explicit BoxReporter(WindowHandle owner) : owner_(owner) {}
+  void ShowError(const std::string& text) override {
+    ShowMessageBox(owner_, text.c_str(), "ERROR", mbox::kOk | mbox::kIconError);
+  }
+
+ private:
+  WindowHandle owner_;
+};
+
 std::string ListText(WindowHandle list, int index) {
   LResult length = SendMessage(list, lb::kGetTextLen, WParam(index));
   if (length < 0) return "";
@@ -53,7 +65,7 @@ std::string ListText(WindowHandle list, int index) {
 }  // namespace
 
 BrowserWindow::BrowserWindow(program::ProgramModule& module)
-    : module_(module), session_(module.Kernel(), module.FileSystem()) {
+    : module_(module), session_(module.Kernel(), module.FileSystem()), folders_(module.FileSystem()) {
   gWindow = this;
 }
 
@@ -170,7 +182,7 @@ void BrowserWindow::Command(int id, int notification) {
     case kAddButton: AddFiles(); break;
     case kRemoveButton: RemoveFiles(); break;
     case kExtractButton: Extract(); break;
-    case kDefragButton: session_.Defragment(); break;
+    case kDefragButton: Defragment(); break;
     case kSelectAllButton: SendMessage(Item(kContentsList), lb::kSetSel, 1, -1); break;
     default: break;
   }
@@ -205,13 +217,14 @@ bool BrowserWindow::AskFileName(const char* title, bool mustExist, std::string& 
   options.owner = frame_.Main();
   options.title = title;
   options.filters = ArchiverFilter(*session_.Archiver());
-  options.startFolder = module_.FileSystem()->GetCurrentDir();
+  options.startFolder = folders_.StartFor(title);
   options.pathMustExist = true;
   options.fileMustExist = mustExist;
   options.refuseReadOnly = true;
   FileDialogResult result;
   if (!ShowOpenFileDialog(options, result)) return false;
   path = result.path;
+  folders_.Chose(title, result.folder.empty() ? FolderOf(result.path) : result.folder);
   return true;
 }
 
@@ -241,6 +254,13 @@ void BrowserWindow::TakeIntoUse(const std::string& path) {
     RefillContents();
   }
   SetWindowText(Item(kArchiveField), path.c_str());
+  folders_.ArchiveUsed(session_.ArchivePath());
+  if (!session_.Damage().empty()) {
+    std::string text = "The archive is damaged: " + session_.Damage() +
+                       ".\nIt is opened read-only: its contents are listed and those that are whole can be "
+                       "extracted; nothing is written to it.";
+    ShowMessageBox(frame_.Main(), text.c_str(), "WARNING", mbox::kOk | mbox::kIconWarning);
+  }
 }
 
 void BrowserWindow::RefillContents() {
@@ -260,11 +280,14 @@ void BrowserWindow::CloseArchive() {
 }
 
 void BrowserWindow::AddFiles() {
+  // A refusal comes before the dialog: there is nothing to choose for.
+  BoxReporter boxes(frame_.Main());
+  if (session_.RefusesWrites(boxes)) return;
   FileDialogOptions options;
   options.owner = frame_.Main();
   options.title = "Add Files";
   options.filters = "All Files|*.*";
-  options.startFolder = module_.FileSystem()->GetCurrentDir();
+  options.startFolder = folders_.StartFor(options.title);
   options.pathMustExist = true;
   options.fileMustExist = true;
   options.refuseReadOnly = true;
@@ -272,6 +295,7 @@ void BrowserWindow::AddFiles() {
   options.changeDirectory = true;
   FileDialogResult chosen;
   if (!ShowOpenFileDialog(options, chosen)) return;
+  folders_.Chose(options.title, chosen.folder);
   busy_ = true;
   WaitWindow wait(frame_.Main(), module_.Self());
   WindowReporter reporter(frame_.Main(), wait, module_);
@@ -280,22 +304,40 @@ void BrowserWindow::AddFiles() {
 }
 
 void BrowserWindow::RemoveFiles() {
-  session_.Remove(SelectedNames());
-  RefillContents();
+  BoxReporter boxes(frame_.Main());
+  if (session_.Remove(SelectedNames(), boxes)) RefillContents();
+}
+
+void BrowserWindow::Defragment() {
+  BoxReporter boxes(frame_.Main());
+  ArchiveSession::DefragResult result = session_.Defragment(boxes);
+  if (result.kind == ArchiveSession::DefragResult::Failed) return;
+  std::string text = "There is nothing to gain: the archive has no unused bytes.";
+  if (result.kind == ArchiveSession::DefragResult::Compacted) {
+    text = "The archive was defragmented: it went from " + std::to_string(result.sizeBefore) + " to " +
+           std::to_string(result.sizeAfter) + " bytes.";
+  }
+  ShowMessageBox(frame_.Main(), text.c_str(), "READY", mbox::kOk);
 }
 
 void BrowserWindow::Extract() {
   std::vector<std::string> names = SelectedNames();
   if (names.empty()) return ShowError("You have not selected any file to extract!");
   FolderDialogResult chosen;
-  if (!ShowFolderDialog(frame_.Main(), "Select folder to extract files to", "", chosen)) return;
+  const std::string title = "Select folder to extract files to";
+  if (!ShowFolderDialog(frame_.Main(), title, folders_.StartFor(title), chosen)) return;
+  folders_.Chose(title, chosen.path);
   std::string folder = ExtractFolder(chosen.path, chosen.displayName);
   if (folder.empty()) return ShowError("Can't extract to that folder");
   busy_ = true;
-  WaitWindow wait(frame_.Main(), module_.Self());
-  WindowReporter reporter(frame_.Main(), wait, module_);
-  if (session_.Extract(names, folder, reporter))
-    ShowMessageBox(frame_.Main(), "Files successfully extracted!", "READY", mbox::kOk);
+  bool extracted = false;
+  {
+    WaitWindow wait(frame_.Main(), module_.Self());
+    WindowReporter reporter(frame_.Main(), wait, module_);
+    extracted = session_.Extract(names, folder, reporter);
+  }
+  // The wait window is gone before the box opens, so it covers nothing.
+  if (extracted) ShowMessageBox(frame_.Main(), "Files successfully extracted!", "READY", mbox::kOk);
   busy_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ArcBrowser/logic/ArchiveSession.h"
+#include "ArcBrowser/logic/DialogFolders.h"
 #include "platform/canvas/Font.h"
 #include "shared/program/ProgramWindow.h"
 
@@ -43,6 +44,7 @@ class BrowserWindow {
   void AddFiles();
   void RemoveFiles();
   void Extract();
+  void Defragment();
   std::vector<std::string> SelectedNames() const;
   void ShowError(const char* text) const;
 
@@ -50,7 +52,8 @@ class BrowserWindow {
   program::ProgramWindow frame_;
   ArchiveSession session_;
   platform::Font font_;
-  bool busy_ = false;  // a long operation runs and dispatches messages meanwhile
+  bool busy_ = false;
+  DialogFolders folders_;  // a long operation runs and dispatches messages meanwhile
 };
 
 }  // namespace nvx::arcbrowser

@@ -22,6 +22,13 @@ constexpr uint32_t kStyles = style::kCaption | style::kSystemMenu;
 constexpr uint32_t kExStyles = exstyle::kControlParent;
 enum ItemId : int { kQuitButton = 101, kLoadButton, kCreateButton, kSheetGroup, kSheetPane };
 
+// Wide enough for "Load Bitmap" in the window's font inside a button's edges
+// and focus frame; the frame and the sheet take the rest of the width.
+constexpr int kButtonWidth = 100;
+constexpr int kButtonsX = kButtonWidth + 10;     // from the right edge
+constexpr int kGroupRoom = kButtonWidth + 22;    // what the group box leaves free
+constexpr int kSheetRoom = kButtonWidth + 35;    // what the sheet pane leaves free
+
 std::string StartFolder(IFileSystem* fs) {
   const char* folder = fs ? fs->GetCurrentDir() : nullptr;
   return folder ? folder : "";
@@ -42,7 +49,7 @@ WindowHandle FontWindow::Item(int id) const { return GetDlgItem(frame_.Main(), i
 bool FontWindow::Start() {
   const program::MainWindowLayout layout{.className = kClassName,
                                          .title = "KV Bitmap Font Creator 1.0",
-                                         .width = 300,
+                                         .width = 320,
                                          .height = 200,
                                          .styles = kStyles,
                                          .exStyles = kExStyles,
@@ -62,15 +69,16 @@ void FontWindow::CreateControls() {
   Rect client = GetClientRect(main);
   int cw = client.Width(), ch = client.Height();
   const uint32_t child = style::kChild | style::kVisible;
-  CreateWindow(kButtonClass, "Quit", child | style::kTabStop, 0, cw - 90, ch - 30, 80, 25, main, kQuitButton,
+  CreateWindow(kButtonClass, "Quit", child | style::kTabStop, 0, cw - kButtonsX, ch - 30, kButtonWidth, 25, main,
+               kQuitButton, module_.Self(), nullptr);
+  CreateWindow(kButtonClass, "Load Bitmap", child | style::kTabStop | bs::kDefPushButton, 0, cw - kButtonsX, ch - 60,
+               kButtonWidth, 25, main, kLoadButton, module_.Self(), nullptr);
+  CreateWindow(kButtonClass, "Create Font", child | style::kTabStop | style::kDisabled, 0, cw - kButtonsX, ch - 90,
+               kButtonWidth, 25, main, kCreateButton, module_.Self(), nullptr);
+  CreateWindow(kButtonClass, "Font Bitmap", child | bs::kGroupBox, 0, 7, 3, cw - kGroupRoom, ch - 7, main, kSheetGroup,
                module_.Self(), nullptr);
-  CreateWindow(kButtonClass, "Load Bitmap", child | style::kTabStop | bs::kDefPushButton, 0, cw - 90, ch - 60, 80, 25,
-               main, kLoadButton, module_.Self(), nullptr);
-  CreateWindow(kButtonClass, "Create Font", child | style::kTabStop | style::kDisabled, 0, cw - 90, ch - 90, 80, 25,
-               main, kCreateButton, module_.Self(), nullptr);
-  CreateWindow(kButtonClass, "Font Bitmap", child | bs::kGroupBox, 0, 7, 3, cw - 102, ch - 7, main, kSheetGroup,
-               module_.Self(), nullptr);
-  pane_ = CreateWindow(kClassName, "", child, 0, 15, 20, cw - 115, ch - 30, main, kSheetPane, module_.Self(), nullptr);
+  pane_ = CreateWindow(kClassName, "", child, 0, 15, 20, cw - kSheetRoom, ch - 30, main, kSheetPane, module_.Self(),
+                       nullptr);
   font_ = Font("Arial", 15);
   SetWindowFont(main, font_, false);
   for (int id : {kQuitButton, kLoadButton, kCreateButton, kSheetGroup}) SetWindowFont(Item(id), font_, false);
@@ -78,11 +86,11 @@ void FontWindow::CreateControls() {
 
 void FontWindow::Layout(int cw, int ch) {
   if (pane_ == kNoWindow) return;
-  MoveWindow(Item(kQuitButton), cw - 90, ch - 30, 80, 25, true);
-  MoveWindow(Item(kLoadButton), cw - 90, ch - 60, 80, 25, true);
-  MoveWindow(Item(kCreateButton), cw - 90, ch - 90, 80, 25, true);
-  MoveWindow(pane_, 15, 20, cw - 115, ch - 30, true);
-  MoveWindow(Item(kSheetGroup), 7, 3, cw - 102, ch - 7, true);
+  MoveWindow(Item(kQuitButton), cw - kButtonsX, ch - 30, kButtonWidth, 25, true);
+  MoveWindow(Item(kLoadButton), cw - kButtonsX, ch - 60, kButtonWidth, 25, true);
+  MoveWindow(Item(kCreateButton), cw - kButtonsX, ch - 90, kButtonWidth, 25, true);
+  MoveWindow(pane_, 15, 20, cw - kSheetRoom, ch - 30, true);
+  MoveWindow(Item(kSheetGroup), 7, 3, cw - kGroupRoom, ch - 7, true);
 }
 
 void FontWindow::Run() { frame_.RunLoop(module_); }
@@ -146,7 +154,7 @@ void FontWindow::LoadBitmap() {
     return ShowError("Could not load bitmap!\n" + why);
   }
   module_.Print(("KVBF Creator: Loaded image " + chosen.path + ".\n").c_str());
-  Rect frame = AdjustWindowRect(Rect::FromSize(0, 0, sheet_.width + 115, sheet_.height + 30), kStyles, kExStyles);
+  Rect frame = AdjustWindowRect(Rect::FromSize(0, 0, sheet_.width + kSheetRoom, sheet_.height + 30), kStyles, kExStyles);
   Rect at = GetWindowRect(frame_.Main());
   MoveWindow(frame_.Main(), at.left, at.top, frame.Width(), frame.Height(), true);
   EnableWindow(Item(kCreateButton), true);

@@ -72,6 +72,17 @@ float LayoutLeftColumn(const GuiRect& screen) {
   return left + 10;
 }
 
+// How far a framed object's frame reaches above its rectangle (the object
+// is laid out first).
+float FrameAbove(GuiObject* object) {
+  if (!object) return 0;
+  GuiRect screen{};
+  Dialog().gui->GetScreenRect(object, &screen);
+  const GuiRect& frame = object->decorationRect;
+  if (frame.y2 <= frame.y1) return 0;
+  return std::fmax(0.0f, screen.y1 - frame.y1);
+}
+
 void SetChecked(SetupGroup* group, int16_t on) {
   IButton* button = group ? ButtonOf(group->button) : nullptr;
   if (button && button->SetChecked) button->SetChecked(group->button, on);
@@ -144,7 +155,9 @@ void LayoutDesktop() {
   const float middle = std::trunc(0.5f * (left + screen.x2));
   Place(dialog.componentsLabel, left + 15, 3);
   Place(dialog.infoLabel, middle + 15, 3);
-  const float top = RectOf(dialog.infoLabel).y2 + 3;
+  // The panes' frames lie outside their rectangles: the headings stay clear of them.
+  const float top = std::fmax(RectOf(dialog.componentsLabel).y2, RectOf(dialog.infoLabel).y2) + 3 +
+                    FrameAbove(dialog.componentPane);
   PlaceRect(dialog.pagePane, left, split, screen.x2 - 6, screen.y2 - 6);
   PlaceRect(dialog.descriptionPane, middle + 15, top, screen.x2 - 6, split - 10);
   PlaceRect(dialog.componentPane, left, top, middle, split - 10);

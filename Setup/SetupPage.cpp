@@ -14,6 +14,12 @@ namespace {
 constexpr float kComboWidth = 250;
 constexpr float kDropDownHeight = 100;
 constexpr float kRangeWidth = 200;
+// Between a name and the column of values, and between two rows.
+constexpr float kColumnGap = 10;
+constexpr float kRowGap = 2;
+// An edit's text starts a few pixels in and its cursor stands after it.
+constexpr float kEditPadding = 12;
+constexpr const char* kNextStartNote = "at next start";
 
 bool IsShownKind(const SetupEntry& entry) {
   const int kind = SetupEntryKindOf(entry);
@@ -107,13 +113,14 @@ bool FillPair(SetupRow& row, float y) {
   row.controls[0] = label;
   const char* split = std::strchr(entry.value, 'x');
   if (!split) return false;
-  const float width = TextWidth("9999", label) + 5;
+  const float width = TextWidth("9999", label) + kEditPadding;
   const float height = FontHeight(label) + 4;
   row.controls[1] = AddEdit(row, Right(label) + 5, y, width, height,
                             std::string(entry.value, size_t(split - entry.value)));
   const float xAt = Right(row.controls[1]) + 3;
   const LabelParams params{.text = "x", .alignment = ALIGN_LEFT, .autoSize = 0, .lineSpacing = 1.0f, .fill = 0};
-  const GuiRect xRect{xAt, y, xAt + 4, y + FontHeight(label)};
+  const float xWidth = std::fmax(TextWidth("x", label), 5);
+  const GuiRect xRect{xAt, y, xAt + xWidth - 1, y + FontHeight(label)};
   row.controls[2] = Dialog().gui->CreateObject(GUI_LABEL, Page(row), &xRect, &params);
   row.controls[3] = AddEdit(row, Right(row.controls[2]) + 3, y, width, height, split + 1);
   row.controls[4] = AddCheckBox(row, Right(row.controls[3]) + 3, y, "", true);
@@ -165,16 +172,77 @@ int CountShownEntries(ItemList* entries) {
   return count;
 }
 
+// Rows whose name stands in a label of its own before the controls of the value.
+bool HasValueColumn(const SetupRow& row) {
+  switch (SetupEntryKindOf(*row.entry)) {
+    case SE_CHOICE:
+    case SE_NUMBER:
+    case SE_PAIR:
+    case SE_BUTTON_BINDING:
+    case SE_AXIS_BINDING: return row.controls[0] && row.controls[1];
+    default: return false;
+  }
+}
+
+void MoveBy(GuiObject* object, float dx) {
+  if (object && dx != 0) Dialog().gui->SetX(object, RectOf(object).x1 + dx);
+}
+
+// The values of all rows start in one column, right of the widest name, so
+// that ranges and their value labels line up and no value runs into its name.
+void AlignValues(SetupPage& page) {
+  float column = 0;
+  for (int i = 0; i < page.rowCount; ++i)
+    if (HasValueColumn(page.rows[i])) column = std::fmax(column, Right(page.rows[i].controls[0]) + kColumnGap);
+  for (int i = 0; i < page.rowCount; ++i) {
+    SetupRow& row = page.rows[i];
+    if (!HasValueColumn(row)) continue;
+    const float dx = column - RectOf(row.controls[1]).x1;
+    for (int c = 1; c < kRowControls; ++c) MoveBy(row.controls[c], dx);
+  }
+}
+
+// "at next start" after the last control of each row whose entry is taken
+// at the component's next start.
+void AddNotes(SetupPage& page) {
+  for (int i = 0; i < page.rowCount; ++i) {
+    SetupRow& row = page.rows[i];
+    if (!SetupEntryAtNextStart(*row.entry)) continue;
+    float right = 0, top = 0;
+    bool any = false;
+    for (GuiObject* control : row.controls) {
+      if (!control) continue;
+      const GuiRect r = RectOf(control);
+      if (!any || r.x2 > right) right = r.x2;
+      top = any ? std::fmin(top, r.y1) : r.y1;
+      any = true;
+    }
+    if (!any) continue;
+    row.note = AddLabel(row, right + kColumnGap, top + 2, kNextStartNote);
+    if (row.note && row.entry->hidden) SetVisible(row.note, false);
+  }
+}
+
 void FillRows(SetupPage& page, ItemList* entries) {
   float y = 1, right = 0;
   int n = 0;
   for (void* item = entries->First(); item && n < page.rowCount; item = entries->Next()) {
     auto* entry = static_cast<SetupEntry*>(item);
     if (!entry || !entry->value || !IsShownKind(*entry)) continue;
+    if (n > 0) y += kRowGap;
     SetupRow& row = page.rows[n++];
     row.entry = entry;
     row.page = &page;
     FillRow(row, y, right);
+  }
+  AlignValues(page);
+  AddNotes(page);
+  for (int i = 0; i < page.rowCount; ++i) {
+    const SetupRow& row = page.rows[i];
+    if (SetupEntryKindOf(*row.entry) == SE_PAIR && !row.controls[1]) continue;  // counts for nothing
+    for (GuiObject* control : page.rows[i].controls)
+      if (control) right = std::fmax(right, RectOf(control).x2);
+    if (page.rows[i].note) right = std::fmax(right, RectOf(page.rows[i].note).x2);
   }
   Dialog().gui->SetWidth(page.object, right + 2);
   Dialog().gui->SetHeight(page.object, y + 100);

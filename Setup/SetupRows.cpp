@@ -97,6 +97,7 @@ SetupRow* RowOfEntry(SetupPage& page, const SetupEntry* entry) {
 
 void ShowRow(SetupRow& row) {
   for (GuiObject* control : row.controls) SetVisible(control, !row.entry->hidden);
+  if (row.note) SetVisible(row.note, !row.entry->hidden);
 }
 
 bool IsType(GuiObject* control, int32_t type) { return control && Dialog().gui->GetType(control) == type; }

@@ -38,6 +38,7 @@ struct SetupRow {
   SetupEntry* entry;
   GuiObject* controls[kRowControls];  // null where the row has fewer
   SetupPage* page;
+  GuiObject* note;  // "at next start" beside an entry taken at the next start, or null
 };
 
 struct SetupPage {

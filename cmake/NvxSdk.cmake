@@ -3,6 +3,7 @@
 #   P/lib/libnvx-module.a           the shared code a module links
 #   P/lib/cmake/NVX/                find_package(NVX): the target NVX::module
 #   P/lib/pkgconfig/nvx-module.pc   the same for pkg-config
+#   P/bin/nvx-module                the module checker (tools/nvx-module)
 # Included from shared/CMakeLists.txt, after NVX_SDK_C_HEADERS,
 # NVX_SDK_CXX_HEADERS and the nvxmodule library are defined.
 include(CMakePackageConfigHelpers)

@@ -11,7 +11,9 @@
 #include "nvx/kernel/Alerts.h"
 #include "nvx/kernel/Kernel.h"
 #include "nvx/kernel/Wakeup.h"
+#include "nvx/pipe/KernelElection.h"
 #include "nvx/pipe/KernelPipe.h"
+#include "nvx/pipe/OfferedEntries.h"
 #include "nvx/programs/ProgramHandlerWindow.h"
 #include "platform/Os.h"
 #include "platform/display/DisplayBackend.h"
@@ -24,7 +26,8 @@ constexpr const char* kUsage =
     "Starts the NVX kernel from the folder of this executable. PROGRAM-ENTRY names an\n"
     "entry of folder Programs of Programs.ini: that program is started, and the kernel\n"
     "ends when no program is loaded any more. When a kernel is running already, the\n"
-    "entry is handed to it and this process ends.\n"
+    "entry is handed to it and this process ends (exit code 1 when that kernel has no\n"
+    "such entry, or when none lets it in within 10 seconds).\n"
     "Lines on standard input are console commands; printed lines go to standard output.\n"
     "SIGINT (Ctrl+C), SIGTERM and SIGHUP shut the kernel down in order; a second one ends\n"
     "the wait for programs that do not close.\n";
@@ -53,24 +56,30 @@ void EnterExecutableFolder(const char* argv0) {
   if (!folder.empty()) nvx::platform::ChangeDirectory(folder.c_str());
 }
 
-// The folder of the program that process runs, or "" when that cannot be told.
-std::string ProgramFolderOf(uint32_t processId) {
-  char path[4096];
-  return nvx::platform::ExecutablePathOf(processId, path, sizeof path) ? FolderOf(path) : std::string();
-}
-
 // One line for the second start: what became of its entry.
-void ReportForwarding(const std::string& argument, const nvx::KernelPipe::Forwarding& forwarding) {
+void ReportForwarding(const std::string& argument, const nvx::KernelElection& election,
+                      nvx::KernelElection::Outcome outcome) {
+  const nvx::KernelPipe::Forwarding& forwarding = election.Forwarding();
   std::string sent = nvx::KernelPipe::EncodeRequest(argument).substr(1);
-  std::string folder = forwarding.answered ? ProgramFolderOf(forwarding.threadId) : "";
-  std::string where = folder.empty() ? "" : " in " + folder;
-  if (!forwarding.answered)
-    std::printf(
-        "<kernel> The running kernel did not answer (it may be starting up or shutting down); '%s' was not "
-        "handed over.\n",
-        sent.c_str());
-  else if (sent.empty()) std::printf("<kernel> A kernel runs already%s; nothing to hand over.\n", where.c_str());
-  else std::printf("<kernel> Handed '%s' to the running kernel%s.\n", sent.c_str(), where.c_str());
+  std::string where = forwarding.root.empty() ? "" : " in " + forwarding.root;
+  switch (outcome) {
+    case nvx::KernelElection::Outcome::HandedOver:
+      if (sent.empty()) std::printf("<kernel> A kernel runs already%s; nothing to hand over.\n", where.c_str());
+      else std::printf("<kernel> Handed '%s' to the running kernel%s.\n", sent.c_str(), where.c_str());
+      return;
+    case nvx::KernelElection::Outcome::NotOffered:
+      std::fprintf(stderr,
+                   "<kernel> Can't find the program '%s' in folder Programs of '%s'; nothing was handed to the "
+                   "running kernel%s.\n",
+                   nvx::OfferedEntries::EntryName(sent).c_str(), forwarding.programsIni.c_str(), where.c_str());
+      return;
+    default:
+      std::fprintf(stderr,
+                   "<kernel> No kernel let this start in within %d seconds (one is starting up or shutting down "
+                   "and holds '%s'); '%s' was not handed over.\n",
+                   nvx::KernelElection::kWaitForKernelMs / 1000,
+                   nvx::KernelPipe::LockPath(election.SocketPath()).c_str(), sent.c_str());
+  }
 }
 
 // The line after a pipe message box: where the socket was to be, and why not.
@@ -125,11 +134,23 @@ int main(int argc, char** argv) {
   nvx::platform::IgnoreBrokenPipes();
   EnterExecutableFolder(argv[0]);
   std::string argument = ArgumentText(argc, argv);
-  nvx::KernelPipe::Forwarding forwarding = nvx::KernelPipe::ForwardToRunningKernel(argument);
-  if (forwarding.reached) {
-    ReportForwarding(argument, forwarding);
-    return 0;
+  nvx::KernelElection election;
+  nvx::KernelElection::Outcome outcome = election.Run(argument);
+  switch (outcome) {
+    case nvx::KernelElection::Outcome::Kernel: break;
+    case nvx::KernelElection::Outcome::HandedOver: ReportForwarding(argument, election, outcome); return 0;
+    case nvx::KernelElection::Outcome::NotOffered:
+    case nvx::KernelElection::Outcome::NoAnswer: ReportForwarding(argument, election, outcome); return 1;
+    case nvx::KernelElection::Outcome::NoSafePlace:
+      nvx::Alerts::Error("FAULT", "Unable to establish Security Attributes for Pipe!");
+      std::fprintf(stderr, "<kernel> Kernel pipe: no private folder for it (%s)\n", election.Failure().c_str());
+      return 1;
+    case nvx::KernelElection::Outcome::LockFailed:
+      nvx::Alerts::Error("FEHLER", "Kann Pipe nicht erstellen!");
+      std::fprintf(stderr, "<kernel> Kernel pipe lock %s\n", election.Failure().c_str());
+      return 1;
   }
+  // The lock stays with this process, the kernel, until it ends.
   int code = RunKernel(argument);
   nvx::platform::StopDisplay();  // the kernel's windows are gone
   return code;

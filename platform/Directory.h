@@ -18,6 +18,7 @@ bool MakeDirectory(const char* path);
 bool RemoveDirectory(const char* path);                     // Only an empty one.
 bool DeleteFile(const char* path);                          // Not a directory.
 bool RenamePath(const char* oldPath, const char* newPath);  // Never replaces.
+bool TruncateFile(const char* path, uint64_t size);         // Cuts an existing file to the size.
 // The root folders of the file systems; null past the last one.
 const char* DriveRoot(int index);
 bool ExecutablePath(char* buffer, size_t capacity);

@@ -19,10 +19,16 @@ class LocalSocket {
   // A non-blocking listening socket; a stale socket file of this user is
   // replaced. -1 on failure, with the reason.
   static int Listen(const std::string& path, std::string* reason = nullptr);
+  // Listen in two steps: the socket file is made at once, while clients
+  // are refused until StartListening.
+  static int Bind(const std::string& path, std::string* reason = nullptr);
+  static bool StartListening(int fd, std::string* reason = nullptr);
   // A non-blocking accepted client, or -1.
   static int Accept(int listener);
   // The peer's user id is this process's.
   static bool PeerIsSameUser(int fd, uint32_t* peerUid);
+  // The process at the other end (for a client: the one that listens), or 0.
+  static uint32_t PeerProcess(int fd);
   static void SetReceiveTimeout(int fd, int milliseconds);
   // Sends all bytes without raising SIGPIPE; false on failure.
   static bool SendAll(int fd, const void* data, size_t length);

@@ -24,7 +24,7 @@ NVX_CONSTANT(EngineHandle, kNoEngineHandle, -1);
 NVX_CONSTANT(EngineHandle, kNoSpriteArchive, 0);
 
 // Codes the engine passes to its notification functions.
-typedef enum EngineNotifyCode NVX_ENUM_BASE(int) {
+typedef enum NVX_ENUM(EngineNotifyCode, int) {
   ENGINE_SCREEN_RESIZED = 4,  // the screen size followed the window; ask GetScreenSize again
   ENGINE_RESOURCES_LOST = 5,  // pictures must be loaded again
 } EngineNotifyCode;

@@ -9,7 +9,7 @@ typedef void* ArchiveHandle;
 typedef void* ContentHandle;
 
 // Operation codes asked through Supports.
-typedef enum ArchiverOperation NVX_ENUM_BASE(int) {
+typedef enum NVX_ENUM(ArchiverOperation, int) {
   ARCHIVER_CREATE_CONTENTS = 2,
   ARCHIVER_REMOVE_CONTENTS = 3,
   ARCHIVER_DEFRAGMENT = 4,

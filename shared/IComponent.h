@@ -11,7 +11,7 @@ struct IComponent {
 NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IComponent) == 4);
 
 // Device kinds as the device manager knows them.
-typedef enum DeviceKind NVX_ENUM_BASE(int) {
+typedef enum NVX_ENUM(DeviceKind, int) {
   DEVICE_CONTROLLER = 1,
   DEVICE_ENGINE = 2,
   DEVICE_GUI = 3,

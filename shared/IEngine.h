@@ -45,7 +45,7 @@ struct IEngine {
   void (*DrawRectOutline)(const EngineRect* rect, const EngineColor* color);
   EngineHandle (*OpenSpriteArchive)(const char* name);  // 0 on failure
   void (*CloseSpriteArchive)(EngineHandle archive);
-  void (*Slot24)(void);                                                    // null
+  void (*Slot24)(void);                                                // null
   EngineHandle (*LoadSprite)(EngineHandle archive, const char* name);  // -1 on failure
   void (*FreeSprite)(EngineHandle sprite);
   void (*Slot27)(void);  // null

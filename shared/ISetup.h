@@ -4,7 +4,7 @@
 
 typedef struct ItemList ItemList;
 
-typedef enum SetupEntryKind NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(SetupEntryKind, int32_t) {
   SE_GROUP = 1,
   SE_DESCRIPTION = 2,
   SE_TITLE = 3,
@@ -26,12 +26,16 @@ struct SetupEntry {
   int16_t hidden;
 };
 
+// Bits 8 to 15 of the type: marks beside the kind and the variant.
+#define SE_AT_NEXT_START 0x100  // the value is taken at the component's next start
+
 #ifdef __cplusplus
 inline int SetupEntryKindOf(const SetupEntry& entry) { return entry.type & 0xFF; }
 inline int SetupEntryVariantOf(const SetupEntry& entry) { return (entry.type >> 16) & 0xFFFF; }
+inline bool SetupEntryAtNextStart(const SetupEntry& entry) { return (entry.type & SE_AT_NEXT_START) != 0; }
 #endif
 // The kind and the variant of an entry's type, in either language.
-#define NVX_SETUP_KIND(type) ((int)((type) & 0xFF))
+#define NVX_SETUP_KIND(type) ((int)((type)&0xFF))
 #define NVX_SETUP_VARIANT(type) ((int)(((type) >> 16) & 0xFFFF))
 
 typedef struct ISetup ISetup;

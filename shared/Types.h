@@ -39,13 +39,16 @@ typedef NvxFlag (*CommandHandler)(const char* command);
 #define NVX_STATIC_ASSERT(condition) _Static_assert(condition, #condition)
 #endif
 
-// NVX_ENUM_BASE(type): the enum's underlying type where the language has
-// one to give (C++); C enums are int-sized. No record holds an enum field,
-// so layouts do not depend on it.
+// typedef enum NVX_ENUM(name, type) { ... } name;
+// The enum with its underlying type where the language has one to give
+// (C++); C enums are int-sized. No record holds an enum field, so layouts
+// do not depend on it.
 #ifdef __cplusplus
-#define NVX_ENUM_BASE(type) : type
+// clang-format off
+#define NVX_ENUM(name, type) name : type
+// clang-format on
 #else
-#define NVX_ENUM_BASE(type)
+#define NVX_ENUM(name, type) name
 #endif
 
 // NVX_CONSTANT(type, name, value): a typed constant in C++, an enumerator

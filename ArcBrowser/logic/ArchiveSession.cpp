@@ -4,6 +4,10 @@
 #include <cstdio>
 
 #include "ArcBrowser/logic/ExtractPaths.h"
+#include "WadVault/engine/WadDamage.h"
+#include "WadVault/engine/WadPath.h"
+#include "WadVault/engine/WadRecords.h"
+#include "WadVault/engine/WholeFile.h"
 #include "shared/Say.h"
 
 namespace nvx::arcbrowser {
@@ -52,11 +56,56 @@ bool ArchiveSession::Supports(int operation) const {
   return archiver_ && archiver_->Supports && archiver_->Supports(operation) != 0;
 }
 
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return Lower(x) == Lower(y);
+         });
+}
+
+bool HandlesWad(const IArchiver& archiver) {
+  for (int i = 0; archiver.GetExtension; ++i) {
+    const char* extension = archiver.GetExtension(i);
+    if (!extension) break;
+    if (SameName(extension, "wad")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The archiver knows its format; for WAD archives the browser asks the
+// shared checker what the file holds, since the table cannot tell.
+void ArchiveSession::Inspect(const std::string& path) {
+  path_ = path;
+  damage_.clear();
+  refusal_.clear();
+  cutContents_.clear();
+  nameLimit_ = 0;
+  if (!HandlesWad(*archiver_)) return;
+  nameLimit_ = wad::kMaxNameLength;
+  char completed[wad::kPathCapacity];
+  if (wad::CompleteArchivePath(path.c_str(), completed, sizeof completed)) path_ = completed;
+  wad::FileVerdict verdict = wad::InspectArchiveFile(kernel_, fs_, path_.c_str());
+  if (!verdict.opens) return;
+  damage_ = verdict.damage;
+  cutContents_ = verdict.cutContents;
+  if (!damage_.empty()) {
+    refusal_ = "The archive is damaged: " + damage_ + ".\nIt is open read-only; nothing is written to it.";
+  } else if (!verdict.writable) {
+    refusal_ = "The archive file cannot be written.\nIt is open read-only; nothing is written to it.";
+  }
+}
+
 bool ArchiveSession::Open(const std::string& path) {
   Close();
   if (!archiver_ || !archiver_->OpenArchive) return false;
   archive_ = archiver_->OpenArchive(path.c_str());
   open_ = archive_ != nullptr;
+  if (open_) Inspect(path);
   return open_;
 }
 
@@ -65,6 +114,7 @@ bool ArchiveSession::Create(const std::string& path) {
   if (!archiver_ || !archiver_->CreateArchive) return false;
   archive_ = archiver_->CreateArchive(path.c_str());
   open_ = archive_ != nullptr;
+  if (open_) Inspect(path);
   return open_;
 }
 
@@ -73,6 +123,31 @@ void ArchiveSession::Close() {
   if (archiver_->CloseArchive) archiver_->CloseArchive(archive_);
   archive_ = nullptr;
   open_ = false;
+  path_.clear();
+  damage_.clear();
+  refusal_.clear();
+  cutContents_.clear();
+}
+
+bool ArchiveSession::RefusesWrites(SessionReporter& reporter) const {
+  if (refusal_.empty()) return false;
+  std::string line = refusal_;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  Print("ArcBrowser: " + line + "\n");
+  reporter.ShowError(refusal_);
+  return true;
+}
+
+// Why a content of that name cannot be made; empty when nothing is known
+// against it.
+std::string ArchiveSession::AddRefusal(const std::string& name) const {
+  if (nameLimit_ && name.size() > nameLimit_) {
+    return "The name '" + name + "' is longer than " + std::to_string(nameLimit_) + " characters.";
+  }
+  for (const std::string& taken : ContentNames()) {
+    if (SameName(taken, name)) return "A content named '" + taken + "' exists already.";
+  }
+  return "";
 }
 
 std::vector<std::string> ArchiveSession::ContentNames() const {
@@ -88,7 +163,7 @@ std::vector<std::string> ArchiveSession::ContentNames() const {
 
 ArchiveSession::AddResult ArchiveSession::AddFiles(const std::string& folder, const std::vector<std::string>& names,
                                                    SessionReporter& reporter) {
-  if (!open_) return AddResult::Stopped;
+  if (!open_ || RefusesWrites(reporter)) return AddResult::Stopped;
   Buffer buffer(kernel_);
   AddResult result = AddResult::Done;
   for (const std::string& name : names) {
@@ -107,10 +182,14 @@ bool ArchiveSession::AddOne(const std::string& folder, const std::string& path, 
   char bytes[32];
   std::snprintf(bytes, sizeof bytes, " (%u bytes) ", static_cast<unsigned>(std::max(size, 0)));
   Print("ArcBrowser: Adding file " + name + bytes + "!\n");
-  ContentHandle content = archiver_->CreateContent ? archiver_->CreateContent(archive_, name.c_str()) : nullptr;
+  std::string refusal = AddRefusal(name);
+  ContentHandle content = nullptr;
+  if (refusal.empty() && archiver_->CreateContent) content = archiver_->CreateContent(archive_, name.c_str());
   if (!content) {
-    reporter.ShowError("Could not create NVX-Archive content!");
+    if (refusal.empty()) refusal = "Look at the console for details!";
+    reporter.ShowError("Could not create NVX-Archive content!\n" + refusal);
     Print("ArcBrowser: Could not create NVX-Archive content!\n");
+    Print("ArcBrowser: " + refusal + "\n");
     result = AddResult::Stopped;
     return false;
   }
@@ -148,9 +227,10 @@ bool ArchiveSession::CopyIntoContent(FileHandle* file, ContentHandle content, in
   return true;
 }
 
-void ArchiveSession::Remove(const std::vector<std::string>& names) {
-  if (!open_ || !archiver_->RemoveContent) return;
+bool ArchiveSession::Remove(const std::vector<std::string>& names, SessionReporter& reporter) {
+  if (!open_ || !archiver_->RemoveContent || RefusesWrites(reporter)) return false;
   for (const std::string& name : names) archiver_->RemoveContent(archive_, name.c_str());
+  return true;
 }
 
 bool ArchiveSession::Extract(const std::vector<std::string>& names, const std::string& folder,
@@ -159,11 +239,21 @@ bool ArchiveSession::Extract(const std::vector<std::string>& names, const std::s
   std::string target = Joined(folder, "");
   Print("ArcBrowser: Extracting to folder " + target + "...\n");
   Buffer buffer(kernel_);
+  std::string skipped;
   for (const std::string& name : names) {
-    if (!ExtractOne(name, target, buffer, reporter)) return false;
+    auto cut = std::find_if(cutContents_.begin(), cutContents_.end(),
+                            [&](const auto& content) { return content.first == name; });
+    if (cut != cutContents_.end()) {
+      Print("ArcBrowser: Not extracting " + name + ": " + cut->second + "!\n");
+      skipped += "\n" + cut->second + ".";
+    } else if (!ExtractOne(name, target, buffer, reporter)) {
+      return false;
+    }
     if (!reporter.KeepGoing()) return false;
   }
-  return true;
+  if (skipped.empty()) return true;
+  reporter.ShowError("The archive is damaged; these contents were left out:" + skipped);
+  return false;
 }
 
 bool ArchiveSession::ExtractOne(const std::string& name, const std::string& folder, Buffer& buffer,
@@ -177,17 +267,17 @@ bool ArchiveSession::ExtractOne(const std::string& name, const std::string& fold
     return false;
   }
   std::string outputName = OutputName(name);
-  std::string output = folder + outputName;
-  // Opening for writing creates the file or empties the one there.
-  FileHandle* file = outputName.empty() || !buffer.Data() ? nullptr : fs_->OpenWrite(output.c_str());
-  if (!file) {
+  // The file takes its name only once the whole content is in it; a file
+  // there before stays as it was when the copy fails.
+  wad::WholeFile file(fs_, folder + outputName);
+  if (outputName.empty() || !buffer.Data() || !file.Open()) {
     archiver_->CloseContent(content);
     Print("ArcBrowser: Could not create the output file " + name + "!\n");
     reporter.ShowError("Could not create output file!");
     return false;
   }
   CopyOutcome outcome = CopyOutOfContent(content, file, buffer);
-  if (!fs_->Close(file)) outcome = CopyOutcome::WriteFailed;
+  if (outcome == CopyOutcome::Copied && !file.Commit()) outcome = CopyOutcome::WriteFailed;
   archiver_->CloseContent(content);
   if (outcome == CopyOutcome::ReadFailed) {
     std::string text = Formatted("ArcBrowser: Could not open NVX-Archive content %s!", name);
@@ -202,19 +292,32 @@ bool ArchiveSession::ExtractOne(const std::string& name, const std::string& fold
 
 // A content that reads short, or a file that takes fewer bytes than given,
 // would leave a truncated file behind that looks whole.
-ArchiveSession::CopyOutcome ArchiveSession::CopyOutOfContent(ContentHandle content, FileHandle* file, Buffer& buffer) {
+ArchiveSession::CopyOutcome ArchiveSession::CopyOutOfContent(ContentHandle content, wad::WholeFile& file,
+                                                             Buffer& buffer) {
   uint32_t left = archiver_->GetContentSize(content);
   while (left > 0) {
     uint32_t piece = std::min<uint32_t>(left, kCopyPiece);
     if (archiver_->ReadContent(content, buffer.Data(), piece) != piece) return CopyOutcome::ReadFailed;
-    if (fs_->Write(file, buffer.Data(), int(piece)) != int(piece)) return CopyOutcome::WriteFailed;
+    if (!file.Write(buffer.Data(), int(piece))) return CopyOutcome::WriteFailed;
     left -= piece;
   }
   return CopyOutcome::Copied;
 }
 
-void ArchiveSession::Defragment() {
-  if (open_ && archiver_->Defragment) archiver_->Defragment(archive_);
+// The file's size before and after tells whether anything was gained; the
+// archiver's flag only whether the archive is compact now.
+ArchiveSession::DefragResult ArchiveSession::Defragment(SessionReporter& reporter) {
+  DefragResult result{DefragResult::Failed, 0, 0};
+  if (!open_ || !archiver_->Defragment || RefusesWrites(reporter)) return result;
+  result.sizeBefore = fs_->GetFileSize(path_.c_str());
+  bool compact = archiver_->Defragment(archive_) != 0;
+  result.sizeAfter = fs_->GetFileSize(path_.c_str());
+  if (!compact) {
+    Fail(reporter, "The archive could not be defragmented!\nLook at the console for details!");
+  } else {
+    result.kind = result.sizeAfter < result.sizeBefore ? DefragResult::Compacted : DefragResult::NothingToGain;
+  }
+  return result;
 }
 
 }  // namespace nvx::arcbrowser

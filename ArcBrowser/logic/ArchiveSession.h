@@ -4,11 +4,16 @@
 // archive access goes through the archiver's table and every disk file
 // through the kernel file system; the window only chooses and shows.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/IArchiver.h"
 #include "shared/IFileSystem.h"
 #include "shared/IKernel.h"
+
+namespace nvx::wad {
+class WholeFile;
+}
 
 namespace nvx::arcbrowser {
 
@@ -38,9 +43,19 @@ class ArchiveSession {
   bool Supports(int operation) const;
 
   bool IsOpen() const { return open_; }
+  // A WAD archive is checked as it opens, with the code nvx-wad uses: a
+  // damaged one is read (list, extract what is intact) and never written.
   bool Open(const std::string& path);
   bool Create(const std::string& path);
   void Close();
+  // The damage found at open, empty when none.
+  const std::string& Damage() const { return damage_; }
+  // Why nothing may be written to the open archive, empty when it may.
+  const std::string& WriteRefusal() const { return refusal_; }
+  // True, after a line and a box naming the reason, when nothing may be written.
+  bool RefusesWrites(SessionReporter& reporter) const;
+  // The archive file's path as the archiver completed it.
+  const std::string& ArchivePath() const { return path_; }
 
   // Names in the archive's own order, up to the first null.
   std::vector<std::string> ContentNames() const;
@@ -50,11 +65,19 @@ class ArchiveSession {
   // content could not be made, the files after it were left out. Broken: a
   // file could not be copied whole; the operation ended there.
   AddResult AddFiles(const std::string& folder, const std::vector<std::string>& names, SessionReporter& reporter);
-  void Remove(const std::vector<std::string>& names);
-  // Writes each content into the folder under the last part of its name.
-  // True when every content was written.
+  // False, after the box, when the archive may not be written.
+  bool Remove(const std::vector<std::string>& names, SessionReporter& reporter);
+  // Writes each content into the folder under the last part of its name; a
+  // file appears only with the whole content in it. A content cut short is
+  // left out and the others are written. True when every content was written.
   bool Extract(const std::vector<std::string>& names, const std::string& folder, SessionReporter& reporter);
-  void Defragment();
+
+  struct DefragResult {
+    enum Kind { Compacted, NothingToGain, Failed } kind;
+    int sizeBefore;
+    int sizeAfter;
+  };
+  DefragResult Defragment(SessionReporter& reporter);
 
  private:
   class Buffer;
@@ -66,13 +89,21 @@ class ArchiveSession {
                        SessionReporter& reporter);
   bool ExtractOne(const std::string& name, const std::string& folder, Buffer& buffer, SessionReporter& reporter);
   enum class CopyOutcome { Copied, ReadFailed, WriteFailed };
-  CopyOutcome CopyOutOfContent(ContentHandle content, FileHandle* file, Buffer& buffer);
+  CopyOutcome CopyOutOfContent(ContentHandle content, wad::WholeFile& file, Buffer& buffer);
 
   IKernel* kernel_;
   IFileSystem* fs_;
+  std::string AddRefusal(const std::string& name) const;
+  void Inspect(const std::string& path);
+
   IArchiver* archiver_ = nullptr;
   ArchiveHandle archive_ = nullptr;
   bool open_ = false;
+  std::string path_;
+  std::string damage_;
+  std::string refusal_;
+  std::vector<std::pair<std::string, std::string>> cutContents_;  // name, what is missing
+  size_t nameLimit_ = 0;  // 0: the archiver's names have no known limit
 };
 
 }  // namespace nvx::arcbrowser

@@ -9,6 +9,7 @@
 #include "platform/canvas/Png.h"
 #include "platform/canvas/Rect.h"
 #include "testing/KernelProcess.h"
+#include "testing/TextFitLog.h"
 #include "testing/TestTree.h"
 
 namespace nvx::arcbrowser::test {
@@ -32,12 +33,15 @@ class ArcBrowserRun : public WadFixture {
   int Run(const std::string& script) {
     WriteFile(Path("script.txt"), script);
     KernelProcess kernel(tree, {"ArcBrowser"},
-                         {"NVX_AUTOMATION=" + Path("script.txt"), "NVX_AUTOMATION_LOG=" + Path("log.txt")});
+                         {"NVX_AUTOMATION=" + Path("script.txt"), "NVX_AUTOMATION_LOG=" + Path("log.txt"),
+                          nvx::test::TextFitEnvironment(Path("fit.txt"))});
     int code = kernel.WaitExit(60000);
     kernel.JoinReaders();
     output = kernel.Output();
     errors = kernel.Errors();
     log = ReadFile(Path("log.txt"));
+    // The browser, its wait window and its boxes leave room for their captions.
+    nvx::test::ExpectTextsFit(Path("fit.txt"), script.find("\"ArcBrowser 1.0\"") != std::string::npos ? "ArcBrowser 1.0" : "");
     return code;
   }
   std::string KernelLog() const { return tree.Read("NVXKernel.log"); }
@@ -100,6 +104,8 @@ TEST_F(ArcBrowserRun, CreateAddListExtractRemoveAndReopen) {
                  "click " +
                  w +
                  " Defrag\n"
+                 "wait-window READY 20000\n"
+                 "click READY OK\n"
                  "click " +
                  w +
                  " \"Close Archive\"\n"
@@ -136,6 +142,13 @@ TEST_F(ArcBrowserRun, CreateAddListExtractRemoveAndReopen) {
   EXPECT_EQ(ReadFile(Path("out/big.bin")), big);
   EXPECT_EQ(ReadFile(Path("out/mid.bin")), mid);
   EXPECT_FALSE(fsys::exists(Path("out/zero.txt")));
+  // Defrag gave back the bytes of mid.bin and its record.
+  uintmax_t compact = fsys::file_size(Path("a.wad"));
+  EXPECT_EQ(compact, 40u + 2 * 52 + 40000);
+  EXPECT_NE(log.find("caption=\"READY\" text=\"The archive was defragmented: it went from " +
+                     std::to_string(compact + 52 + 1000) + " to " + std::to_string(compact) + " bytes.\""),
+            std::string::npos)
+      << log;
 
   // The list is sorted and, reopened, holds what was left.
   std::vector<std::string> left;
@@ -235,6 +248,71 @@ TEST_F(ArcBrowserRun, WrongPathsGetTheirBoxesAndTheWindowGoesOn) {
   EXPECT_EQ(ReadFile(Path("out/escape.txt")), "bad");
   EXPECT_FALSE(fsys::exists(Path("escape.txt")));
   EXPECT_FALSE(fsys::exists("/proc/nvx-arcbrowser-test.wad"));
+}
+
+// A cut archive, as "head -c 100" leaves it: it opens with a box naming the
+// damage, Add Files is refused with the same reason and writes nothing.
+TEST_F(ArcBrowserRun, ACutArchiveOpensReadOnlyAndAddFilesLeavesItAsItWas) {
+  ArchiveHandle good = archiver->CreateArchive(Path("good.wad").c_str());
+  ASSERT_NE(good, nullptr);
+  ContentHandle content = archiver->CreateContent(good, "file1.bin");
+  std::string bytes = Pattern(10000, 5);
+  archiver->WriteContent(content, bytes.data(), uint32_t(bytes.size()));
+  archiver->CloseContent(content);
+  archiver->CloseArchive(good);
+  WriteFile(Path("t100.wad"), ReadFile(Path("good.wad")).substr(0, 100));
+  WriteFile(Path("in/new.bin"), Pattern(50000, 6));
+  const std::string before = ReadFile(Path("t100.wad"));
+  std::string w = kWindow;
+  int code = Run("wait-window " + w +
+                 " 10000\n"
+                 "answer open-file " +
+                 Path("t100.wad") +
+                 "\n"
+                 "click " +
+                 w +
+                 " \"Open Archive\"\n"
+                 "wait-window WARNING 20000\n"
+                 "click WARNING OK\n"
+                 "wait-text " +
+                 w +
+                 " file1.bin\n"
+                 "answer open-file " +
+                 Path("in/new.bin") +
+                 "\n"
+                 "click " +
+                 w +
+                 " \"Add Files\"\n"
+                 "wait-window ERROR 20000\n"
+                 "click ERROR OK\n"
+                 "select " +
+                 w +
+                 " Contents file1.bin\n"
+                 "answer folder " +
+                 Path("out") +
+                 "\n"
+                 "click " +
+                 w +
+                 " Extract\n"
+                 "wait-window ERROR 20000\n"
+                 "click ERROR OK\n"
+                 "click " +
+                 w + " Quit\n");
+  EXPECT_EQ(code, 0) << output << errors;
+  ExpectScriptFinished();
+  const std::string damage = "the content 'file1.bin' is cut short: the file holds 8 of its 10000 bytes";
+  std::string missing;
+  EXPECT_TRUE(InOrder(log,
+                      {"caption=\"WARNING\" text=\"The archive is damaged: " + damage,
+                       "caption=\"ERROR\" text=\"The archive is damaged: " + damage +
+                           ".\\nIt is open read-only; nothing is written to it.\"",
+                       "caption=\"ERROR\" text=\"The archive is damaged; these contents were left out:\\n" + damage},
+                      &missing))
+      << missing << "\n"
+      << log;
+  EXPECT_EQ(output.find("Adding file"), std::string::npos) << output;
+  EXPECT_EQ(ReadFile(Path("t100.wad")), before);
+  EXPECT_TRUE(fsys::is_empty(Path("out")));
 }
 
 // Dark pixels in a button's place: its text, when the button is shown.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ArcBrowser/logic/DialogFolders.h"
 #include "WadFixture.h"
 
 namespace nvx::arcbrowser::test {
@@ -83,9 +84,14 @@ TEST_F(ArchiveSessionTest, AddsFilesInPiecesListsThemAndExtractsThemByteForByte)
   EXPECT_EQ(Printed(), "ArcBrowser: Extracting to folder " + Path("out") + "/...\n" +
                            "ArcBrowser: Extracting big.bin ...\nArcBrowser: Extracting empty.txt ...\n");
 
-  session->Remove({"small.bin"});
+  EXPECT_TRUE(session->Remove({"small.bin"}, reporter));
   EXPECT_EQ(session->ContentNames(), (std::vector<std::string>{"big.bin", "empty.txt"}));
-  session->Defragment();
+  ArchiveSession::DefragResult defrag = session->Defragment(reporter);
+  EXPECT_EQ(defrag.kind, ArchiveSession::DefragResult::Compacted);
+  EXPECT_EQ(defrag.sizeBefore, int(fsys::file_size(Path("a.wad"))) + 52 + 100);
+  EXPECT_EQ(defrag.sizeAfter, int(fsys::file_size(Path("a.wad"))));
+  EXPECT_EQ(session->Defragment(reporter).kind, ArchiveSession::DefragResult::NothingToGain);
+  EXPECT_TRUE(reporter.errors.empty());
   session->Close();
   ASSERT_TRUE(session->Open(Path("a.wad")));
   EXPECT_EQ(session->ContentNames(), (std::vector<std::string>{"big.bin", "empty.txt"}));
@@ -99,8 +105,12 @@ TEST_F(ArchiveSessionTest, ANameTakenAlreadyStopsTheFilesAfterIt) {
   ASSERT_EQ(session->AddFiles(Path("in"), {"x.txt"}, reporter), ArchiveSession::AddResult::Done);
   PrintRecorder::Clear();
   EXPECT_EQ(session->AddFiles(Path("in"), {"X.TXT", "after.txt"}, reporter), ArchiveSession::AddResult::Stopped);
-  EXPECT_EQ(reporter.errors, std::vector<std::string>{"Could not create NVX-Archive content!"});
-  EXPECT_NE(Printed().find("ArcBrowser: Could not create NVX-Archive content!\n"), std::string::npos) << Printed();
+  EXPECT_EQ(reporter.errors,
+            std::vector<std::string>{"Could not create NVX-Archive content!\nA content named 'x.txt' exists already."});
+  EXPECT_NE(Printed().find("ArcBrowser: Could not create NVX-Archive content!\n"
+                           "ArcBrowser: A content named 'x.txt' exists already.\n"),
+            std::string::npos)
+      << Printed();
   EXPECT_EQ(session->ContentNames(), std::vector<std::string>{"x.txt"});
 }
 
@@ -189,6 +199,104 @@ TEST_F(ArchiveSessionTest, ALongOperationEndsWhenTheWindowIsToClose) {
   reporter.stopAfter = 2;
   session->AddFiles(Path("in"), names, reporter);
   EXPECT_EQ(session->ContentNames(), (std::vector<std::string>{"f0", "f1"}));
+}
+
+// The archive of the first content's record and 8 of its bytes, as
+// "head -c 100" leaves it, and one whose last content is cut.
+TEST_F(ArchiveSessionTest, ADamagedArchiveIsReadAndNeverWritten) {
+  Input("file1.bin", Pattern(10000, 3));
+  Input("file2.bin", Pattern(500, 4));
+  Input("new.bin", "new");
+  ASSERT_TRUE(session->Create(Path("good.wad")));
+  ASSERT_EQ(session->AddFiles(Path("in"), {"file2.bin", "file1.bin"}, reporter), ArchiveSession::AddResult::Done);
+  session->Close();
+  std::string good = ReadFile(Path("good.wad"));
+  struct Case {
+    size_t size;
+    const char* damage;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {100, "the FAT entry at 592 reaches beyond the end of the file (100 bytes)", {"file2.bin"}},
+      {good.size() - 1, "the content 'file1.bin' is cut short: the file holds 9999 of its 10000 bytes",
+       {"file2.bin", "file1.bin"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    WriteFile(Path("t.wad"), good.substr(0, c.size));
+    std::string before = ReadFile(Path("t.wad"));
+    ASSERT_TRUE(session->Open(Path("t.wad")));
+    EXPECT_EQ(session->Damage(), c.damage);
+    EXPECT_EQ(session->ContentNames(), c.listed);
+    std::string refusal = std::string("The archive is damaged: ") + c.damage +
+                          ".\nIt is open read-only; nothing is written to it.";
+    reporter.errors.clear();
+    PrintRecorder::Clear();
+    EXPECT_EQ(session->AddFiles(Path("in"), {"new.bin"}, reporter), ArchiveSession::AddResult::Stopped);
+    EXPECT_FALSE(session->Remove({"file2.bin"}, reporter));
+    EXPECT_EQ(session->Defragment(reporter).kind, ArchiveSession::DefragResult::Failed);
+    EXPECT_EQ(reporter.errors, std::vector<std::string>(3, refusal));
+    EXPECT_NE(Printed().find(std::string("ArcBrowser: The archive is damaged: ") + c.damage), std::string::npos);
+    EXPECT_EQ(ReadFile(Path("t.wad")), before);
+
+    // What is whole comes out; a content cut short is left out, no file of it.
+    fsys::remove_all(Path("out"));
+    fsys::create_directories(Path("out"));
+    reporter.errors.clear();
+    EXPECT_FALSE(session->Extract(c.listed, Path("out"), reporter));
+    ASSERT_EQ(reporter.errors.size(), 1u);
+    std::string cut = c.size == 100 ? "the content 'file2.bin' is cut short: the file holds 8 of its 500 bytes"
+                                    : c.damage;
+    EXPECT_EQ(reporter.errors[0], "The archive is damaged; these contents were left out:\n" + cut + ".");
+    std::vector<std::string> written;
+    for (const auto& entry : fsys::directory_iterator(Path("out"))) written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, c.size == 100 ? std::vector<std::string>{} : std::vector<std::string>{"file2.bin"});
+    if (c.size != 100) {
+      EXPECT_EQ(ReadFile(Path("out/file2.bin")), Pattern(500, 4));
+    }
+    session->Close();
+    EXPECT_EQ(ReadFile(Path("t.wad")), before);
+  }
+}
+
+TEST_F(ArchiveSessionTest, AddingNamesEveryReasonOfARefusal) {
+  const std::string longName(40, 'n');
+  Input(longName, "long");
+  Input("taken", "taken");
+  ASSERT_TRUE(session->Create(Path("a.wad")));
+  ASSERT_EQ(session->AddFiles(Path("in"), {"taken"}, reporter), ArchiveSession::AddResult::Done);
+  EXPECT_EQ(session->AddFiles(Path("in"), {longName}, reporter), ArchiveSession::AddResult::Stopped);
+  EXPECT_EQ(session->AddFiles(Path("in"), {"TAKEN"}, reporter), ArchiveSession::AddResult::Stopped);
+  EXPECT_EQ(reporter.errors, (std::vector<std::string>{
+                                 "Could not create NVX-Archive content!\nThe name '" + longName +
+                                     "' is longer than 31 characters.",
+                                 "Could not create NVX-Archive content!\nA content named 'taken' exists already.",
+                             }));
+  EXPECT_EQ(session->ContentNames(), std::vector<std::string>{"taken"});
+}
+
+// Each dialog starts where it chose last, else in the archive's folder,
+// else in the home folder; a folder that went away is passed over.
+TEST_F(ArchiveSessionTest, DialogsStartWhereTheyChoseLast) {
+  fsys::create_directories(Path("home"));
+  fsys::create_directories(Path("archives"));
+  fsys::create_directories(Path("picked"));
+  const char* oldHome = std::getenv("HOME");
+  std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", Path("home").c_str(), 1);
+  DialogFolders folders(fs);
+  EXPECT_EQ(folders.StartFor("Open Archive"), Path("home"));
+  folders.ArchiveUsed(Path("archives/a.wad"));
+  EXPECT_EQ(folders.StartFor("Open Archive"), Path("archives"));
+  EXPECT_EQ(folders.StartFor("Add Files"), Path("archives"));
+  folders.Chose("Add Files", Path("picked"));
+  EXPECT_EQ(folders.StartFor("Add Files"), Path("picked"));
+  EXPECT_EQ(folders.StartFor("Open Archive"), Path("archives"));
+  fsys::remove(Path("picked"));
+  EXPECT_EQ(folders.StartFor("Add Files"), Path("archives"));
+  fsys::remove_all(Path("archives"));
+  EXPECT_EQ(folders.StartFor("Add Files"), Path("home"));
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 TEST_F(ArchiveSessionTest, ArchivesThatCannotBeOpenedOrCreated) {

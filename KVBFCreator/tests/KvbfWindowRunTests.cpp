@@ -59,7 +59,7 @@ class KvbfWindowRun : public ::testing::Test {
            kDialog + " " + dir.File("params.png") + "\n";
   }
   ScratchFolder dir;
-  ToolWindowRun run{dir};
+  ToolWindowRun run{dir, "KV Bitmap Font Creator 1.0"};
   const Bitmap sheet = FramedSheet();
 };
 
@@ -99,7 +99,7 @@ TEST_F(KvbfWindowRun, AFramedSheetGivesTheToolsFont) {
   // The window's client area is the sheet and the room around it.
   Bitmap main;
   ASSERT_TRUE(platform::LoadPngFile(dir.File("main.png"), main, nullptr));
-  EXPECT_EQ(main.width, sheet.width + 115);
+  EXPECT_EQ(main.width, sheet.width + 135);  // the sheet and the column of buttons
   EXPECT_EQ(main.height, sheet.height + 30);
   EXPECT_EQ(main.GetPixel(15 + 4, 20 + 3) & 0xFFFFFF, 0u);  // a frame line drawn in the pane
 }

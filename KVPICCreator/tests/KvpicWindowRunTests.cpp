@@ -10,6 +10,7 @@
 #include "testing/ContentFixtures.h"
 #include "testing/KernelProcess.h"
 #include "testing/TestTree.h"
+#include "testing/TextFitLog.h"
 
 namespace nvx::kvpic {
 namespace {
@@ -41,12 +42,15 @@ class KvpicWindowRun : public ::testing::Test {
     test::WriteBytes(dir.File("script.txt"), std::vector<uint8_t>(script.begin(), script.end()));
     test::KernelProcess kernel(
         tree, {"KVPICCreator"},
-        {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt")});
+        {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt"),
+         test::TextFitEnvironment(dir.File("fit.txt"))});
     int code = kernel.WaitExit(60000);
     kernel.JoinReaders();
     output = kernel.Output();
     auto bytes = ReadBytes(dir.File("log.txt"));
     log.assign(bytes.begin(), bytes.end());
+    // The converter, its dialogs and its boxes leave room for their captions.
+    test::ExpectTextsFit(dir.File("fit.txt"), "KVPIC Creator 1.0");
     return code;
   }
   void ExpectInLog(const std::vector<std::string>& pieces) {
@@ -134,6 +138,37 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
   }
 }
 
+// A person's steps with no pause between them: the click that gives the
+// field the keyboard is handled before the keys, and each key before the
+// next, however busy the machine.
+TEST_F(KvpicWindowRun, TheLevelsTypedRightAfterTheClickAreTheLevelsWritten) {
+  std::string w = kWindow;
+  int code = Run("wait-window " + w +
+                 " 10000\n"
+                 "answer messagebox NO\n"
+                 "drop " +
+                 w + " " + dir.File("pic.bmp") +
+                 "\n"
+                 "click \"Create Mipmaps \" #1010\n"
+                 "key END\nkey BACKSPACE\ntype 3\n"
+                 "click \"Create Mipmaps \" OK\n"
+                 "answer save-file " +
+                 dir.File("typed.kvp") +
+                 "\n"
+                 "click \"Created Mipmaps\" OK\n"
+                 "close " +
+                 w + "\n");
+  EXPECT_EQ(code, 0) << output;
+  ExpectInLog({"dialog dialog caption=\"Create Mipmaps \"", "dialog save-file caption=\"Select File to Save\""});
+  auto tool = RunTool("nvx-kvpic", "--levels 3 " + Quote(dir.File("pic.bmp")) + " " + Quote(dir.File("tool.kvp")),
+                      dir.File("tool"));
+  ASSERT_EQ(tool.exitCode, 0) << tool.err;
+  auto made = ReadBytes(dir.File("typed.kvp"));
+  ASSERT_GT(made.size(), 20u) << log;
+  EXPECT_EQ(test::Le32(made, 16), 3u) << log;
+  EXPECT_EQ(made, ReadBytes(dir.File("tool.kvp")));
+}
+
 TEST_F(KvpicWindowRun, NoAlphaAndTheDialogsDefaultsGiveTheToolsDefaults) {
   std::string w = kWindow;
   int code = Run("wait-window " + w +
@@ -214,7 +249,7 @@ TEST_F(KvpicWindowRun, ABitmapItCannotReadIsToldWithTheReasonOfTheTool) {
   const std::string suite = NVX_BMPSUITE;
   if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no BMP suite at " << suite;
   const std::vector<std::string> files = {suite + "/b/reallybig.bmp", suite + "/b/badbitcount.bmp",
-                                          suite + "/b/badrle.bmp"};
+                                          suite + "/b/shortfile.bmp"};
   std::string w = kWindow, dropped, steps;
   std::vector<std::string> boxes, lines;
   for (const std::string& file : files) {

@@ -29,7 +29,7 @@ class KvsWindowRun : public ::testing::Test {
  protected:
   int Kvs(const std::string& args) { return RunTool("nvx-kvs", args, dir.File("tool")).exitCode; }
   ScratchFolder dir;
-  ToolWindowRun run{dir};
+  ToolWindowRun run{dir, "KVS Creator 1.0"};
 };
 
 TEST_F(KvsWindowRun, CreateAddEditSaveAndReloadAsTheToolWrites) {

@@ -1,3 +1,5 @@
+// The combo box class. Sections: its data; then (each opens with a "// ---" line) opening and closing; geometry;
+// what the list and the field report; creation; the class table (with the mouse); the combo's own table.
 #include "KVWindows/classes/Combo.h"
 
 #include <cmath>
@@ -170,7 +172,8 @@ void CreateParts(ComboData& d, const ComboParams& p) {
   d.field = gui->CreateObject(GUI_EDIT, d.owner, &part, &edit);
   ListParams list = {.sortMode = p.sortMode, .capacity = p.capacity, .multiSelect = 0, .opaque = p.opaque};
   d.list = gui->CreateObject(GUI_LIST, nullptr, &part, &list);
-  ScrollPaneParams pane = {.bars = SCROLL_HORIZONTAL | SCROLL_VERTICAL,
+  // Bars only where the rows do not fit: a bar with nothing to scroll is noise.
+  ScrollPaneParams pane = {.bars = SCROLL_AUTOMATIC,
                            .content = d.list,
                            .repeatDelay = kPaneRepeatDelay,
                            .arrowSpeed = kPaneArrowLines * d.lineHeight};

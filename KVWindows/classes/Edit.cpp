@@ -1,3 +1,6 @@
+// The text edit class. Sections (each opens with a "// ---" line): selection helpers; the buffer; scrolling and
+// the cursor; changing the text; keys; mouse; geometry and focus; the class table (with drawing and
+// HandleEvent); the own table.
 #include "KVWindows/classes/Edit.h"
 
 #include <algorithm>
@@ -342,6 +345,13 @@ int32_t OnFocusLost(EditData& e) {
   return 1;
 }
 
+// The caret blinks when the edit is drawn; a focused edit asks to be drawn
+// once the blink is due, so it blinks in frames that draw nothing else.
+bool BlinkDue(const EditData& e) {
+  if (!e.owner || !(e.owner->flags & GF_FOCUSED) || e.readOnly) return false;
+  return Now() - e.blinkTime > uint32_t(Device().settings.textCursorDelay);
+}
+
 // --- the class table ---------------------------------------------------
 
 int32_t Query(void* classData, int32_t code) {
@@ -351,7 +361,7 @@ int32_t Query(void* classData, int32_t code) {
     case QueryType: return GUI_EDIT;
     case QueryCursor: return kTextCursorShape;
     case QueryRedraw: {
-      int32_t mark = e->redraw;
+      int32_t mark = e->redraw || BlinkDue(*e);
       e->redraw = 0;
       return mark;
     }

@@ -1,3 +1,5 @@
+// The list box class. Sections (each opens with a "// ---" line): geometry helpers; the scroll pane around the
+// list; sizes; selection; rows; drawing; input; the class table; the own table (ListBox* calls).
 #include "KVWindows/classes/ListBox.h"
 
 #include <algorithm>
@@ -503,9 +505,11 @@ void Draw(const DrawInfo* info, void* classData) {
   const GuiRect& d = info->screenRect;
   Rows rows = VisibleRows(*l, d, ClipOr(d));
   DrawBackgrounds(*l, *info, rows);
-  for (int32_t i = rows.first; i <= rows.last; ++i) DrawRow(*l, *info, i);
+  // The focus lightens the selected row under its text: over the text it
+  // would wash the text out towards the background.
   if ((info->flags & GF_FOCUSED) && rows.Contains(l->selection))
     FillRect(kFocusShade, RowSpan(*l, d, l->selection, l->selection));
+  for (int32_t i = rows.first; i <= rows.last; ++i) DrawRow(*l, *info, i);
 }
 
 int32_t HandleEvent(int32_t code, void* argument, void* classData) {

@@ -1,3 +1,6 @@
+// The scroll pane class. Sections: the pane's data, zones and press actions; scrolling, thumbs and the content
+// (SetContent, Adopt, Forget); then (each opens with a "// ---" line) hit zones and pointer tracking; drawing;
+// the class table; the pane's own table.
 #include "KVWindows/classes/ScrollPane.h"
 
 #include <cmath>

@@ -1,9 +1,8 @@
 #include "KVWindows/dialogs/NamedButton.h"
 
-#include <strings.h>
-
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
+#include "platform/Text.h"
 #include "shared/gui/GuiWidgets.h"
 
 namespace nvx::kvwindows {
@@ -13,7 +12,7 @@ const PredefButton* FindPredefButton(const char* name) {
   const Scheme& scheme = LoadedScheme();
   if (!scheme.buttons) return nullptr;
   for (int32_t i = 0; i < scheme.buttonCount; ++i) {
-    if (strcasecmp(scheme.buttons[i].name, name) == 0) return &scheme.buttons[i];
+    if (platform::CompareIgnoringCase(scheme.buttons[i].name, name) == 0) return &scheme.buttons[i];
   }
   return nullptr;
 }

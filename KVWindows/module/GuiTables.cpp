@@ -31,7 +31,7 @@ const char* Version() {
 }
 const char* Author() {
   static char buffer[64];
-  return Handed(buffer, "NVX developers");
+  return Handed(buffer, "The NVX developers");
 }
 
 void* Special() { return DeviceTable(); }

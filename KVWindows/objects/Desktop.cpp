@@ -5,6 +5,7 @@
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectState.h"
+#include "KVWindows/render/Damage.h"
 #include "KVWindows/scheme/Scheme.h"
 
 namespace nvx::kvwindows {
@@ -64,6 +65,7 @@ GuiObject* ModalRoot() { return Objects().modalRoot; }
 
 int OnEngineEvent(int code) {
   GuiHold hold;  // the engine may resize outside a frame
+  if (code == ENGINE_SCREEN_RESIZED || code == ENGINE_RESOURCES_LOST) DamageAll();  // new buffers, new pictures
   if (code == ENGINE_SCREEN_RESIZED && Objects().desktop) objects::SetDesktop(Objects().desktop);
   if (code == ENGINE_RESOURCES_LOST) ReloadBackground();
   return 1;

@@ -3,6 +3,7 @@
 
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
+#include "KVWindows/render/Damage.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
 
@@ -33,18 +34,34 @@ DrawInfo DrawInfoOf(const GuiObject* object) {
 
 // The border or frame around the object (under the decoration clip), then
 // the object itself under its own clip.
-void DrawObject(GuiObject* object, const GuiRect& clip, const GuiRect& decorationClip) {
+void DrawObjectIn(GuiObject* object, const DrawInfo& info, const GuiRect* clip, const GuiRect* decorationClip) {
   IEngine* engine = Device().engine;
-  const DrawInfo info = DrawInfoOf(object);
-  if (object->flags & GF_BORDER) {
-    engine->SetClip(&decorationClip);
+  if (decorationClip && (object->flags & GF_BORDER)) {
+    engine->SetClip(decorationClip);
     engine->DrawRectOutline(&object->decorationRect, info.paneColor);
-  } else if (object->flags & (GF_FRAME | GF_FRAME2)) {
-    engine->SetClip(&decorationClip);
+  } else if (decorationClip && (object->flags & (GF_FRAME | GF_FRAME2))) {
+    engine->SetClip(decorationClip);
     DrawFrame(object->decorationRect, (object->flags & GF_FRAME) != 0);
   }
-  engine->SetClip(&clip);
+  if (!clip) return;
+  engine->SetClip(clip);
   if (object->guiClass && object->guiClass->Draw) object->guiClass->Draw(&info, object->classData);
+}
+
+// A frame that draws only what changed draws the object once in each
+// changed rect it meets, its clips cut to that rect; the rects share no
+// pixel, so every pixel sees the objects' drawing once, in tree order.
+void DrawObject(GuiObject* object, const GuiRect& clip, const GuiRect& decorationClip) {
+  const DrawInfo info = DrawInfoOf(object);
+  const std::vector<GuiRect>* damage = DrawingDamage();
+  if (!damage) return DrawObjectIn(object, info, &clip, &decorationClip);
+  for (const GuiRect& rect : *damage) {
+    GuiRect body = clip, decoration = decorationClip;
+    const bool bodyShown = Intersect(body, rect);
+    const bool decorationShown = Intersect(decoration, rect);
+    if (bodyShown || decorationShown)
+      DrawObjectIn(object, info, bodyShown ? &body : nullptr, decorationShown ? &decoration : nullptr);
+  }
 }
 
 // Whether the object is drawn in this frame; r becomes the area it is drawn in.

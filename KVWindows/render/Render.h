@@ -9,14 +9,18 @@
 
 namespace nvx::kvwindows {
 
-// Starts the cursor animation clock (the object model's start).
+// Starts the cursor animation clock and forgets what earlier frames drew
+// (the object model's start): the next frame draws everything.
 void StartCursorAnimation(uint32_t time);
 
 // IGuiDevice.RenderFrame: BeginFrame; the frame step (kept when the time is
 // not later than the last frame's); the input pass; the desktop tree, then
 // the modal object over it (a black Clear without a desktop); a second input
 // pass at the kernel's time when the engine shows the cursor; SetClip(null);
-// the cursor; EndFrame.
+// the cursor; EndFrame. Only the area whose look changed since the last
+// frame is drawn (Damage.h): a frame in which nothing changed draws nothing
+// between BeginFrame and EndFrame, and still runs its input pass, frame
+// step and cursor animation clock.
 void RenderFrame(uint32_t time);
 
 // Draws the object and its subtree cut to clip (and to limit, when given).

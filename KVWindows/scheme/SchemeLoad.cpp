@@ -3,6 +3,7 @@
 #include <string>
 
 #include "KVWindows/module/GuiDevice.h"
+#include "KVWindows/render/Damage.h"
 #include "KVWindows/scheme/SchemeState.h"
 #include "KVWindows/scheme/SchemeValues.h"
 #include "platform/Os.h"
@@ -160,6 +161,7 @@ Scheme& LoadedScheme() { return scheme; }
 void ResetSchemeRecord() {
   scheme = EmptyScheme();
   SetCurrentCursor(nullptr);
+  DamageAll();  // every sprite, colour and font may look different now
 }
 
 NvxFlag LoadScheme(const char* name) {

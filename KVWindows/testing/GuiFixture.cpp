@@ -11,9 +11,9 @@
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "shared/ConfigFile.h"
-#include "testing/FakeKernel.h"
 #include "testing/MemoryFileSystem.h"
 #include "testing/PrintRecorder.h"
+#include "testing/TestKernel.h"
 
 namespace nvx::kvwindows::test {
 namespace {
@@ -60,8 +60,6 @@ void ReleaseTestControllers() {
   Device().config = nullptr;
 }
 
-uint32_t GetTime() { return testTime; }
-
 // The in-memory files, without folders: the scheme list finds no data folder.
 const char* NoCurrentDir() { return ""; }
 NvxFlag NoFolder(const char*) { return 0; }
@@ -76,17 +74,6 @@ IFileSystem* GetFileSystem() {
   }();
   return &fs;
 }
-IDeviceManager* GetDeviceManager() { return TestDeviceManager::Table(); }
-const char* GetRootDir() { return ""; }
-
-IKernel MakeKernel() {
-  IKernel kernel = *nvx::test::FakeKernel::Table(nvx::test::MemoryFileSystem::Table());
-  kernel.GetFileSystem = GetFileSystem;
-  kernel.GetDeviceManager = GetDeviceManager;
-  kernel.GetRootDir = GetRootDir;
-  kernel.GetTime = GetTime;
-  return kernel;
-}
 
 void ResetFakes() {
   nvx::test::PrintRecorder::Clear();
@@ -95,7 +82,7 @@ void ResetFakes() {
   RecordingController::ResetAll();
   TestDeviceManager::Reset();
   RecordingClass::ClearLog();
-  testTime = 0;
+  SetTestTime(0);
 }
 
 void PrepareDevice() {
@@ -140,12 +127,21 @@ void ForgetTestScheme() {
 
 }  // namespace
 
+// The test kernel on the memory files without folders, the recording
+// controllers' manager, an empty root and the test's time.
 IKernel* TestKernel() {
-  static IKernel kernel = MakeKernel();
-  return &kernel;
+  using nvx::test::TestKernel;
+  TestKernel::Plain(GetFileSystem());
+  TestKernel::SetDeviceManager(TestDeviceManager::Table());
+  TestKernel::SetRootDir("");
+  TestKernel::SetTime(testTime);
+  return TestKernel::Table();
 }
 
-void SetTestTime(uint32_t time) { testTime = time; }
+void SetTestTime(uint32_t time) {
+  testTime = time;
+  nvx::test::TestKernel::SetTime(time);
+}
 
 void FillTestScheme() {
   Scheme& scheme = LoadedScheme();

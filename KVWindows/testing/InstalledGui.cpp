@@ -56,6 +56,7 @@ std::string AddressedToTheEngine(const std::string& steps) {
 InstalledGui::InstalledGui(const InstalledGuiOptions& options) {
   setenv("NVX_AUDIO", "none", 1);
   kernel = std::make_unique<DeviceTestKernel>();
+  kernel->UseTestClock();
   fs::copy(fs::path(BuildRoot()) / "Data", kernel->Path("Data"),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::copy_file(fs::path(BuildRoot()) / "System/Config/Sound.ini", kernel->Path("System/Config/Sound.ini"),
@@ -79,7 +80,12 @@ void InstalledGui::Frame() { guiDevice->RenderFrame(0); }
 
 void InstalledGui::FrameNow() { guiDevice->RenderFrame(kernel->Kernel()->GetTime()); }
 
-void InstalledGui::FrameAfterInput() { guiDevice->RenderFrame(kernel->Kernel()->GetTime() + 2); }
+void InstalledGui::FrameAfterInput() {
+  const uint32_t time = kernel->Kernel()->GetTime() + 2;
+  guiDevice->RenderFrame(time);
+  // Later input is stamped after this frame, as it would be in real time.
+  kernel->AdvanceClock(3);
+}
 
 platform::Bitmap InstalledGui::Shown() const {
   float w = 0, h = 0;

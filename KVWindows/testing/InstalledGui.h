@@ -4,6 +4,9 @@
 // (silent), keyboard, mouse and the GUI device on the installed look, loaded
 // from the build tree into a temporary root. Raw input reaches the engine's
 // window as a person's would, through the automation's raw-input steps.
+// Kernel time is the test's own clock, which only the frames after input
+// move: the cursor's animation frame and every other timed thing are the
+// same on a slow machine as on a fast one.
 #include <memory>
 #include <string>
 

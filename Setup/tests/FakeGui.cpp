@@ -1,3 +1,6 @@
+// A fake GUI device for the setup component's tests. Sections: the scripted state and the fake objects; the IGui
+// object slots; then (each opens with a "// ---" line) class tables; engine; keyboard and the GUI device; the
+// FakeGui controls.
 #include "Setup/tests/FakeGui.h"
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include "shared/IComponent.h"
 #include "shared/IController.h"
 #include "shared/IEngine.h"
+#include "testing/TestKernel.h"
 
 namespace nvx::setup::test {
 namespace {
@@ -24,8 +28,6 @@ struct State {
   FakeObject* desktop = nullptr;
   FakeObject* initialDesktop = nullptr;
   std::map<std::string, EngineHandle> spriteHandles;
-  IKernel kernel{};
-  std::string configDir;
 };
 State& S() {
   static State state;
@@ -416,6 +418,7 @@ IGuiDevice guiDevice = {
           const int frame = S().frames++;
           if (S().onFrame) S().onFrame(frame);
           S().time += 10;
+          nvx::test::TestKernel::SetTime(S().time);
         },
     .GetEngine = [] { return &engine; },
     .Slot4 = nullptr,
@@ -451,23 +454,20 @@ IDeviceManager devices = [] {
 void FakeGui::Reset() {
   if (S().desktop && S().desktop != S().initialDesktop) Destroy(S().desktop);
   delete S().initialDesktop;
-  const IKernel kernel = S().kernel;
-  const std::string dir = S().configDir;
   S() = State{};
-  S().kernel = kernel;
-  S().configDir = dir;
+  nvx::test::TestKernel::SetTime(S().time);
   S().initialDesktop = new FakeObject;
   S().initialDesktop->rect = {0, 0, 799, 599};
   S().desktop = S().initialDesktop;
 }
 
-IKernel* FakeGui::Kernel(IKernel* base, const char* configDir) {
-  S().kernel = *base;
-  S().configDir = configDir;
-  S().kernel.GetDeviceManager = [] { return &devices; };
-  S().kernel.GetTime = [] { return S().time; };
-  S().kernel.GetConfigDir = [] { return S().configDir.c_str(); };
-  return &S().kernel;
+IKernel* FakeGui::Kernel(IFileSystem* fs, const char* configDir) {
+  using nvx::test::TestKernel;
+  TestKernel::Plain(fs);
+  TestKernel::SetDeviceManager(&devices);
+  TestKernel::SetTime(S().time);
+  TestKernel::SetConfigDir(configDir);
+  return TestKernel::Table();
 }
 
 void FakeGui::SetGuiRunning(bool running) { S().guiRunning = running; }

@@ -48,9 +48,9 @@ struct FakeObject {
 class FakeGui {
  public:
   static void Reset();
-  // The kernel table to hand the component: the fake kernel's Alloc, Free
-  // and Print with this device manager, a clock and the config folder.
-  static IKernel* Kernel(IKernel* base, const char* configDir);
+  // The kernel table to hand the component: the test kernel on this file
+  // system with this device manager, a clock and the config folder.
+  static IKernel* Kernel(IFileSystem* fs, const char* configDir);
 
   // Script.
   static void SetGuiRunning(bool running);        // no device of kind 3 when false

@@ -9,7 +9,6 @@
 #include "Setup/SetupState.h"
 #include "Setup/tests/FakeComponents.h"
 #include "Setup/tests/FakeGui.h"
-#include "testing/FakeKernel.h"
 #include "testing/MemoryFileSystem.h"
 #include "testing/PrintRecorder.h"
 
@@ -30,7 +29,7 @@ class SetupFixture : public ::testing::Test {
     }
     FakeGui::Reset();
     PrintRecorder::Clear();
-    kernel = FakeGui::Kernel(nvx::test::FakeKernel::Table(nvx::test::MemoryFileSystem::Table()), "/cfg");
+    kernel = FakeGui::Kernel(nvx::test::MemoryFileSystem::Table(), "/cfg");
     FakeComponent::ResetAll(kernel);
     loaded = OpenModule(kernel) != 0;
     if (loaded) StartComponent();

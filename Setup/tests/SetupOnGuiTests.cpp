@@ -17,33 +17,33 @@
 #include "Setup/tests/FakeComponents.h"
 #include "shared/gui/GuiWidgets.h"
 #include "testing/MemoryFileSystem.h"
+#include "testing/TestKernel.h"
 
 namespace nvx::setup::test {
 namespace {
 
 using kvwindows::test::GuiFixture;
 
-const char* NoConfigDir() { return ""; }
-
 class SetupOnGuiTest : public GuiFixture {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();
-    kernel = *kvwindows::test::TestKernel();
-    kernel.GetConfigDir = NoConfigDir;
+    kvwindows::test::TestKernel();
+    nvx::test::TestKernel::SetConfigDir("");
+    kernel = nvx::test::TestKernel::Table();
     const std::string ini = "[General]\r\n";
     nvx::test::MemoryFileSystem::Bytes("/Setup.ini").assign(ini.begin(), ini.end());
-    ASSERT_TRUE(OpenModule(&kernel));
+    ASSERT_TRUE(OpenModule(kernel));
     ASSERT_TRUE(kvwindows::StartDialogs());
     Dialog().gui = gui;
     Dialog().dialogs = kvwindows::Dialogs();
     Dialog().engine = kvwindows::Device().engine;
-    FakeComponent::ResetAll(&kernel);
+    FakeComponent::ResetAll(kernel);
   }
   void TearDown() override {
     FreePage(page);
     Dialog() = DialogState{};
-    FakeComponent::ResetAll(&kernel);
+    FakeComponent::ResetAll(kernel);
     CloseModule();
     GuiFixture::TearDown();
   }
@@ -67,7 +67,7 @@ class SetupOnGuiTest : public GuiFixture {
     return kvwindows::SendEvent(object, event, &pointer);
   }
 
-  IKernel kernel{};
+  IKernel* kernel = nullptr;
   SetupPage* page = nullptr;
 };
 
@@ -101,7 +101,8 @@ TEST_F(SetupOnGuiTest, AChoiceFillsARealComboBox) {
     EXPECT_STREQ(table->GetComboItemText(combo, 0), "Alpha");
     EXPECT_EQ(table->GetComboItemText(combo, count), nullptr);
     EXPECT_EQ(table->GetComboSelection(combo), selected);
-    EXPECT_EQ(Rect(combo).x1, Rect(Control(row, 0)).x2 + 5);
+    // Both combo boxes start 10 pixels right of the wider name.
+    EXPECT_EQ(Rect(combo).x1, std::max(Rect(Control(0, 0)).x2, Rect(Control(1, 0)).x2) + 10);
   }
   EXPECT_TRUE(FakeComponent::Get(0).Applied().empty());
 }

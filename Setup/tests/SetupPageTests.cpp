@@ -44,12 +44,12 @@ TEST_F(SetupPageTest, APageWithoutRowsKeepsTheSizeItWasCreatedWith) {
 
 TEST_F(SetupPageTest, APageIsTwoWiderThanItsWidestRowAndAHundredTallerThanItsLast) {
   // Check box "Fullscreen": 10 x 8 + 20 wide, 16 high, from (1, 1); the info
-  // label "Mode: Fast" 80 wide, from y = 18.
+  // label "Mode: Fast" 80 wide, 2 pixels below it from y = 20.
   ASSERT_NE(Build({{"Fullscreen", "1", SE_CHECK}, {"Mode", "Fast", SE_INFO}}), nullptr);
   ASSERT_EQ(page->rowCount, 2);
   EXPECT_EQ(Control(0, 0)->rect.x2, 101);
   EXPECT_EQ(Control(1, 0)->text, "Mode: Fast");
-  EXPECT_EQ(Control(1, 0)->rect.y1, 18);
+  EXPECT_EQ(Control(1, 0)->rect.y1, 20);
   const float widest = 101, lastBottom = Control(1, 0)->rect.y2;
   EXPECT_EQ(FakeGui::Gui()->GetWidth(page->object), widest + 2);
   EXPECT_EQ(FakeGui::Gui()->GetHeight(page->object), lastBottom + 1 + 100);
@@ -75,10 +75,54 @@ TEST_F(SetupPageTest, EveryKindGetsItsRow) {
   EXPECT_EQ(Control(3, 2)->text, "60");
   EXPECT_EQ(Control(4, 0)->text, "Jump");
   EXPECT_EQ(Control(4, 1)->text, "Keyboard.SPACE");
-  EXPECT_EQ(Control(4, 1)->rect.x1, Control(4, 0)->rect.x2 + 5);
+  // Values stand in one column 10 pixels right of the widest name.
+  const float column = std::max(Control(3, 0)->rect.x2, Control(4, 0)->rect.x2) + 10;
+  EXPECT_EQ(Control(3, 1)->rect.x1, column);
+  EXPECT_EQ(Control(4, 1)->rect.x1, column);
   EXPECT_EQ(Control(5, 0)->namedButton, "OK");
   for (int row = 1; row < page->rowCount; ++row)
     EXPECT_GT(Control(row, 0)->rect.y1, Control(row - 1, 0)->rect.y1) << row;
+}
+
+// A page like the GUI's: names of different lengths, ranges, bindings and a
+// pair taken at the next start. Values line up in one column, the value
+// labels of the ranges in another, and no two controls overlap.
+TEST_F(SetupPageTest, ValuesLineUpInColumnsAndNoControlsOverlap) {
+  ASSERT_NE(Build({{"Style", "0|Classic|", SE_CHOICE},
+                   {"Mouse X-Speed", "100|1|50|1000", SE_NUMBER},
+                   {"Cursor from Engine", "1", SE_CHECK},
+                   {"Cursor Blink Delay", "250|10|50|500", SE_NUMBER},
+                   {"Key repeat speed", "5|1|5|50", SE_NUMBER},
+                   {"Screen size", "1024x768", SE_PAIR | SE_AT_NEXT_START},
+                   {"Mouse X Axis", "Mouse|X", SE_AXIS_BINDING},
+                   {"Mouse Button 1", "Mouse|BUTTON1", SE_BUTTON_BINDING}}),
+            nullptr);
+  const float column = Control(0, 1)->rect.x1;
+  for (int row : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(Control(row, 1)->rect.x1, column) << row;
+  for (int row : {3, 4}) EXPECT_EQ(Control(row, 2)->rect.x1, Control(1, 2)->rect.x1) << row;
+  EXPECT_GE(column, Control(3, 0)->rect.x2 + 10) << "the widest name keeps its distance";
+  EXPECT_EQ(page->rows[0].note, nullptr);
+  FakeObject* note = FakeGui::Of(page->rows[5].note);
+  ASSERT_NE(note, nullptr) << "the pair is taken at the next start";
+  EXPECT_EQ(note->text, "at next start");
+  EXPECT_GT(note->rect.x1, Control(5, 4)->rect.x2);
+  std::vector<FakeObject*> all;
+  for (int row = 0; row < page->rowCount; ++row) {
+    for (GuiObject* control : page->rows[row].controls)
+      if (control) all.push_back(FakeGui::Of(control));
+    if (page->rows[row].note) all.push_back(FakeGui::Of(page->rows[row].note));
+  }
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      const GuiRect& a = all[i]->rect;
+      const GuiRect& b = all[j]->rect;
+      if (all[i]->type == GUI_COMBO || all[j]->type == GUI_COMBO) continue;  // its drop-down lies over the rows below
+      EXPECT_TRUE(a.x2 < b.x1 || b.x2 < a.x1 || a.y2 < b.y1 || b.y2 < a.y1)
+          << "\"" << all[i]->text << "\" and \"" << all[j]->text << "\" overlap";
+    }
+  float right = 0;
+  for (FakeObject* control : all) right = std::max(right, control->rect.x2);
+  EXPECT_EQ(FakeGui::Gui()->GetWidth(page->object), right + 2) << "the moved values and the note count";
 }
 
 TEST_F(SetupPageTest, AChoiceShowsOnlyOptionsFollowedByABar) {
@@ -102,7 +146,7 @@ TEST_F(SetupPageTest, AChoiceShowsOnlyOptionsFollowedByABar) {
     for (const FakeItem& item : combo->items) options.push_back(item.text);
     EXPECT_EQ(options, c.options);
     EXPECT_EQ(combo->selection, c.selected);
-    EXPECT_EQ(combo->rect.x1, Control(0, 0)->rect.x2 + 5);
+    EXPECT_EQ(combo->rect.x1, Control(0, 0)->rect.x2 + 10);
   }
   EXPECT_TRUE(FakeComponent::Get(0).Applied().empty());  // filling notifies, but applies nothing
 }
@@ -125,8 +169,8 @@ TEST_F(SetupPageTest, APairGetsTwoEditsAnXAndAConfirmBox) {
   EXPECT_EQ(Control(0, 2)->text, "x");
   EXPECT_EQ(Control(0, 3)->text, "600");
   EXPECT_TRUE(Control(0, 4)->checked);
-  const float editWidth = 4 * 8 + 5;
-  EXPECT_EQ(Control(0, 1)->rect.x1, Control(0, 0)->rect.x2 + 5);
+  const float editWidth = 4 * 8 + 12;  // four digits, the edit's inset and its cursor
+  EXPECT_EQ(Control(0, 1)->rect.x1, Control(0, 0)->rect.x2 + 10);
   EXPECT_EQ(Control(0, 1)->rect.x2 - Control(0, 1)->rect.x1 + 1, editWidth);
   EXPECT_EQ(Control(0, 2)->rect.x1, Control(0, 1)->rect.x2 + 3);
   EXPECT_EQ(Control(0, 3)->rect.x1, Control(0, 2)->rect.x2 + 3);

@@ -104,7 +104,7 @@ TEST_F(SetupJourney, EachStepLooksAsReviewed) {
   const std::string script =
       "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 6 20000\n"
       "click-at Drex-Engine 65 52\nwait-frames Drex-Engine 3 20000\n" +
-      Snapshot(tree.Path("graphic.png")) + "click-at Drex-Engine 172 44\nwait-frames Drex-Engine 3 20000\n" +
+      Snapshot(tree.Path("graphic.png")) + "click-at Drex-Engine 172 52\nwait-frames Drex-Engine 3 20000\n" +
       Snapshot(tree.Path("kvwindows.png")) +
       "click-at Drex-Engine 144 302\nwait-frames Drex-Engine 2 20000\n"
       "mouse-down Drex-Engine 256 266\nwait-frames Drex-Engine 2 20000\n"

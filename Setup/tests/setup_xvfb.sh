@@ -8,16 +8,8 @@
 # Usage: setup_xvfb.sh ROOT WORKDIR
 root="$1"
 work="$2"
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work"
-mkdir -p "$work/tree" "$work/run"
-chmod 700 "$work/run"
-for entry in nvx lib NVX.ini System Programs Data; do cp -r "$root/$entry" "$work/tree/$entry"; done
+. "$(dirname "$0")/../../testing/xvfb_tree.sh"
+xvfb_tree "$root" "$work"
 cat > "$work/inside.sh" <<'INSIDE'
 #!/bin/sh
 # Inside the virtual X server: $1 work folder.

@@ -1,5 +1,7 @@
 #include "WadVault/engine/WadDamage.h"
 
+#include "WadVault/engine/WadEngine.h"
+
 namespace nvx::wad {
 
 namespace {
@@ -42,6 +44,33 @@ std::string DescribeDamage(const WadArchive& archive) {
     return "the used part ends at " + std::to_string(archive.info.dataEnd) + ", " + FileEnd(fileSize);
   }
   return {};
+}
+
+namespace {
+void Quiet(const char*) {}
+}  // namespace
+
+FileVerdict InspectArchiveFile(IKernel* kernel, IFileSystem* fs, const char* path) {
+  FileVerdict verdict;
+  if (!kernel || !fs || !path) return verdict;
+  IKernel quiet = *kernel;
+  quiet.Print = Quiet;
+  WadArchive* archive = OpenArchive(&quiet, fs, path, true);
+  if (!archive) return verdict;
+  verdict.opens = true;
+  verdict.damage = DescribeDamage(*archive);
+  uint64_t fileSize = ArchiveFileSize(*archive);
+  for (ItemNode* node = archive->fat.List().first; node; node = node->next) {
+    const auto* entry = static_cast<const FatEntry*>(node->item);
+    std::string cut = DescribeCutContent(*entry, fileSize);
+    if (!cut.empty()) verdict.cutContents.emplace_back(entry->name, cut);
+  }
+  if (FileHandle* probe = fs->OpenReadWrite(archive->path)) {
+    verdict.writable = true;
+    fs->Close(probe);
+  }
+  CloseArchive(archive);
+  return verdict;
 }
 
 }  // namespace nvx::wad

@@ -3,6 +3,8 @@
 // off at open, content bytes past the file's end, a used part longer than
 // the file. Such an archive was cut short or overwritten.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "WadVault/engine/WadArchive.h"
 
@@ -15,5 +17,16 @@ std::string DescribeCutContent(const WadArchive& archive, const FatEntry& entry)
 // The same against a file size asked for once, for walks over many contents.
 std::string DescribeCutContent(const FatEntry& entry, uint64_t fileSize);
 uint64_t ArchiveFileSize(const WadArchive& archive);
+
+// What a reader of the archive file finds, asked without a printed line:
+// the damage (empty when none), the contents cut short by name, and whether
+// the file can be written.
+struct FileVerdict {
+  bool opens = false;
+  bool writable = false;
+  std::string damage;
+  std::vector<std::pair<std::string, std::string>> cutContents;  // name, what is missing
+};
+FileVerdict InspectArchiveFile(IKernel* kernel, IFileSystem* fs, const char* path);
 
 }  // namespace nvx::wad

@@ -14,7 +14,7 @@
 #include "WadVault/engine/WadChecker.h"
 #include "WadVault/engine/WadDamage.h"
 #include "WadVault/engine/WadEngine.h"
-#include "testing/FakeKernel.h"
+#include "testing/TestKernel.h"
 #include "testing/MemoryFileSystem.h"
 
 using namespace nvx::wad;
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryFileSystem::SetSizeLimit(size + (1 << 20));
   MemoryFileSystem::Bytes("f.wad").assign(data, data + size);
   IFileSystem* fs = MemoryFileSystem::Table();
-  IKernel* kernel = FakeKernel::Table(fs);
+  IKernel* kernel = TestKernel::Plain(fs);
   CheckArchive(fs, "f.wad");
   if (WadArchive* archive = OpenArchive(kernel, fs, "f.wad", true)) {
     DescribeDamage(*archive);

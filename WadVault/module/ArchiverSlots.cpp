@@ -2,9 +2,11 @@
 // that gives its failure value at once for a null handle.
 #include <string>
 
+#include "WadVault/engine/Compaction.h"
 #include "WadVault/engine/WadDamage.h"
 #include "WadVault/engine/WadEngine.h"
 #include "WadVault/module/VaultState.h"
+#include "platform/Directory.h"
 #include "shared/Say.h"
 
 namespace nvx::wad::vault {
@@ -72,7 +74,15 @@ ArchiveHandle CreateArchiveSlot(const char* path) {
 }
 
 const char* GetContentName(ArchiveHandle archive, uint32_t index) { return ContentName(A(archive), index); }
-NvxFlag Defragment(ArchiveHandle) { return 0; }
+// 1 when the archive is compact afterwards, also when it was already.
+NvxFlag Defragment(ArchiveHandle archive) {
+  if (!archive) return 0;
+  CompactReport report = CompactArchive(A(archive), platform::TruncateFile);
+  return report.outcome == CompactReport::Outcome::Compacted ||
+                 report.outcome == CompactReport::Outcome::NothingToGain
+             ? 1
+             : 0;
+}
 ContentHandle OpenContentSlot(ArchiveHandle archive, const char* name) { return OpenContent(A(archive), name); }
 void CloseContentSlot(ContentHandle content) { CloseContent(C(content)); }
 

@@ -7,14 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "WadVault/engine/WadChecker.h"
 #include "WadVault/tests/WadScript.h"
 #include "nvx/core/KernelServices.h"
+#include "platform/Directory.h"
 #include "testing/FailingFileSystem.h"
-#include "testing/FakeKernel.h"
+#include "testing/TestKernel.h"
 #include "testing/MemoryFileSystem.h"
 
 namespace nvx::wad::testing {
@@ -109,6 +111,15 @@ std::string VerifyCrashState(WadArchive* archive, const Model& before, const Op&
   return "";
 }
 
+// The writes a crashed run may still make; -1 while nothing crashes.
+long g_writesAllowed = -1;
+
+// Cutting the file is a write of its own: a process killed before it never cuts.
+bool CutUnlessCrashed(const std::function<bool(const char*, uint64_t)>& cut, const char* path, uint64_t size) {
+  if (g_writesAllowed >= 0 && FailingFileSystem::WritesSeen() > g_writesAllowed) return true;
+  return cut(path, size);
+}
+
 class WadFault : public ::testing::Test {
  protected:
   // The file's bytes, read and written behind the engine's back.
@@ -139,8 +150,10 @@ void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, 
   WadArchive* archive = OpenForScript();
   ASSERT_NE(archive, nullptr);
   FailingFileSystem::AllowWrites(allowed);
+  g_writesAllowed = allowed;
   Apply(archive, op);
   CloseArchive(archive);
+  g_writesAllowed = -1;
   FailingFileSystem::AllowWrites(-1);
 
   PrintRecorder::Clear();
@@ -157,7 +170,7 @@ void WadFault::CrashAt(long allowed, const Op& op, const std::string& snapshot, 
 void WadFault::RunScript(uint32_t seed, int steps) {
   FreeTable::crossCheck = true;
   failing = FailingFileSystem::Wrap(Base());
-  kernel = FakeKernel::Table(failing);
+  kernel = TestKernel::Plain(failing);
   WadArchive* created = CreateArchive(kernel, failing, ArchivePath().c_str());
   ASSERT_NE(created, nullptr);
   CloseArchive(created);
@@ -193,7 +206,18 @@ void WadFault::RunScript(uint32_t seed, int steps) {
 
 class WadFaultInMemory : public WadFault {
  protected:
-  void SetUp() override { MemoryFileSystem::Reset(); }
+  void SetUp() override {
+    MemoryFileSystem::Reset();
+    ScriptCutter() = [](const char* path, uint64_t size) {
+      return CutUnlessCrashed(
+          [](const char* file, uint64_t length) {
+            MemoryFileSystem::Bytes(file).resize(length);
+            return true;
+          },
+          path, size);
+    };
+  }
+  void TearDown() override { ScriptCutter() = nullptr; }
   std::string Load() override {
     const auto& bytes = MemoryFileSystem::Bytes("fault.wad");
     return std::string(bytes.begin(), bytes.end());
@@ -225,8 +249,12 @@ class WadFaultOnDisk : public WadFault {
     char pattern[] = "/tmp/wadfault-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
+    ScriptCutter() = [](const char* path, uint64_t size) {
+      return CutUnlessCrashed(platform::TruncateFile, path, size);
+    };
   }
   void TearDown() override {
+    ScriptCutter() = nullptr;
     nvx::kernel::StopFileSystem();
     std::filesystem::remove_all(folder_);
   }

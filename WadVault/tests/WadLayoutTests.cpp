@@ -1,6 +1,12 @@
 // The exact bytes the engine writes, and how it treats damaged files.
+//
+// Sections: paths; the bytes of new archives and contents (NewArchive... to LongNames...); removing, free
+// regions and growing (Removing... to GrowingIntoARange...); renaming, open contents and lines; damaged and
+// read-only files (DamageCase to MissingFile...); compaction (WadCompaction); read-only files (WadReadOnlyFile).
 #include <cstring>
+#include <functional>
 
+#include "WadVault/engine/Compaction.h"
 #include "WadVault/engine/WadDamage.h"
 #include "WadVault/tests/WadTestSupport.h"
 
@@ -447,6 +453,150 @@ TEST_F(WadLayout, AReadOnlyArchiveIsNeverWritten) {
 TEST_F(WadLayout, MissingFileIsReported) {
   EXPECT_EQ(Open("nothing"), nullptr);
   EXPECT_EQ(PrintRecorder::Text(), "The WAD-Archive 'nothing.wad' could not be opened!\n");
+}
+
+}  // namespace
+}  // namespace nvx::wad::testing
+
+namespace nvx::wad::testing {
+namespace {
+
+class WadCompaction : public MemoryArchiveTest {
+ protected:
+  FileCutter Cutter() {
+    return [this](const char* path, uint64_t size) {
+      File(path).resize(size);
+      ++cuts;
+      return true;
+    };
+  }
+  int cuts = 0;
+};
+
+// A small content in front of a big one leaves a gap the big one does not
+// fit in: it goes up to the end and comes down again; another is removed
+// behind it, a third reuses a range, and the file has a tail past DataEnd.
+TEST_F(WadCompaction, ClosesUpEveryGapAndCutsTheFile) {
+  WadArchive* archive = Create("c");
+  const std::string big(70000, 'b');
+  Add(archive, "a", std::string(20, 'a'));
+  Add(archive, "big", big);
+  Add(archive, "c", std::string(3000, 'c'));
+  Add(archive, "d", std::string(200, 'd'));
+  ASSERT_TRUE(RemoveContent(archive, "a"));
+  ASSERT_TRUE(RemoveContent(archive, "c"));
+  Add(archive, "e", "eeeee");
+  Close(archive);
+  File("c.wad").resize(File("c.wad").size() + 1000, 'x');
+  archive = Open("c");
+  ASSERT_NE(archive, nullptr);
+  EXPECT_GT(ReclaimableBytes(*archive), 3000u);
+
+  CompactReport report = CompactArchive(archive, Cutter());
+  EXPECT_EQ(report.outcome, CompactReport::Outcome::Compacted);
+  uint64_t compact = kHeadSize + 3 * kFatEntrySize + big.size() + 200 + 5;
+  EXPECT_EQ(report.fileSizeAfter, compact);
+  EXPECT_EQ(File("c.wad").size(), compact);
+  EXPECT_EQ(U32("c.wad", 20), compact);  // DataEnd
+  EXPECT_EQ(U32("c.wad", 36), 0u);       // no free range left
+  EXPECT_EQ(ReclaimableBytes(*archive), 0u);
+  Close(archive);
+
+  archive = Open("c");
+  ASSERT_NE(archive, nullptr);
+  EXPECT_STREQ(ContentName(archive, 0), "big");
+  EXPECT_STREQ(ContentName(archive, 1), "d");
+  EXPECT_STREQ(ContentName(archive, 2), "e");
+  EXPECT_EQ(ReadAll(archive, "big"), big);
+  EXPECT_EQ(ReadAll(archive, "d"), std::string(200, 'd'));
+  EXPECT_EQ(ReadAll(archive, "e"), "eeeee");
+  CheckReport check = CheckArchive(fs, "c.wad");
+  EXPECT_TRUE(check.Consistent()) << check.problem;
+  EXPECT_EQ(check.freeRanges, 0u);
+  EXPECT_EQ(PrintRecorder::Text(), "");
+
+  // Compact already: nothing is written, nothing cut.
+  std::vector<uint8_t> before = File("c.wad");
+  cuts = 0;
+  EXPECT_EQ(CompactArchive(archive, Cutter()).outcome, CompactReport::Outcome::NothingToGain);
+  EXPECT_EQ(File("c.wad"), before);
+  EXPECT_EQ(cuts, 0);
+  // The archive goes on growing as any other.
+  Add(archive, "f", "ffff");
+  EXPECT_EQ(ReadAll(archive, "f"), "ffff");
+  EXPECT_TRUE(CheckArchive(fs, "c.wad").Consistent());
+}
+
+TEST_F(WadCompaction, IsRefusedWithAReason) {
+  WadArchive* archive = Create("r");
+  Add(archive, "a", std::string(100, 'a'));
+  Add(archive, "b", "b");
+  ASSERT_TRUE(RemoveContent(archive, "a"));
+  WadContent* open = OpenContent(archive, "b");
+  PrintRecorder::Clear();
+  EXPECT_EQ(CompactArchive(archive, Cutter()).outcome, CompactReport::Outcome::Refused);
+  EXPECT_EQ(PrintRecorder::Text(), "The WAD-Archive 'r.wad' is not compacted while contents are open!\n");
+  CloseContent(open);
+  Close(archive);
+  std::vector<uint8_t> before = File("r.wad");
+  archive = Keep(OpenArchive(kernel, fs, "r", true));
+  PrintRecorder::Clear();
+  EXPECT_EQ(CompactArchive(archive, Cutter()).outcome, CompactReport::Outcome::Refused);
+  EXPECT_EQ(PrintRecorder::Text(), "The WAD-Archive 'r.wad' is not changed: it was opened for reading!\n");
+  EXPECT_EQ(File("r.wad"), before);
+  EXPECT_EQ(cuts, 0);
+}
+
+}  // namespace
+}  // namespace nvx::wad::testing
+
+namespace nvx::wad::testing {
+namespace {
+
+class WadReadOnlyFile : public MemoryArchiveTest {};
+
+FileHandle* NoWriting(const char*) { return nullptr; }
+
+// A file that cannot be opened for writing (a read-only installation) is
+// read without a line; every change is refused with one naming the reason.
+TEST_F(WadReadOnlyFile, OpensForReadingWithoutALineAndRefusesChanges) {
+  WadArchive* archive = Create("t");
+  Add(archive, "a", "bytes");
+  Close(archive);
+  std::vector<uint8_t> before = File("t.wad");
+  IFileSystem readOnly = *fs;
+  readOnly.OpenReadWrite = NoWriting;
+  PrintRecorder::Clear();
+  archive = Keep(OpenArchive(kernel, &readOnly, "t"));
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(PrintRecorder::Text(), "");
+  EXPECT_TRUE(archive->readOnly);
+  EXPECT_EQ(ReadAll(archive, "a"), "bytes");
+  const std::string refused = "The WAD-Archive 't.wad' is not changed: the file cannot be written!\n";
+  struct {
+    const char* what;
+    std::function<bool()> change;
+  } changes[] = {
+      {"create", [&] { return CreateContent(archive, "b") != nullptr; }},
+      {"add", [&] { return AddContent(archive, "b", "x", 1, nullptr) != nullptr; }},
+      {"remove", [&] { return RemoveContent(archive, "a"); }},
+      {"rename", [&] { return RenameContent(archive, "a", "z"); }},
+      {"write",
+       [&] {
+         WadContent* content = OpenContent(archive, "a");
+         bool wrote = Put(content, "more") != 0;
+         CloseContent(content);
+         return wrote;
+       }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    PrintRecorder::Clear();
+    EXPECT_FALSE(change.change());
+    EXPECT_EQ(PrintRecorder::Text(), refused);
+  }
+  Close(archive);
+  EXPECT_EQ(File("t.wad"), before);
 }
 
 }  // namespace

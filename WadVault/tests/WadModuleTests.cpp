@@ -127,7 +127,7 @@ TEST_F(WadVaultModule, ContentsSurviveReopening) {
   t->CloseContent(content);
   EXPECT_EQ(t->WriteContentLine(content, "x"), 0);
   std::string before = ReadFile(Path("store.wad"));
-  EXPECT_EQ(t->Defragment(archive), 0);
+  EXPECT_EQ(t->Defragment(archive), 1);  // compact already: nothing is written
   t->CloseArchive(archive);
   EXPECT_EQ(ReadFile(Path("store.wad")), before);
 
@@ -146,6 +146,55 @@ TEST_F(WadVaultModule, ContentsSurviveReopening) {
   EXPECT_EQ(t->RemoveContent(archive, "notes"), 0);
   t->CloseArchive(archive);
   EXPECT_TRUE(PrintRecorder::Lines().empty()) << PrintRecorder::Lines().front();
+}
+
+TEST_F(WadVaultModule, DefragmentCompactsTheFile) {
+  IArchiver* t = Start();
+  ArchiveHandle archive = t->CreateArchive(Path("gaps").c_str());
+  ASSERT_NE(archive, nullptr);
+  for (const char* name : {"a", "b", "c"}) {
+    ContentHandle content = t->CreateContent(archive, name);
+    std::string bytes(1000, name[0]);
+    EXPECT_EQ(t->WriteContent(content, bytes.data(), 1000), 1000u);
+    t->CloseContent(content);
+  }
+  EXPECT_EQ(t->RemoveContent(archive, "a"), 1);
+  EXPECT_EQ(t->Defragment(archive), 1);
+  t->CloseArchive(archive);
+  EXPECT_EQ(ReadFile(Path("gaps.wad")).size(), 40u + 2 * (52 + 1000));
+  EXPECT_TRUE(PrintRecorder::Lines().empty()) << PrintRecorder::Lines().front();
+}
+
+// Cut short, an archive opens for reading with a line naming the damage;
+// nothing that would write is carried out.
+TEST_F(WadVaultModule, ADamagedArchiveOpensReadOnly) {
+  IArchiver* t = Start();
+  ArchiveHandle archive = t->CreateArchive(Path("cut").c_str());
+  ContentHandle content = t->CreateContent(archive, "file1.bin");
+  std::string bytes(10000, 'x');
+  EXPECT_EQ(t->WriteContent(content, bytes.data(), 10000), 10000u);
+  t->CloseContent(content);
+  t->CloseArchive(archive);
+  std::string whole = ReadFile(Path("cut.wad"));
+  std::ofstream(Path("cut.wad"), std::ios::binary | std::ios::trunc) << whole.substr(0, 100);
+  PrintRecorder::Clear();
+  archive = t->OpenArchive(Path("cut").c_str());
+  ASSERT_NE(archive, nullptr);
+  std::string damage = "the content 'file1.bin' is cut short: the file holds 8 of its 10000 bytes";
+  ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
+  EXPECT_EQ(PrintRecorder::Lines()[0],
+            "The WAD-Archive '" + Path("cut.wad") + "' is damaged: " + damage + "; it is opened read-only!\n");
+  EXPECT_STREQ(t->GetContentName(archive, 0), "file1.bin");
+  PrintRecorder::Clear();
+  EXPECT_EQ(t->CreateContent(archive, "new"), nullptr);
+  EXPECT_EQ(t->RemoveContent(archive, "file1.bin"), 0);
+  EXPECT_EQ(t->RenameContent(archive, "file1.bin", "z"), 0);
+  EXPECT_EQ(t->Defragment(archive), 0);
+  ASSERT_EQ(PrintRecorder::Lines().size(), 4u);
+  EXPECT_EQ(PrintRecorder::Lines()[0],
+            "The WAD-Archive '" + Path("cut.wad") + "' is not changed: it is damaged: " + damage + "!\n");
+  t->CloseArchive(archive);
+  EXPECT_EQ(ReadFile(Path("cut.wad")), whole.substr(0, 100));
 }
 
 TEST_F(WadVaultModule, OpeningAFileThatIsNoArchivePrintsBothLines) {

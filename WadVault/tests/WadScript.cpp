@@ -83,6 +83,8 @@ Op Script::Next(const Model& model) {
     op.newName = Below(3) == 0 ? ExistingName(model) : AnyName();
   } else if (dice < 41) {
     op.kind = Op::Reopen;
+  } else if (dice < 45) {
+    op.kind = Op::Compact;
   }
   if (op.kind != Op::Write && op.kind != Op::Add) return op;
   auto found = model.find(Lower(op.name));
@@ -173,8 +175,17 @@ bool Apply(WadArchive* archive, const Op& op) {
     case Op::Reopen: return true;
     case Op::Append: return ApplyAppend(archive, op);
     case Op::Batch: return ApplyBatch(archive, op);
+    case Op::Compact: {
+      CompactReport::Outcome outcome = CompactArchive(archive, ScriptCutter()).outcome;
+      return outcome == CompactReport::Outcome::Compacted || outcome == CompactReport::Outcome::NothingToGain;
+    }
   }
   return false;
+}
+
+FileCutter& ScriptCutter() {
+  static FileCutter cutter;
+  return cutter;
 }
 
 bool ApplyToModel(Model& model, const Op& op) {
@@ -220,6 +231,7 @@ bool ApplyToModel(Model& model, const Op& op) {
     case Op::Batch:
       for (const ModelContent& content : op.batch) model[Lower(content.name)] = content;
       return true;
+    case Op::Compact: return true;
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "WadVault/engine/Compaction.h"
 #include "WadVault/engine/WadEngine.h"
 
 namespace nvx::wad::testing {
@@ -22,7 +23,7 @@ using Model = std::map<std::string, ModelContent>;
 struct Op {
   // Append: bytes written at the content's end in the pieces given; Batch:
   // the contents of batch added together.
-  enum Kind { Create, Write, Remove, Rename, Reopen, Add, Append, Batch } kind;
+  enum Kind { Create, Write, Remove, Rename, Reopen, Add, Append, Batch, Compact } kind;
   std::string name;
   std::string newName;
   uint32_t position = 0;  // For writes; clipped to the content's size.
@@ -47,6 +48,9 @@ class Script {
   std::mt19937 random_;
   bool appends_;
 };
+
+// How Compact cuts the file; none leaves it at its length.
+FileCutter& ScriptCutter();
 
 // Applies the operation to an open archive; Reopen is left to the caller.
 // Gives whether the engine reported success.

@@ -9,7 +9,7 @@
 
 #include "WadVault/engine/WadChecker.h"
 #include "WadVault/engine/WadEngine.h"
-#include "testing/FakeKernel.h"
+#include "testing/TestKernel.h"
 #include "testing/MemoryFileSystem.h"
 
 namespace nvx::wad::testing {
@@ -21,7 +21,7 @@ class MemoryArchiveTest : public ::testing::Test {
   void SetUp() override {
     MemoryFileSystem::Reset();
     fs = MemoryFileSystem::Table();
-    kernel = FakeKernel::Table(fs);
+    kernel = TestKernel::Plain(fs);
     PrintRecorder::Clear();
     FreeTable::crossCheck = true;
   }

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "GuiDemo/DemoDesktop.h"
-#include "GuiDemo/tests/DemoHarness.h"
+#include "demos/GuiDemo/DemoDesktop.h"
+#include "demos/GuiDemo/tests/DemoHarness.h"
 #include "platform/input/RawInput.h"
 
 namespace {

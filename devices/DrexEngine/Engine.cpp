@@ -36,7 +36,8 @@ Engine::Engine(IKernel* kernel, const EngineSettings& settings)
       presentation_(settings.width, settings.height),
       window_(presentation_),
       resources_(ResourceFiles(FileSystemOf(kernel), DataDir(kernel))),
-      frameRate_(settings.frameRate) {
+      frameRate_(settings.frameRate),
+      settings_(settings) {
   frame_.SetRepair([this](const PixelRect& area, platform::Bitmap& into) { presentation_.CopyShown(area, into); });
 }
 
@@ -46,7 +47,8 @@ void Engine::Say(const std::string& line) {
 
 bool Engine::Start(void* instance) {
   std::string why;
-  if (window_.Open(instance, frame_.Width(), frame_.Height(), &why)) {
+  const platform::Point last{settings_.windowX, settings_.windowY};
+  if (window_.Open(instance, frame_.Width(), frame_.Height(), &why, settings_.hasWindowPosition ? &last : nullptr)) {
     window_.Refresh();
     return true;
   }
@@ -55,6 +57,9 @@ bool Engine::Start(void* instance) {
 }
 
 void Engine::Stop() {
+  // A window the user moved opens there next time.
+  platform::Point now;
+  if (window_.Where(&now) && !(now == window_.Placed())) WriteWindowPosition(kernel_, now.x, now.y);
   window_.Close();
   Guard guard(lock_);
   resources_.Clear();

@@ -82,6 +82,7 @@ class Engine {
   std::vector<EngineNotify> notifies_;
   int frameRate_;
   std::chrono::steady_clock::time_point nextFrame_{};
+  EngineSettings settings_;
 };
 
 }  // namespace nvx::drex

@@ -1,5 +1,6 @@
 #include "devices/DrexEngine/EngineSettings.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "devices/common/DeviceIni.h"
@@ -27,7 +28,21 @@ EngineSettings ReadEngineSettings(IKernel* kernel) {
   settings.width = ReadBounded(*file.Get(), kernel, "Screen", "Width", settings.width, 64, 4096);
   settings.height = ReadBounded(*file.Get(), kernel, "Screen", "Height", settings.height, 64, 4096);
   settings.frameRate = ReadBounded(*file.Get(), kernel, "Frame", "Rate", settings.frameRate, 0, 1000);
+  const char* x = file->Get("Window", "X");
+  const char* y = file->Get("Window", "Y");
+  if (x && y) {
+    settings.hasWindowPosition = true;
+    settings.windowX = std::atoi(x);
+    settings.windowY = std::atoi(y);
+  }
   return settings;
+}
+
+void WriteWindowPosition(IKernel* kernel, int x, int y) {
+  OwnedConfigFile file;
+  if (!devices::OpenDeviceIni(kernel, "DrexEngine.ini", file)) return;
+  file->Set("Window", "X", std::to_string(x).c_str());
+  file->Set("Window", "Y", std::to_string(y).c_str());
 }
 
 }  // namespace nvx::drex

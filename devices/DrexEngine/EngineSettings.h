@@ -3,6 +3,8 @@
 // [Screen] Width, Height (pixels, 64..4096; default 800 x 600) and
 // [Frame] Rate (frames per second EndFrame paces to, 0 = no pacing, at
 // most 1000; default 60). A missing file is made, missing keys are added.
+// [Window] X, Y: where the user left the engine window last; written only
+// when the window was moved, never added by reading.
 struct IKernel;
 
 namespace nvx::drex {
@@ -11,9 +13,14 @@ struct EngineSettings {
   int width = 800;
   int height = 600;
   int frameRate = 60;
+  bool hasWindowPosition = false;
+  int windowX = 0;
+  int windowY = 0;
 };
 
 // Values out of range are replaced by their default, with one printed line.
 EngineSettings ReadEngineSettings(IKernel* kernel);
+// Keeps where the window lies now for the next start.
+void WriteWindowPosition(IKernel* kernel, int x, int y);
 
 }  // namespace nvx::drex

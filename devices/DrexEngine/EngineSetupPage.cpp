@@ -28,7 +28,7 @@ SetupEntry pageEntries[] = {
     {nullptr, groupValue, SE_GROUP, 0},
     {nullptr, titleValue, SE_TITLE, 0},
     {nullptr, descriptionValue, SE_DESCRIPTION, 0},
-    {"Screen size", screenValue, SE_PAIR, 0},
+    {"Screen size", screenValue, SE_PAIR | SE_AT_NEXT_START, 0},
     {"Frames per second", rateValue, SE_NUMBER, 0},
 };
 

@@ -18,7 +18,7 @@ constexpr IDeviceComponent DeviceComponent() {
   return {
       .GetName = [] { return Name; },
       .GetVersion = [] { return "1.0"; },
-      .GetAuthor = [] { return "NVX developers"; },
+      .GetAuthor = [] { return "The NVX developers"; },
       .Reserved = nullptr,
       .GetLevel = [] { return Level; },
       .GetKind = [] { return Kind; },

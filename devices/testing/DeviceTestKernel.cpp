@@ -1,5 +1,6 @@
 #include "devices/testing/DeviceTestKernel.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,52 +12,12 @@
 #include "platform/Module.h"
 #include "platform/Thread.h"
 #include "testing/PrintRecorder.h"
+#include "testing/TestKernel.h"
 
 namespace nvx::devices::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A device manager that knows the devices the test started, in start order.
-struct Started {
-  std::string name;
-  IComponent* component;
-};
-std::vector<Started> gStarted;
-
-IDeviceComponent* AsDevice(IComponent* c) { return reinterpret_cast<IDeviceComponent*>(c); }
-
-const IDeviceManager gManager = {
-    .GetName = [] { return "Test devices"; },
-    .GetVersion = [] { return "1.0"; },
-    .GetAuthor = [] { return "tests"; },
-    .Reserved = nullptr,
-    .ReleaseDevice = [](IComponent*) {},
-    .GetDeviceName =
-        [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].name.c_str() : nullptr; },
-    .GetDeviceKind =
-        [](int i) {
-          return i >= 0 && size_t(i) < gStarted.size() ? AsDevice(gStarted[size_t(i)].component)->GetKind() : -1;
-        },
-    .OpenDevice = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].component : nullptr; },
-    .PeekDevice = [](int i) { return i >= 0 && size_t(i) < gStarted.size() ? gStarted[size_t(i)].component : nullptr; },
-    .FindDevice =
-        [](const char* name) {
-          for (size_t i = 0; name && i < gStarted.size(); ++i)
-            if (gStarted[i].name == name) return int(i);
-          return -1;
-        },
-    .FindDevicesByKind = nullptr,
-    .FindRunningDevice = nullptr,
-    .FindRunningDevicesByKind =
-        [](int kind, int* indexes) {
-          int count = 0;
-          for (size_t i = 0; i < gStarted.size(); ++i)
-            if (AsDevice(gStarted[i].component)->GetKind() == kind) indexes[count++] = int(i);
-          return count;
-        },
-    .ListRunningDevices = nullptr,
-};
 
 template <typename T>
 T Symbol(void* module, const char* name) {
@@ -81,6 +42,10 @@ DeviceTestKernel::DeviceTestKernel() {
   kernel::InitKernelTable(Root().c_str(), Path("System/Config").c_str());
   kernel::SetPrintService(test::PrintRecorder::Record);
   kernel::StartFileSystem();
+  // The kernel's own services, and a device manager of the devices started.
+  test::TestKernel::Plain(nullptr);
+  test::TestKernel::UseServicesOf(kernel::NextTableCopy());
+  test::TestKernel::ClearDevices();
   archiver_ = platform::OpenModule((BuildRoot() + "/System/Archivers/WadVault.so").c_str());
   if (!archiver_) return;
   IKernel* k = Kernel();
@@ -114,12 +79,11 @@ DeviceTestKernel::~DeviceTestKernel() {
   kernel::StopFileSystem();
 }
 
-IKernel* DeviceTestKernel::Kernel() const {
-  static IKernel copy;
-  copy = *kernel::NextTableCopy();
-  copy.GetDeviceManager = [] { return const_cast<IDeviceManager*>(&gManager); };
-  return &copy;
-}
+IKernel* DeviceTestKernel::Kernel() const { return test::TestKernel::Table(); }
+
+void DeviceTestKernel::UseTestClock(uint32_t start) { test::TestKernel::SetTime(start); }
+
+void DeviceTestKernel::AdvanceClock(uint32_t units) { test::TestKernel::AdvanceTime(units); }
 IFileSystem* DeviceTestKernel::FileSystem() const { return kernel::FileSystemTable(); }
 
 void DeviceTestKernel::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
@@ -143,7 +107,7 @@ IDeviceComponent* DeviceTestKernel::StartDevice(const std::string& name) {
   }
   devices_.push_back({module, name});
   IComponent* component = Symbol<GetInterfaceProc>(module, "GetInterface")();
-  gStarted.push_back({name, component});
+  test::TestKernel::AddDevice(name, component);
   return reinterpret_cast<IDeviceComponent*>(component);
 }
 
@@ -156,7 +120,7 @@ void DeviceTestKernel::StopDevices() {
   while (!devices_.empty()) {
     void* module = devices_.back().module;
     devices_.pop_back();
-    gStarted.pop_back();
+    test::TestKernel::RemoveLastDevice();
     Symbol<DeviceDoneProc>(module, "Done")();
     Symbol<DLLCloseProc>(module, "DLLClose")();
     platform::CloseModule(module);

@@ -20,6 +20,12 @@ class DeviceTestKernel {
   DeviceTestKernel& operator=(const DeviceTestKernel&) = delete;
 
   IKernel* Kernel() const;
+  // Kernel time of the test's own: it stands still at `start` until the
+  // test moves it, so that what the devices do with time (animations,
+  // blinking, key repeat) never depends on how fast the machine runs.
+  // Set before the devices start; the real clock is back after this kernel.
+  void UseTestClock(uint32_t start = 0);
+  void AdvanceClock(uint32_t units);
   IFileSystem* FileSystem() const;
   const std::string& Root() const { return scratch_.Path(); }
   std::string Path(const std::string& relative) const { return scratch_.File(relative); }

@@ -263,7 +263,10 @@ void Kernel::MainLoop() {
     pipe_->SetReply(platform::CurrentThreadId(), consoleView_ ? consoleView_->MainWindowHandle() : 0);
     pipe_->SetStartRoutine(StartFromPipe);
     pipe_->SetBringToFront(RaiseConsole);
-    pipe_->DropWaiting();
+    // Starts that came during the start-up waited for this moment.
+    if (!pipe_->StartListening())
+      Say(master, "<kernel> Kernel pipe '%s' does not listen (%s): later starts cannot hand over!\n",
+          pipe_->Path().c_str(), pipe_->Failure().c_str());
   }
   ProgramHandler& handler = ProgramHandler::Instance();
   while (!kernel::ShutdownRequested() && !StopSignalled()) {
@@ -277,6 +280,8 @@ void Kernel::MainLoop() {
   }
   if (StopSignalled() && !stopAnnounced_)
     Say(master, "<kernel> %s received, shutting down...\n", platform::LatestStopSignalName());
+  // A start from now on waits for this process to end and may become the next kernel.
+  if (pipe_) pipe_->StopListening();
 }
 
 void Kernel::ShutDown() {

@@ -1,7 +1,9 @@
 #include "nvx/pipe/KernelPipe.h"
 
+#include "nvx/pipe/OfferedEntries.h"
 #include "platform/Clock.h"
 #include "platform/LocalSocket.h"
+#include "platform/Os.h"
 #include "shared/Say.h"
 
 namespace nvx {
@@ -13,6 +15,16 @@ int64_t NowMs() { return platform::ReadCounter() / (platform::CounterFrequency()
 
 void PutLittleEndian(unsigned char* out, uint32_t value) {
   for (int i = 0; i < 4; i++) out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// The folder of the program that process runs, or "" when that cannot be told.
+std::string ProgramFolderOf(uint32_t processId) {
+  char path[4096];
+  if (!processId || !platform::ExecutablePathOf(processId, path, sizeof path)) return std::string();
+  std::string program = path;
+  size_t slash = program.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? "/" : program.substr(0, slash);
 }
 
 }  // namespace
@@ -37,8 +49,17 @@ KernelPipe::Forwarding KernelPipe::ForwardToRunningKernel(const std::string& tex
   int fd = LocalSocket::Connect(path);
   if (fd < 0) return result;
   result.reached = true;
-  LocalSocket::SetReceiveTimeout(fd, kReplyTimeoutMs);
+  result.root = ProgramFolderOf(LocalSocket::PeerProcess(fd));
   std::string request = EncodeRequest(text);
+  if (request.size() > 1 && !result.root.empty() &&
+      OfferedEntries::Check(result.root, request.substr(1), &result.programsIni) ==
+          OfferedEntries::Verdict::NotOffered) {
+    // Closed without a word: the kernel drops such a client silently.
+    result.notOffered = true;
+    LocalSocket::Close(fd);
+    return result;
+  }
+  LocalSocket::SetReceiveTimeout(fd, kReplyTimeoutMs);
   LocalSocket::SendAll(fd, request.data(), request.size());
   unsigned char reply[8];
   // The running kernel raises its console itself.
@@ -51,23 +72,19 @@ KernelPipe::Forwarding KernelPipe::ForwardToRunningKernel(const std::string& tex
 KernelPipe::CreateResult KernelPipe::CreateServer() {
   path_ = SocketPath(&failure_);
   if (path_.empty()) return CreateResult::NoSafePlace;
-  listener_ = LocalSocket::Listen(path_, &failure_);
+  listener_ = LocalSocket::Bind(path_, &failure_);
   return listener_ >= 0 ? CreateResult::Created : CreateResult::Failed;
 }
 
-void KernelPipe::Close() {
+bool KernelPipe::StartListening() { return listener_ >= 0 && LocalSocket::StartListening(listener_, &failure_); }
+
+void KernelPipe::StopListening() {
   DropClient();
   if (listener_ >= 0) {
     LocalSocket::Close(listener_);
     LocalSocket::RemoveOwnSocket(path_);
   }
   listener_ = -1;
-}
-
-void KernelPipe::DropWaiting() {
-  DropClient();
-  if (listener_ < 0) return;
-  for (int fd; (fd = LocalSocket::Accept(listener_)) >= 0;) LocalSocket::Close(fd);
 }
 
 int KernelPipe::WaitFd() const { return client_ >= 0 ? client_ : listener_; }
@@ -116,6 +133,8 @@ void KernelPipe::ReadRequest() {
       continue;
     }
     if (got == -2 && NowMs() < deadline_) return;  // Wait for the rest.
+    // A start that found its entry missing goes without a word: no error of ours.
+    if (got == 0 && request_.empty()) return DropClient();
     // Closed, failed, or silent too long before the whole request arrived.
     Say(kernel_, "<kernel> IO-Error at kernel pipe!\n");
     return DropClient();
@@ -126,9 +145,11 @@ void KernelPipe::FinishRequest() {
   unsigned char reply[8];
   PutLittleEndian(reply, threadId_);
   PutLittleEndian(reply + 4, window_);
-  LocalSocket::SendAll(client_, reply, sizeof reply);
+  bool replied = LocalSocket::SendAll(client_, reply, sizeof reply);
   std::string text = request_.substr(1, static_cast<unsigned char>(request_[0]));
   DropClient();
+  // A client that is gone took no reply and will ask again: starting now would start twice.
+  if (!replied) return;
   if (bringToFront_) bringToFront_();
   if (text.empty()) return;
   text = text.c_str();  // The text ends at a zero byte, as any text does.

@@ -1,7 +1,10 @@
 #pragma once
 // The kernel pipe: a second start hands its argument to the running kernel.
 // Request: one length byte L and L bytes of text. Reply: 8 bytes, the main
-// thread id and the console window handle, little-endian.
+// thread id and the console window handle, little-endian. The socket file
+// is made before the start-up, but clients are let in only while the main
+// loop runs: a start that comes earlier or later is refused and waits (see
+// KernelElection) instead of losing its request.
 #include <cstdint>
 #include <string>
 
@@ -17,23 +20,32 @@ class KernelPipe {
 
   // Empty, with the reason, when there is no private folder for it.
   static std::string SocketPath(std::string* reason = nullptr);
+  // Beside the socket: whoever holds a lock on it is the kernel.
+  static std::string LockPath(const std::string& socketPath) { return socketPath + ".lock"; }
   struct Forwarding {
-    bool reached = false;   // a running kernel took the request
-    bool answered = false;  // and replied
-    uint32_t threadId = 0;  // its main thread, from the reply
+    bool reached = false;     // a running kernel let this start in
+    bool notOffered = false;  // but its Programs.ini has no such entry: nothing was sent
+    bool answered = false;    // it took the request and replied
+    uint32_t threadId = 0;    // its main thread, from the reply
+    std::string root;         // its root folder, when that can be told
+    std::string programsIni;  // the file that was read for the entry
   };
-  // Client side: sends the text to a running kernel, if there is one.
+  // Client side: sends the text to a running kernel, if one lets it in,
+  // after making sure the kernel offers that entry.
   static Forwarding ForwardToRunningKernel(const std::string& text);
   static std::string EncodeRequest(const std::string& text);
 
   enum class CreateResult { Created, NoSafePlace, Failed };
+  // Makes the socket file; clients are refused until StartListening.
   CreateResult CreateServer();
-  // After a failed CreateServer: the socket path (or the folder) and why.
+  // After a failed CreateServer or StartListening: the socket path (or the folder) and why.
   const std::string& Path() const { return path_; }
   const std::string& Failure() const { return failure_; }
-  void Close();
-  // Drops clients that connected while the kernel was starting.
-  void DropWaiting();
+  bool StartListening();
+  // Refuses clients from now on and removes the socket file; a later start
+  // then waits until this process ends and may become the next kernel.
+  void StopListening();
+  void Close() { StopListening(); }
 
   // What the main loop waits on: this descriptor, for this long (-1: no limit).
   int WaitFd() const;

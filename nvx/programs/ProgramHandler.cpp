@@ -1,3 +1,7 @@
+// The program handler. Sections: the IProgramHandler table and its slots; starting the handler and the program
+// entries of Programs.ini (Start, LoadEntries, StartByEntryName); loading a program and its thread
+// (StartProgram, Load, ProgramThread); unloading and Kick; the process list; shutting every program down
+// (PostQuitToAll, ReportStragglers, StopAllAndClose).
 #include "nvx/programs/ProgramHandler.h"
 
 #include <cstdio>

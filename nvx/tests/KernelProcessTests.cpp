@@ -1,6 +1,14 @@
 // The real nvx executable on a temporary copy of the installation tree.
+//
+// Sections: the fixture; start-up, programs and commands (StartUpAndShutDown... to SecondStartForwards...); the
+// pipe and its peers (BadPipeClients..., ClientOfAnotherUser...); failing and stubborn programs and files
+// (StartUpFailsWithout... to NoPipeNoKernel); the runtime folder and its owner; the log; stop signals
+// (StopSignals... to StopSignalsDuringTheStartUp...); the console window (ProgramHandlerButtons... to
+// CommandsTypedIntoTheConsoleEntry).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -27,6 +35,7 @@ constexpr const char* kProgramsIni =
     "Slow3 = \"Slow3\"\r\n"
     "Stubborn = \"Stubborn\"\r\n"
     "Stopper = \"Stopper\"\r\n"
+    "Waiter = \"Waiter\"\r\n"
     "NoRun = \"NoRun\"\r\n"
     "InitFails = \"InitFails\"\r\n"
     "Garbage = \"Garbage\"\r\n"
@@ -39,7 +48,7 @@ class KernelProcessTest : public ::testing::Test {
   void SetUp() override {
     tree.Write("System/Config/Programs.ini", kProgramsIni);
     tree.Write("System/Config/Archivers.ini", "");
-    for (const char* name : {"Slow1", "Slow2", "Slow3", "Stubborn", "Stopper", "NoRun", "InitFails"})
+    for (const char* name : {"Slow1", "Slow2", "Slow3", "Stubborn", "Stopper", "Waiter", "NoRun", "InitFails"})
       tree.AddModule(name, "Programs");
     tree.Write("Programs/Garbage.so", "not a module at all");
   }
@@ -163,23 +172,98 @@ TEST_F(KernelProcessTest, SecondStartForwardsItsArgument) {
   EXPECT_EQ(RunKernel(tree, {"\"My Slow\""}), 0);
   EXPECT_TRUE(kernel->WaitForOutput("Slow1: running\n", 5000, kernel->Output().find("Slow1: closed")));
 
-  std::string longName(300, 'x');
-  EXPECT_EQ(RunKernel(tree, {longName}), 0);
-  EXPECT_TRUE(kernel->WaitForOutput("<kernel> Can't find the program '" + std::string(255, 'x') + "'!\n"));
-  EXPECT_TRUE(
-      kernel->WaitForOutput("<kernel> Command '" + std::string(255, 'x') + "' received, but cannot resolve it!\n"));
-
-  EXPECT_EQ(RunKernel(tree, {"100%s%n%d"}), 0);
-  EXPECT_TRUE(kernel->WaitForOutput("<kernel> Can't find the program '100%s%n%d'!\n")) << kernel->Output();
-
+  // An entry the kernel's Programs.ini does not offer is refused here, with
+  // the text as it would have been sent: cut to 255 bytes, never a format.
   size_t before = kernel->Output().size();
+  std::string errors;
+  for (const std::string& name : {std::string(300, 'x'), std::string("100%s%n%d"), std::string("\"No Such\" Entry")}) {
+    std::string shown = name.size() > 255 ? name.substr(0, 255) : name[0] == '"' ? "No Such" : name;
+    EXPECT_EQ(RunKernel(tree, {name}, &second, &errors), 1) << name;
+    EXPECT_EQ(second, "");
+    EXPECT_EQ(errors, "<kernel> Can't find the program '" + shown + "' in folder Programs of '" + tree.Config() +
+                          "/Programs.ini'; nothing was handed to the running kernel in " + tree.Root() + ".\n");
+  }
+
+
   EXPECT_EQ(RunKernel(tree, {}, &second), 0);  // L = 0 starts nothing.
   EXPECT_EQ(second, "<kernel> A kernel runs already in " + tree.Root() + "; nothing to hand over.\n");
   kernel->Send("kernel.plist");
   EXPECT_TRUE(kernel->WaitForOutput("End of process list", 5000, before));
   EXPECT_EQ(kernel->Output().find("Can't find", before), std::string::npos);
+  EXPECT_EQ(kernel->Output().find("IO-Error", before), std::string::npos) << "refused starts leave no trace there";
   kernel->Send("shutdown");
   EXPECT_EQ(kernel->WaitExit(), 0);
+}
+
+// Starts that race with no kernel running: exactly one becomes the kernel,
+// every other one hands its entry over once that kernel listens.
+TEST_F(KernelProcessTest, SimultaneousStartsElectOneKernel) {
+  for (int count : {5, 20}) {
+    SCOPED_TRACE(std::to_string(count) + " starts");
+    std::vector<std::unique_ptr<KernelProcess>> starts;
+    for (int i = 0; i < count; ++i) starts.push_back(std::make_unique<KernelProcess>(tree, std::vector<std::string>{"Waiter"}));
+    KernelProcess* kernel = nullptr;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !kernel && std::chrono::steady_clock::now() < deadline;) {
+      for (auto& start : starts)
+        if (start->Output().find("<kernel> Starting up...") != std::string::npos) kernel = start.get();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(kernel, nullptr);
+    ASSERT_TRUE(kernel->WaitForOutput("<kernel> Program started: Waiter")) << kernel->Output();
+    for (auto& start : starts) {
+      if (start.get() == kernel) continue;
+      start->CloseInput();
+      EXPECT_EQ(start->WaitExit(20000), 0) << start->Output() << start->Errors();
+      start->JoinReaders();
+      EXPECT_EQ(start->Output(), "<kernel> Handed 'Waiter' to the running kernel in " + tree.Root() + ".\n");
+      EXPECT_EQ(start->Errors(), "");
+    }
+    std::string already = "<kernel> The program 'Waiter' is already running!\n";
+    auto handedOver = [&] {
+      int seen = 0;
+      std::string output = kernel->Output();
+      for (size_t at = 0; (at = output.find(already, at)) != std::string::npos; at += already.size()) ++seen;
+      return seen;
+    };
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         handedOver() < count - 1 && std::chrono::steady_clock::now() < deadline;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(handedOver(), count - 1) << kernel->Output();
+    kernel->Send("shutdown");
+    EXPECT_EQ(kernel->WaitExit(), 0);
+    kernel->JoinReaders();
+    EXPECT_EQ(kernel->Errors().find("Kann Pipe"), std::string::npos) << kernel->Errors();
+  }
+}
+
+// A start while the kernel shuts down is not lost: it waits, and once that
+// kernel has ended it becomes the next one.
+TEST_F(KernelProcessTest, StartDuringTheShutDownBecomesTheNextKernel) {
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Stubborn", "Stubborn: running\n");  // Keeps the shut-down waiting for its time-out.
+  kernel->Send("shutdown");
+  ASSERT_TRUE(kernel->WaitForOutput("<kernel> Termination signal sent to all programs.")) << kernel->Output();
+  KernelProcess next(tree, {"Slow1"});
+  next.CloseInput();
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  EXPECT_EQ(next.WaitExit(20000), 0) << next.Output() << next.Errors();
+  EXPECT_TRUE(InOrder(next.Output(), {"<kernel> Starting up...", "Slow1: running", "Slow1: ending"})) << next.Output();
+}
+
+// The lock is taken but nobody listens: the start gives up after its wait,
+// says so, and ends with code 1.
+TEST_F(KernelProcessTest, StartThatNoKernelLetsInFails) {
+  std::string lockPath = tree.RuntimeDir() + "/NVXKERNELPIPE.lock";
+  int lock = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  std::string output, errors;
+  EXPECT_EQ(RunKernel(tree, {"Slow1"}, &output, &errors, 30000), 1);
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(errors, "<kernel> No kernel let this start in within 10 seconds (one is starting up or shutting down and "
+                    "holds '" + lockPath + "'); 'Slow1' was not handed over.\n");
+  close(lock);
 }
 
 int ConnectRaw(const TestTree& tree) {
@@ -398,6 +482,38 @@ TEST_F(KernelProcessTest, BrokenProgramsIni) {
   tree.Write("System/Config/Programs.ini", kProgramsIni);
   EXPECT_EQ(RunKernel(tree, {"Server"}, &output), 0);
   EXPECT_NE(output.find("DrexPS: sv_dealloc"), std::string::npos);
+}
+
+// A Programs.ini that is not text fails the start, and stays byte for byte
+// what it was, though the program handler window added its keys.
+TEST_F(KernelProcessTest, ProgramsIniThatIsNotTextIsLeftAlone) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string(kProgramsIni)) utf16 += std::string{c, '\0'};
+  std::string binary;
+  for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 7919) >> 3);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"UTF-16", utf16, "it begins with a UTF-16 byte-order mark"},
+      {"binary", binary, "it holds zero bytes, as UTF-16 text and binary data do"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.Write("System/Config/Programs.ini", c.bytes);
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"Slow1"}}) {
+      std::string output;
+      EXPECT_EQ(RunKernel(tree, arguments, &output), 1);
+      std::string notice = "The INI-file '" + tree.Config() + "/Programs.ini' is not a text file (" + c.reason +
+                           "); it is read as far as possible and left unchanged!\n";
+      EXPECT_TRUE(InOrder(output, {notice, "it does not contain a folder called 'Programs'!",
+                                   "<kernel> Error while initializing NVX program handler!"}))
+          << output;
+      EXPECT_EQ(output.find(notice), output.rfind(notice)) << "said once";
+      EXPECT_TRUE(tree.Read("System/Config/Programs.ini") == c.bytes) << "byte for byte";
+    }
+  }
 }
 
 TEST_F(KernelProcessTest, MissingNvxIniFailsWithItsOwnMessage) {

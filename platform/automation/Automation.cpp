@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/Thread.h"
 #include "platform/automation/DialogAnswers.h"
 #include "platform/automation/KeyNames.h"
 #include "platform/automation/ListSelection.h"
@@ -23,6 +24,7 @@ namespace nvx::platform::automation {
 namespace {
 
 std::atomic<WindowHandle> gLastAddressed{kNoWindow};
+std::atomic<bool> gStopWaiting{false};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -99,6 +101,19 @@ std::string StripMnemonic(std::string_view text) {
   }
   return out;
 }
+
+void Automation::WaitHandled(WindowHandle window, int timeoutMs) {
+  // In slices, so that the end of the process or of the window ends the wait.
+  constexpr int kSliceMs = 50;
+  WindowHandle top = GetTopLevel(window);
+  if (GetWindowThreadId(top) == CurrentThreadId()) return;  // its own messages wait for this thread
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!gStopWaiting && IsWindow(top) && std::chrono::steady_clock::now() < deadline) {
+    if (WaitUntilHandled(top, kSliceMs)) return;
+  }
+}
+
+void Automation::StopWaiting() { gStopWaiting = true; }
 
 WindowHandle Automation::FindWindow(std::string_view title, int timeoutMs) {
   return Poll(timeoutMs, [title] {
@@ -184,6 +199,7 @@ bool Automation::ClickAt(WindowHandle control, int x, int y, std::string* error)
   DisplayMouse(top, MouseAction::Move, MouseButton::None, p.x, p.y, 0);
   DisplayMouse(top, MouseAction::Down, MouseButton::Left, p.x, p.y, 0);
   DisplayMouse(top, MouseAction::Up, MouseButton::Left, p.x, p.y, 0);
+  WaitHandled(top);
   return true;
 }
 
@@ -206,7 +222,9 @@ bool Automation::Select(std::string_view title, std::string_view control, std::s
   std::vector<std::string> items = ListSelection::Items(target);
   auto it = std::find(items.begin(), items.end(), std::string(item));
   if (it == items.end()) return Fail(error, "item " + Quoted(item) + " not found in " + Quoted(control));
-  return ListSelection::Select(target, int(it - items.begin()), error);
+  bool chosen = ListSelection::Select(target, int(it - items.begin()), error);
+  WaitHandled(target);
+  return chosen;
 }
 
 WindowHandle Automation::KeyboardTarget() {
@@ -224,6 +242,7 @@ bool Automation::Type(std::string_view text, std::string* error) {
   if (target == kNoWindow) return Fail(error, "no window to type into");
   size_t pos = 0;
   while (pos < text.size()) DisplayChar(target, NextCodepoint(text, &pos), 0);
+  WaitHandled(target);
   return true;
 }
 
@@ -234,6 +253,7 @@ bool Automation::Key(std::string_view name, std::string* error) {
   if (target == kNoWindow) return Fail(error, "no window for the key");
   DisplayKey(target, true, stroke.code, stroke.modifiers);
   DisplayKey(target, false, stroke.code, stroke.modifiers);
+  WaitHandled(target);
   return true;
 }
 
@@ -249,6 +269,7 @@ bool Automation::Drop(std::string_view title, const std::vector<std::string>& pa
   }
   Rect client = GetClientRect(window);
   DisplayDropFiles(window, absolute, client.Width() / 2, client.Height() / 2);
+  WaitHandled(window);
   return true;
 }
 
@@ -272,6 +293,7 @@ bool Automation::Close(std::string_view title, std::string* error, int timeoutMs
   if (window == kNoWindow) return false;
   if (!WaitEnabled(window, timeoutMs)) return Fail(error, "window " + Quoted(title) + " is disabled");
   DisplayCloseRequest(window);
+  WaitHandled(window);
   return true;
 }
 

@@ -13,6 +13,9 @@
 namespace nvx::platform::automation {
 
 constexpr int kFindTimeoutMs = 5000;
+// A thread busy for longer than this is not waited for further: the step
+// goes on as if it were done.
+constexpr int kHandleTimeoutMs = 10000;
 
 class Automation {
  public:
@@ -62,6 +65,15 @@ class Automation {
 
   // The window that keyboard input from automation goes to.
   static WindowHandle KeyboardTarget();
+
+  // Returns when the thread of the window has handled all input given to
+  // it so far and the messages that input caused (a modal loop it entered
+  // counts as done), or after timeoutMs, or when the window is gone. Every
+  // function above that gives input waits so before it returns.
+  static void WaitHandled(WindowHandle window, int timeoutMs = kHandleTimeoutMs);
+  // Ends every wait of WaitHandled at once, now and later: the process is
+  // ending and the threads waited for may no longer take messages.
+  static void StopWaiting();
 };
 
 // Removes mnemonic marks: "&&" becomes "&", a single "&" goes.

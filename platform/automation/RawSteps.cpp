@@ -83,6 +83,7 @@ bool RunRawStep(const ScriptStep& step, std::string* error) {
   }
   if (!IsMouseStep(step.kind)) {
     DisplayKeyByName(window, step.kind == StepKind::KeyDown, Upper(step.args[1]).c_str());
+    Automation::WaitHandled(window);
     return true;
   }
   int x = 0, y = 0;
@@ -94,6 +95,7 @@ bool RunRawStep(const ScriptStep& step, std::string* error) {
     DisplayMouse(window, MouseAction::Down, button, x, y, 0);
   if (step.kind == StepKind::MouseUp || step.kind == StepKind::ClickAt)
     DisplayMouse(window, MouseAction::Up, button, x, y, 0);
+  Automation::WaitHandled(window);
   return true;
 }
 

@@ -30,6 +30,7 @@ bool gExiting = false;
 // runner has logged it; at exit the last step gets a moment to be logged, and
 // no further step starts.
 void FinishCurrentStepAtExit() {
+  Automation::StopWaiting();
   std::unique_lock<std::mutex> guard(gLock);
   gExiting = true;
   gDone.wait_for(guard, std::chrono::seconds(2), [] { return !gStepActive; });

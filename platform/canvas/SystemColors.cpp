@@ -13,7 +13,7 @@ uint32_t GetSystemColor(SystemColor which) {
     case SystemColor::Window: return 0xFFFFFF;
     case SystemColor::WindowText: return 0x000000;
     case SystemColor::WindowFrame: return 0x646464;
-    case SystemColor::Highlight: return 0x0078D7;
+    case SystemColor::Highlight: return 0x0067C0;  // white text on it: 5.7 : 1
     case SystemColor::HighlightText: return 0xFFFFFF;
     case SystemColor::GrayText: return 0x6D6D6D;
     case SystemColor::ScrollBar: return 0xC8C8C8;

@@ -74,8 +74,9 @@ class FolderDialogHost final : public DialogHost {
 
   void CreateChildren() {
     WindowHandle w = Window();
-    CreateWindow(kEditClass, "", kChildStyles | es::kReadOnly | es::kAutoHScroll, exstyle::kClientEdge, 10, 10, 320, 24,
-                 w, kPathField, nullptr, nullptr);
+    // The path field takes a typed folder (absolute, or relative to the one shown); OK goes there.
+    WindowHandle field = CreateWindow(kEditClass, "", kChildStyles | style::kTabStop | es::kAutoHScroll,
+                                      exstyle::kClientEdge, 10, 10, 320, 24, w, kPathField, nullptr, nullptr);
     WindowHandle list = CreateWindow(
         kListBoxClass, "", kChildStyles | lbs::kNotify | style::kVScroll | style::kTabStop | lbs::kNoIntegralHeight,
         exstyle::kClientEdge, 10, 42, 320, 240, w, kFolderList, nullptr, nullptr);
@@ -83,11 +84,13 @@ class FolderDialogHost final : public DialogHost {
                  nullptr, nullptr);
     CreateWindow(kButtonClass, "Cancel", kChildStyles | style::kTabStop, 0, 250, 294, 80, 25, w, kIdCancel, nullptr,
                  nullptr);
-    SetFocus(list);
+    (void)list;
+    SetFocus(field);
   }
 
   void Refill() {
     SetWindowText(Item(kPathField), folder_.c_str());
+    SendMessage(Item(kPathField), em::kSetSel, 0, -1);
     WindowHandle list = Item(kFolderList);
     SendMessage(list, lb::kResetContent);
     entries_ = ListFolder(folder_, nullptr);
@@ -114,6 +117,8 @@ class FolderDialogHost final : public DialogHost {
     if (id == kIdCancel) {
       End(false, "cancel");
     } else if (id == kIdOk) {
+      std::string typed = GetWindowText(Item(kPathField));
+      if (!typed.empty() && typed != folder_) return ChooseTyped(typed);
       const FolderEntry* e = Selected();
       Choose(e && e->kind == EntryKind::Folder ? PathOf(*e) : folder_);
     } else if (id == kFolderList && code == notify::kListDoubleClick) {
@@ -122,6 +127,22 @@ class FolderDialogHost final : public DialogHost {
         Refill();
       }
     }
+  }
+
+  void ChooseTyped(const std::string& typed) {
+    fs::path path(typed);
+    if (path.is_relative()) path = fs::path(folder_) / path;
+    std::string folder = NormalFolder(path.lexically_normal().string());
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) {
+      Choose(folder);
+      return;
+    }
+    std::string text = "The folder '" + typed + "' does not exist.";
+    ShowMessageBox(Window(), text.c_str(), "ERROR", mbox::kOk | mbox::kIconError);
+    // Selected whole, so that the next folder typed replaces it.
+    SetFocus(Item(kPathField));
+    SendMessage(Item(kPathField), em::kSetSel, 0, -1);
   }
 
   bool Choose(const std::string& path) {

@@ -61,6 +61,11 @@ bool DeleteFile(const char* path) {
   return native.ok && unlink(native.text) == 0;
 }
 
+bool TruncateFile(const char* path, uint64_t size) {
+  NativePath native(path);
+  return native.ok && size <= static_cast<uint64_t>(INT64_MAX) && truncate(native.text, static_cast<off_t>(size)) == 0;
+}
+
 bool RenamePath(const char* oldPath, const char* newPath) {
   NativePath from(oldPath), to(newPath);
   if (!from.ok || !to.ok) return false;

@@ -103,7 +103,7 @@ bool IsStaleOwnSocket(const std::string& path, std::string& reason) {
 
 }  // namespace
 
-int LocalSocket::Listen(const std::string& path, std::string* reason) {
+int LocalSocket::Bind(const std::string& path, std::string* reason) {
   std::string why;
   sockaddr_un address;
   int fd = -1;
@@ -119,12 +119,26 @@ int LocalSocket::Listen(const std::string& path, std::string* reason) {
       bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
     if (bound != 0 && why.empty()) why = std::strerror(errno);
-    if (bound == 0 && listen(fd, 4) != 0) why = std::strerror(errno);
     umask(old);
   }
   if (why.empty()) return fd;
   if (fd >= 0) close(fd);
   if (reason) *reason = why;
+  return -1;
+}
+
+bool LocalSocket::StartListening(int fd, std::string* reason) {
+  // Room for many starts at once: each waits in the queue for its turn.
+  if (listen(fd, 64) == 0) return true;
+  if (reason) *reason = std::strerror(errno);
+  return false;
+}
+
+int LocalSocket::Listen(const std::string& path, std::string* reason) {
+  int fd = Bind(path, reason);
+  if (fd < 0) return -1;
+  if (StartListening(fd, reason)) return fd;
+  close(fd);
   return -1;
 }
 
@@ -136,6 +150,13 @@ bool LocalSocket::PeerIsSameUser(int fd, uint32_t* peerUid) {
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
   if (peerUid) *peerUid = credentials.uid;
   return credentials.uid == getuid();
+}
+
+uint32_t LocalSocket::PeerProcess(int fd) {
+  ucred credentials;
+  socklen_t length = sizeof credentials;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || credentials.pid <= 0) return 0;
+  return static_cast<uint32_t>(credentials.pid);
 }
 
 void LocalSocket::SetReceiveTimeout(int fd, int milliseconds) {

@@ -106,6 +106,22 @@ bool RoutePointerInput(Message& message, const PointerInput& pointer, bool remov
   return false;
 }
 
+bool RouteDropInput(Message& message, const PointerInput& pointer, bool remove) {
+  WindowHandle topLevel = message.window;
+  auto* files = reinterpret_cast<DroppedFiles*>(message.lparam);
+  WindowHandle target = WindowFromPoint(topLevel, pointer.at);
+  while (target && !(GetWindowExStyle(target) & exstyle::kAcceptFiles)) target = GetParent(target);
+  if (!target) {
+    if (remove) delete files;
+    return false;
+  }
+  files->point = ScreenToClient(target, ClientToScreen(topLevel, pointer.at));
+  message.window = target;
+  if (GetWindowThreadId(target) == CurrentThreadId()) return true;
+  if (remove && !PostMessage(target, msg::kDropFiles, 0, message.lparam)) delete files;
+  return false;
+}
+
 void DisplayMouse(WindowHandle topLevel, MouseAction action, MouseButton button, int x, int y, int modifiers,
                   int wheelDelta) {
   DeliverRawMouse(topLevel, action, button, x, y);
@@ -136,12 +152,9 @@ void DisplayCloseRequest(WindowHandle topLevel) {
 void DisplayActivate(WindowHandle topLevel, bool active) { PostMessage(topLevel, privmsg::kActivate, active ? 1 : 0); }
 
 void DisplayDropFiles(WindowHandle topLevel, const std::vector<std::string>& paths, int x, int y) {
-  WindowHandle target = WindowFromPoint(topLevel, {x, y});
-  // The drop goes to the innermost window that accepts files.
-  while (target && !(GetWindowExStyle(target) & exstyle::kAcceptFiles)) target = GetParent(target);
-  if (!target) return;
-  auto* files = new DroppedFiles{paths, ScreenToClient(target, ClientToScreen(topLevel, {x, y}))};
-  if (!PostMessage(target, msg::kDropFiles, 0, LParam(files))) delete files;
+  auto* files = new DroppedFiles{paths, Point{x, y}};
+  Message m{topLevel, msg::kDropFiles, 0, LParam(files), uint32_t(MonotonicMilliseconds())};
+  if (!PostInput(m, InputRoute::Drop, PointerInput{.at = Point{x, y}})) delete files;
 }
 
 void DisplayRepaint(WindowHandle topLevel) { PostMessage(topLevel, privmsg::kRepaintAll); }

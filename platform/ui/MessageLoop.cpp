@@ -65,6 +65,7 @@ bool Route(QueuedMessage& q, bool remove) {
   switch (q.route) {
     case InputRoute::Focus: return RouteKeyboardInput(q.message);
     case InputRoute::Pointer: return RoutePointerInput(q.message, q.pointer, remove);
+    case InputRoute::Drop: return RouteDropInput(q.message, q.pointer, remove);
     default: return true;
   }
 }
@@ -187,6 +188,17 @@ bool PostInput(const Message& message, InputRoute route, const PointerInput& poi
   return target && target->Post(QueuedMessage{message, route, pointer});
 }
 
+bool WaitUntilHandled(WindowHandle window, int timeoutMs) {
+  std::shared_ptr<MessageQueue> target;
+  {
+    std::lock_guard lock(WindowTable::Lock());
+    Window* w = WindowTable::Get(window);
+    if (!w || w->threadId == CurrentThreadId()) return false;
+    target = w->queue;
+  }
+  return target && target->WaitHandled(timeoutMs);
+}
+
 bool PostThreadMessage(uint32_t threadId, uint32_t code, WParam wparam, LParam lparam) {
   auto queue = threadId == CurrentThreadId() ? CurrentQueue() : FindQueue(threadId);
   return PostTo(queue, Message{kNoWindow, code, wparam, lparam, uint32_t(MonotonicMilliseconds())});
@@ -241,7 +253,19 @@ bool TranslateMessage(const Message& message) {
   if (k == key::kBack || k == key::kTab || k == key::kReturn || k == key::kEscape) ch = uint32_t(k);
   else if ((mods & keymod::kControl) && !(mods & keymod::kAlt) && k >= 'A' && k <= 'Z') ch = uint32_t(k - 'A' + 1);
   if (!ch) return false;
-  return PostMessage(message.window, msg::kChar, ch, mods);
+  // The character comes before input that arrived after its key.
+  std::shared_ptr<MessageQueue> target;
+  {
+    std::lock_guard lock(WindowTable::Lock());
+    Window* w = WindowTable::Get(message.window);
+    if (!w) return false;
+    target = w->queue;
+  }
+  return target && target->Post(QueuedMessage{Message{message.window, msg::kChar, WParam(ch), LParam(mods),
+                                                      uint32_t(MonotonicMilliseconds())},
+                                              InputRoute::None,
+                                              {}},
+                                true);
 }
 
 LResult DispatchMessage(const Message& message) {

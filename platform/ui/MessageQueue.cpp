@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include "platform/ui/MessageCodes.h"
@@ -47,11 +48,13 @@ void MessageQueue::DrainWake() {
   }
 }
 
-bool MessageQueue::Post(const QueuedMessage& message) {
+bool MessageQueue::Post(const QueuedMessage& message, bool next) {
   {
     std::lock_guard lock(mutex_);
     if (!alive_) return false;
-    posted_.push_back(message);
+    if (next) posted_.push_front(message);
+    else posted_.push_back(message);
+    ++arrivals_;
   }
   Wake();
   return true;
@@ -62,6 +65,7 @@ bool MessageQueue::PostSent(const std::shared_ptr<SentMessage>& sent) {
     std::lock_guard lock(mutex_);
     if (!alive_) return false;
     sent_.push_back(sent);
+    ++arrivals_;
   }
   Wake();
   return true;
@@ -93,7 +97,19 @@ bool MessageQueue::TakePosted(const std::function<bool(const QueuedMessage&)>& a
     if (remove) posted_.erase(it);
     return true;
   }
+  if (sent_.empty() && handledTo_ != arrivals_) {
+    handledTo_ = arrivals_;
+    handled_.notify_all();
+  }
   return false;
+}
+
+bool MessageQueue::WaitHandled(int timeoutMs) {
+  std::unique_lock lock(mutex_);
+  const uint64_t target = arrivals_;
+  return handled_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return !alive_ || handledTo_ >= target; }) &&
+         alive_;
 }
 
 bool MessageQueue::TakeQuit(bool remove, int& exitCode) {
@@ -166,6 +182,7 @@ void MessageQueue::Shutdown() {
   {
     std::lock_guard lock(mutex_);
     alive_ = false;
+    handled_.notify_all();
     abandoned.swap(sent_);
     for (auto& q : posted_)
       if (q.message.code == msg::kDropFiles) delete reinterpret_cast<DroppedFiles*>(q.message.lparam);

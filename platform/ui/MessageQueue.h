@@ -2,6 +2,7 @@
 // The message queue of one thread: posted messages, messages sent from other
 // threads, the quit request, timers, and an eventfd that wakes a waiting
 // owner whenever any of them changes.
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -32,7 +33,9 @@ class MessageQueue {
   int WakeFd() const { return wakeFd_; }
   bool Alive() const;
 
-  bool Post(const QueuedMessage& message);
+  // `next`: ahead of everything posted (what the message being handled
+  // turns into, such as the character of a key, comes before later input).
+  bool Post(const QueuedMessage& message, bool next = false);
   bool PostSent(const std::shared_ptr<SentMessage>& sent);
   void PostQuit(int exitCode);
   void Wake();
@@ -40,9 +43,16 @@ class MessageQueue {
 
   std::shared_ptr<SentMessage> TakeSent();
   // The first posted message that passes the filter; removed when `remove`.
+  // Finding none (and nothing sent) means the owner has handled everything
+  // posted so far: WaitHandled returns then.
   bool TakePosted(const std::function<bool(const QueuedMessage&)>& accept, bool remove, QueuedMessage& out);
   bool TakeQuit(bool remove, int& exitCode);
   bool HasInput() const;  // posted, sent or quit waiting
+
+  // Waits until the owner has looked for work and found none since all
+  // that is posted or sent now arrived; false after timeoutMs or when the
+  // thread ends. Never called by the owner itself.
+  bool WaitHandled(int timeoutMs);
 
   // Timers: a kTimer message is generated when one is due.
   void SetTimer(WindowHandle window, uintptr_t id, uint32_t ms);
@@ -71,6 +81,9 @@ class MessageQueue {
   bool quitPending_ = false;
   int quitCode_ = 0;
   std::vector<Timer> timers_;
+  uint64_t arrivals_ = 0;   // messages posted or sent, ever
+  uint64_t handledTo_ = 0;  // arrivals_ when the owner last found nothing to do
+  std::condition_variable handled_;
 };
 
 uint64_t MonotonicMilliseconds();

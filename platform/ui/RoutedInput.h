@@ -18,6 +18,7 @@ enum class InputRoute : uint8_t {
   None,     // the message's window is its target
   Focus,    // keyboard input: to the focus of the top-level window
   Pointer,  // mouse input: to the window holding the capture, else under the pointer
+  Drop,     // dropped files: to the innermost window at the drop point that takes them
 };
 
 struct PointerInput {
@@ -30,6 +31,18 @@ struct PointerInput {
 
 // Queues input for a top-level window (message.window) on its thread.
 bool PostInput(const Message& message, InputRoute route, const PointerInput& pointer = {});
+// On the owning thread: sends dropped files (message.lparam, a DroppedFiles
+// whose point is in the top-level window's client area) to the innermost
+// window at that point that accepts files, with the point in its client
+// area. False when none does (the files are freed when `remove`) or when
+// that window belongs to another thread (passed on there).
+bool RouteDropInput(Message& message, const PointerInput& pointer, bool remove);
+// Returns when the thread that owns the window has handled everything
+// posted or sent to it so far, and what that posted in turn: it has come
+// back to its queue and found it empty (a modal loop it entered counts).
+// False after timeoutMs, or when the window or its thread is gone. On the
+// owning thread itself it returns false at once.
+bool WaitUntilHandled(WindowHandle window, int timeoutMs);
 // On the owning thread: turns mouse input for message.window (a top-level
 // window) into the message for its target. False when no window takes it,
 // or when the target belongs to another thread (it is passed on there).

@@ -4,6 +4,7 @@
 #include "platform/ui/FocusState.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/PrivateMessages.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/WindowTable.h"
 
@@ -55,6 +56,7 @@ bool ShowWindow(WindowHandle handle, ShowCommand command) {
     }
   }
   if (topLevel) {
+    if (show) LogTextOverflows(handle);
     Display().WindowShown(handle, show, command != ShowCommand::ShowNoActivate);
     if (show && command != ShowCommand::ShowNoActivate) {
       SendMessage(handle, msg::kActivate, 1, 0);

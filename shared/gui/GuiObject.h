@@ -20,7 +20,7 @@ struct GuiMargins {
 };
 
 // GuiObject.flags
-typedef enum GuiFlags NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(GuiFlags, int32_t) {
   GF_ENABLED = 0x01,   // mouse input reaches the object
   GF_FOCUSED = 0x02,   // set and cleared by SetFocus only
   GF_VISIBLE = 0x04,   // drawn and hit-tested, with its subtree
@@ -71,7 +71,7 @@ struct DrawInfo {
 };
 
 // ModifierFlags: the modifier keys down when an event happened.
-typedef enum GuiModifiers NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(GuiModifiers, int32_t) {
   MOD_ALT = 1,
   MOD_SHIFT = 2,
   MOD_CTRL = 4,
@@ -109,7 +109,7 @@ struct GuiListener {
 // Events: the first argument of GuiClass.HandleEvent. The second argument
 // is a pointer (the records above, a rect, a text, an object) or, for the
 // flags and font events, a value carried in the pointer (GuiEventValue).
-typedef enum GuiEvent NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(GuiEvent, int32_t) {
   EvKeyUp = 1,          // KeyEvent*
   EvKeyDown = 2,        // KeyEvent*, on press and on every repeat
   EvMouseDown = 3,      // PointerEvent*, after the object got the focus
@@ -137,7 +137,7 @@ static inline void* GuiEventArgument(int32_t value) { return (void*)(intptr_t)va
 #endif
 
 // Queries: the second argument of GuiClass.Query.
-typedef enum GuiQuery NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(GuiQuery, int32_t) {
   QueryType = 1,          // the class's type number
   QueryCursor = 2,        // scheme cursor while the mouse is over the object
   QueryRedraw = 3,        // non-zero once after the class changed its look
@@ -145,7 +145,7 @@ typedef enum GuiQuery NVX_ENUM_BASE(int32_t) {
 } GuiQuery;
 
 // Type numbers of the built-in classes, as CreateObject takes them.
-typedef enum GuiType NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(GuiType, int32_t) {
   GUI_PANEL = 0,
   GUI_BUTTON = 1,
   GUI_WINDOW = 2,

@@ -29,7 +29,7 @@ struct WindowParams {
 };
 
 // --- text label (GUI_LABEL) ---------------------------------------------
-typedef enum GuiAlignment NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(GuiAlignment, int32_t) {
   ALIGN_LEFT = 1,
   ALIGN_RIGHT = 2,
   ALIGN_CENTRE = 3,
@@ -50,7 +50,7 @@ struct PictureParams {
 };
 
 // --- range control (GUI_RANGE) ------------------------------------------
-typedef enum RangeFlags NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(RangeFlags, int32_t) {
   RANGE_HORIZONTAL = 1,  // else vertical
   RANGE_MIRRORED = 2,    // the thumb runs from the other end
 } RangeFlags;
@@ -75,7 +75,7 @@ NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IRange) == 6);
 NVX_CONSTANT(int32_t, kRangeMoved, 1001);  // every pointer move while dragging
 
 // --- button (GUI_BUTTON) ------------------------------------------------
-typedef enum ButtonMode NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(ButtonMode, int32_t) {
   BUTTON_NONE = 0,  // draws only the disabled shade
   BUTTON_TEXT = 1,
   BUTTON_CHECK = 2,
@@ -111,7 +111,7 @@ struct IButton {
   void (*SetHotKey)(GuiObject* button, const GuiHotKey* key);  // null: no hot key
 };
 NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IButton) == 3);
-typedef enum ButtonNotification NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(ButtonNotification, int32_t) {
   BUTTON_CLICKED = 1000,  // push buttons on release, and the hot key
   BUTTON_ON = 1001,       // check box ticked, toggle switched on
   BUTTON_OFF = 1002,
@@ -134,13 +134,13 @@ struct IEdit {
   NvxFlag (*IsSingleLine)(GuiObject* edit);
 };
 NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IEdit) == 2);
-typedef enum EditNotification NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(EditNotification, int32_t) {
   EDIT_CHANGED = 1,  // typed or deleted
   EDIT_ENTER = 2,    // Enter in a one-line, writable edit
 } EditNotification;
 
 // --- list box (GUI_LIST) ------------------------------------------------
-typedef enum ListSort NVX_ENUM_BASE(int16_t) {
+typedef enum NVX_ENUM(ListSort, int16_t) {
   LIST_UNSORTED = 0,
   LIST_ASCENDING = 2,
   LIST_DESCENDING = 3,
@@ -180,7 +180,7 @@ struct IListBox {
   void (*ClearSelection)(GuiObject* list);
 };
 NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IListBox) == 19);
-typedef enum ListNotification NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(ListNotification, int32_t) {
   LIST_SELECTION_CHANGED = 1000,  // value: the row
   LIST_CHOSEN = 1001,             // single-select: button 0 released over a row
   LIST_FOCUS_LEFT = 1002,         // the focus went elsewhere than the list's own pane
@@ -190,7 +190,7 @@ typedef enum ListNotification NVX_ENUM_BASE(int32_t) {
 } ListNotification;
 
 // --- scroll pane (GUI_SCROLL_PANE) --------------------------------------
-typedef enum ScrollBars NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(ScrollBars, int32_t) {
   SCROLL_HORIZONTAL = 1,
   SCROLL_VERTICAL = 2,
   SCROLL_AUTOMATIC = 4,  // the two bars follow the content's size

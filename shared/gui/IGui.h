@@ -30,7 +30,7 @@ struct IGui {
                                    const void* parameters);
   // Destroys the object with its subtree.
   void (*DestroyObject)(GuiObject* object);
-  float (*GetFrameTime)(void);                            // seconds between the two last frames
+  float (*GetFrameTime)(void);                        // seconds between the two last frames
   float (*GetWidth)(GuiObject* object);               // -1
   float (*GetHeight)(GuiObject* object);              // -1
   float (*GetX)(GuiObject* object);                   // -1
@@ -45,8 +45,8 @@ struct IGui {
   void (*SetText)(GuiObject* object, const char* text);
   int32_t (*GetFlags)(GuiObject* object);  // 0
   void (*SetFlags)(GuiObject* object, int32_t value, int32_t mask);
-  void (*Slot20)(void);                                  // null
-  void (*Slot21)(void);                                  // null
+  void (*Slot20)(void);                              // null
+  void (*Slot21)(void);                              // null
   void (*SetFont)(GuiObject* object, int32_t font);  // -1: the scheme font
   int16_t (*GetFont)(GuiObject* object);             // the scheme font
   void (*GetMargins)(GuiObject* object, GuiMargins* margins);
@@ -78,13 +78,13 @@ NVX_STATIC_ASSERT(offsetof(IGui, GetType) == 38 * sizeof(void*));
 NVX_STATIC_ASSERT(offsetof(IGui, PopModal) == 44 * sizeof(void*));
 
 // Button sets of ShowMessageBox and the codes its listener gets.
-typedef enum MessageBoxButtons NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(MessageBoxButtons, int32_t) {
   MB_OK = 1,
   MB_OK_CANCEL = 2,
   MB_RETRY_CANCEL = 3,
   MB_YES_NO = 4,
 } MessageBoxButtons;
-typedef enum MessageBoxAnswer NVX_ENUM_BASE(int32_t) {
+typedef enum NVX_ENUM(MessageBoxAnswer, int32_t) {
   MB_FIRST_BUTTON = 1001,  // not sent for a box with OK alone
   MB_SECOND_BUTTON = 1002,
 } MessageBoxAnswer;

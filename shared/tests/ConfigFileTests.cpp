@@ -1,3 +1,6 @@
+// ConfigFile on the kernel's file system over a scratch folder. Sections: the fixture; round trips and what is
+// kept (RoundTrip... to WriteBackMatches...); files missing, unreadable, gone or unwritable; limits, binary and
+// huge files (OverlongNames... to FileThatShrank...); failing allocations; a second open.
 #include "shared/ConfigFile.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +19,7 @@
 #include "nvx/core/KernelServices.h"
 #include "shared/IFileSystem.h"
 #include "shared/tests/ConfigWriteBackModel.h"
-#include "testing/CountingKernel.h"
+#include "testing/TestKernel.h"
 #include "testing/PrintRecorder.h"
 #include "testing/ScratchFolder.h"
 
@@ -24,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nvx::kernel::NextTableCopy;
-using nvx::test::CountingKernel;
+using nvx::test::TestKernel;
 using nvx::test::PrintRecorder;
 
 class ConfigFileTest : public ::testing::Test {
@@ -496,14 +499,14 @@ TEST_F(ConfigFileTest, FailingAllocationsNeverCorruptTheFile) {
   std::string bytes;
   for (int budget = 0; budget < 1000 && bytes != expected; ++budget) {
     Write(original);
-    CountingKernel counting(kernel);
+    IKernel* counting = TestKernel::Counting(kernel);
     ConfigFile config;
-    ASSERT_EQ(config.Open(counting.Table(), path.c_str()), 1);
+    ASSERT_EQ(config.Open(counting, path.c_str()), 1);
     config.Set("A", "X", "9");
     config.Add("C", "Z", "3");
-    CountingKernel::failAfter = budget;  // Only the write-back runs short.
+    TestKernel::failAfter = budget;  // Only the write-back runs short.
     config.Close();
-    EXPECT_EQ(CountingKernel::allocs, CountingKernel::frees) << "budget " << budget;
+    EXPECT_EQ(TestKernel::allocs, TestKernel::frees) << "budget " << budget;
     bytes = Read();
     ASSERT_TRUE(bytes == original || bytes == expected) << "budget " << budget << ":\n" << bytes;
   }
@@ -513,13 +516,13 @@ TEST_F(ConfigFileTest, FailingAllocationsNeverCorruptTheFile) {
   // stay in the file as they were.
   for (int budget = 0; budget < 40; ++budget) {
     Write(original);
-    CountingKernel counting(kernel);
-    CountingKernel::failAfter = budget;
+    IKernel* counting = TestKernel::Counting(kernel);
+    TestKernel::failAfter = budget;
     ConfigFile config;
-    config.Open(counting.Table(), path.c_str());
+    config.Open(counting, path.c_str());
     config.Set("B", "Y", "5");
     config.Close();
-    EXPECT_EQ(CountingKernel::allocs, CountingKernel::frees) << "budget " << budget;
+    EXPECT_EQ(TestKernel::allocs, TestKernel::frees) << "budget " << budget;
     bytes = Read();
     for (const char* kept : {"; head", "[A]", "[B]"}) EXPECT_NE(bytes.find(kept), std::string::npos) << bytes;
     EXPECT_TRUE(bytes.find("X=1") != std::string::npos || bytes.find("X = \"1\"") != std::string::npos) << bytes;

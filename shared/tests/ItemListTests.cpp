@@ -4,19 +4,19 @@
 
 #include <vector>
 
-#include "testing/CountingKernel.h"
+#include "testing/TestKernel.h"
 
 namespace {
 
-using nvx::test::CountingKernel;
+using nvx::test::TestKernel;
 
 class ItemListTest : public ::testing::Test {
  protected:
   void TearDown() override {
     list.Destroy();
-    EXPECT_EQ(CountingKernel::allocs, CountingKernel::frees) << "nodes or pool leaked";
+    EXPECT_EQ(TestKernel::allocs, TestKernel::frees) << "nodes or pool leaked";
   }
-  void Init(int poolSize) { list.Init(kernel.Table(), poolSize); }
+  void Init(int poolSize) { list.Init(kernel, poolSize); }
   // Items are addresses of this array; the list never reads them.
   void* Item(int i) { return &items[i]; }
   std::vector<void*> Walk() {
@@ -25,7 +25,7 @@ class ItemListTest : public ::testing::Test {
     return seen;
   }
 
-  CountingKernel kernel;
+  IKernel* kernel = TestKernel::Counting();
   ItemList list{};
   int items[64] = {};
 };
@@ -36,7 +36,7 @@ TEST_F(ItemListTest, SearchLengthIsCapacityOverFifteenButAtLeastTwo) {
   } cases[] = {{1, 2}, {10, 2}, {44, 2}, {45, 3}, {100, 6}, {1000, 66}};
   for (const Case& c : cases) {
     ItemList other;
-    other.Init(kernel.Table(), c.pool);
+    other.Init(kernel, c.pool);
     EXPECT_EQ(other.searchLength, c.searchLength) << "pool " << c.pool;
     EXPECT_EQ(other.poolCapacity, c.pool);
     EXPECT_EQ(other.nextFreeSlot, 0);
@@ -48,10 +48,10 @@ TEST_F(ItemListTest, SearchLengthIsCapacityOverFifteenButAtLeastTwo) {
     EXPECT_EQ(other.pool, nullptr);
     EXPECT_EQ(other.poolCapacity, 0);
   }
-  int before = CountingKernel::allocs;
+  int before = TestKernel::allocs;
   Init(0);
   EXPECT_EQ(list.pool, nullptr);
-  EXPECT_EQ(CountingKernel::allocs, before);
+  EXPECT_EQ(TestKernel::allocs, before);
 }
 
 TEST_F(ItemListTest, AddAfterWalkAppendsAndAddAfterFirstInsertsSecond) {
@@ -142,22 +142,22 @@ TEST_F(ItemListTest, IdsKeepGrowingAfterRemovals) {
 
 TEST_F(ItemListTest, ExhaustedPoolFallsBackToTheHeap) {
   Init(3);
-  ASSERT_EQ(CountingKernel::allocs, 1);  // The pool.
+  ASSERT_EQ(TestKernel::allocs, 1);  // The pool.
   for (int i = 0; i < 3; ++i) list.Add(Item(i));
-  EXPECT_EQ(CountingKernel::allocs, 1);
+  EXPECT_EQ(TestKernel::allocs, 1);
   int fourth = list.Add(Item(3));
-  EXPECT_EQ(CountingKernel::allocs, 2);
+  EXPECT_EQ(TestKernel::allocs, 2);
   EXPECT_EQ(list.cursor->poolIndex, -1);
   int slot = list.nextFreeSlot;
   list.RemoveById(fourth);
-  EXPECT_EQ(CountingKernel::frees, 1);
+  EXPECT_EQ(TestKernel::frees, 1);
   EXPECT_EQ(list.nextFreeSlot, slot) << "a heap node does not move the free slot";
   list.First();
   list.Next();
   list.RemoveCurrent();  // Pool node 1.
   EXPECT_EQ(list.nextFreeSlot, 1);
   list.Add(Item(4));
-  EXPECT_EQ(CountingKernel::allocs, 2) << "the freed pool slot is reused";
+  EXPECT_EQ(TestKernel::allocs, 2) << "the freed pool slot is reused";
 }
 
 // With pool capacity 30 (search length 2) and the next free slot on a taken
@@ -169,24 +169,24 @@ TEST_F(ItemListTest, PoolSearchExaminesSearchLengthFurtherSlots) {
   } cases[] = {{2, true}, {3, true}, {4, true}, {5, false}};
   for (const Case& c : cases) {
     ItemList other;
-    other.Init(kernel.Table(), 30);
+    other.Init(kernel, 30);
     std::vector<int> ids;
     for (int i = 0; i < 30; ++i) ids.push_back(other.Add(Item(0)));
     other.RemoveById(ids[c.freeAt]);
     other.RemoveById(ids[1]);
     other.Add(Item(0));  // Takes slot 1; the next free slot is then 2.
     ASSERT_EQ(other.nextFreeSlot, 2);
-    int before = CountingKernel::allocs;
+    int before = TestKernel::allocs;
     other.Add(Item(1));
     EXPECT_EQ(other.cursor->poolIndex, c.fromPool ? c.freeAt : -1) << "free at " << c.freeAt;
-    EXPECT_EQ(CountingKernel::allocs - before, c.fromPool ? 0 : 1);
+    EXPECT_EQ(TestKernel::allocs - before, c.fromPool ? 0 : 1);
     other.Destroy();
   }
 }
 
 TEST_F(ItemListTest, PoolAddAndRemoveTakeNoHeapMemory) {
   Init(64);
-  ASSERT_EQ(CountingKernel::allocs, 1);
+  ASSERT_EQ(TestKernel::allocs, 1);
   for (int round = 0; round < 2000; ++round) {
     for (int i = 0; i < 40; ++i) (i % 3 ? list.Add(Item(i)) : list.InsertBefore(Item(i)));
     while (list.Count() > (round % 5)) {
@@ -195,8 +195,8 @@ TEST_F(ItemListTest, PoolAddAndRemoveTakeNoHeapMemory) {
       list.RemoveCurrent();
     }
   }
-  EXPECT_EQ(CountingKernel::allocs, 1);
-  EXPECT_EQ(CountingKernel::frees, 0);
+  EXPECT_EQ(TestKernel::allocs, 1);
+  EXPECT_EQ(TestKernel::frees, 0);
 }
 
 TEST_F(ItemListTest, SavedCursorIsRestored) {
@@ -230,7 +230,7 @@ TEST_F(ItemListTest, ClearReleasesNodesAndKeepsThePool) {
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.GetCursor(), nullptr);
-  EXPECT_EQ(CountingKernel::frees, 3) << "the three heap nodes";
+  EXPECT_EQ(TestKernel::frees, 3) << "the three heap nodes";
   EXPECT_NE(list.pool, nullptr);
   EXPECT_EQ(list.pool[0].id, -1);
   EXPECT_EQ(list.pool[1].id, -1);
@@ -245,17 +245,17 @@ TEST_F(ItemListTest, PoolTooLargeForSixteenBitIndexIsCut) {
     list.Last();
     list.RemoveCurrent();
   }
-  EXPECT_EQ(CountingKernel::allocs - 1, CountingKernel::frees) << "only heap nodes were freed";
+  EXPECT_EQ(TestKernel::allocs - 1, TestKernel::frees) << "only heap nodes were freed";
 }
 
 TEST_F(ItemListTest, FailingAllocLeavesAWorkingList) {
-  CountingKernel::failAfter = 0;
+  TestKernel::failAfter = 0;
   Init(8);
   EXPECT_EQ(list.pool, nullptr);
   EXPECT_EQ(list.poolCapacity, 0);
   EXPECT_EQ(list.Add(Item(0)), 0);
   EXPECT_EQ(list.Count(), 0);
-  CountingKernel::failAfter = -1;
+  TestKernel::failAfter = -1;
   EXPECT_EQ(list.Add(Item(0)), 1);
 }
 

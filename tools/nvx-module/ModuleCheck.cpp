@@ -29,9 +29,8 @@ const Role kRoles[] = {
     {"setup component", {"GetInterface", "Init", "Done"}},  // a device of kind 7
     {"archiver", {"GetArchiverI", "SupportsExtension", "Init", "Done"}},
 };
-const char* const kExports[] = {"DLLInit",      "DLLClose", "GetInterface",      "Init",
-                                "Done",         "Run",      "GetArchiverI",      "SupportsExtension",
-                                "GetSetupI"};
+const char* const kExports[] = {"DLLInit", "DLLClose",     "GetInterface",      "Init",     "Done",
+                                "Run",     "GetArchiverI", "SupportsExtension", "GetSetupI"};
 
 std::string Text(const char* (*slot)()) {
   const char* text = slot ? slot() : nullptr;
@@ -43,7 +42,8 @@ std::string Text(const char* (*slot)()) {
 std::string RootOf(const fs::path& file) {
   const fs::path folder = file.parent_path();
   if (folder.filename() == "Programs") return folder.parent_path().string();
-  if ((folder.filename() == "Devices" || folder.filename() == "Archivers") && folder.parent_path().filename() == "System")
+  if ((folder.filename() == "Devices" || folder.filename() == "Archivers") &&
+      folder.parent_path().filename() == "System")
     return folder.parent_path().parent_path().string();
   return fs::current_path().string();
 }
@@ -75,10 +75,16 @@ class Checker {
         if (!Has(name)) missing += std::string(" ") + name;
       // A device of kind 7 is the setup component and nothing else.
       const bool setup = std::string(role.name) == "setup component";
-      if (missing.empty() && !setup && std::string(role.name) == "device" && kind == DEVICE_SETUP) continue;
-      if (missing.empty() && setup && kind != DEVICE_SETUP) continue;
-      std::fprintf(out_, "  role %s: %s%s\n", role.name, missing.empty() ? "complete" : "missing",
-                   missing.c_str());
+      const bool device = std::string(role.name) == "device";
+      if (missing.empty() && device && kind == DEVICE_SETUP) {
+        std::fprintf(out_, "  role device: no, its kind 7 makes it the setup component\n");
+        continue;
+      }
+      if (missing.empty() && setup && kind != DEVICE_SETUP) {
+        std::fprintf(out_, "  role setup component: no, its kind is %d, not 7\n", kind);
+        continue;
+      }
+      std::fprintf(out_, "  role %s: %s%s\n", role.name, missing.empty() ? "complete" : "missing", missing.c_str());
       if (missing.empty()) complete.emplace_back(role.name);
     }
     return complete;
@@ -202,7 +208,8 @@ int CheckModule(const std::string& path, const std::string& root, std::FILE* out
   kernel::UnloadAllModules();
   ShowPrinted(out);
   if (fileSystem) kernel::StopFileSystem();
-  if (roles.empty()) return Refuse(out, path, "it has the exports of no role (program, device, setup component, archiver)");
+  if (roles.empty())
+    return Refuse(out, path, "it has the exports of no role (program, device, setup component, archiver)");
   std::string list;
   for (const std::string& role : roles) list += (list.empty() ? "" : ", ") + role;
   std::fprintf(out, "  role: %s\n", list.c_str());

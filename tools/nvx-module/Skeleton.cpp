@@ -166,7 +166,10 @@ bool WriteFile(const fs::path& path, const std::string& text) {
 
 int WriteSkeleton(const std::string& kind, const std::string& name, const std::string& folder, std::FILE* out,
                   std::FILE* err) {
-  const char* source = kind == "program" ? kProgram : kind == "device" ? kDevice : kind == "archiver" ? kArchiver : nullptr;
+  const char* source = kind == "program"    ? kProgram
+                       : kind == "device"   ? kDevice
+                       : kind == "archiver" ? kArchiver
+                                            : nullptr;
   if (!source) {
     std::fprintf(err, "nvx-module: the kind is program, device or archiver, not '%s'\n", kind.c_str());
     return 1;

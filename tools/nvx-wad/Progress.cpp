@@ -1,8 +1,8 @@
 #include "tools/nvx-wad/Progress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#include "platform/Terminal.h"
 
 namespace nvx::wadtool {
 
@@ -14,7 +14,7 @@ void Progress::Update(const std::string& text) {
   last_ = text;
   Clock::time_point now = Clock::now();
   if (now - start_ < std::chrono::seconds(1)) return;
-  if (!shown_) terminal_ = isatty(STDERR_FILENO) == 1;
+  if (!shown_) terminal_ = platform::ErrorStreamIsTerminal();
   auto pause = terminal_ ? std::chrono::milliseconds(250) : std::chrono::milliseconds(1000);
   if (shown_ && now - lastShown_ < pause) return;
   if (terminal_) {

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <set>
 
+#include "WadVault/engine/Compaction.h"
 #include "WadVault/engine/WadDamage.h"
+#include "WadVault/engine/WholeFile.h"
 #include "platform/Directory.h"
 #include "tools/nvx-wad/ContentNames.h"
 #include "tools/nvx-wad/Progress.h"
@@ -52,11 +54,14 @@ void PrintUsage() {
       "  rename ARCHIVE OLD NEW          give a content a new name\n"
       "  cat ARCHIVE NAME                write a content's bytes to standard output\n"
       "  check ARCHIVE                   verify the archive's layout; reports the first broken invariant\n"
+      "  compact ARCHIVE                 move every content down over unused bytes and free ranges,\n"
+      "                                  then cut the file behind the last one\n"
       "  --help                          show this text\n"
       "\n"
       "list, extract, cat and check only read the archive. A damaged archive (cut short, a\n"
-      "broken chain) is reported with a line and exit code 1; add, remove and rename leave it\n"
-      "unchanged, list and extract still give what can be read.\n"
+      "broken chain) is reported with a line and exit code 1; add, remove, rename and compact\n"
+      "leave it unchanged, list and extract still give what can be read. compact can be\n"
+      "interrupted at any moment: the archive stays whole, only maybe less compact.\n"
       "Exit code 0 on success, 1 with a one-line message on standard error on failure.\n");
 }
 
@@ -105,7 +110,8 @@ int WadTool::Run(const std::vector<std::string>& args) {
   if (command == "rename" && n == 4) return Rename(args[1], args[2], args[3]);
   if (command == "cat" && n == 3) return Cat(args[1], args[2]);
   if (command == "check" && n == 2) return Check(args[1]);
-  static const char* const kCommands[] = {"create", "list", "add", "extract", "remove", "rename", "cat", "check"};
+  if (command == "compact" && n == 2) return Compact(args[1]);
+  static const char* const kCommands[] = {"create", "list", "add", "extract", "remove", "rename", "cat", "check", "compact"};
   for (const char* known : kCommands) {
     if (command == known) return Fail("wrong arguments for '" + command + "'; see nvx-wad --help");
   }
@@ -124,6 +130,7 @@ wad::WadArchive* WadTool::OpenToChange(const std::string& archive) {
   opened->gatherAppends = true;
   std::string damage = wad::DescribeDamage(*opened);
   if (!damage.empty()) return Damaged(*opened, damage, "; it is left unchanged"), nullptr;
+  if (opened->readOnly) return Say(std::string(opened->path) + " cannot be changed: " + opened->readOnlyReason), nullptr;
   return opened.release();
 }
 
@@ -186,19 +193,19 @@ std::string WadTool::ExtractOne(wad::WadArchive* archive, const std::string& nam
   std::string cut = wad::DescribeCutContent(*content->entry, fileSize);
   if (!cut.empty()) return archive->path + (" is damaged: " + cut);
   std::string target = folder + "/" + last;
-  FileHandle* out = fs_->OpenWrite(target.c_str());
-  if (!out) return stop = true, "cannot write '" + target + "'";
+  // The file takes its name only once all of the content is in it.
+  wad::WholeFile out(fs_, target);
+  if (!out.Open()) return stop = true, "cannot write '" + target + "'";
   std::unique_ptr<char[]> buffer(new char[kChunk]);
   uint32_t size = wad::ContentSize(content.get());
   bool ok = true;
   for (uint32_t done = 0; ok && done < size;) {
     uint32_t got = wad::ReadContent(content.get(), buffer.get(), kChunk);
-    if (got == 0) return fs_->Close(out), stop = true, "cannot read all of '" + name + "'";
-    ok = fs_->Write(out, buffer.get(), static_cast<int>(got)) == static_cast<int>(got);
+    if (got == 0) return stop = true, "cannot read all of '" + name + "'";
+    ok = out.Write(buffer.get(), static_cast<int>(got));
     done += got;
   }
-  ok = fs_->Close(out) && ok;
-  if (!ok) return stop = true, "could not write all of '" + target + "'";
+  if (!ok || !out.Commit()) return stop = true, "could not write all of '" + target + "'";
   return {};
 }
 
@@ -252,6 +259,22 @@ int WadTool::Check(const std::string& archive) {
   wad::CheckReport report = wad::CheckArchive(fs_, completed);
   if (!report.Consistent()) return Fail(std::string(completed) + ": " + report.problem);
   std::printf("%s: consistent, %u contents, %u free ranges\n", completed, report.contents, report.freeRanges);
+  return Succeed();
+}
+
+int WadTool::Compact(const std::string& archive) {
+  ArchivePtr opened(OpenToChange(archive));
+  if (!opened) return 1;
+  wad::CompactReport report = wad::CompactArchive(opened.get(), platform::TruncateFile);
+  using Outcome = wad::CompactReport::Outcome;
+  if (report.outcome == Outcome::NothingToGain) {
+    std::printf("%s: nothing to gain, no byte is unused\n", opened->path);
+    return Succeed();
+  }
+  if (report.outcome != Outcome::Compacted) return Fail("cannot compact " + archive);
+  std::printf("%s: compacted from %llu to %llu bytes\n", opened->path,
+              static_cast<unsigned long long>(report.fileSizeBefore),
+              static_cast<unsigned long long>(report.fileSizeAfter));
   return Succeed();
 }
 

@@ -40,6 +40,7 @@ class WadTool {
   int Rename(const std::string& archive, const std::string& oldName, const std::string& newName);
   int Cat(const std::string& archive, const std::string& name);
   int Check(const std::string& archive);
+  int Compact(const std::string& archive);
 
   // Reading commands open the archive read-only and leave the file as it is.
   wad::WadArchive* OpenToRead(const std::string& archive);

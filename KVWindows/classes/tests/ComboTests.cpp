@@ -1,6 +1,11 @@
 // The combo box through IGui: its heights closed and open, the arrow's
 // press, drag-off and release, the geometry rules, its drawing, and its own
 // table refusing what is not a combo.
+//
+// Sections: the fixture; heights, the arrow and geometry (StandsOneFieldTall... to ItsTableRefuses...); the
+// parts, opening and choosing (ItsPartsAre... to EnterInTheFieldOpens...); the own table (AReadOnlyField... to
+// RowDataAndSearch...); closing (TheFocusMovingElsewhere... to APressOutside...); defaults, the mouse and
+// destruction.
 #include "KVWindows/classes/Combo.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,8 @@
+// The text edit through IGui. Sections: the keyboard and the fixture; scrolling and drawing long text
+// (TypingPastTheRightEdge... to CentredText...); selection and typing (ShiftArrows... to
+// KeysOfferedByAKeyGroup...); the cursor, the buffer and blinking (AClickPutsTheCursor... to
+// ReplacedTextKeeps...); geometry, multi-line edits and the own table; through the real input pass
+// (EditInputTest).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

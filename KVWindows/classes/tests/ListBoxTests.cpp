@@ -1,3 +1,8 @@
+// The list box through IGui. Sections: the fixture and a fake scroll pane; sorting
+// (AddedRowsFollowTheSortMode...); selection and choosing (SingleSelect... to AListenerMayDestroyTheList...);
+// rows, search and the null answers (TheSelectionFollowsInserted... to ClearingRemoves...); drawing
+// (Drawing...); scrolling in a pane and the focus (Dragging... to LosingTheFocus...); class calls and memory;
+// through the real input pass (ListBoxInputTest).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -561,12 +566,13 @@ TEST_F(ListBoxTest, DrawingShowsTheSelectionTheDisabledRowsAndTheFocus) {
     std::snprintf(line, sizeof line, "FillRect(%s, [0 %g %g %g], 1)", colour, y1, w, y2);
     return std::string(line);
   };
+  // The focus lightens the selected row before the texts, which stay whole on top.
   EXPECT_THAT(lines, ElementsAre(fill("{0.25 0.5 0.75 1}", 0, 17), fill("{1 0.5 0.25 1}", 18, 35),
-                                 fill("{0.25 0.5 0.75 1}", 36, 71), "DrawText(\"row0\", 7, 1, 1, {1 0.5 0.25 1})",
+                                 fill("{0.25 0.5 0.75 1}", 36, 71), fill("{1 1 1 0.5}", 18, 35),
+                                 "DrawText(\"row0\", 7, 1, 1, {1 0.5 0.25 1})",
                                  "DrawText(\"row1\", 7, 1, 19, {0.25 0.5 0.75 1})", "DrawSprite(42, 1, 37)",
                                  "DrawText(\"row2\", 7, 19, 37, {1 0.5 0.25 1})",
-                                 "DrawText(\"row3\", 7, 1, 55, {1 0.5 0.25 1})", fill("{0 0 0 0.5}", 54, 71),
-                                 fill("{1 1 1 0.5}", 18, 35)));
+                                 "DrawText(\"row3\", 7, 1, 55, {1 0.5 0.25 1})", fill("{0 0 0 0.5}", 54, 71)));
 }
 
 TEST_F(ListBoxTest, DraggingBeyondThePaneScrollsItByTwentyRowsASecond) {

@@ -32,8 +32,10 @@ class RangeTest : public GuiFixture {
   }
   IRange* Table(GuiObject* range) { return static_cast<IRange*>(gui->GetClassI(range)); }
 
-  // The thumb's DrawSprite calls of the next frame, as x, y pairs.
+  // The thumb's DrawSprite calls of the next frame, as x, y pairs; the frame
+  // draws the whole desktop, as frames draw only what changed.
   std::vector<std::pair<float, float>> Thumbs(int sprite) {
+    gui->RedrawDesktop();
     RecordingEngine::ClearCalls();
     RenderFrame(++frame);
     std::vector<std::pair<float, float>> thumbs;

@@ -1,6 +1,11 @@
 // The scroll pane through IGui: its hit zones, what a press on each starts,
 // arrow repeat, paging, thumb dragging, automatic bars, SetContent and the
 // drawing of its bars, with a recording object as content.
+//
+// Sections: the fixture; creation and hit zones (Creation..., PointsFallIntoTheZones...); presses, arrow repeat,
+// paging and thumb dragging (APressStarts... to HoverLights...); automatic bars and the content
+// (AutomaticBars... to ContentSmallerThanTheView...); degenerate content and the own table; frames and the mouse
+// (AFrameDraws... to AListThatIsCleared...).
 #include "KVWindows/classes/ScrollPane.h"
 
 #include <gtest/gtest.h>

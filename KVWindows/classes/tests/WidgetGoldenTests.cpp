@@ -25,6 +25,9 @@
 //     again disabled.
 //   messagebox.png (800 x 600): a Yes / No box with a message wrapped at
 //     three quarters of the screen and a line feed, centred on the screen.
+//
+// Sections (each opens with a "// ---" line): the fixture; builders shared by several cases; the cases; scenes
+// of several widgets.
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -1,6 +1,11 @@
 // The input side on recording controllers and the real object model: the
 // controller table, the bindings, and the input pass with its cursor,
 // hover, mouse buttons, focus, modifiers, keys and key repeat.
+//
+// Sections: the fixture; the controller table and the bindings (TheControllerTableFollows... to
+// TheBindingsName...); the cursor and event order (CursorMotion, EventsOfEqualTime...); hover and double clicks;
+// buttons and the focus (ThePressOfTheFirstButton... to AButtonOverADisabledObject...); modifiers, keys and key
+// repeat (ModifierKeys... to AControllerWithoutEventLists...).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -7,6 +7,7 @@
 #include "shared/IDeviceManager.h"
 #include "shared/ISound.h"
 #include "testing/PrintRecorder.h"
+#include "testing/TestKernel.h"
 
 namespace nvx::kvwindows::test {
 namespace {
@@ -105,10 +106,6 @@ int FindRunningByKind(int kind, int* indexes) {
 
 IDeviceManager manager = {};
 
-IDeviceManager* GetDeviceManager() { return &manager; }
-const char* GetRootDir() { return root.c_str(); }
-const char* GetConfigDir() { return config.c_str(); }
-
 }  // namespace
 
 IKernel* ModuleTestKernel::Start(const std::string& rootFolder) {
@@ -129,13 +126,13 @@ IKernel* ModuleTestKernel::Start(const std::string& rootFolder) {
   kernel::InitKernelTable(root.c_str(), config.c_str());
   kernel::SetPrintService(nvx::test::PrintRecorder::Record);
   kernel::StartFileSystem();
-  static IKernel table;
-  table = *TestKernel();
-  table.GetFileSystem = kernel::FileSystemTable;
-  table.GetDeviceManager = GetDeviceManager;
-  table.GetRootDir = GetRootDir;
-  table.GetConfigDir = GetConfigDir;
-  return &table;
+  // The GUI tests' kernel on the kernel's file system, with this manager.
+  TestKernel();
+  nvx::test::TestKernel::SetFileSystem(kernel::FileSystemTable());
+  nvx::test::TestKernel::SetDeviceManager(&manager);
+  nvx::test::TestKernel::SetRootDir(root);
+  nvx::test::TestKernel::SetConfigDir(config);
+  return nvx::test::TestKernel::Table();
 }
 
 void ModuleTestKernel::Stop() { kernel::StopFileSystem(); }

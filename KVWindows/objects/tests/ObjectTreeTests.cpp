@@ -4,7 +4,7 @@
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/testing/GuiFixture.h"
-#include "testing/CountingKernel.h"
+#include "testing/TestKernel.h"
 
 namespace nvx::kvwindows::test {
 namespace {
@@ -75,18 +75,17 @@ TEST_F(ObjectTree, TypesWithoutAClassGiveNoObject) {
 }
 
 TEST_F(ObjectTree, RunningOutOfMemoryGivesNoObjectAndKeepsNothing) {
-  nvx::test::CountingKernel counting(TestKernel());
-  Device().kernel = counting.Table();
+  Device().kernel = TestKernel();  // counts its allocations
   GuiRect rect{0, 0, 9, 9};
   // The class data, the record, then the two node pools (lists work without them).
   for (int allowed : {0, 1, 2, 3}) {
-    nvx::test::CountingKernel::Reset();
-    nvx::test::CountingKernel::failAfter = allowed;
+    nvx::test::TestKernel::ResetCounts();
+    nvx::test::TestKernel::failAfter = allowed;
     GuiObject* panel = gui->CreateObject(GUI_PANEL, nullptr, &rect, nullptr);
     EXPECT_EQ(panel != nullptr, allowed >= 2) << allowed;
-    nvx::test::CountingKernel::failAfter = -1;
+    nvx::test::TestKernel::failAfter = -1;
     gui->DestroyObject(panel);
-    EXPECT_EQ(nvx::test::CountingKernel::allocs, nvx::test::CountingKernel::frees) << allowed;
+    EXPECT_EQ(nvx::test::TestKernel::allocs, nvx::test::TestKernel::frees) << allowed;
   }
   Device().kernel = TestKernel();
 }

@@ -1,5 +1,9 @@
 // Scheme files through the kernel's file system and the look they give,
 // loaded into the recording engine.
+//
+// Sections: the scheme text and the SchemeFiles fixture; listing and loading (EveryIniFile... to
+// CursorValues...); value rules (SchemeValues); defaults and bad buttons; what fails a load (SchemeFailures to
+// AnArchiveThatCannotBeOpened...); unloading and loading again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include "shared/ItemList.h"
 #include "testing/PrintRecorder.h"
 #include "testing/ScratchFolder.h"
+#include "testing/TestKernel.h"
 
 namespace nvx::kvwindows {
 namespace {
@@ -71,9 +76,9 @@ class SchemeFiles : public ::testing::Test {
     kernel::InitKernelTable(scratch.Path().c_str(), scratch.Path().c_str());
     kernel::SetPrintService(PrintRecorder::Record);
     ASSERT_TRUE(kernel::StartFileSystem());
-    kernelTable = *test::TestKernel();
-    kernelTable.GetFileSystem = kernel::FileSystemTable;
-    Device().kernel = &kernelTable;
+    test::TestKernel();
+    nvx::test::TestKernel::SetFileSystem(kernel::FileSystemTable());
+    Device().kernel = nvx::test::TestKernel::Table();
     Device().dataFolder = DataFolder();
     KnownSprites().clear();
     for (const char* name : kSchemeSpriteNames) KnowSprite(name);
@@ -109,7 +114,6 @@ class SchemeFiles : public ::testing::Test {
   }
 
   nvx::test::ScratchFolder scratch;
-  IKernel kernelTable{};
 };
 
 TEST_F(SchemeFiles, EveryIniFileWithANameIsACandidate) {

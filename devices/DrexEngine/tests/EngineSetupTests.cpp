@@ -42,7 +42,7 @@ TEST_F(EngineSetupTest, PublishesTheGraphicGroupWithScreenSizeAndFrameRate) {
   auto* group = static_cast<SetupEntry*>(list->First());
   EXPECT_EQ(group->type, SE_GROUP);
   EXPECT_STREQ(group->value, "Graphic");
-  EXPECT_EQ(Entry("Screen size")->type, SE_PAIR);
+  EXPECT_EQ(Entry("Screen size")->type, SE_PAIR | SE_AT_NEXT_START) << "taken at the next start";
   EXPECT_STREQ(Entry("Screen size")->value, "640x480");
   EXPECT_EQ(Entry("Frames per second")->type, SE_NUMBER);
   EXPECT_STREQ(Entry("Frames per second")->value, "30|0|5|240");

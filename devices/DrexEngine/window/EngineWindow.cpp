@@ -1,5 +1,7 @@
 #include "devices/DrexEngine/window/EngineWindow.h"
 
+#include "devices/DrexEngine/window/WindowPlacement.h"
+
 #include "platform/canvas/Canvas.h"
 #include "platform/ui/WindowSystem.h"
 
@@ -16,9 +18,16 @@ EngineWindow* WindowObject(ui::WindowHandle window) {
   return reinterpret_cast<EngineWindow*>(ui::GetWindowUserData(window));
 }
 
+// The kernel's console and program handler window, where they are shown.
+ui::Rect KernelWindow(const char* title) {
+  for (ui::WindowHandle window : ui::GetTopLevelWindows())
+    if (ui::IsWindowVisible(window) && ui::GetWindowText(window) == title) return ui::GetWindowRect(window);
+  return {};
+}
+
 }  // namespace
 
-bool EngineWindow::Open(void* instance, int width, int height, std::string* error) {
+bool EngineWindow::Open(void* instance, int width, int height, std::string* error, const ui::Point* last) {
   Close();
   instance_ = instance;
   ui::WindowClassInfo info{kClassName, &EngineWindow::Proc, instance, ui::kNoBackground, 0};
@@ -28,7 +37,7 @@ bool EngineWindow::Open(void* instance, int width, int height, std::string* erro
   }
   std::promise<void> opened;
   std::future<void> created = opened.get_future();
-  thread_ = std::thread([this, instance, width, height, &opened] { Run(instance, width, height, opened); });
+  thread_ = std::thread([this, instance, width, height, last, &opened] { Run(instance, width, height, last, opened); });
   created.wait();
   if (window_) return true;
   Close();
@@ -36,14 +45,16 @@ bool EngineWindow::Open(void* instance, int width, int height, std::string* erro
   return false;
 }
 
-void EngineWindow::Run(void* instance, int width, int height, std::promise<void>& opened) {
+void EngineWindow::Run(void* instance, int width, int height, const ui::Point* last, std::promise<void>& opened) {
   ui::EnsureMessageQueue();
   shownWidth_ = width;
   shownHeight_ = height;
   ui::Rect frame = ui::AdjustWindowRect(ui::Rect::FromSize(0, 0, width, height), kStyles, 0);
-  ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, ui::kDefaultPosition,
-                                             ui::kDefaultPosition, frame.Width(), frame.Height(), ui::kNoWindow, 0,
-                                             instance, this);
+  PlacementInput where{ui::GetDesktopRect(), KernelWindow("NVX-Console"), KernelWindow("NVX Program Handler"),
+                       frame.Width(), frame.Height(), last != nullptr, last ? *last : ui::Point{}};
+  placed_ = PlaceEngineWindow(where);
+  ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, placed_.x, placed_.y,
+                                             frame.Width(), frame.Height(), ui::kNoWindow, 0, instance, this);
   window_ = window;
   opened.set_value();
   ui::Message message;
@@ -52,6 +63,14 @@ void EngineWindow::Run(void* instance, int width, int height, std::promise<void>
     ui::DispatchMessage(message);
   }
   window_ = ui::kNoWindow;
+}
+
+bool EngineWindow::Where(ui::Point* now) const {
+  ui::WindowHandle window = window_.load();
+  if (!window) return false;
+  ui::Rect rect = ui::GetWindowRect(window);
+  *now = {rect.left, rect.top};
+  return true;
 }
 
 void EngineWindow::Close() {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "devices/DrexEngine/window/Presentation.h"
+#include "platform/canvas/Rect.h"
 #include "platform/ui/WindowTypes.h"
 
 namespace nvx::drex {
@@ -23,10 +24,14 @@ class EngineWindow {
   EngineWindow& operator=(const EngineWindow&) = delete;
 
   // A client area of width x height; false (with *error) when the window
-  // could not be made.
-  bool Open(void* instance, int width, int height, std::string* error);
+  // could not be made. It opens at last (its top-left corner) when given
+  // and clear of the console, else beside the console (WindowPlacement).
+  bool Open(void* instance, int width, int height, std::string* error, const platform::Point* last = nullptr);
   void Close();
   platform::WindowHandle Handle() const { return window_.load(); }
+  // Where the window was opened, and where it lies now (top-left corners).
+  platform::Point Placed() const { return placed_; }
+  bool Where(platform::Point* now) const;
   // Asks the window thread to show the presentation again, all of it or
   // only the area given (screen pixels).
   void Refresh(const PixelRect* area = nullptr);
@@ -42,7 +47,7 @@ class EngineWindow {
  private:
   static platform::LResult Proc(platform::WindowHandle window, uint32_t code, platform::WParam wparam,
                                 platform::LParam lparam);
-  void Run(void* instance, int width, int height, std::promise<void>& opened);
+  void Run(void* instance, int width, int height, const platform::Point* last, std::promise<void>& opened);
   void Paint(platform::WindowHandle window);
   void Resized(int width, int height);
 
@@ -53,6 +58,7 @@ class EngineWindow {
   int shownWidth_ = 0;                 // window thread only
   int shownHeight_ = 0;                // window thread only
   void* instance_ = nullptr;
+  platform::Point placed_;
   std::function<void()> closeRequest_;  // set before Open
 };
 

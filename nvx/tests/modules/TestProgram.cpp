@@ -1,11 +1,11 @@
 // A program for the tests: PROGRAM_NAME, and MODE_STUBBORN (never ends, ignores
-// Terminate, keeps a message queue), MODE_SLEEP_MS (ends after that long),
-// NO_RUN, INIT_FAILS.
+// Terminate, keeps a message queue), MODE_UNTIL_QUIT (ends when its thread
+// is told to quit), MODE_SLEEP_MS (ends after that long), NO_RUN, INIT_FAILS.
 #include <atomic>
 #include <string>
 
 #include "shared/program/ProgramModule.h"
-#ifdef USE_QUEUE
+#if defined(USE_QUEUE) || defined(MODE_UNTIL_QUIT)
 #include "platform/ui/WindowSystem.h"
 #endif
 
@@ -34,6 +34,12 @@ NVX_EXPORT int16_t Run() {
   module.Print(PROGRAM_NAME ": running\n");
 #ifdef MODE_SHUTDOWN
   module.Kernel()->Shutdown();
+#elif defined(MODE_UNTIL_QUIT)
+  nvx::platform::EnsureMessageQueue();
+  nvx::platform::Message message;
+  while (nvx::platform::GetMessage(message) > 0) {
+  }
+  module.Print(PROGRAM_NAME ": ending\n");
 #elif defined(MODE_STUBBORN)
 #ifdef USE_QUEUE
   nvx::platform::EnsureMessageQueue();

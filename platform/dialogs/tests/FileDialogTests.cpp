@@ -15,6 +15,8 @@
 #include "platform/automation/DialogAnswers.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/FolderDialog.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/WindowSystem.h"
 
 namespace nvx::platform {
@@ -227,6 +229,79 @@ TEST_F(FileDialogTest, FolderPickedFromTheListIsReturned) {
   ASSERT_TRUE(chosen) << error;
   EXPECT_EQ(f.path, (dir_ / "sub").string());
   EXPECT_EQ(f.displayName, "sub");
+}
+
+// The path field takes a folder typed in: a missing one gets a box and the
+// dialog stays; a relative one is found from the folder shown.
+TEST_F(FileDialogTest, FolderTypedIntoThePathFieldIsReturned) {
+  fs::create_directories(dir_ / "sub" / "deeper");
+  User user([this](std::string& error) {
+    if (!Automation::WaitWindow("Extract to", 3000, &error)) return;
+    Automation::Type((dir_ / "nowhere").string(), &error);
+    Automation::Click("Extract to", "OK", &error);
+    if (!Automation::WaitWindow("ERROR", 3000, &error)) return;
+    Automation::Click("ERROR", "OK", &error);
+    for (int i = 0; i < 300 && Automation::FindWindow("ERROR") != kNoWindow; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Automation::Click("Extract to", "#1201", &error);
+    Automation::Key("HOME", &error);
+    Automation::Key("SHIFT+END", &error);
+    Automation::Type("sub/deeper", &error);
+    Automation::Click("Extract to", "OK", &error);
+  });
+  FolderDialogResult f;
+  bool chosen = ShowFolderDialog(kNoWindow, "Extract to", dir_.string(), f);
+  std::string error = user.Join();
+  ASSERT_TRUE(chosen) << error << ReadAll(log_);
+  EXPECT_EQ(f.path, (dir_ / "sub" / "deeper").string());
+  EXPECT_EQ(f.displayName, "deeper");
+  EXPECT_NE(ReadAll(log_).find("dialog messagebox caption=\"ERROR\" text=\"The folder '" + (dir_ / "nowhere").string() +
+                               "' does not exist.\""),
+            std::string::npos)
+      << ReadAll(log_);
+}
+
+// Every dialog of the platform, as it opens, leaves room for its captions
+// at the installed font: the open, save and folder dialogs and the message
+// boxes with each set of buttons.
+TEST_F(FileDialogTest, EveryPlatformDialogHasRoomForItsCaptions) {
+  struct Case {
+    const char* title;
+    std::function<void()> show;
+  };
+  FileDialogResult r;
+  FolderDialogResult f;
+  const Case cases[] = {
+      {"Select KVS Archive", [&] { ShowOpenFileDialog(options_, r); }},
+      {"Save KV Bitmap-Font", [&] {
+         FileDialogOptions save = options_;
+         save.title = "Save KV Bitmap-Font";
+         ShowSaveFileDialog(save, r);
+       }},
+      {"Select folder to extract files to", [&] { ShowFolderDialog(kNoWindow, "Select folder to extract files to", dir_.string(), f); }},
+      {"QUESTION", [] { ShowMessageBox(kNoWindow, "Continue this operation?", "QUESTION", mbox::kYesNo | mbox::kIconQuestion); }},
+      {"ERROR", [] { ShowMessageBox(kNoWindow, "Could not load bitmap!", "ERROR", mbox::kOkCancel | mbox::kIconError); }},
+      {"READY", [] { ShowMessageBox(kNoWindow, "Files successfully extracted!", "READY", mbox::kOk); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<TextOverflow> found;
+    bool seen = false;
+    User user([&](std::string& error) {
+      if (!Automation::WaitWindow(c.title, 3000, &error)) return;
+      WindowHandle dialog = Automation::FindWindow(c.title);
+      seen = dialog != kNoWindow;
+      found = FindTextOverflows(dialog);
+      automation::DialogAnswer cancel;
+      cancel.cancel = true;
+      DialogAnswers::Give(cancel);
+    });
+    c.show();
+    std::string error = user.Join();
+    EXPECT_TRUE(seen) << error;
+    for (const TextOverflow& o : found) ADD_FAILURE() << DescribeOverflow(o);
+  }
 }
 
 }  // namespace
