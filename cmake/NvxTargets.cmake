@@ -37,6 +37,23 @@ function(nvx_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# nvx_script_test(<name> SCRIPT <file> [ARGS <arguments>...] [TIMEOUT <seconds>]
+#                 [ENVIRONMENT <variables>...])
+# A shell script registered with CTest (timeout 120 unless given). Exit code
+# 77 means skipped: a program the script needs (xvfb-run, xdotool, ...) is
+# not installed. Runs with the leak suppressions of the SDL libraries.
+function(nvx_script_test name)
+  cmake_parse_arguments(S "" "SCRIPT;TIMEOUT" "ARGS;ENVIRONMENT" ${ARGN})
+  if(NOT S_TIMEOUT)
+    set(S_TIMEOUT 120)
+  endif()
+  get_filename_component(script ${S_SCRIPT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME ${name} COMMAND sh ${script} ${S_ARGS})
+  list(APPEND S_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/nvx-gallery/tests/lsan.supp")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${S_TIMEOUT}
+    ENVIRONMENT "${S_ENVIRONMENT}")
+endfunction()
+
 # nvx_test_module(<target> SET <set> SOURCES <files>... [FILE_NAME <name>]
 #                 [LIBS <targets>...] [DEFINITIONS <definitions>...])
 # A module that only tests load, built like nvx_module: <name>.so (the target
