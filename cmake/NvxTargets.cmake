@@ -1,8 +1,13 @@
 # Helpers shared by every folder of the tree.
 
+# The target nvx_system is the installed system: every module, tool and
+# file of ${NVX_ROOT}. Tests and benchmarks that run it depend on it alone.
+add_custom_target(nvx_system)
+
 # nvx_module(<name> <subdir-of-root> <sources>...)
 # A plug-in module: a shared object without "lib" prefix, placed in the
-# installation tree, finding libnvxplatform.so relative to itself.
+# installation tree, finding libnvxplatform.so relative to itself. Part of
+# nvx_system.
 function(nvx_module name subdir)
   add_library(${name} MODULE ${ARGN})
   set_target_properties(${name} PROPERTIES
@@ -12,15 +17,17 @@ function(nvx_module name subdir)
     CXX_VISIBILITY_PRESET hidden
     BUILD_RPATH "${NVX_ROOT}/lib")
   target_link_libraries(${name} PRIVATE nvxshared nvxplatform)
+  add_dependencies(nvx_system ${name})
 endfunction()
 
 # nvx_tool(<name> <sources>...)
-# A command-line front end in <root>/bin.
+# A command-line front end in <root>/bin, part of nvx_system.
 function(nvx_tool name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${NVX_ROOT}/bin
     BUILD_RPATH "${NVX_ROOT}/lib")
+  add_dependencies(nvx_system ${name})
 endfunction()
 
 # nvx_test(<name> SOURCES <files>... LIBS <targets>...)
