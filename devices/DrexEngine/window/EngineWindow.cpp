@@ -3,6 +3,7 @@
 #include "devices/DrexEngine/window/WindowPlacement.h"
 
 #include "platform/canvas/Canvas.h"
+#include "platform/display/FrameStore.h"
 #include "platform/ui/WindowSystem.h"
 
 namespace nvx::drex {
@@ -85,6 +86,7 @@ void EngineWindow::Close() {
 void EngineWindow::Refresh(const PixelRect* area) {
   ui::WindowHandle window = window_.load();
   if (!window || (area && area->Empty())) return;
+  ++refreshes_;
   if (!area) {
     ui::InvalidateRect(window, nullptr, false);
     return;
@@ -94,7 +96,10 @@ void EngineWindow::Refresh(const PixelRect* area) {
 }
 
 void EngineWindow::ShowFrame() {
-  if (ui::WindowHandle window = window_.load()) ui::PostMessage(window, kShowFrame);
+  ui::WindowHandle window = window_.load();
+  if (!window) return;
+  if (presented_.load() == refreshes_.load() && ui::FrameStore::Instance().CountUnchanged(window)) return;
+  ui::PostMessage(window, kShowFrame);
 }
 
 bool EngineWindow::TakeUserSize(int& width, int& height) {
@@ -145,7 +150,13 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
       if (EngineWindow* self = WindowObject(window); self && self->closeRequest_) self->closeRequest_();
       return 0;
     case kCloseEngineWindow: ui::DestroyWindow(window); return 0;
-    case kShowFrame: ui::PresentNow(window); return 0;
+    case kShowFrame: {
+      EngineWindow* self = WindowObject(window);
+      const uint64_t refreshes = self->refreshes_.load();
+      ui::PresentNow(window);
+      self->presented_ = refreshes;
+      return 0;
+    }
     case ui::msg::kDestroy: ui::PostQuitMessage(0); return 0;
     default: return ui::DefWindowProc(window, code, wparam, lparam);
   }
