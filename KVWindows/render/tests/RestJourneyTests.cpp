@@ -25,6 +25,7 @@ using platform::Bitmap;
 
 constexpr int kSteadyTextCursor = 1 << 30;
 constexpr int kLongRest = 300;  // frames, five seconds' worth at 60 a second
+constexpr uint32_t kFrameUnits = 8;  // kernel time of one frame at 60 a second
 
 bool Same(const Bitmap& a, const Bitmap& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
@@ -71,11 +72,16 @@ class RestJourney : public ::testing::Test {
   }
 
   Bitmap Shown() { return WithoutCursor(installed.Shown(), pointerX, pointerY); }
+  // One frame a frame's time later on the test clock.
+  void Tick() {
+    installed.kernel->AdvanceClock(kFrameUnits);
+    installed.FrameNow();
+  }
   // Many frames in which nothing happens: the shown frame stays as it was.
   Bitmap Rest() {
     installed.FrameNow();
     const Bitmap before = Shown();
-    for (int i = 0; i < kLongRest; ++i) installed.FrameNow();
+    for (int i = 0; i < kLongRest; ++i) Tick();
     const Bitmap after = Shown();
     EXPECT_TRUE(Same(before, after)) << "the frames at rest changed the picture";
     return after;
@@ -202,13 +208,12 @@ TEST_F(BlinkingRest, TheCaretBlinksInFramesThatDrawNothingElse) {
   ASSERT_EQ(gui->GetFocus(), edit);
   MoveTo(400, 400);
   installed.FrameNow();
-  // Waits, frame by frame, for the caret to change twice; everything but
-  // the edit stays as it is.
+  // Frame by frame on the test clock, for five seconds of it: the caret
+  // changes every 60 units, and nothing but the edit ever changes.
   Bitmap previous = Shown();
   int blinks = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (blinks < 2 && std::chrono::steady_clock::now() < until) {
-    installed.FrameNow();
+  for (int frame = 0; frame < kLongRest; ++frame) {
+    Tick();
     Bitmap shown = Shown();
     if (Same(shown, previous)) continue;
     ++blinks;
@@ -221,7 +226,8 @@ TEST_F(BlinkingRest, TheCaretBlinksInFramesThatDrawNothingElse) {
     EXPECT_TRUE(Same(outside, before)) << "only the edit changes";
     previous = std::move(shown);
   }
-  EXPECT_EQ(blinks, 2);
+  // A blink is due once more than 60 units passed: one every 64 at 8 a frame.
+  EXPECT_EQ(blinks, kLongRest * int(kFrameUnits) / 64);
 }
 
 }  // namespace

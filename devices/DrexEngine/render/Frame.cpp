@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "devices/DrexEngine/render/Blend.h"
+#include "devices/DrexEngine/render/BlendRows.h"
 
 namespace nvx::drex {
 namespace {
@@ -20,11 +21,12 @@ void CopyRow(uint32_t* dst, const uint32_t* src, const int* columns, int count) 
   for (int i = 0; i < count; ++i) dst[i] = src[columns[i]] & 0xFFFFFF;
 }
 
+// The texels of the row are gathered first, so the blend runs on whole rows.
 void AlphaRow(uint32_t* dst, const uint32_t* src, const int* columns, int count) {
-  for (int i = 0; i < count; ++i) {
-    uint32_t texel = src[columns[i]];
-    dst[i] = BlendPixel(dst[i], texel, texel >> 24);
-  }
+  thread_local std::vector<uint32_t> texels;
+  texels.resize(size_t(count));
+  for (int i = 0; i < count; ++i) texels[size_t(i)] = src[columns[i]];
+  BlendRowOver(dst, texels.data(), count);
 }
 
 void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, uint32_t tint) {
@@ -95,9 +97,9 @@ void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
     const uint32_t* src = d.level->pixels.data() + size_t(y + dy) * size_t(d.level->width) + size_t(visible.x1 + dx);
     uint32_t* dst = pixels_.Row(y) + visible.x1;
     if (d.mode == DrawMode::Opaque) {
-      for (int i = 0; i < count; ++i) dst[i] = src[i] & 0xFFFFFF;
+      CopyRowOpaque(dst, src, count);
     } else if (d.mode == DrawMode::Alpha) {
-      for (int i = 0; i < count; ++i) dst[i] = BlendPixel(dst[i], src[i], src[i] >> 24);
+      BlendRowOver(dst, src, count);
     } else {
       for (int i = 0; i < count; ++i) {
         if ((src[i] >> 24) == 0) continue;
@@ -119,8 +121,14 @@ void Frame::DrawImage(const ImageDraw& d) {
   MapAxis(d.source.y1, d.source.Height(), d.target.y1, d.target.Height(), visible.y1, visible.y2, rows);
   const int count = visible.Width();
   for (int y = visible.y1; y <= visible.y2; ++y) {
-    const uint32_t* src = d.level->pixels.data() + size_t(rows[size_t(y - visible.y1)]) * size_t(d.level->width);
+    const int row = rows[size_t(y - visible.y1)];
+    const uint32_t* src = d.level->pixels.data() + size_t(row) * size_t(d.level->width);
     uint32_t* dst = pixels_.Row(y) + visible.x1;
+    // Stretched downwards, an opaque row repeats the one above it.
+    if (d.mode == DrawMode::Opaque && y > visible.y1 && rows[size_t(y - visible.y1 - 1)] == row) {
+      std::copy(pixels_.Row(y - 1) + visible.x1, pixels_.Row(y - 1) + visible.x1 + count, dst);
+      continue;
+    }
     if (d.mode == DrawMode::Opaque) CopyRow(dst, src, columns.data(), count);
     else if (d.mode == DrawMode::Alpha) AlphaRow(dst, src, columns.data(), count);
     else TintRow(dst, src, columns.data(), count, d.tint);

@@ -1,0 +1,14 @@
+#pragma once
+// Whole rows of blending, the renderer's inner loops: with SSE2 four pixels
+// at a time, otherwise pixel by pixel; both give exactly BlendPixel's result.
+#include <cstdint>
+
+namespace nvx::drex {
+
+// dst[i] = BlendPixel(dst[i], src[i], src[i] >> 24) for count pixels; the
+// frame pixels have no alpha byte.
+void BlendRowOver(uint32_t* dst, const uint32_t* src, int count);
+// dst[i] = src[i] without its alpha byte.
+void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);
+
+}  // namespace nvx::drex

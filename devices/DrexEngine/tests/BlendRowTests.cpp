@@ -1,0 +1,52 @@
+// The whole-row blends give, pixel for pixel, what BlendPixel gives: every
+// alpha against channel values that probe the rounding, at every length and
+// offset the four-pixel steps and the tail can meet.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "devices/DrexEngine/render/Blend.h"
+#include "devices/DrexEngine/render/BlendRows.h"
+
+namespace nvx::drex {
+namespace {
+
+TEST(BlendRows, BlendRowOverEqualsBlendPixelForEveryAlpha) {
+  std::mt19937 random(7);
+  const uint32_t edges[] = {0, 1, 127, 128, 254, 255};
+  std::vector<uint32_t> src, dst;
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t s : edges)
+      for (uint32_t d : edges) {
+        src.push_back(a << 24 | s << 16 | d << 8 | (s ^ d));
+        dst.push_back(d << 16 | s << 8 | (255 - s));
+      }
+    for (int i = 0; i < 64; ++i) {
+      src.push_back(a << 24 | (random() & 0xFFFFFF));
+      dst.push_back(random() & 0xFFFFFF);
+    }
+  }
+  for (int offset = 0; offset < 4; ++offset) {
+    for (int count : {0, 1, 3, 4, 5, 7, 8, 61, int(src.size()) - offset}) {
+      std::vector<uint32_t> blended(dst.begin() + offset, dst.end());
+      BlendRowOver(blended.data(), src.data() + offset, count);
+      for (int i = 0; i < int(blended.size()); ++i) {
+        const uint32_t want = i < count ? BlendPixel(dst[size_t(i + offset)], src[size_t(i + offset)],
+                                                     src[size_t(i + offset)] >> 24)
+                                        : dst[size_t(i + offset)];
+        ASSERT_EQ(blended[size_t(i)], want) << "pixel " << i << " of " << count << " at offset " << offset;
+      }
+    }
+  }
+}
+
+TEST(BlendRows, CopyRowOpaqueDropsTheAlphaByte) {
+  const std::vector<uint32_t> src = {0xFF123456, 0x00ABCDEF, 0x80FFFFFF, 0x01000000, 0x7F010203};
+  std::vector<uint32_t> dst(src.size() + 1, 0xDEADBEEF);
+  CopyRowOpaque(dst.data(), src.data(), int(src.size()));
+  EXPECT_EQ(dst, (std::vector<uint32_t>{0x123456, 0xABCDEF, 0xFFFFFF, 0, 0x010203, 0xDEADBEEF}));
+}
+
+}  // namespace
+}  // namespace nvx::drex
