@@ -1,8 +1,13 @@
 # Helpers shared by every folder of the tree.
 
+# The target nvx_system is the installed system: every module, tool and
+# file of ${NVX_ROOT}. Tests and benchmarks that run it depend on it alone.
+add_custom_target(nvx_system)
+
 # nvx_module(<name> <subdir-of-root> <sources>...)
 # A plug-in module: a shared object without "lib" prefix, placed in the
-# installation tree, finding libnvxplatform.so relative to itself.
+# installation tree, finding libnvxplatform.so relative to itself. Part of
+# nvx_system.
 function(nvx_module name subdir)
   add_library(${name} MODULE ${ARGN})
   set_target_properties(${name} PROPERTIES
@@ -12,15 +17,17 @@ function(nvx_module name subdir)
     CXX_VISIBILITY_PRESET hidden
     BUILD_RPATH "${NVX_ROOT}/lib")
   target_link_libraries(${name} PRIVATE nvxshared nvxplatform)
+  add_dependencies(nvx_system ${name})
 endfunction()
 
 # nvx_tool(<name> <sources>...)
-# A command-line front end in <root>/bin.
+# A command-line front end in <root>/bin, part of nvx_system.
 function(nvx_tool name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${NVX_ROOT}/bin
     BUILD_RPATH "${NVX_ROOT}/lib")
+  add_dependencies(nvx_system ${name})
 endfunction()
 
 # nvx_test(<name> SOURCES <files>... LIBS <targets>...)
@@ -35,6 +42,23 @@ function(nvx_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "NVX_ROOT=${NVX_ROOT};NVX_DISPLAY=headless"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# nvx_script_test(<name> SCRIPT <file> [ARGS <arguments>...] [TIMEOUT <seconds>]
+#                 [ENVIRONMENT <variables>...])
+# A shell script registered with CTest (timeout 120 unless given). Exit code
+# 77 means skipped: a program the script needs (xvfb-run, xdotool, ...) is
+# not installed. Runs with the leak suppressions of the SDL libraries.
+function(nvx_script_test name)
+  cmake_parse_arguments(S "" "SCRIPT;TIMEOUT" "ARGS;ENVIRONMENT" ${ARGN})
+  if(NOT S_TIMEOUT)
+    set(S_TIMEOUT 120)
+  endif()
+  get_filename_component(script ${S_SCRIPT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME ${name} COMMAND sh ${script} ${S_ARGS})
+  list(APPEND S_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/nvx-gallery/tests/lsan.supp")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${S_TIMEOUT}
+    ENVIRONMENT "${S_ENVIRONMENT}")
 endfunction()
 
 # nvx_test_module(<target> SET <set> SOURCES <files>... [FILE_NAME <name>]

@@ -22,9 +22,13 @@ struct State {
   std::vector<HeldDevice> devices;
   bool holdsDevices = false;
   IProgramHandler* programs = nullptr;
-  std::optional<std::string> root, config;
+  bool hasRoot = false, hasConfig = false;
   bool hasTime = false;
 };
+
+// Apart from the rest, and assigned only when they change: a module may
+// keep the text GetRootDir gave while a fixture sets the same folder again.
+std::string gRoot, gConfig;
 
 // Read by devices on their own threads while the test moves it on.
 std::atomic<uint32_t> gTime{0};
@@ -54,8 +58,8 @@ void Free(void* block) {
 const char* Name() { return "Test Kernel"; }
 IFileSystem* GetFileSystem() { return S().fs; }
 IProgramHandler* GetProgramHandler() { return S().programs; }
-const char* GetRootDir() { return S().root->c_str(); }
-const char* GetConfigDir() { return S().config->c_str(); }
+const char* GetRootDir() { return gRoot.c_str(); }
+const char* GetConfigDir() { return gConfig.c_str(); }
 uint32_t GetTime() { return gTime.load(); }
 
 // The manager of the devices added: all of them running, opened as they are.
@@ -106,8 +110,8 @@ void Refill() {
   if (S().hasFileSystem) t.GetFileSystem = GetFileSystem;
   if (S().manager || S().holdsDevices) t.GetDeviceManager = GetDeviceManager;
   if (S().programs) t.GetProgramHandler = GetProgramHandler;
-  if (S().root) t.GetRootDir = GetRootDir;
-  if (S().config) t.GetConfigDir = GetConfigDir;
+  if (S().hasRoot) t.GetRootDir = GetRootDir;
+  if (S().hasConfig) t.GetConfigDir = GetConfigDir;
   if (S().hasTime) t.GetTime = GetTime;
   if (std::memcmp(&t, &table, sizeof t) != 0) table = t;
 }
@@ -178,12 +182,14 @@ void TestKernel::SetProgramHandler(IProgramHandler* handler) {
 }
 
 void TestKernel::SetRootDir(const std::string& dir) {
-  S().root = dir;
+  if (gRoot != dir) gRoot = dir;
+  S().hasRoot = true;
   Refill();
 }
 
 void TestKernel::SetConfigDir(const std::string& dir) {
-  S().config = dir;
+  if (gConfig != dir) gConfig = dir;
+  S().hasConfig = true;
   Refill();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The kernel's table and file system started on the build's installation
-// tree ($NVX_ROOT), printing into the PrintRecorder, with the WadVault
-// archiver module of that tree loaded through the table the way the
-// archiver manager loads it. Start calls the module's Init; Unload takes
-// all of it down again (Done first when started).
+// TestKernel on the kernel's own services and file system, started on
+// the build's installation tree ($NVX_ROOT), printing into the
+// PrintRecorder, with the WadVault archiver module of that tree loaded
+// through the table the way the archiver manager loads it. Start calls
+// the module's Init; Unload takes all of it down again (Done first when
+// started).
 #include <string>
 
 #include "shared/IArchiver.h"

@@ -32,8 +32,9 @@ struct Heard {
   platform::LParam lparam;
 };
 
-// Windows of this class keep every command, close request, drop and key
-// they get; a close request does not destroy them.
+// Windows of this class keep every command, close request, drop (the
+// number of files and the point) and key they get; a close request does not
+// destroy them.
 const char* ListenerClass();
 platform::WindowHandle MakeListener(const char* title, int width, int height, uint32_t exStyles = 0);
 std::vector<Heard> HeardSoFar();

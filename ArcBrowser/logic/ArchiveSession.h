@@ -103,7 +103,7 @@ class ArchiveSession {
   std::string damage_;
   std::string refusal_;
   std::vector<std::pair<std::string, std::string>> cutContents_;  // name, what is missing
-  size_t nameLimit_ = 0;  // 0: the archiver's names have no known limit
+  size_t nameLimit_ = 0;                                          // 0: the archiver's names have no known limit
 };
 
 }  // namespace nvx::arcbrowser

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ArcBrowser/logic/DialogFolders.h"
+#include "WadVault/engine/WholeFile.h"
 #include "WadFixture.h"
 
 namespace nvx::arcbrowser::test {
@@ -95,6 +96,7 @@ TEST_F(ArchiveSessionTest, AddsFilesInPiecesListsThemAndExtractsThemByteForByte)
   session->Close();
   ASSERT_TRUE(session->Open(Path("a.wad")));
   EXPECT_EQ(session->ContentNames(), (std::vector<std::string>{"big.bin", "empty.txt"}));
+  session->Close();  // while the spying table it was opened with still exists
 }
 
 TEST_F(ArchiveSessionTest, ANameTakenAlreadyStopsTheFilesAfterIt) {
@@ -217,7 +219,8 @@ TEST_F(ArchiveSessionTest, ADamagedArchiveIsReadAndNeverWritten) {
     std::vector<std::string> listed;
   } cases[] = {
       {100, "the FAT entry at 592 reaches beyond the end of the file (100 bytes)", {"file2.bin"}},
-      {good.size() - 1, "the content 'file1.bin' is cut short: the file holds 9999 of its 10000 bytes",
+      {good.size() - 1,
+       "the content 'file1.bin' is cut short: the file holds 9999 of its 10000 bytes",
        {"file2.bin", "file1.bin"}},
   };
   for (const Case& c : cases) {
@@ -266,11 +269,11 @@ TEST_F(ArchiveSessionTest, AddingNamesEveryReasonOfARefusal) {
   ASSERT_EQ(session->AddFiles(Path("in"), {"taken"}, reporter), ArchiveSession::AddResult::Done);
   EXPECT_EQ(session->AddFiles(Path("in"), {longName}, reporter), ArchiveSession::AddResult::Stopped);
   EXPECT_EQ(session->AddFiles(Path("in"), {"TAKEN"}, reporter), ArchiveSession::AddResult::Stopped);
-  EXPECT_EQ(reporter.errors, (std::vector<std::string>{
-                                 "Could not create NVX-Archive content!\nThe name '" + longName +
-                                     "' is longer than 31 characters.",
-                                 "Could not create NVX-Archive content!\nA content named 'taken' exists already.",
-                             }));
+  EXPECT_EQ(reporter.errors,
+            (std::vector<std::string>{
+                "Could not create NVX-Archive content!\nThe name '" + longName + "' is longer than 31 characters.",
+                "Could not create NVX-Archive content!\nA content named 'taken' exists already.",
+            }));
   EXPECT_EQ(session->ContentNames(), std::vector<std::string>{"taken"});
 }
 
@@ -297,6 +300,27 @@ TEST_F(ArchiveSessionTest, DialogsStartWhereTheyChoseLast) {
   EXPECT_EQ(folders.StartFor("Add Files"), Path("home"));
   if (oldHome) setenv("HOME", savedHome.c_str(), 1);
   else unsetenv("HOME");
+}
+
+// An extracted file takes its name only when committed; until then, and
+// when it is dropped, the file of that name stays as it was.
+TEST_F(ArchiveSessionTest, AWholeFileReplacesTheOldOneOnlyWhenCommitted) {
+  WriteFile(Path("out/t.bin"), "old bytes");
+  {
+    wad::WholeFile file(fs, Path("out/t.bin"));
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("new", 3));
+    EXPECT_EQ(ReadFile(Path("out/t.bin")), "old bytes");
+  }
+  EXPECT_EQ(ReadFile(Path("out/t.bin")), "old bytes");
+  wad::WholeFile file(fs, Path("out/t.bin"));
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.Write("new", 3));
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadFile(Path("out/t.bin")), "new");
+  std::vector<std::string> inside;
+  for (const auto& entry : fsys::directory_iterator(Path("out"))) inside.push_back(entry.path().filename().string());
+  EXPECT_EQ(inside, std::vector<std::string>{"t.bin"});
 }
 
 TEST_F(ArchiveSessionTest, ArchivesThatCannotBeOpenedOrCreated) {

@@ -35,7 +35,9 @@ std::vector<Block> BlocksInFileOrder(WadArchive& archive) {
 }
 
 // The info block is written whole even where InfoSize claims less.
-uint64_t HeadEnd(const WadArchive& archive) { return uint64_t{kHeaderSize} + std::max(archive.header.infoSize, kInfoSize); }
+uint64_t HeadEnd(const WadArchive& archive) {
+  return uint64_t{kHeaderSize} + std::max(archive.header.infoSize, kInfoSize);
+}
 
 class Compactor {
  public:

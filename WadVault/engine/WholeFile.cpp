@@ -14,14 +14,20 @@ bool WholeFile::Write(const void* bytes, int count) {
 }
 
 // The file system never renames over a file, so an old file of the name
-// goes first; between the two steps the whole part file holds the bytes.
+// steps aside first and comes back when the part file cannot take its place.
 bool WholeFile::Commit() {
   if (!file_) return false;
   bool closed = fs_->Close(file_) != 0;
   file_ = nullptr;
   if (!closed) return Discard(), false;
-  if (fs_->IsFile(target_.c_str()) && !fs_->DeleteFile(target_.c_str())) return Discard(), false;
-  if (!fs_->Rename(part_.c_str(), target_.c_str())) return Discard(), false;
+  std::string aside = target_ + ".nvx-old";
+  bool moved = fs_->IsFile(target_.c_str());
+  if (moved && (fs_->IsFile(aside.c_str()) || !fs_->Rename(target_.c_str(), aside.c_str()))) return Discard(), false;
+  if (!fs_->Rename(part_.c_str(), target_.c_str())) {
+    if (moved) fs_->Rename(aside.c_str(), target_.c_str());
+    return Discard(), false;
+  }
+  if (moved) fs_->DeleteFile(aside.c_str());
   made_ = false;
   return true;
 }

@@ -78,8 +78,7 @@ const char* GetContentName(ArchiveHandle archive, uint32_t index) { return Conte
 NvxFlag Defragment(ArchiveHandle archive) {
   if (!archive) return 0;
   CompactReport report = CompactArchive(A(archive), platform::TruncateFile);
-  return report.outcome == CompactReport::Outcome::Compacted ||
-                 report.outcome == CompactReport::Outcome::NothingToGain
+  return report.outcome == CompactReport::Outcome::Compacted || report.outcome == CompactReport::Outcome::NothingToGain
              ? 1
              : 0;
 }

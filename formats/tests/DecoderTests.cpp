@@ -8,16 +8,30 @@
 
 #include "formats/kvbf/KvbfDecoder.h"
 #include "formats/kvpic/KvpicDecoder.h"
-#include "tools/nvx-look/content/ContentWriter.h"
+#include "formats/kvpic/KvpicWriter.h"
+#include "formats/kvpic/MipmapBuilder.h"
 
 namespace nvx::formats {
 namespace {
 
+// 4 x 2 pixels 0x102030 + i, alpha 0x80 when asked for, in two levels.
 std::vector<uint8_t> SmallPicture(bool alpha) {
-  look::RgbaPicture picture(4, 2);
-  for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = 0x80102030u + uint32_t(i);
-  std::vector<uint8_t> bytes;
-  look::EncodePicture(picture, 2, alpha, bytes, nullptr);
+  platform::Bitmap colour(4, 2), grey(4, 2);
+  for (size_t i = 0; i < colour.pixels.size(); ++i) {
+    colour.pixels[i] = 0x102030u + uint32_t(i);
+    grey.pixels[i] = 0x808080u;
+  }
+  kvpic::ConvertOptions options;
+  options.imageCount = 2;
+  options.filter.filter = false;
+  kvpic::PictureLevels levels;
+  EXPECT_TRUE(kvpic::BuildLevels(std::move(colour), alpha ? &grey : nullptr, options, levels, nullptr));
+  std::vector<uint8_t> bytes = kvpic::EncodeHeader(levels);
+  for (int i = 0; i < levels.ImageCount(); ++i) {
+    const std::vector<uint8_t> pixels =
+        kvpic::EncodePixels(levels.colour[size_t(i)], levels.HasAlpha() ? &levels.alpha[size_t(i)] : nullptr);
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  }
   return bytes;
 }
 

@@ -63,6 +63,8 @@ void Console::Destroy() {
     lines = lines_;
     lines_ = nullptr;
     view_ = nullptr;
+    history_.clear();
+    totalLines_ = 0;
   }
   if (lines) kernel_->Free(lines);
 }
@@ -116,7 +118,7 @@ void Console::WriteLog(const char* prefix, const char* text) {
   line += text;
   line += "\r\n";
   fileSystem_->Write(log_, line.data(), static_cast<int>(line.size()));
-  kernel::FlushFile(log_);
+  core::FlushFile(log_);
 }
 
 void Console::ScrollIfFull() {
@@ -144,6 +146,9 @@ void Console::CompleteLine() {
     std::fputc('\n', mirror_);
     std::fflush(mirror_);
   }
+  history_.emplace_back(line);
+  if (history_.size() > kScrollBack) history_.pop_front();
+  totalLines_++;
   complete_++;
 }
 
@@ -250,6 +255,11 @@ void Console::RemoveCommandHandler(CommandHandler handler) {
       item = handlers_.Next();
     }
   }
+}
+
+Console::History Console::ScrollBack() {
+  std::lock_guard<std::mutex> output(outputLock_);
+  return {std::vector<std::string>(history_.begin(), history_.end()), totalLines_};
 }
 
 std::vector<std::string> Console::CompleteLines() {

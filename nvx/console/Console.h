@@ -22,6 +22,9 @@ class Console {
  public:
   static constexpr int kLines = 40;
   static constexpr int kLineSize = 1024;
+  // Complete lines the window can scroll back through; the 40-line buffer
+  // above stays as it is.
+  static constexpr size_t kScrollBack = 1000;
   using EmergencyRoutine = void (*)(const char* text);
 
   static Console& Instance();
@@ -47,6 +50,11 @@ class Console {
 
   // The complete lines, oldest first, for painting and tests.
   std::vector<std::string> CompleteLines();
+  struct History {
+    std::vector<std::string> lines;  // the last kScrollBack complete lines, oldest first
+    uint64_t total = 0;              // complete lines printed since the start
+  };
+  History ScrollBack();
 
  private:
   Console() = default;
@@ -75,6 +83,8 @@ class Console {
   char* lines_ = nullptr;  // kLines x kLineSize, from Alloc
   int complete_ = 0;
   std::deque<std::string> queue_;
+  std::deque<std::string> history_;
+  uint64_t totalLines_ = 0;
   ItemList handlers_{};
   bool handlersReady_ = false;
   ConsoleView* view_ = nullptr;

@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include <algorithm>
+
 #include "nvx/console/Console.h"
+#include "nvx/kernel/LoopWaiter.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/ui/Keys.h"
 #include "platform/canvas/SystemColors.h"
 #include "platform/ui/Controls.h"
 #include "shared/ConfigFile.h"
@@ -16,6 +20,9 @@ using namespace platform;
 namespace {
 constexpr int kEntryHeight = 20;
 constexpr int kEntryId = 2;
+constexpr int kScrollBarId = 3;
+constexpr int kScrollWidth = 16;
+constexpr int kWheelLines = 3;  // per notch of the wheel
 constexpr size_t kMaxCommand = 199;
 char gInstanceTag;
 
@@ -46,12 +53,17 @@ bool ConsoleWindow::Create() {
                        &gInstanceTag, nullptr);
   if (main_ == kNoWindow) return false;
   Rect client = GetClientRect(main_);
-  pane_ = CreateWindow("MyOutput", "", style::kChild | style::kVisible, 0, 0, 0, client.Width(),
+  pane_ = CreateWindow("MyOutput", "", style::kChild | style::kVisible, 0, 0, 0, client.Width() - kScrollWidth,
                        client.Height() - kEntryHeight, main_, 1, &gInstanceTag, nullptr);
+  scrollBar_ = CreateWindow(kScrollBarClass, "", style::kChild | style::kVisible | sbs::kVertical, 0,
+                            client.Width() - kScrollWidth, 0, kScrollWidth, client.Height() - kEntryHeight, main_,
+                            kScrollBarId, &gInstanceTag, nullptr);
   entry_ = CreateWindow(kEditClass, "", style::kChild | style::kVisible | es::kMultiLine | es::kAutoVScroll,
                         exstyle::kClientEdge, 0, client.Height() - kEntryHeight, client.Width(), kEntryHeight, main_,
                         kEntryId, &gInstanceTag, nullptr);
-  if (pane_ == kNoWindow || entry_ == kNoWindow) return false;
+  if (pane_ == kNoWindow || entry_ == kNoWindow || scrollBar_ == kNoWindow) return false;
+  anchor_ = 0;
+  LoopWaiter::SetPreDispatch(PreDispatch);
   SetWindowFont(pane_, font_, false);
   SetWindowFont(entry_, font_, false);
   SetWindowText(entry_, "");
@@ -73,8 +85,9 @@ void ConsoleWindow::Place(ConfigFile* nvxIni) {
 
 void ConsoleWindow::Destroy() {
   nvxIni_ = nullptr;  // "NVX.ini" is closed by now.
+  LoopWaiter::SetPreDispatch(nullptr);
   if (main_ != kNoWindow) DestroyWindow(main_);
-  main_ = pane_ = entry_ = kNoWindow;
+  main_ = pane_ = entry_ = scrollBar_ = kNoWindow;
   if (registered_) {
     UnregisterWindowClass("MyOutput", &gInstanceTag);
     UnregisterWindowClass("NVXConsole", &gInstanceTag);
@@ -93,7 +106,9 @@ void ConsoleWindow::LinesChanged() {
 }
 
 void ConsoleWindow::Layout(int width, int height) {
-  MoveWindow(pane_, 0, 0, width, height - kEntryHeight, true);
+  MoveWindow(pane_, 0, 0, std::max(0, width - kScrollWidth), height - kEntryHeight, true);
+  if (scrollBar_ != kNoWindow)
+    MoveWindow(scrollBar_, std::max(0, width - kScrollWidth), 0, kScrollWidth, height - kEntryHeight, true);
   MoveWindow(entry_, 0, height - kEntryHeight, width, kEntryHeight, true);
 }
 
@@ -150,12 +165,96 @@ LResult ConsoleWindow::MainProc(WindowHandle window, uint32_t code, WParam wpara
     case msg::kCommand:
       if (LowWord(wparam) == kEntryId && HighWord(wparam) == notify::kEditChange) self->EntryChanged();
       return 0;
+    case msg::kVScroll: self->OnVScroll(LowWord(wparam), HighWord(wparam)); return 0;
+    case msg::kMouseWheel: self->ScrollBy(-int16_t(HighWord(wparam)) / 120 * kWheelLines); return 0;
     default: return DefWindowProc(window, code, wparam, lparam);
   }
 }
 
+int ConsoleWindow::VisibleLines() {
+  int lineHeight = font_.LineHeight() > 0 ? font_.LineHeight() : 12;
+  return std::max(1, GetClientRect(pane_).Height() / lineHeight);
+}
+
+// A view that shows the newest line follows the output; one scrolled back
+// keeps its lines, as far as they are still kept.
+uint64_t ConsoleWindow::ClampedEnd(const Console::History& history, int visible) const {
+  uint64_t oldest = history.total - history.lines.size();
+  uint64_t lowest = oldest + std::min<uint64_t>(uint64_t(visible), history.lines.size());
+  if (anchor_ == 0) return history.total;
+  return std::clamp(anchor_, lowest, history.total);
+}
+
+uint64_t ConsoleWindow::ViewEnd() {
+  if (pane_ == kNoWindow) return 0;
+  return ClampedEnd(Console::Instance().ScrollBack(), VisibleLines());
+}
+
+void ConsoleWindow::ScrollTo(uint64_t end, const Console::History& history, int visible) {
+  uint64_t oldest = history.total - history.lines.size();
+  uint64_t lowest = oldest + std::min<uint64_t>(uint64_t(visible), history.lines.size());
+  end = std::clamp(end, lowest, history.total);
+  anchor_ = end == history.total ? 0 : end;
+  UpdateScrollBar(history, visible, end);
+  InvalidateRect(pane_, nullptr, true);
+}
+
+void ConsoleWindow::ScrollBy(int lines) {
+  if (pane_ == kNoWindow || lines == 0) return;
+  Console::History history = Console::Instance().ScrollBack();
+  int visible = VisibleLines();
+  int64_t end = int64_t(ClampedEnd(history, visible)) + lines;
+  ScrollTo(uint64_t(std::max<int64_t>(0, end)), history, visible);
+}
+
+void ConsoleWindow::OnVScroll(int request, int thumb) {
+  Console::History history = Console::Instance().ScrollBack();
+  int visible = VisibleLines();
+  uint64_t oldest = history.total - history.lines.size();
+  switch (request) {
+    case kScrollLineUp: return ScrollBy(-1);
+    case kScrollLineDown: return ScrollBy(1);
+    case kScrollPageUp: return ScrollBy(-visible);
+    case kScrollPageDown: return ScrollBy(visible);
+    case kScrollThumbTrack:
+    case kScrollThumbPosition: return ScrollTo(oldest + uint64_t(thumb) + uint64_t(visible), history, visible);
+    case kScrollTop: return ScrollTo(0, history, visible);
+    case kScrollBottom: return ScrollTo(history.total, history, visible);
+    default: return;
+  }
+}
+
+void ConsoleWindow::UpdateScrollBar(const Console::History& history, int visible, uint64_t end) {
+  if (scrollBar_ == kNoWindow) return;
+  uint64_t oldest = history.total - history.lines.size();
+  ScrollInfo info;
+  info.min = 0;
+  info.max = std::max(0, int(history.lines.size()) - 1);
+  info.page = visible;
+  info.pos = std::max(0, int(end - oldest) - visible);
+  SendMessage(scrollBar_, sbm::kSetInfo, sif::kRange | sif::kPage | sif::kPos | sif::kDisableNoScroll, LParam(&info));
+}
+
+// PgUp and PgDn scroll the output, though the focus is in the entry; the
+// wheel scrolls it wherever the pointer is in the console.
+bool ConsoleWindow::PreDispatch(const void* raw) {
+  ConsoleWindow* self = active_;
+  const auto& message = *static_cast<const Message*>(raw);
+  if (!self || message.window == kNoWindow || GetTopLevel(message.window) != self->main_) return false;
+  if (message.code == msg::kKeyDown && (message.wparam == key::kPageUp || message.wparam == key::kPageDown)) {
+    int page = self->VisibleLines();
+    self->ScrollBy(message.wparam == key::kPageUp ? -page : page);
+    return true;
+  }
+  if (message.code == msg::kMouseWheel && message.window != self->main_) {
+    self->ScrollBy(-int16_t(HighWord(message.wparam)) / 120 * kWheelLines);
+    return true;
+  }
+  return false;
+}
+
 void ConsoleWindow::Paint() {
-  std::vector<std::string> lines = Console::Instance().CompleteLines();  // Taken before painting starts.
+  Console::History history = Console::Instance().ScrollBack();  // Taken before painting starts.
   PaintInfo info;
   Canvas* canvas = BeginPaint(pane_, info);
   if (!canvas) return;
@@ -165,11 +264,14 @@ void ConsoleWindow::Paint() {
   canvas->SetTextColor(GetSystemColor(SystemColor::WindowText));
   canvas->SetBackMode(BackMode::Transparent);
   int lineHeight = font_.LineHeight() > 0 ? font_.LineHeight() : 12;
-  int visible = client.Height() / lineHeight;
-  int first = static_cast<int>(lines.size()) - visible;
-  if (first < 0) first = 0;
-  for (int i = first, y = 0; i < static_cast<int>(lines.size()); i++, y += lineHeight) canvas->TextOut(1, y, lines[i]);
+  int visible = std::max(1, client.Height() / lineHeight);
+  uint64_t oldest = history.total - history.lines.size();
+  uint64_t end = ClampedEnd(history, visible);
+  int last = int(end - oldest);
+  int first = std::max(0, last - visible);
+  for (int i = first, y = 0; i < last; i++, y += lineHeight) canvas->TextOut(1, y, history.lines[size_t(i)]);
   EndPaint(pane_, info);
+  UpdateScrollBar(history, visible, end);
 }
 
 LResult ConsoleWindow::PaneProc(WindowHandle window, uint32_t code, WParam wparam, LParam lparam) {

@@ -36,19 +36,29 @@ void LoopWaiter::Wake() {
   if (uint32_t thread = gMainThread.load()) platform::PostThreadMessage(thread, platform::msg::kNull);
 }
 
+namespace {
+
+std::atomic<LoopWaiter::PreDispatch> gPreDispatch{nullptr};
+
+void Dispatch(const platform::Message& message) {
+  LoopWaiter::PreDispatch filter = gPreDispatch.load();
+  if (filter && filter(&message)) return;
+  platform::TranslateMessage(message);
+  platform::DispatchMessage(message);
+}
+
+}  // namespace
+
+void LoopWaiter::SetPreDispatch(PreDispatch filter) { gPreDispatch = filter; }
+
 void LoopWaiter::DispatchAll() {
   platform::Message message;
-  while (platform::PeekMessage(message)) {
-    platform::TranslateMessage(message);
-    platform::DispatchMessage(message);
-  }
+  while (platform::PeekMessage(message)) Dispatch(message);
 }
 
 void LoopWaiter::DispatchOne() {
   platform::Message message;
-  if (!platform::PeekMessage(message)) return;
-  platform::TranslateMessage(message);
-  platform::DispatchMessage(message);
+  if (platform::PeekMessage(message)) Dispatch(message);
 }
 
 bool LoopWaiter::PostQuit(uint32_t threadId) { return platform::PostThreadMessage(threadId, platform::msg::kQuit); }

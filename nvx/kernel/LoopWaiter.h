@@ -15,6 +15,9 @@ class LoopWaiter {
   static void DispatchAll();
   static void DispatchOne();
   static bool PostQuit(uint32_t threadId);
+  // Sees every message of the main thread before it is dispatched; true takes it.
+  using PreDispatch = bool (*)(const void* message);
+  static void SetPreDispatch(PreDispatch filter);
 };
 
 }  // namespace nvx

@@ -8,13 +8,17 @@
 #include <thread>
 #include <vector>
 
+#include "nvx/console/Console.h"
 #include "nvx/console/ConsoleWindow.h"
 #include "nvx/core/KernelServices.h"
 #include "nvx/kernel/Kernel.h"
+#include "nvx/kernel/LoopWaiter.h"
 #include "nvx/pipe/KernelPipe.h"
 #include "nvx/programs/ProgramHandlerWindow.h"
 #include "nvx/programs/ProgramListScroll.h"
 #include "platform/automation/Automation.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/MessageCodes.h"
 #include "platform/ui/WindowSystem.h"
 #include "testing/TestTree.h"
@@ -44,8 +48,8 @@ TEST(KernelWindowsTest, MovedWindowsAreWrittenBack) {
   std::thread kernelThread([&] {
     KernelPipe pipe;
     ASSERT_EQ(pipe.CreateServer(), KernelPipe::CreateResult::Created);
-    ConsoleWindow console(kernel::MasterTable());
-    ProgramHandlerWindow programs(kernel::MasterTable(), &console);
+    ConsoleWindow console(core::MasterTable());
+    ProgramHandlerWindow programs(core::MasterTable(), &console);
     Kernel& kernel = Kernel::Instance();
     kernel.SetWindows(&console, &programs);
     kernel.SetPipe(&pipe);
@@ -65,7 +69,7 @@ TEST(KernelWindowsTest, MovedWindowsAreWrittenBack) {
   ASSERT_TRUE(started);
   EXPECT_TRUE(platform::MoveWindow(console, 33, 44, 520, 410, true));
   EXPECT_TRUE(platform::MoveWindow(programs, 55, 66, 310, 320, true));
-  kernel::MasterTable()->Shutdown();
+  core::MasterTable()->Shutdown();
   kernelThread.join();
   ASSERT_TRUE(ended);
   std::string nvxIni = tree.Read("NVX.ini");
@@ -120,4 +124,65 @@ TEST(KernelWindowsTest, TheConsoleEntryStopsAtItsLimitWhileTyping) {
 }
 
 }  // namespace
+// The console window scrolls back through the last 1,000 lines with PgUp
+// and PgDn (the focus in the entry), the wheel and its scroll bar; scrolled
+// back it stays on its lines while new ones come, at the bottom it follows.
+TEST(KernelWindowsTest, ConsoleScrollsBackAThousandLines) {
+  TestTree tree;
+  core::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
+  Console& console = Console::Instance();
+  ASSERT_TRUE(console.Create(core::NextTableCopy(), core::MasterTable()));
+  core::RefreshRing();
+  ConsoleWindow window(core::MasterTable());
+  ASSERT_TRUE(window.Create());
+  console.SetView(&window);
+  const uint64_t start = console.ScrollBack().total;
+  for (int i = 0; i < 1100; i++) console.Print(("line " + std::to_string(i) + "\n").c_str());
+  LoopWaiter::DispatchAll();
+  Console::History history = console.ScrollBack();
+  ASSERT_EQ(history.lines.size(), Console::kScrollBack);
+  EXPECT_EQ(history.lines.front(), "line " + std::to_string(1100 - 1000 + start));
+  EXPECT_EQ(console.CompleteLines().size(), size_t(Console::kLines)) << "the 40-line buffer stays as it is";
+  const uint64_t total = history.total;
+  EXPECT_EQ(window.ViewEnd(), total);
+  const int visible = int(platform::GetClientRect(window.Pane()).Height() / 12);
+  ASSERT_GT(visible, 5);
+
+  auto keyDown = [&](int key) {
+    platform::PostMessage(window.Entry(), platform::msg::kKeyDown, platform::WParam(key), 0);
+    LoopWaiter::DispatchAll();
+  };
+  keyDown(platform::key::kPageUp);
+  const uint64_t pageBack = window.ViewEnd();
+  EXPECT_LT(pageBack, total);
+  EXPECT_GE(pageBack, total - uint64_t(visible) - 2);
+  EXPECT_EQ(platform::GetWindowText(window.Entry()), "") << "PgUp scrolls, it does not reach the entry";
+  for (int i = 0; i < 5; i++) console.Print("more\n");
+  EXPECT_EQ(window.ViewEnd(), pageBack) << "scrolled back, the view keeps its lines";
+
+  platform::PostMessage(window.Pane(), platform::msg::kMouseWheel, platform::WParam(platform::MakeParam(0, 120)), 0);
+  LoopWaiter::DispatchAll();
+  EXPECT_EQ(window.ViewEnd(), pageBack - 3) << "one notch of the wheel, three lines";
+
+  platform::ScrollInfo info;
+  platform::SendMessage(window.ScrollBar(), platform::sbm::kGetInfo, 0, platform::LParam(&info));
+  const uint64_t oldest = console.ScrollBack().total - Console::kScrollBack;
+  EXPECT_EQ(info.max, int(Console::kScrollBack) - 1);
+  EXPECT_EQ(uint64_t(info.pos), window.ViewEnd() - oldest - uint64_t(info.page));
+
+  platform::SendMessage(window.ScrollBar() ? platform::GetParent(window.ScrollBar()) : 0, platform::msg::kVScroll,
+                        platform::WParam(platform::MakeParam(platform::kScrollThumbPosition, 0)),
+                        platform::LParam(window.ScrollBar()));
+  EXPECT_EQ(window.ViewEnd(), oldest + uint64_t(info.page)) << "the thumb at the top shows the oldest line kept";
+
+  for (int i = 0; i < 2000 / visible + 2; i++) keyDown(platform::key::kPageDown);
+  EXPECT_EQ(window.ViewEnd(), console.ScrollBack().total);
+  console.Print("follows\n");
+  EXPECT_EQ(window.ViewEnd(), console.ScrollBack().total) << "at the bottom it follows the output";
+
+  console.SetView(nullptr);
+  window.Destroy();
+  console.Destroy();
+}
+
 }  // namespace nvx::test

@@ -111,7 +111,8 @@ int WadTool::Run(const std::vector<std::string>& args) {
   if (command == "cat" && n == 3) return Cat(args[1], args[2]);
   if (command == "check" && n == 2) return Check(args[1]);
   if (command == "compact" && n == 2) return Compact(args[1]);
-  static const char* const kCommands[] = {"create", "list", "add", "extract", "remove", "rename", "cat", "check", "compact"};
+  static const char* const kCommands[] = {"create", "list", "add",   "extract", "remove",
+                                          "rename", "cat",  "check", "compact"};
   for (const char* known : kCommands) {
     if (command == known) return Fail("wrong arguments for '" + command + "'; see nvx-wad --help");
   }
@@ -130,7 +131,8 @@ wad::WadArchive* WadTool::OpenToChange(const std::string& archive) {
   opened->gatherAppends = true;
   std::string damage = wad::DescribeDamage(*opened);
   if (!damage.empty()) return Damaged(*opened, damage, "; it is left unchanged"), nullptr;
-  if (opened->readOnly) return Say(std::string(opened->path) + " cannot be changed: " + opened->readOnlyReason), nullptr;
+  if (opened->readOnly)
+    return Say(std::string(opened->path) + " cannot be changed: " + opened->readOnlyReason), nullptr;
   return opened.release();
 }
 

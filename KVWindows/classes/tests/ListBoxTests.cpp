@@ -123,6 +123,14 @@ class ListBoxTest : public GuiFixture {
     gui->GetScreenRect(list, &screen);
     return PointerEvent{screen.x1 + 5, screen.y1 + kRowHeight * float(row) + 3, 0, modifiers};
   }
+  // The releases of two clicks and the double click that the input pass
+  // sends after the second: on one row, or the first on another row.
+  int32_t DoubleClick(GuiObject* list, int row, int firstRow = -1) {
+    PointerEvent first = OnRow(list, firstRow >= 0 ? firstRow : row), second = OnRow(list, row);
+    SendEvent(list, EvMouseUp, &first);
+    SendEvent(list, EvMouseUp, &second);
+    return SendEvent(list, EvDoubleClick, &second);
+  }
   void Click(GuiObject* list, int row, int32_t modifiers = 0) {
     PointerEvent at = OnRow(list, row, modifiers);
     SendEvent(list, EvMouseDown, &at);
@@ -279,8 +287,7 @@ TEST_F(ListBoxTest, ClickingReportsTheChosenRowAndPressesOutside) {
   Click(list, 1);
   EXPECT_THAT(heard, ElementsAre(Note{1000, 1}, Note{LIST_CHOSEN, 1}));
   heard.clear();
-  PointerEvent at = OnRow(list, 2);
-  EXPECT_EQ(SendEvent(list, EvDoubleClick, &at), 1);
+  EXPECT_EQ(DoubleClick(list, 2), 1);
   PointerEvent outside{500, 500, 0, 0};
   EXPECT_EQ(SendEvent(list, EvMouseDown, &outside), 1);
   PointerEvent second = OnRow(list, 0);
@@ -288,6 +295,15 @@ TEST_F(ListBoxTest, ClickingReportsTheChosenRowAndPressesOutside) {
   EXPECT_EQ(SendEvent(list, EvMouseDown, &second), 0);
   EXPECT_THAT(heard, ElementsAre(Note{LIST_DOUBLE_CLICKED, 2}, Note{LIST_PRESSED_OUTSIDE, 0}));
   EXPECT_EQ(table->GetSelection(list), 1);
+}
+
+TEST_F(ListBoxTest, ADoubleClickCountsOnlyWhenBothClicksHitTheSameRow) {
+  GuiObject* list = MakeList();
+  AddRows(list, 7);
+  EXPECT_EQ(DoubleClick(list, 6, 5), 1);
+  EXPECT_TRUE(heard.empty()) << "a click on row 5 and one on row 6 are no double click";
+  EXPECT_EQ(DoubleClick(list, 6), 1);
+  EXPECT_THAT(heard, ElementsAre(Note{LIST_DOUBLE_CLICKED, 6}));
 }
 
 TEST_F(ListBoxTest, DisabledRowsCannotBeChosenAndTheKeysStepOverThem) {
@@ -367,7 +383,7 @@ TEST_F(ListBoxTest, AListenerMayDestroyTheListOnWhatEndsAChoice) {
       SendEvent(list, EvMouseDown, &on);
       SendEvent(list, EvMouseUp, &on);
     }
-    if (code == LIST_DOUBLE_CLICKED) SendEvent(list, EvDoubleClick, &on);
+    if (code == LIST_DOUBLE_CLICKED) DoubleClick(list, 1);
     if (code == LIST_ENTER) SendEvent(list, EvKeyDown, &enter);
     if (code == LIST_PRESSED_OUTSIDE) SendEvent(list, EvMouseDown, &outside);
     EXPECT_EQ(gui->GetChild(desktop, 1), nullptr);  // only the other list is left

@@ -275,6 +275,31 @@ TEST_F(MessageBoxTest, TheReturnKeyAnswersThroughTheFocusedButton) {
   EXPECT_EQ(gui->GetFocus(), nullptr);
 }
 
+// ESC answers the front box as its last button, wherever the focus is; the
+// object with the focus hears of ESC only once no box is shown.
+TEST_F(MessageBoxTest, EscAnswersTheFrontBoxBeforeTheFocusHearsIt) {
+  ASSERT_TRUE(UseTestControllers());
+  GuiObject* watcher = Recorded("watcher", desktop, 0, 0, 10, 10);
+  ASSERT_EQ(gui->SetFocus(watcher), 1);
+  Box yesNo = Show("Go on?", MB_YES_NO);
+  dialogs->ShowMessageBox("Fine.", "Next", MB_OK, 0, Answer);
+  uint32_t time = 10;
+  auto esc = [&] {
+    TestKeyboard().QueueButton(TestKey("ESC"), false, time++);
+    TestKeyboard().QueueButton(TestKey("ESC"), true, time++);
+    RenderFrame(time++);
+  };
+  esc();
+  EXPECT_THAT(answers, testing::ElementsAre(Notice{yesNo.window, MB_SECOND_BUTTON, 0}));
+  ASSERT_NE(ModalRoot(), nullptr) << "the second box is next";
+  esc();
+  EXPECT_EQ(answers.size(), 1u) << "OK alone answers nothing";
+  EXPECT_EQ(ModalRoot(), nullptr);
+  EXPECT_TRUE(RecordingClass::LogOf("watcher EvKeyDown").empty()) << "the focus heard ESC while a box was shown";
+  esc();
+  EXPECT_THAT(RecordingClass::LogOf("watcher EvKeyDown"), testing::SizeIs(1));
+}
+
 // Shows the next box from inside the answer to the first.
 int32_t AskAgain(GuiObject* window, int32_t code, int32_t value, void* user) {
   Answer(window, code, value, user);

@@ -68,7 +68,9 @@ done
 kill -0 "$pid" 2>/dev/null && fail "nvx did not end after ESC"
 wait "$pid"
 INSIDE
-xvfb-run -a -n $((100 + ($$ + 700) % 800)) -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$work"
+# -noreset: a server that resets when its last client leaves refuses a client
+# that connects meanwhile, and the program would run without a display.
+xvfb-run -a -n $((100 + ($$ + 700) % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$work"
 status=$?
 echo "--- stdout"; cat "$work/stdout"
 echo "--- stderr"; cat "$work/stderr"

@@ -12,7 +12,9 @@
 #include "platform/automation/Automation.h"
 #include "platform/canvas/Png.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/Module.h"
 #include "platform/ui/WindowSystem.h"
+#include "shared/ProgramNote.h"
 
 namespace nvx::drex::testing {
 namespace {
@@ -77,6 +79,54 @@ TEST_F(EngineWindowTest, EndFramePacesToTheFrameRate) {
   for (int i = 0; i < 5; ++i) engine->EndFrame();
   // Five frame slots of 20 ms each cannot pass in less than 80 ms.
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(80));
+}
+
+std::atomic<int> gTerminated{0};
+void CountTerminate() { ++gTerminated; }
+
+// The kernel's notes reach the module's ProgramNote export as they do from
+// the device manager.
+void Note(int32_t event, int32_t heldScreen) {
+  const std::string path = devices::testing::BuildRoot() + "/System/Devices/DrexEngine.so";
+  void* module = platform::OpenModule(path.c_str());
+  ASSERT_NE(module, nullptr) << path;
+  auto note = reinterpret_cast<ProgramNoteProc>(platform::ModuleSymbol(module, NVX_PROGRAM_NOTE_EXPORT));
+  ASSERT_NE(note, nullptr);
+  const ProgramNoteInfo info{event, 77, "Drawer", nullptr, CountTerminate, heldScreen};
+  note(&info);
+  platform::CloseModule(module);
+}
+
+bool WaitTerminated(int count) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (gTerminated < count && Clock::now() < deadline) std::this_thread::yield();
+  return gTerminated >= count;
+}
+
+TEST_F(EngineWindowTest, TheCloseBoxEndsTheProgramThatHasTheScreenWhoseEndLeavesABlackScreen) {
+  gTerminated = 0;
+  std::string error;
+  ASSERT_TRUE(platform::automation::Automation::Close("Drex-Engine", &error, 1000)) << error;
+  EXPECT_EQ(gTerminated, 0) << "no program has the screen";
+  Note(PROGRAM_NOTE_SCREEN, 0);
+  const EngineColor teal{0, 0.5f, 0.5f, 1};
+  engine->BeginFrame();
+  engine->Clear(&teal);
+  ASSERT_EQ(Finish().GetPixel(40, 40), 0x008080u);
+  ASSERT_TRUE(platform::automation::Automation::Close("Drex-Engine", &error, 1000)) << error;
+  EXPECT_TRUE(WaitTerminated(1));
+  EXPECT_NE(engine->GetWindow(), 0u) << "the window stays";
+  Note(PROGRAM_NOTE_ENDS, 1);
+  // Black, with the engine's arrow at the top-left corner where the cursor is.
+  const platform::Bitmap shown = Shown();
+  for (int y = 32; y < shown.height; y += 5)
+    for (int x = 0; x < shown.width; x += 5) ASSERT_EQ(shown.GetPixel(x, y), 0u) << x << ", " << y;
+  bool arrow = false;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) arrow = arrow || shown.GetPixel(x, y) != 0u;
+  EXPECT_TRUE(arrow) << "the arrow is shown";
+  ASSERT_TRUE(platform::automation::Automation::Close("Drex-Engine", &error, 1000)) << error;
+  EXPECT_EQ(gTerminated, 1) << "the program has ended";
 }
 
 }  // namespace

@@ -51,10 +51,11 @@ void EngineWindow::Run(void* instance, int width, int height, const ui::Point* l
   shownWidth_ = width;
   shownHeight_ = height;
   ui::Rect frame = ui::AdjustWindowRect(ui::Rect::FromSize(0, 0, width, height), kStyles, 0);
-  PlacementInput where{ui::GetDesktopRect(), KernelWindow("NVX-Console"), KernelWindow("NVX Program Handler"),
-                       frame.Width(), frame.Height(), last != nullptr, last ? *last : ui::Point{}};
-  placed_ = PlaceEngineWindow(where);
-  ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, placed_.x, placed_.y,
+  hasLast_ = last != nullptr;
+  if (last) last_ = *last;
+  const ui::Point at = Placement(frame.Width(), frame.Height());
+  SetPlaced(at);
+  ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, at.x, at.y,
                                              frame.Width(), frame.Height(), ui::kNoWindow, 0, instance, this);
   window_ = window;
   opened.set_value();
@@ -64,6 +65,25 @@ void EngineWindow::Run(void* instance, int width, int height, const ui::Point* l
     ui::DispatchMessage(message);
   }
   window_ = ui::kNoWindow;
+}
+
+ui::Point EngineWindow::Placement(int width, int height) const {
+  return PlaceEngineWindow({ui::GetDesktopRect(), KernelWindow("NVX-Console"), KernelWindow("NVX Program Handler"),
+                            width, height, hasLast_, last_});
+}
+
+// The window opens while the devices start, before the program handler
+// window exists; the first frame places it again, clear of that one too,
+// unless the user has moved it meanwhile.
+void EngineWindow::SettlePlace(ui::WindowHandle window) {
+  if (settled_) return;
+  settled_ = true;
+  ui::Rect rect = ui::GetWindowRect(window);
+  if (!(ui::Point{rect.left, rect.top} == Placed())) return;
+  ui::Point better = Placement(rect.Width(), rect.Height());
+  if (better == Placed()) return;
+  SetPlaced(better);
+  ui::MoveWindow(window, better.x, better.y, rect.Width(), rect.Height(), true);
 }
 
 bool EngineWindow::Where(ui::Point* now) const {
@@ -152,6 +172,8 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
     case kCloseEngineWindow: ui::DestroyWindow(window); return 0;
     case kShowFrame: {
       EngineWindow* self = WindowObject(window);
+      if (!self) return 0;
+      self->SettlePlace(window);
       const uint64_t refreshes = self->refreshes_.load();
       ui::PresentNow(window);
       self->presented_ = refreshes;

@@ -30,7 +30,10 @@ class EngineWindow {
   void Close();
   platform::WindowHandle Handle() const { return window_.load(); }
   // Where the window was opened, and where it lies now (top-left corners).
-  platform::Point Placed() const { return placed_; }
+  platform::Point Placed() const {
+    uint64_t both = placed_.load();
+    return {int32_t(uint32_t(both >> 32)), int32_t(uint32_t(both))};
+  }
   bool Where(platform::Point* now) const;
   // Asks the window thread to show the presentation again, all of it or
   // only the area given (screen pixels).
@@ -49,6 +52,8 @@ class EngineWindow {
                                 platform::LParam lparam);
   void Run(void* instance, int width, int height, const platform::Point* last, std::promise<void>& opened);
   void Paint(platform::WindowHandle window);
+  platform::Point Placement(int width, int height) const;
+  void SettlePlace(platform::WindowHandle window);
   void Resized(int width, int height);
 
   Presentation& presentation_;
@@ -63,7 +68,12 @@ class EngineWindow {
   int shownWidth_ = 0;                 // window thread only
   int shownHeight_ = 0;                // window thread only
   void* instance_ = nullptr;
-  platform::Point placed_;
+  // Where the window was placed, x << 32 | y; written on the window thread.
+  std::atomic<uint64_t> placed_{0};
+  void SetPlaced(platform::Point p) { placed_ = uint64_t(uint32_t(p.x)) << 32 | uint32_t(p.y); }
+  bool hasLast_ = false;
+  platform::Point last_;
+  bool settled_ = false;          // window thread only
   std::function<void()> closeRequest_;  // set before Open
 };
 

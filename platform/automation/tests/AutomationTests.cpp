@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/automation/Automation.h"
 #include "platform/automation/AutomationLog.h"
@@ -12,6 +15,7 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/canvas/Png.h"
 #include "platform/canvas/SystemColors.h"
+#include "platform/display/DisplayBackend.h"
 #include "platform/ui/Controls.h"
 #include "testing/WindowThread.h"
 
@@ -190,6 +194,51 @@ TEST_F(AutomationTest, CloseDropAndTypeReachTheWindow) {
   }
   EXPECT_EQ(chars, (std::vector<uint32_t>{'h', 0xE9}));
   EXPECT_EQ(drops, 2u);
+}
+
+// Steps given while the window's thread is busy: each returns once that
+// thread has handled its input and what the input caused (the focus moved
+// by the click, the character of a key), so the next step and a reading
+// right after the last one meet the window as the steps left it.
+TEST_F(AutomationTest, InputStepsReturnWhenTheWindowsThreadHasHandledThem) {
+  WindowHandle edit = kNoWindow, dropZone = kNoWindow;
+  thread_->Run([&] {
+    edit = CreateWindow(kEditClass, "5", style::kChild | style::kVisible | style::kTabStop, 0, 180, 10, 60, 22, top_,
+                        107, nullptr, nullptr);
+    dropZone = CreateWindow(test::ListenerClass(), "", style::kChild | style::kVisible, exstyle::kAcceptFiles, 250, 40,
+                            60, 30, top_, 108, nullptr, nullptr);
+  });
+  std::atomic<bool> busy{false};
+  std::thread stall([&] {
+    thread_->Run([&] {
+      busy = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    });
+  });
+  while (!busy) std::this_thread::yield();
+  std::string error;
+  ASSERT_TRUE(Automation::Click(kTitle, "#107", &error)) << error;
+  ASSERT_TRUE(Automation::Key("END", &error)) << error;
+  ASSERT_TRUE(Automation::Key("BACKSPACE", &error)) << error;
+  ASSERT_TRUE(Automation::Type("3", &error)) << error;
+  EXPECT_EQ(GetWindowText(edit), "3");
+  stall.join();
+
+  // Files dropped while the pointer is elsewhere land at the drop point,
+  // in the innermost window there that takes files.
+  DisplayMouse(top_, MouseAction::Move, MouseButton::None, 5, 5, 0);
+  DisplayDropFiles(top_, {"/tmp/a.txt"}, 260, 50);
+  DisplayDropFiles(top_, {"/tmp/a.txt", "/tmp/b.txt"}, 200, 60);
+  Automation::WaitHandled(top_);
+  std::vector<Heard> drops;
+  for (const Heard& h : test::HeardSoFar())
+    if (h.code == msg::kDropFiles) drops.push_back(h);
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_EQ(drops[0].window, dropZone);
+  EXPECT_EQ(drops[0].lparam, MakeParam(10, 10));
+  EXPECT_EQ(drops[1].window, top_);
+  EXPECT_EQ(drops[1].wparam, 2u);
+  EXPECT_EQ(drops[1].lparam, MakeParam(200, 60));
 }
 
 TEST_F(AutomationTest, ScriptLogsEachStepAndStopsAtTheFirstFailure) {

@@ -184,7 +184,9 @@ for manager in $managers; do
     continue
   fi
   ran=yes
-  xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$root" "$work" "$manager" ||
+  # -noreset: a server that resets when its last client leaves refuses a client
+  # that connects meanwhile, and the program would run without a display.
+  xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$root" "$work" "$manager" ||
     status=1
 done
 [ "$status" -eq 0 ] || { echo "FAILED"; exit 1; }

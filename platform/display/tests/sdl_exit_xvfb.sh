@@ -34,7 +34,9 @@ for i in $(seq 1 20); do
   echo "gallery $?"
 done
 INSIDE
-xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$work" > "$work/codes"
+# -noreset: a server that resets when its last client leaves refuses a client
+# that connects meanwhile, and the program would run without a display.
+xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$work" > "$work/codes"
 status=$?
 [ "$status" -eq 0 ] || { echo "FAILED: the X server run ended with $status"; exit 1; }
 summary=$(sort "$work/codes" | uniq -c | sed 's/^ *//')

@@ -26,9 +26,14 @@ export NVX_DISPLAY=sdl NVX_AUDIO=none XDG_RUNTIME_DIR="$work/runtime"
   engine=$(timeout 30 xdotool search --sync --onlyvisible --name '^Drex-Engine$' | head -n 1)
   console=$(timeout 30 xdotool search --sync --onlyvisible --name '^NVX-Console$' | head -n 1)
   [ -n "$engine" ] && xdotool windowclose "$engine"
+  # The engine's window went first; the kernel must still be up for the console's.
   sleep 1
   [ -n "$console" ] && xdotool windowclose "$console"
-  sleep 30
+  # Standard input stays open until the kernel has shut down (or gives up).
+  for i in $(seq 1 300); do
+    grep -q "Level-0-Devices unloaded!" "$work/tree/NVXKernel.log" 2>/dev/null && break
+    sleep 0.1
+  done
 ) | timeout 60 "$work/tree/nvx" > "$work/nvx.out" 2>&1
 echo "nvx $?"
 INSIDE

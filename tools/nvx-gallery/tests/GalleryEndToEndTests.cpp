@@ -108,6 +108,8 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "click \"Gallery Dialog\" OK\n"
       "close \"NVX Gallery\"\n");
   ASSERT_EQ(status, 0) << ReadAll(dir_ / "stderr.txt");
+  // The gallery, its message box and its dialog from a template left room for their captions.
+  nvx::test::ExpectTextsFit((dir_ / "fit.txt").string(), "Gallery Dialog");
 
   std::string out = ReadAll(dir_ / "stdout.txt");
   const std::string expected[] = {

@@ -65,7 +65,9 @@ wait "$pid"
 INSIDE
 # Two runs at once (plain and sanitizer trees) must not race for one
 # display number, so the search starts at a number of its own.
-xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$gallery" "$work"
+# -noreset: a server that resets when its last client leaves refuses a client
+# that connects meanwhile, and the program would run without a display.
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$gallery" "$work"
 status=$?
 echo "--- gallery stdout"; cat "$work/stdout"
 echo "--- gallery stderr"; cat "$work/stderr"
