@@ -101,11 +101,7 @@ void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
     } else if (d.mode == DrawMode::Alpha) {
       BlendRowOver(dst, src, count);
     } else {
-      for (int i = 0; i < count; ++i) {
-        if ((src[i] >> 24) == 0) continue;
-        const uint32_t tinted = TintPixel(src[i], d.tint);
-        dst[i] = BlendPixel(dst[i], tinted, tinted >> 24);
-      }
+      TintRowOver(dst, src, count, d.tint);
     }
   }
 }
