@@ -74,17 +74,12 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   }
 }
 
-void* GetClassI(void*) { return nullptr; }
-
-const GuiClass pictureClass = {
+const GuiClass pictureClass = MakeClass({
     .Query = QueryTypeAndRedraw<PictureData, GUI_PICTURE, true>,
-    .GetMargins = NoMargins,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
-    .GetClassI = GetClassI,
-};
+});
 
 }  // namespace
 

@@ -171,15 +171,13 @@ NvxFlag SetValue(GuiObject* range, int32_t value) { return Set(range, &RangeData
 NvxFlag SetMin(GuiObject* range, int32_t a) { return Set(range, &RangeData::a, a); }
 NvxFlag SetMax(GuiObject* range, int32_t b) { return Set(range, &RangeData::b, b); }
 
-const GuiClass rangeClass = {
+const GuiClass rangeClass = MakeClass({
     .Query = QueryTypeAndRedraw<RangeData, GUI_RANGE>,
-    .GetMargins = NoMargins,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
     .GetClassI = GetClassI,
-};
+});
 
 }  // namespace
 

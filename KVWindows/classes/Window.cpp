@@ -123,17 +123,13 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   }
 }
 
-void* GetClassI(void*) { return nullptr; }
-
-const GuiClass windowClass = {
+const GuiClass windowClass = MakeClass({
     .Query = Query,
-    .GetMargins = GetMargins,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
-    .GetClassI = GetClassI,
-};
+    .GetMargins = GetMargins,
+});
 
 }  // namespace
 
