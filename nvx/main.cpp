@@ -109,12 +109,12 @@ int RunKernel(const std::string& argument) {
   console.SetEmergency(nvx::Alerts::Emergency);
   nvx::Kernel& kernel = nvx::Kernel::Instance();
   kernel.SetPipe(&pipe);
-  nvx::ConsoleWindow consoleWindow(nvx::kernel::MasterTable());
-  nvx::ProgramHandlerWindow programWindow(nvx::kernel::MasterTable(), &consoleWindow);
+  nvx::ConsoleWindow consoleWindow(nvx::core::MasterTable());
+  nvx::ProgramHandlerWindow programWindow(nvx::core::MasterTable(), &consoleWindow);
   kernel.SetWindows(&consoleWindow, &programWindow);
   bool started = kernel.StartUp(argument.empty() ? nullptr : argument.c_str());
   if (started) {
-    nvx::StdinReader::Start(nvx::kernel::MasterTable());
+    nvx::StdinReader::Start(nvx::core::MasterTable());
     kernel.MainLoop();
   } else if (!nvx::Kernel::StopSignalled()) {
     nvx::Alerts::Error("ERROR",

@@ -25,11 +25,11 @@ namespace nvx::test {
 // The real file system, started once per test program.
 inline IFileSystem& FileSystem() {
   static IFileSystem* fs = [] {
-    kernel::InitKernelTable("/tmp", "/tmp");
-    kernel::SetPrintService(PrintRecorder::Record);
-    kernel::StartFileSystem();
+    core::InitKernelTable("/tmp", "/tmp");
+    core::SetPrintService(PrintRecorder::Record);
+    core::StartFileSystem();
     PrintRecorder::Clear();
-    return kernel::FileSystemTable();
+    return core::FileSystemTable();
   }();
   return *fs;
 }

@@ -75,14 +75,14 @@ std::string TestTree::ModulePath(const std::string& name) { return std::string(N
 
 bool TestTree::StartKernel() const {
   PrintRecorder::Clear();
-  kernel::InitKernelTable(root_.c_str(), Config().c_str());
-  kernel::SetPrintService(PrintRecorder::Record);
-  return kernel::StartFileSystem();
+  core::InitKernelTable(root_.c_str(), Config().c_str());
+  core::SetPrintService(PrintRecorder::Record);
+  return core::StartFileSystem();
 }
 
 void TestTree::StopKernel() {
-  kernel::UnloadAllModules();
-  kernel::StopFileSystem();
+  core::UnloadAllModules();
+  core::StopFileSystem();
 }
 
 void TestTree::AddModule(const std::string& name, const std::string& folder) const {

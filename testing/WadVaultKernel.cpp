@@ -19,12 +19,12 @@ T Entry(IKernel* kernel, ModuleHandle module, const char* name) {
 bool WadVaultKernel::Load(std::string* why) {
   const char* root = std::getenv("NVX_ROOT");
   if (!root) return *why = "NVX_ROOT is not set", false;
-  kernel::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
-  if (!kernel::StartFileSystem()) return *why = "the kernel file system did not start", false;
-  kernel::SetPrintService(PrintRecorder::Record);
+  core::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
+  if (!core::StartFileSystem()) return *why = "the kernel file system did not start", false;
+  core::SetPrintService(PrintRecorder::Record);
   PrintRecorder::Clear();
   TestKernel::Plain(nullptr);
-  TestKernel::UseServicesOf(kernel::NextTableCopy());
+  TestKernel::UseServicesOf(core::NextTableCopy());
   kernel = TestKernel::Table();
   std::string path = std::string(root) + "/System/Archivers/WadVault.so";
   module = kernel->LoadModule(path.c_str());
@@ -49,8 +49,8 @@ void WadVaultKernel::Unload() {
   started = false;
   if (module) kernel->UnloadModule(module);
   module = nullptr;
-  kernel::UnloadAllModules();
-  kernel::StopFileSystem();
+  core::UnloadAllModules();
+  core::StopFileSystem();
 }
 
 }  // namespace nvx::test

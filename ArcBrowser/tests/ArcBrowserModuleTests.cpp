@@ -17,10 +17,10 @@ platform::LResult Plain(platform::WindowHandle w, uint32_t code, platform::WPara
 TEST(ArcBrowserModule, RunGivesUpWithoutArchiversOrWhenItsClassIsTaken) {
   const char* root = std::getenv("NVX_ROOT");
   ASSERT_NE(root, nullptr);
-  kernel::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
-  ASSERT_TRUE(kernel::StartFileSystem());
-  kernel::SetPrintService(PrintRecorder::Record);
-  IKernel* table = kernel::NextTableCopy();
+  core::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
+  ASSERT_TRUE(core::StartFileSystem());
+  core::SetPrintService(PrintRecorder::Record);
+  IKernel* table = core::NextTableCopy();
   ModuleHandle module = table->LoadModule((std::string(root) + "/Programs/ArcBrowser.so").c_str());
   ASSERT_NE(module, nullptr);
   auto getInterface = reinterpret_cast<GetInterfaceProc>(table->GetModuleProc(module, "GetInterface"));
@@ -44,8 +44,8 @@ TEST(ArcBrowserModule, RunGivesUpWithoutArchiversOrWhenItsClassIsTaken) {
                                      "initialization!\n"});
   EXPECT_TRUE(platform::UnregisterWindowClass("AB_CLASS", &instance));
   table->UnloadModule(module);
-  kernel::UnloadAllModules();
-  kernel::StopFileSystem();
+  core::UnloadAllModules();
+  core::StopFileSystem();
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class WadFixture : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(wad.Load(&why)) << why;
     table = wad.kernel;
-    fs = kernel::FileSystemTable();
+    fs = core::FileSystemTable();
     archiver = wad.Start();
     ASSERT_NE(archiver, nullptr);
     ASSERT_FALSE(scratch.Path().empty());

@@ -9,9 +9,9 @@
 namespace {
 
 TEST(ServerTest, ReportsEveryStepOfItsLife) {
-  nvx::kernel::InitKernelTable(nullptr, nullptr);
-  nvx::kernel::SetPrintService(nvx::test::PrintRecorder::Record);
-  IKernel* kernel = nvx::kernel::NextTableCopy();
+  nvx::core::InitKernelTable(nullptr, nullptr);
+  nvx::core::SetPrintService(nvx::test::PrintRecorder::Record);
+  IKernel* kernel = nvx::core::NextTableCopy();
   ModuleHandle module = kernel->LoadModule(SERVER_MODULE);
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(nvx::test::PrintRecorder::Text(), "DrexPS: sv_init\n");

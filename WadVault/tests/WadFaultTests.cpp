@@ -244,8 +244,8 @@ TEST_F(WadFaultInMemory, EveryCrashPointWithGatheredAppendsAndBatches) {
 class WadFaultOnDisk : public WadFault {
  protected:
   void SetUp() override {
-    nvx::kernel::InitKernelTable("/", "/");
-    ASSERT_TRUE(nvx::kernel::StartFileSystem());
+    nvx::core::InitKernelTable("/", "/");
+    ASSERT_TRUE(nvx::core::StartFileSystem());
     char pattern[] = "/tmp/wadfault-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
@@ -255,7 +255,7 @@ class WadFaultOnDisk : public WadFault {
   }
   void TearDown() override {
     ScriptCutter() = nullptr;
-    nvx::kernel::StopFileSystem();
+    nvx::core::StopFileSystem();
     std::filesystem::remove_all(folder_);
   }
   std::string Load() override {
@@ -268,7 +268,7 @@ class WadFaultOnDisk : public WadFault {
     std::ofstream out(ArchivePath(), std::ios::binary | std::ios::trunc);
     out << bytes;
   }
-  IFileSystem* Base() override { return nvx::kernel::FileSystemTable(); }
+  IFileSystem* Base() override { return nvx::core::FileSystemTable(); }
   std::string ArchivePath() override { return folder_ + "/fault.wad"; }
 
  private:

@@ -55,9 +55,9 @@ std::string PictureFile() {
 
 IFileSystem& FileSystem() {
   static IFileSystem* fs = [] {
-    nvx::kernel::InitKernelTable("/tmp", "/tmp");
-    nvx::kernel::StartFileSystem();
-    return nvx::kernel::FileSystemTable();
+    nvx::core::InitKernelTable("/tmp", "/tmp");
+    nvx::core::StartFileSystem();
+    return nvx::core::FileSystemTable();
   }();
   return *fs;
 }

@@ -7,8 +7,8 @@
 namespace {
 
 void BM_GetTimeThroughTable(benchmark::State& state) {
-  nvx::kernel::InitKernelTable("/", "/");
-  IKernel* kernel = nvx::kernel::NextTableCopy();
+  nvx::core::InitKernelTable("/", "/");
+  IKernel* kernel = nvx::core::NextTableCopy();
   for (auto _ : state) benchmark::DoNotOptimize(kernel->GetTime());
 }
 BENCHMARK(BM_GetTimeThroughTable);
@@ -19,8 +19,8 @@ void BM_PlatformCounterAlone(benchmark::State& state) {
 BENCHMARK(BM_PlatformCounterAlone);
 
 void BM_TickCountToTime(benchmark::State& state) {
-  nvx::kernel::InitKernelTable("/", "/");
-  IKernel* kernel = nvx::kernel::NextTableCopy();
+  nvx::core::InitKernelTable("/", "/");
+  IKernel* kernel = nvx::core::NextTableCopy();
   uint32_t ticks = nvx::platform::TickCount();
   for (auto _ : state) benchmark::DoNotOptimize(kernel->TickCountToTime(ticks++));
 }

@@ -69,11 +69,11 @@ BENCHMARK(ServerProcess)
 
 void EightThreadsPrint(benchmark::State& state) {
   static bool ready = [] {
-    nvx::kernel::InitKernelTable(Tree().c_str(), (Tree() + "/System/Config").c_str());
-    nvx::kernel::StartFileSystem();
-    nvx::kernel::FileSystemTable()->ChangeDir(Tree().c_str());
-    nvx::Console::Instance().Create(nvx::kernel::NextTableCopy(), nvx::kernel::MasterTable());
-    nvx::kernel::RefreshRing();
+    nvx::core::InitKernelTable(Tree().c_str(), (Tree() + "/System/Config").c_str());
+    nvx::core::StartFileSystem();
+    nvx::core::FileSystemTable()->ChangeDir(Tree().c_str());
+    nvx::Console::Instance().Create(nvx::core::NextTableCopy(), nvx::core::MasterTable());
+    nvx::core::RefreshRing();
     return true;
   }();
   (void)ready;
@@ -85,7 +85,7 @@ void EightThreadsPrint(benchmark::State& state) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; t++) {
       threads.emplace_back([t] {
-        IKernel* kernel = nvx::kernel::NextTableCopy();
+        IKernel* kernel = nvx::core::NextTableCopy();
         for (int i = 0; i < 10000; i++) {
           std::string line = "thread " + std::to_string(t) + " line " + std::to_string(i) + "\n";
           kernel->Print(line.c_str());

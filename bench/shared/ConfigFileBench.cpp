@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 IKernel* Kernel() {
   static IKernel* kernel = [] {
     std::string temp = fs::temp_directory_path().string();
-    nvx::kernel::InitKernelTable(temp.c_str(), temp.c_str());
-    nvx::kernel::StartFileSystem();
-    return nvx::kernel::NextTableCopy();
+    nvx::core::InitKernelTable(temp.c_str(), temp.c_str());
+    nvx::core::StartFileSystem();
+    return nvx::core::NextTableCopy();
   }();
   return kernel;
 }

@@ -157,10 +157,10 @@ int main(int argc, char** argv) {
   b.scratch = argc > 1 ? argv[1] : ARCBROWSER_BENCH_SCRATCH;
   fsys::remove_all(b.scratch);
   fsys::create_directories(b.scratch);
-  nvx::kernel::InitKernelTable(NVX_ROOT_DIR, NVX_ROOT_DIR "/System/Config");
-  nvx::kernel::SetPrintService(Quiet);
-  if (!nvx::kernel::StartFileSystem()) return 1;
-  b.kernel = nvx::kernel::NextTableCopy();
+  nvx::core::InitKernelTable(NVX_ROOT_DIR, NVX_ROOT_DIR "/System/Config");
+  nvx::core::SetPrintService(Quiet);
+  if (!nvx::core::StartFileSystem()) return 1;
+  b.kernel = nvx::core::NextTableCopy();
   b.fs = b.kernel->GetFileSystem();
   ModuleHandle module = b.kernel->LoadModule(NVX_ROOT_DIR "/System/Archivers/WadVault.so");
   auto init = module ? reinterpret_cast<ArchiverInitProc>(b.kernel->GetModuleProc(module, "Init")) : nullptr;
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   AddAndExtract(b);
   OpenLarge(b);
   DestroyWindow(b.list);
-  nvx::kernel::StopFileSystem();
+  nvx::core::StopFileSystem();
   fsys::remove_all(b.scratch);
   return 0;
 }

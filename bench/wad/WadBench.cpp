@@ -220,15 +220,15 @@ int main(int argc, char** argv) {
   std::string scratch = argc > 1 ? argv[1] : WAD_BENCH_SCRATCH;
   fsys::remove_all(scratch);
   fsys::create_directories(scratch);
-  nvx::kernel::InitKernelTable(scratch.c_str(), scratch.c_str());
-  if (!nvx::kernel::StartFileSystem()) return 1;
-  IKernel* kernel = nvx::kernel::NextTableCopy();
+  nvx::core::InitKernelTable(scratch.c_str(), scratch.c_str());
+  if (!nvx::core::StartFileSystem()) return 1;
+  IKernel* kernel = nvx::core::NextTableCopy();
   IFileSystem* fs = kernel->GetFileSystem();
   ManySmallFiles(scratch);
   BigContent(scratch, kernel, fs);
   OpeningScales(scratch, kernel, fs);
   FragmentScales(scratch, kernel, fs);
-  nvx::kernel::StopFileSystem();
+  nvx::core::StopFileSystem();
   fsys::remove_all(scratch);
   return 0;
 }

@@ -39,35 +39,35 @@ void DeviceTestKernel::ClearPrinted() { test::PrintRecorder::Clear(); }
 DeviceTestKernel::DeviceTestKernel() {
   fs::create_directories(Path("Data/Engine"));
   fs::create_directories(Path("System/Config"));
-  kernel::InitKernelTable(Root().c_str(), Path("System/Config").c_str());
-  kernel::SetPrintService(test::PrintRecorder::Record);
-  kernel::StartFileSystem();
+  core::InitKernelTable(Root().c_str(), Path("System/Config").c_str());
+  core::SetPrintService(test::PrintRecorder::Record);
+  core::StartFileSystem();
   // The kernel's own services, and a device manager of the devices started.
   test::TestKernel::Plain(nullptr);
-  test::TestKernel::UseServicesOf(kernel::NextTableCopy());
+  test::TestKernel::UseServicesOf(core::NextTableCopy());
   test::TestKernel::ClearDevices();
   archiver_ = platform::OpenModule((BuildRoot() + "/System/Archivers/WadVault.so").c_str());
   if (!archiver_) return;
   IKernel* k = Kernel();
   Symbol<DLLInitProc>(archiver_, "DLLInit")(k, archiver_);
   Symbol<ArchiverInitProc>(archiver_, "Init")(k);
-  auto* record = static_cast<kernel::ArchiverRecord*>(k->Alloc(sizeof(kernel::ArchiverRecord)));
+  auto* record = static_cast<core::ArchiverRecord*>(k->Alloc(sizeof(core::ArchiverRecord)));
   std::memset(record, 0, sizeof *record);
   record->module = archiver_;
   record->getArchiverI = Symbol<GetArchiverIProc>(archiver_, "GetArchiverI");
   record->supportsExtension = Symbol<SupportsExtensionProc>(archiver_, "SupportsExtension");
   std::strcpy(record->name, "WadVault");
-  platform::LockGuard guard(kernel::FileSystemArchiverLock());
-  record->listId = kernel::FileSystemArchiverList().Add(record);
+  platform::LockGuard guard(core::FileSystemArchiverLock());
+  record->listId = core::FileSystemArchiverList().Add(record);
 }
 
 DeviceTestKernel::~DeviceTestKernel() {
   StopDevices();
   {
-    platform::LockGuard guard(kernel::FileSystemArchiverLock());
-    ItemList& list = kernel::FileSystemArchiverList();
+    platform::LockGuard guard(core::FileSystemArchiverLock());
+    ItemList& list = core::FileSystemArchiverList();
     while (void* record = list.First()) {
-      list.RemoveById(static_cast<kernel::ArchiverRecord*>(record)->listId);
+      list.RemoveById(static_cast<core::ArchiverRecord*>(record)->listId);
       Kernel()->Free(record);
     }
   }
@@ -76,7 +76,7 @@ DeviceTestKernel::~DeviceTestKernel() {
     Symbol<DLLCloseProc>(archiver_, "DLLClose")();
     platform::CloseModule(archiver_);
   }
-  kernel::StopFileSystem();
+  core::StopFileSystem();
 }
 
 IKernel* DeviceTestKernel::Kernel() const { return test::TestKernel::Table(); }
@@ -84,7 +84,7 @@ IKernel* DeviceTestKernel::Kernel() const { return test::TestKernel::Table(); }
 void DeviceTestKernel::UseTestClock(uint32_t start) { test::TestKernel::SetTime(start); }
 
 void DeviceTestKernel::AdvanceClock(uint32_t units) { test::TestKernel::AdvanceTime(units); }
-IFileSystem* DeviceTestKernel::FileSystem() const { return kernel::FileSystemTable(); }
+IFileSystem* DeviceTestKernel::FileSystem() const { return core::FileSystemTable(); }
 
 void DeviceTestKernel::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
   fs::create_directories(fs::path(Path(relative)).parent_path());

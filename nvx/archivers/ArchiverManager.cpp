@@ -12,7 +12,7 @@
 
 namespace nvx {
 
-using kernel::ArchiverRecord;
+using core::ArchiverRecord;
 
 ArchiverManager& ArchiverManager::Instance() {
   static ArchiverManager manager;
@@ -67,8 +67,8 @@ bool ArchiverManager::LoadOne(const char* name) {
     return false;
   }
   std::snprintf(record->name, sizeof record->name, "%s", name);
-  platform::LockGuard guard(kernel::FileSystemArchiverLock());
-  ItemList& list = kernel::FileSystemArchiverList();
+  platform::LockGuard guard(core::FileSystemArchiverLock());
+  ItemList& list = core::FileSystemArchiverList();
   list.Last();
   record->listId = list.Add(record);
   return true;
@@ -77,8 +77,8 @@ bool ArchiverManager::LoadOne(const char* name) {
 void ArchiverManager::UnloadFirst() {
   ArchiverRecord* record;
   {
-    platform::LockGuard guard(kernel::FileSystemArchiverLock());
-    ItemList& list = kernel::FileSystemArchiverList();
+    platform::LockGuard guard(core::FileSystemArchiverLock());
+    ItemList& list = core::FileSystemArchiverList();
     record = static_cast<ArchiverRecord*>(list.First());
     if (!record) return;
     list.RemoveById(record->listId);
@@ -95,8 +95,8 @@ void ArchiverManager::StopAll() {
   Say(kernel_, "<kernel> Unloading NVX-Archivers...\n");
   for (;;) {
     {
-      platform::LockGuard guard(kernel::FileSystemArchiverLock());
-      if (!kernel::FileSystemArchiverList().First()) break;
+      platform::LockGuard guard(core::FileSystemArchiverLock());
+      if (!core::FileSystemArchiverList().First()) break;
     }
     UnloadFirst();
   }

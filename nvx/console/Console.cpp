@@ -118,7 +118,7 @@ void Console::WriteLog(const char* prefix, const char* text) {
   line += text;
   line += "\r\n";
   fileSystem_->Write(log_, line.data(), static_cast<int>(line.size()));
-  kernel::FlushFile(log_);
+  core::FlushFile(log_);
 }
 
 void Console::ScrollIfFull() {

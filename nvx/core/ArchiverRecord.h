@@ -2,7 +2,7 @@
 // One loaded archiver in the file system's archiver list.
 #include "shared/IArchiver.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 struct ArchiverRecord {
   int listId;
@@ -14,4 +14,4 @@ struct ArchiverRecord {
   char name[256];
 };
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -1,6 +1,6 @@
 #include "nvx/core/DirectoryEnumeration.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 void DirectoryEnumeration::Restart() {
   search_.Close();
@@ -31,4 +31,4 @@ void DirectoryEnumeration::Close() {
   position_ = 0;
 }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

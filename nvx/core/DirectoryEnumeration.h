@@ -3,7 +3,7 @@
 // FindNextFile position by entry number.
 #include "platform/FileSearch.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 class DirectoryEnumeration {
  public:
@@ -18,4 +18,4 @@ class DirectoryEnumeration {
   int position_ = 0;
 };
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

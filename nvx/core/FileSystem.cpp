@@ -5,7 +5,7 @@
 #include "platform/Directory.h"
 #include "shared/Say.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 namespace {
 
 const char* Name() { return "NVX Filesystem"; }
@@ -109,4 +109,4 @@ IFileSystem* FileSystemTable() { return &gTable; }
 ItemList& FileSystemArchiverList() { return FsState().archivers; }
 platform::RecursiveLock& FileSystemArchiverLock() { return FsState().archiverLock; }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

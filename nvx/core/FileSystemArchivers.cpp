@@ -5,7 +5,7 @@
 #include "nvx/core/FileSystemSlots.h"
 #include "nvx/core/FileSystemState.h"
 
-namespace nvx::kernel::fs {
+namespace nvx::core::fs {
 namespace {
 
 IArchiver* TableOf(const ArchiverRecord* record) { return record->getArchiverI ? record->getArchiverI() : nullptr; }
@@ -36,4 +36,4 @@ IArchiver* GetArchiver(int index) {
   return record ? TableOf(record) : nullptr;
 }
 
-}  // namespace nvx::kernel::fs
+}  // namespace nvx::core::fs

@@ -9,7 +9,7 @@
 #include "nvx/core/KernelServices.h"
 #include "nvx/core/ResultBuffer.h"
 
-namespace nvx::kernel::fs {
+namespace nvx::core::fs {
 namespace {
 
 IKernel* Kernel() {
@@ -105,10 +105,10 @@ const char* ReadString(FileHandle* file) {
   return text;
 }
 
-}  // namespace nvx::kernel::fs
+}  // namespace nvx::core::fs
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 bool FlushFile(FileHandle* file) { return file && file->stream.Flush(); }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -5,7 +5,7 @@
 #include "platform/Directory.h"
 #include "platform/FileStream.h"
 
-namespace nvx::kernel::fs {
+namespace nvx::core::fs {
 namespace {
 
 // Steps the one enumeration from cursor on to the next entry that is (or
@@ -96,4 +96,4 @@ int GetFileSize(const char* path) {
   return info.exists ? static_cast<int>(static_cast<uint32_t>(info.size)) : 0;
 }
 
-}  // namespace nvx::kernel::fs
+}  // namespace nvx::core::fs

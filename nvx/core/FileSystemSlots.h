@@ -2,7 +2,7 @@
 // The IFileSystem slots, kept in three files by topic.
 #include "shared/IFileSystem.h"
 
-namespace nvx::kernel::fs {
+namespace nvx::core::fs {
 
 // Directories and paths.
 const char* GetCurrentDir();
@@ -37,4 +37,4 @@ const char* ReadString(FileHandle* file);
 IArchiver* GetArchiverForFile(const char* fileName);
 IArchiver* GetArchiver(int index);
 
-}  // namespace nvx::kernel::fs
+}  // namespace nvx::core::fs

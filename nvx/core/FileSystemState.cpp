@@ -6,7 +6,7 @@
 
 #include "platform/Directory.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 FileSystemState& FsState() {
   // Never destroyed: other threads may use the file system while the process ends.
@@ -26,4 +26,4 @@ bool RefreshCurrentDir(char* copy, size_t capacity) {
   return static_cast<size_t>(std::snprintf(copy, capacity, "%s", now)) < capacity;
 }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -7,7 +7,7 @@
 #include "shared/IKernel.h"
 #include "shared/ItemList.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 constexpr int kMaxDrives = 26;
 
@@ -35,4 +35,4 @@ FileSystemState& FsState();
 // (which may be null); false when it cannot be read or does not fit.
 bool RefreshCurrentDir(char* copy, size_t capacity);
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

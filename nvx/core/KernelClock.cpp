@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 namespace {
 
 // Relaxed atomics: GetTime stays one counter read and one division, yet a
@@ -52,4 +52,4 @@ void SetClockSource(CounterProc counter, int64_t frequency, TickCountProc tickCo
   SetTimeBase(gUnitsPerSecond.load(kRelaxed));
 }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

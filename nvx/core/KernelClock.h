@@ -2,7 +2,7 @@
 // The kernel clock behind IKernel slots 22 to 25.
 #include <cstdint>
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 uint32_t GetTime();
 void SetTimeBase(uint32_t unitsPerSecond);
@@ -14,4 +14,4 @@ using CounterProc = int64_t (*)();
 using TickCountProc = uint32_t (*)();
 void SetClockSource(CounterProc counter, int64_t frequency, TickCountProc tickCount);
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

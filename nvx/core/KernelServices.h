@@ -11,7 +11,7 @@ namespace nvx::platform {
 class RecursiveLock;
 }
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 // Clears the master table, fills every slot that needs no later stage,
 // sets the clock to 500 units a second and refreshes the ring. Creates the
@@ -43,4 +43,4 @@ void ReleaseKernelSetup();
 bool ShutdownRequested();
 void ClearShutdown();
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -3,7 +3,7 @@
 #include "nvx/core/KernelServices.h"
 #include "shared/ItemList.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 namespace {
 
 char gGroup[] = "System";
@@ -43,4 +43,4 @@ void ReleaseKernelSetup() {
 
 ISetup* GetKernelSetup() { return &gSetup; }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -4,7 +4,7 @@
 
 struct IKernel;
 
-namespace nvx::kernel {
+namespace nvx::core {
 void CreateKernelSetup(IKernel* kernel);
 ISetup* GetKernelSetup();
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -10,7 +10,7 @@
 #include "platform/Os.h"
 #include "shared/TableRing.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 namespace {
 
 IKernel gMaster;
@@ -111,4 +111,4 @@ void SetPrintService(void (*print)(const char*)) {
 bool ShutdownRequested() { return gShutdownRequested.load(); }
 void ClearShutdown() { gShutdownRequested.store(false); }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -10,7 +10,7 @@
 #include "platform/Os.h"
 #include "shared/TextCompare.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 namespace {
 
 using Lock = std::unique_lock<std::mutex>;
@@ -249,4 +249,4 @@ int ModuleReferenceCount(ModuleHandle module) {
 
 const char* LastLoadFailure() { return tLoadFailure; }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -2,7 +2,7 @@
 // The module loader behind IKernel slots 15 to 17.
 #include "shared/IKernel.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 // Creates the module list (pool of 100) with a kernel table copy.
 void CreateModuleList(IKernel* kernel);
@@ -15,4 +15,4 @@ int ModuleReferenceCount(ModuleHandle module);  // 0 when not loaded.
 // returning 0. For the lines the callers print.
 const char* LastLoadFailure();
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

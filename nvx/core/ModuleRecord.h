@@ -4,7 +4,7 @@
 
 #include "shared/IKernel.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 
 enum class ModuleState : int16_t {
   Loading,  // Being loaded and initialised by owner; not in the module list yet.
@@ -23,4 +23,4 @@ struct ModuleRecord {
   int pendingId;   // Node id in the list of modules in transition.
 };
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

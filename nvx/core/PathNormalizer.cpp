@@ -8,7 +8,7 @@
 #include "platform/Os.h"
 #include "shared/TextCompare.h"
 
-namespace nvx::kernel {
+namespace nvx::core {
 namespace {
 
 constexpr size_t kWork = 4096;
@@ -69,4 +69,4 @@ bool NormalizePath(char* path, size_t capacity) {
   return true;
 }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace nvx::kernel {
+namespace nvx::core {
 namespace {
 thread_local char tResult[kResultBufferSize];
 }
@@ -14,4 +14,4 @@ const char* ReturnText(const char* text) {
   return tResult;
 }
 
-}  // namespace nvx::kernel
+}  // namespace nvx::core

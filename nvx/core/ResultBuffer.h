@@ -3,8 +3,8 @@
 // own, so a text stays valid until that thread's next file-system call.
 #include <cstddef>
 
-namespace nvx::kernel {
+namespace nvx::core {
 constexpr size_t kResultBufferSize = 2048;
 char* ResultBuffer();
 const char* ReturnText(const char* text);  // Copied, cut to the buffer.
-}  // namespace nvx::kernel
+}  // namespace nvx::core

@@ -124,7 +124,7 @@ void DeviceManager::CheckOne(ConfigFolder* folder) {
     std::snprintf(device->path, sizeof device->path, "System%cDevices%c%s%s", platform::kPathSeparator,
                   platform::kPathSeparator, folder->name, platform::kModuleSuffix);
   }
-  kernel::NormalizePath(device->path, sizeof device->path);
+  core::NormalizePath(device->path, sizeof device->path);
   if (!LoadDeviceModule(device)) {
     Say(kernel_, "<kernel> Device check for %s failed! Device can't be used!\n", device->path);
     kernel_->Free(device);

@@ -25,10 +25,10 @@ std::atomic<int> gSignalsBeforeShutDown{0};
 
 IDeviceManager* SlotDeviceManager() { return DeviceManager::Instance().NextTableCopy(); }
 IProgramHandler* SlotProgramHandler() { return ProgramHandler::Instance().NextTableCopy(); }
-IKernel* Master() { return kernel::MasterTable(); }
-IKernel* Copy() { return kernel::NextTableCopy(); }
+IKernel* Master() { return core::MasterTable(); }
+IKernel* Copy() { return core::NextTableCopy(); }
 
-void Refresh() { kernel::RefreshRing(); }
+void Refresh() { core::RefreshRing(); }
 
 bool SignalledDuringShutDown() {
   static std::atomic<bool> announced{false};
@@ -77,7 +77,7 @@ bool Kernel::StoppedDuringStartUp() {
 const Kernel::Stage Kernel::kStages[] = {
     {.name = "services table",
      .start = [](Kernel& k) { return k.StartServices(); },
-     .stop = [](Kernel&) { kernel::ReleaseKernelSetup(); },
+     .stop = [](Kernel&) { core::ReleaseKernelSetup(); },
      .heedsStopSignal = false},
     {.name = "console",
      .start = [](Kernel& k) { return k.StartConsole(); },
@@ -85,7 +85,7 @@ const Kernel::Stage Kernel::kStages[] = {
      .heedsStopSignal = false},
     {.name = "file system",
      .start = [](Kernel& k) { return k.StartFileSystem(); },
-     .stop = [](Kernel&) { kernel::StopFileSystem(); },
+     .stop = [](Kernel&) { core::StopFileSystem(); },
      .heedsStopSignal = true},
     {.name = "NVX.ini",
      .start = [](Kernel& k) { return k.OpenNvxIni(); },
@@ -94,7 +94,7 @@ const Kernel::Stage Kernel::kStages[] = {
     // Every module loaded from here on is unloaded here, whoever still holds it.
     {.name = "loaded modules",
      .start = [](Kernel&) { return true; },
-     .stop = [](Kernel&) { kernel::UnloadAllModules(); },
+     .stop = [](Kernel&) { core::UnloadAllModules(); },
      .heedsStopSignal = true},
     {.name = "level-0 devices",
      .start = [](Kernel& k) { return k.StartDeviceLevel(0); },
@@ -134,10 +134,10 @@ bool Kernel::IsUp(const char* stageName) const {
 
 // The table, the root directory, the clock, the module list and the kernel's setup entries.
 bool Kernel::StartServices() {
-  kernel::InitKernelTable(nullptr, nullptr);
+  core::InitKernelTable(nullptr, nullptr);
   coreShutdown = Master()->Shutdown;
   Master()->Shutdown = WakingShutdown;
-  kernel::ClearShutdown();
+  core::ClearShutdown();
   Refresh();
   return true;
 }
@@ -194,11 +194,11 @@ void Kernel::BuildConfigDir() {
   if (platform::kPathSeparator == '/')
     for (char& c : dir)
       if (c == '\\') c = '/';
-  kernel::SetConfigDir(dir.c_str());
+  core::SetConfigDir(dir.c_str());
 }
 
 bool Kernel::StartFileSystem() {
-  if (kernel::StartFileSystem()) return true;
+  if (core::StartFileSystem()) return true;
   Say(Master(), "<kernel> Error while initializing filesystem!\n");
   return false;
 }
@@ -252,7 +252,7 @@ bool Kernel::StartUp(const char* startCommand) {
     if (!stage.start(*this)) return false;
     up_.push_back(&stage);
   }
-  kernel::ClearShutdown();
+  core::ClearShutdown();
   return true;
 }
 
@@ -269,7 +269,7 @@ void Kernel::MainLoop() {
           pipe_->Path().c_str(), pipe_->Failure().c_str());
   }
   ProgramHandler& handler = ProgramHandler::Instance();
-  while (!kernel::ShutdownRequested() && !StopSignalled()) {
+  while (!core::ShutdownRequested() && !StopSignalled()) {
     int fd = pipe_ ? pipe_->WaitFd() : -1;
     int timeout = pipe_ ? pipe_->WaitTimeoutMs() : -1;
     WaitOutcome outcome = LoopWaiter::Wait(fd, timeout);

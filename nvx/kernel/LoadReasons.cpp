@@ -6,7 +6,7 @@ namespace nvx {
 
 std::string Note(const std::string& reason) { return reason.empty() ? std::string() : " (" + reason + ")"; }
 
-std::string LoadFailureNote() { return Note(kernel::LastLoadFailure()); }
+std::string LoadFailureNote() { return Note(core::LastLoadFailure()); }
 
 std::string MissingExportsNote(IKernel* kernel, ModuleHandle module, std::initializer_list<const char*> names) {
   std::string missing;

@@ -212,7 +212,7 @@ ProgramRecord* ProgramHandler::Load(const char* name) {
   }
   std::memset(record, 0, sizeof *record);
   std::snprintf(record->path, sizeof record->path, "%s", path);
-  kernel::NormalizePath(record->path, sizeof record->path);
+  core::NormalizePath(record->path, sizeof record->path);
   record->module = kernel_->LoadModule(record->path);
   if (!record->module) {
     std::string note = LoadFailureNote();

@@ -19,7 +19,7 @@ class ArchiverManagerTest : public ::testing::Test {
     for (const char* name : {"ArcOne", "ArcTwo", "ArcNoExt", "ArcInitFails", "ArcDoneFails"})
       tree.AddModule(name, "System/Archivers");
     tree.Write("System/Archivers/ArcGarbage.so", "no module");
-    fs = kernel::FileSystemTable();
+    fs = core::FileSystemTable();
   }
   void TearDown() override { TestTree::StopKernel(); }
   std::string ArchiverPath(const std::string& name) { return tree.Path("System/Archivers/" + name + ".so"); }
@@ -33,7 +33,7 @@ TEST_F(ArchiverManagerTest, LoadsListedArchiversAndFindsThemByExtension) {
   tree.Write(
       "System/Config/Archivers.ini",
       "[ArcOne]\r\n[ArcNoExt]\r\n[ArcMissing]\r\n[ArcGarbage]\r\n[ArcInitFails]\r\n[ArcTwo]\r\n[ArcDoneFails]\r\n");
-  ASSERT_TRUE(manager.StartAll(kernel::NextTableCopy()));
+  ASSERT_TRUE(manager.StartAll(core::NextTableCopy()));
   std::string missing;
   EXPECT_TRUE(InOrder(
       PrintRecorder::Text(),
@@ -76,11 +76,11 @@ TEST_F(ArchiverManagerTest, LoadsListedArchiversAndFindsThemByExtension) {
 
 TEST_F(ArchiverManagerTest, EmptyOrMissingArchiversIni) {
   tree.Write("System/Config/Archivers.ini", "");
-  ASSERT_TRUE(manager.StartAll(kernel::NextTableCopy()));
+  ASSERT_TRUE(manager.StartAll(core::NextTableCopy()));
   EXPECT_EQ(fs->GetArchiverForFile("x.tst"), nullptr);
   manager.StopAll();
   tree.Remove("System/Config/Archivers.ini");
-  EXPECT_FALSE(manager.StartAll(kernel::NextTableCopy()));
+  EXPECT_FALSE(manager.StartAll(core::NextTableCopy()));
   EXPECT_NE(PrintRecorder::Text().find("Could not open INI-File '" + tree.Config() + "/Archivers.ini'!\n"),
             std::string::npos);
 }

@@ -21,14 +21,14 @@ void CaptureEmergency(const char* text) { emergencyText += text; }
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kernel::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
+    core::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
     emergencyText.clear();
     console.SetEmergency(CaptureEmergency);
     console.Print("before\n");
-    ASSERT_TRUE(kernel::StartFileSystem());
-    kernel::FileSystemTable()->ChangeDir(tree.Root().c_str());
-    ASSERT_TRUE(console.Create(kernel::NextTableCopy(), kernel::MasterTable()));
-    kernel::RefreshRing();
+    ASSERT_TRUE(core::StartFileSystem());
+    core::FileSystemTable()->ChangeDir(tree.Root().c_str());
+    ASSERT_TRUE(console.Create(core::NextTableCopy(), core::MasterTable()));
+    core::RefreshRing();
     mirror = std::tmpfile();
     console.SetMirror(mirror);
     console.RestartLog();
@@ -37,7 +37,7 @@ class ConsoleTest : public ::testing::Test {
     console.SetMirror(nullptr);
     console.CloseLog();
     console.Destroy();
-    kernel::StopFileSystem();
+    core::StopFileSystem();
     std::fclose(mirror);
   }
   std::string Log() {
@@ -63,13 +63,13 @@ TEST_F(ConsoleTest, PrintBeforeTheConsoleGoesToTheEmergencyBox) {
   console.Destroy();
   console.Print("after\n");
   EXPECT_EQ(emergencyText, "before\nafter\n");
-  ASSERT_TRUE(console.Create(kernel::NextTableCopy(), kernel::MasterTable()));
+  ASSERT_TRUE(console.Create(core::NextTableCopy(), core::MasterTable()));
 }
 
 TEST_F(ConsoleTest, PiecesMakeOneLine) {
-  kernel::MasterTable()->Print("abc");
+  core::MasterTable()->Print("abc");
   EXPECT_TRUE(console.CompleteLines().empty());
-  kernel::MasterTable()->Print("def\nghi\n");
+  core::MasterTable()->Print("def\nghi\n");
   EXPECT_EQ(console.CompleteLines(), (std::vector<std::string>{"abcdef", "ghi"}));
   EXPECT_EQ(Log(), "-> abcdef\r\n-> ghi\r\n");
   EXPECT_EQ(Mirrored(), "abcdef\nghi\n");
@@ -101,11 +101,11 @@ TEST_F(ConsoleTest, LogHoldsEveryLineWhenPrintReturns) {
       {nullptr, "typed", "-> first\r\n-> half and half\r\n-> next\r\n<- typed\r\n"},
   };
   for (const Case& step : cases) {
-    if (step.print) kernel::MasterTable()->Print(step.print);
-    if (step.command) kernel::MasterTable()->ExecuteCommand(step.command);
+    if (step.print) core::MasterTable()->Print(step.print);
+    if (step.command) core::MasterTable()->ExecuteCommand(step.command);
     EXPECT_EQ(tree.Read("NVXKernel.log"), step.logSoFar) << (step.print ? step.print : step.command);
   }
-  kernel::MasterTable()->ProcessCommands();  // Leaves the queue empty for the next test.
+  core::MasterTable()->ProcessCommands();  // Leaves the queue empty for the next test.
 }
 
 TEST_F(ConsoleTest, LongTextsAreCutAndKeepTheirLineBreak) {
@@ -128,12 +128,12 @@ NvxFlag Second(const char* command) {
   return std::string(command) == "both" || std::string(command) == "second";
 }
 NvxFlag Adder(const char* command) {
-  if (std::string(command) == "add") kernel::MasterTable()->AddCommandHandler(Second);
+  if (std::string(command) == "add") core::MasterTable()->AddCommandHandler(Second);
   return std::string(command) == "add";
 }
 
 TEST_F(ConsoleTest, CommandsReachEveryHandler) {
-  IKernel* k = kernel::MasterTable();
+  IKernel* k = core::MasterTable();
   firstCalls = secondCalls = 0;
   EXPECT_GT(k->AddCommandHandler(First), 0);
   k->AddCommandHandler(Second);
@@ -156,7 +156,7 @@ TEST_F(ConsoleTest, CommandsReachEveryHandler) {
 }
 
 TEST_F(ConsoleTest, HandlerMayAddHandlersWhileCommandsRun) {
-  IKernel* k = kernel::MasterTable();
+  IKernel* k = core::MasterTable();
   secondCalls = 0;
   k->AddCommandHandler(Adder);
   k->ExecuteCommand("add");
@@ -168,14 +168,14 @@ TEST_F(ConsoleTest, HandlerMayAddHandlersWhileCommandsRun) {
 }
 
 NvxFlag Remover(const char* command) {
-  kernel::MasterTable()->RemoveCommandHandler(Second);
+  core::MasterTable()->RemoveCommandHandler(Second);
   return 1;
 }
 
 // Unloading a program from a command (KICK) takes its handler away; it must
 // not be called afterwards in the same run.
 TEST_F(ConsoleTest, HandlerRemovedDuringARunIsNotCalled) {
-  IKernel* k = kernel::MasterTable();
+  IKernel* k = core::MasterTable();
   secondCalls = 0;
   k->AddCommandHandler(Remover);
   k->AddCommandHandler(Second);
@@ -189,7 +189,7 @@ TEST_F(ConsoleTest, HandlerRemovedDuringARunIsNotCalled) {
 // module goes, and the module may remove its command handler then; a command
 // run on the main thread must not keep that thread waiting.
 TEST_F(ConsoleTest, HandlersChangeWhileAHandlerRuns) {
-  IKernel* k = kernel::MasterTable();
+  IKernel* k = core::MasterTable();
   static std::atomic<bool> inside{false}, release{false};
   inside = release = false;
   CommandHandler blocking = [](const char*) -> NvxFlag {
@@ -213,7 +213,7 @@ TEST_F(ConsoleTest, EightThreadsPrintEveryLineOnceAndWhole) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; t++) {
     threads.emplace_back([t] {
-      IKernel* k = kernel::NextTableCopy();
+      IKernel* k = core::NextTableCopy();
       for (int i = 0; i < kLines; i++) {
         std::string line = "thread " + std::to_string(t) + " line " + std::to_string(i) + " end\n";
         k->Print(line.c_str());

@@ -26,9 +26,9 @@ class DeviceManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(tree.StartKernel());
-    kernel::FileSystemTable()->ChangeDir(tree.Root().c_str());
-    kernel::MasterTable()->GetDeviceManager = DeviceManagerSlot;
-    kernel::RefreshRing();
+    core::FileSystemTable()->ChangeDir(tree.Root().c_str());
+    core::MasterTable()->GetDeviceManager = DeviceManagerSlot;
+    core::RefreshRing();
   }
   void TearDown() override {
     if (started) manager.StopLevel(0);
@@ -36,11 +36,11 @@ class DeviceManagerTest : public ::testing::Test {
   }
   bool Start(const std::string& devicesIni) {
     tree.Write("System/Config/Devices.ini", devicesIni);
-    started = manager.StartLevel(0, kernel::NextTableCopy());
+    started = manager.StartLevel(0, core::NextTableCopy());
     return started;
   }
   void StartLevels() {
-    for (int level = 1; level <= 4; level++) ASSERT_TRUE(manager.StartLevel(level, kernel::NextTableCopy()));
+    for (int level = 1; level <= 4; level++) ASSERT_TRUE(manager.StartLevel(level, core::NextTableCopy()));
   }
   IDeviceManager* Table() { return manager.NextTableCopy(); }
 
@@ -207,7 +207,7 @@ TEST_F(DeviceManagerTest, DeviceWithoutPathComesFromTheDevicesFolder) {
 
 TEST_F(DeviceManagerTest, MissingOrBrokenDevicesIni) {
   tree.Remove("System/Config/Devices.ini");
-  started = manager.StartLevel(0, kernel::NextTableCopy());
+  started = manager.StartLevel(0, core::NextTableCopy());
   EXPECT_FALSE(started);
   EXPECT_NE(PrintRecorder::Text().find("Could not open INI-File '" + tree.Config() + "/Devices.ini'!\n"),
             std::string::npos)

@@ -48,8 +48,8 @@ TEST(KernelWindowsTest, MovedWindowsAreWrittenBack) {
   std::thread kernelThread([&] {
     KernelPipe pipe;
     ASSERT_EQ(pipe.CreateServer(), KernelPipe::CreateResult::Created);
-    ConsoleWindow console(kernel::MasterTable());
-    ProgramHandlerWindow programs(kernel::MasterTable(), &console);
+    ConsoleWindow console(core::MasterTable());
+    ProgramHandlerWindow programs(core::MasterTable(), &console);
     Kernel& kernel = Kernel::Instance();
     kernel.SetWindows(&console, &programs);
     kernel.SetPipe(&pipe);
@@ -69,7 +69,7 @@ TEST(KernelWindowsTest, MovedWindowsAreWrittenBack) {
   ASSERT_TRUE(started);
   EXPECT_TRUE(platform::MoveWindow(console, 33, 44, 520, 410, true));
   EXPECT_TRUE(platform::MoveWindow(programs, 55, 66, 310, 320, true));
-  kernel::MasterTable()->Shutdown();
+  core::MasterTable()->Shutdown();
   kernelThread.join();
   ASSERT_TRUE(ended);
   std::string nvxIni = tree.Read("NVX.ini");
@@ -129,11 +129,11 @@ TEST(KernelWindowsTest, TheConsoleEntryStopsAtItsLimitWhileTyping) {
 // back it stays on its lines while new ones come, at the bottom it follows.
 TEST(KernelWindowsTest, ConsoleScrollsBackAThousandLines) {
   TestTree tree;
-  kernel::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
+  core::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
   Console& console = Console::Instance();
-  ASSERT_TRUE(console.Create(kernel::NextTableCopy(), kernel::MasterTable()));
-  kernel::RefreshRing();
-  ConsoleWindow window(kernel::MasterTable());
+  ASSERT_TRUE(console.Create(core::NextTableCopy(), core::MasterTable()));
+  core::RefreshRing();
+  ConsoleWindow window(core::MasterTable());
   ASSERT_TRUE(window.Create());
   console.SetView(&window);
   const uint64_t start = console.ScrollBack().total;

@@ -26,18 +26,18 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nvx::kernel::NextTableCopy;
+using nvx::core::NextTableCopy;
 using nvx::test::TestKernel;
 using nvx::test::PrintRecorder;
 
 class ConfigFileTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    nvx::kernel::InitKernelTable(fs::temp_directory_path().c_str(), fs::temp_directory_path().c_str());
-    nvx::kernel::SetPrintService(PrintRecorder::Record);
-    ASSERT_TRUE(nvx::kernel::StartFileSystem());
+    nvx::core::InitKernelTable(fs::temp_directory_path().c_str(), fs::temp_directory_path().c_str());
+    nvx::core::SetPrintService(PrintRecorder::Record);
+    ASSERT_TRUE(nvx::core::StartFileSystem());
   }
-  static void TearDownTestSuite() { nvx::kernel::StopFileSystem(); }
+  static void TearDownTestSuite() { nvx::core::StopFileSystem(); }
 
   void SetUp() override {
     ASSERT_FALSE(scratch.Path().empty());

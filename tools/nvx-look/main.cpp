@@ -41,17 +41,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
-  nvx::kernel::InitKernelTable(root.c_str(), (root + "/System/Config").c_str());
+  nvx::core::InitKernelTable(root.c_str(), (root + "/System/Config").c_str());
   // The file system starts before Print is set, so its start line is not shown.
-  if (!nvx::kernel::StartFileSystem()) {
+  if (!nvx::core::StartFileSystem()) {
     std::fprintf(stderr, "nvx-look: the file system could not be started\n");
     return 1;
   }
-  nvx::kernel::SetPrintService(PrintToStderr);
-  IKernel* kernel = nvx::kernel::NextTableCopy();
+  nvx::core::SetPrintService(PrintToStderr);
+  IKernel* kernel = nvx::core::NextTableCopy();
   std::string error;
   const bool ok = nvx::look::WriteLook(kernel, kernel->GetFileSystem(), root, &error);
-  nvx::kernel::StopFileSystem();
+  nvx::core::StopFileSystem();
   if (!ok) {
     std::fprintf(stderr, "nvx-look: %s\n", error.c_str());
     return 1;

@@ -52,10 +52,10 @@ class Checker {
  public:
   Checker(std::FILE* out, ModuleHandle module, IKernel* kernel) : out_(out), module_(module), kernel_(kernel) {}
 
-  bool Has(const char* name) const { return kernel::GetModuleProc(module_, name) != nullptr; }
+  bool Has(const char* name) const { return core::GetModuleProc(module_, name) != nullptr; }
   template <typename Proc>
   Proc Get(const char* name) const {
-    return reinterpret_cast<Proc>(kernel::GetModuleProc(module_, name));
+    return reinterpret_cast<Proc>(core::GetModuleProc(module_, name));
   }
 
   void Exports() const {
@@ -185,17 +185,17 @@ int CheckModule(const std::string& path, const std::string& root, std::FILE* out
   std::fprintf(out, "%s\n  file: a complete shared object for this machine\n", path.c_str());
 
   const std::string rootDir = root.empty() ? RootOf(file) : root;
-  kernel::InitKernelTable(rootDir.c_str(), (rootDir + "/System/Config").c_str());
+  core::InitKernelTable(rootDir.c_str(), (rootDir + "/System/Config").c_str());
   // Print is set after the file system's start, whose line tells nothing here.
-  const bool fileSystem = kernel::StartFileSystem();
-  kernel::SetPrintService(Collect);
-  IKernel* kernelTable = kernel::NextTableCopy();
+  const bool fileSystem = core::StartFileSystem();
+  core::SetPrintService(Collect);
+  IKernel* kernelTable = core::NextTableCopy();
 
-  ModuleHandle module = kernel::LoadModule(file.c_str());
+  ModuleHandle module = core::LoadModule(file.c_str());
   if (!module) {
-    std::string why = kernel::LastLoadFailure();
+    std::string why = core::LastLoadFailure();
     ShowPrinted(out);
-    if (fileSystem) kernel::StopFileSystem();
+    if (fileSystem) core::StopFileSystem();
     return Refuse(out, path, why.empty() ? "the kernel's loader refused it" : why);
   }
   std::fprintf(out, "  DLLInit: returned non-zero (root %s)\n", rootDir.c_str());
@@ -205,9 +205,9 @@ int CheckModule(const std::string& path, const std::string& root, std::FILE* out
   const bool archiverOk = checker.Archiver();
   std::vector<std::string> roles = checker.Roles(kind);
   if (!archiverOk) std::erase(roles, std::string("archiver"));
-  kernel::UnloadAllModules();
+  core::UnloadAllModules();
   ShowPrinted(out);
-  if (fileSystem) kernel::StopFileSystem();
+  if (fileSystem) core::StopFileSystem();
   if (roles.empty())
     return Refuse(out, path, "it has the exports of no role (program, device, setup component, archiver)");
   std::string list;

@@ -10,15 +10,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const char* root = std::getenv("NVX_ROOT");
   std::string rootDir = root ? root : ".";
-  nvx::kernel::InitKernelTable(rootDir.c_str(), (rootDir + "/System/Config").c_str());
+  nvx::core::InitKernelTable(rootDir.c_str(), (rootDir + "/System/Config").c_str());
   // The file system starts before Print is set, so its start line is not shown.
-  if (!nvx::kernel::StartFileSystem()) {
+  if (!nvx::core::StartFileSystem()) {
     std::fprintf(stderr, "nvx-wad: the file system could not be started\n");
     return 1;
   }
-  nvx::kernel::SetPrintService(nvx::wadtool::WadTool::Collect);
-  IKernel* kernel = nvx::kernel::NextTableCopy();
+  nvx::core::SetPrintService(nvx::wadtool::WadTool::Collect);
+  IKernel* kernel = nvx::core::NextTableCopy();
   int code = nvx::wadtool::WadTool(kernel, kernel->GetFileSystem()).Run(args);
-  nvx::kernel::StopFileSystem();
+  nvx::core::StopFileSystem();
   return code;
 }

@@ -123,19 +123,19 @@ IKernel* ModuleTestKernel::Start(const std::string& rootFolder) {
   manager.OpenDevice = OpenDevice;
   manager.ReleaseDevice = ReleaseDevice;
   manager.FindRunningDevicesByKind = FindRunningByKind;
-  kernel::InitKernelTable(root.c_str(), config.c_str());
-  kernel::SetPrintService(nvx::test::PrintRecorder::Record);
-  kernel::StartFileSystem();
+  core::InitKernelTable(root.c_str(), config.c_str());
+  core::SetPrintService(nvx::test::PrintRecorder::Record);
+  core::StartFileSystem();
   // The GUI tests' kernel on the kernel's file system, with this manager.
   TestKernel();
-  nvx::test::TestKernel::SetFileSystem(kernel::FileSystemTable());
+  nvx::test::TestKernel::SetFileSystem(core::FileSystemTable());
   nvx::test::TestKernel::SetDeviceManager(&manager);
   nvx::test::TestKernel::SetRootDir(root);
   nvx::test::TestKernel::SetConfigDir(config);
   return nvx::test::TestKernel::Table();
 }
 
-void ModuleTestKernel::Stop() { kernel::StopFileSystem(); }
+void ModuleTestKernel::Stop() { core::StopFileSystem(); }
 ModuleDevices& ModuleTestKernel::Devices() { return devices; }
 int ModuleTestKernel::Held() { return held; }
 const std::vector<std::string>& ModuleTestKernel::SoundCalls() { return soundCalls; }

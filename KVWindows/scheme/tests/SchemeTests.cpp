@@ -73,11 +73,11 @@ class SchemeFiles : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(test::StartTestGui(false));
     std::filesystem::create_directories(DataFolder());
-    kernel::InitKernelTable(scratch.Path().c_str(), scratch.Path().c_str());
-    kernel::SetPrintService(PrintRecorder::Record);
-    ASSERT_TRUE(kernel::StartFileSystem());
+    core::InitKernelTable(scratch.Path().c_str(), scratch.Path().c_str());
+    core::SetPrintService(PrintRecorder::Record);
+    ASSERT_TRUE(core::StartFileSystem());
     test::TestKernel();
-    nvx::test::TestKernel::SetFileSystem(kernel::FileSystemTable());
+    nvx::test::TestKernel::SetFileSystem(core::FileSystemTable());
     Device().kernel = nvx::test::TestKernel::Table();
     Device().dataFolder = DataFolder();
     KnownSprites().clear();
@@ -87,7 +87,7 @@ class SchemeFiles : public ::testing::Test {
   void TearDown() override {
     FreeSchemes();
     test::StopTestGui();
-    kernel::StopFileSystem();
+    core::StopFileSystem();
   }
 
   std::string DataFolder() const { return scratch.Path() + "/Data/KVWindows"; }
@@ -123,7 +123,7 @@ TEST_F(SchemeFiles, EveryIniFileWithANameIsACandidate) {
   WriteScheme("scheme.ini.bak", "[General]\nName = \"Backup\"\n");
   WriteScheme("INI", "[General]\nName = \"NoDot\"\n");
   WriteScheme("nameless.ini", "[General]\nBackground = \"Sky\"\n");
-  IFileSystem* fs = kernel::FileSystemTable();
+  IFileSystem* fs = core::FileSystemTable();
   const std::string before = fs->GetCurrentDir();
   ASSERT_TRUE(ListSchemes());
   std::vector<std::string> names = Listed();

@@ -7,7 +7,7 @@
 #include "platform/Thread.h"
 #include "shared/TextCompare.h"
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 std::vector<std::string> gAsked;
@@ -83,4 +83,4 @@ TEST_F(CoreArchiverListTest, ArchiversByIndexInLoadOrder) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

@@ -3,7 +3,7 @@
 
 #include "nvx/core/tests/TestKernel.h"
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 using CoreFileHandleTest = ScratchFolderFixture;
@@ -157,4 +157,4 @@ TEST_F(CoreFileHandleTest, HandlesComeFromTheKernelsAlloc) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

@@ -8,7 +8,7 @@
 
 #include "nvx/core/tests/TestKernel.h"
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 using CoreFileSystemTest = ScratchFolderFixture;
@@ -178,9 +178,9 @@ TEST_F(CoreFileSystemTest, ConcurrentEnumerationsStayWhole) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 TEST_F(CoreFileSystemTest, OverLongAndNullPathsFailCleanly) {
@@ -204,4 +204,4 @@ TEST_F(CoreFileSystemTest, OverLongAndNullPathsFailCleanly) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

@@ -1,7 +1,7 @@
 #include "nvx/core/KernelClock.h"
 #include "nvx/core/tests/TestKernel.h"
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 int64_t gCounter = 0;
@@ -84,4 +84,4 @@ TEST(KernelClockPlatform, RealCounterAdvancesMonotonically) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

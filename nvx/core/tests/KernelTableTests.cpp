@@ -8,7 +8,7 @@
 #include "shared/ISetup.h"
 #include "shared/ItemList.h"
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 using KernelTableTest = KernelFixture;
@@ -153,4 +153,4 @@ TEST_F(KernelTableTest, KernelSetupListsGroupTitleAndDescription) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

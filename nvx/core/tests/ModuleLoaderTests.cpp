@@ -7,7 +7,7 @@
 #include "nvx/core/ModuleLoader.h"
 #include "nvx/core/tests/TestKernel.h"
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 const std::string kDir = CORE_TEST_MODULE_DIR;
@@ -150,4 +150,4 @@ TEST_F(ModuleLoaderTest, UnloadAllDropsEveryReferenceInLoadOrder) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

@@ -10,7 +10,7 @@
 #include "nvx/core/tests/TestKernel.h"
 #include "platform/Thread.h"
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 const char* kCounting = "test-modules/core/CountingModule.so";
@@ -78,9 +78,9 @@ TEST_F(ModuleThreadTest, AHeldReferenceKeepsOneInitThroughTheStorm) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 const std::string kGood = std::string(CORE_TEST_MODULE_DIR) + "/GoodModule.so";
@@ -153,4 +153,4 @@ TEST_F(ModuleInitHookTest, AModuleLoadingItselfFromDLLInitIsRefused) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

@@ -5,7 +5,7 @@
 
 #include "nvx/core/tests/TestKernel.h"
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 namespace {
 
 class PathNormalizationTest : public ScratchFolderFixture {
@@ -69,4 +69,4 @@ TEST_F(PathNormalizationTest, RefreshesTheFileSystemsCurrentDirectory) {
 }
 
 }  // namespace
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

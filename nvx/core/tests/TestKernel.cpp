@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 
 void KernelFixture::SetUp() {
   InitKernelTable("/nvx-root", "/nvx-root/System/Config");
@@ -47,4 +47,4 @@ std::string ScratchFolderFixture::ReadFile(const std::string& name) {
   return content.str();
 }
 
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

@@ -10,7 +10,7 @@
 #include "testing/PrintRecorder.h"
 #include "testing/ScratchFolder.h"
 
-namespace nvx::kernel::test {
+namespace nvx::core::test {
 
 // The fixtures print through the kernel into the PrintRecorder.
 using nvx::test::PrintRecorder;
@@ -37,4 +37,4 @@ class ScratchFolderFixture : public KernelFixture {
   std::string previous_;
 };
 
-}  // namespace nvx::kernel::test
+}  // namespace nvx::core::test

@@ -1,4 +1,4 @@
-#include "tools/nvx-kvpic/ToolSession.h"
+#include "tools/common/ToolSession.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,15 +29,15 @@ ToolSession::ToolSession(bool verbose) {
   gVerbose = false;
   const std::filesystem::path root = RootDir();
   const std::string config = (root / "System" / "Config").string();
-  kernel::InitKernelTable(root.string().c_str(), config.c_str());
-  kernel::SetPrintService(&ToolSession::Print);
-  if (kernel::StartFileSystem()) fs_ = kernel::FileSystemTable();
+  core::InitKernelTable(root.string().c_str(), config.c_str());
+  core::SetPrintService(&ToolSession::Print);
+  if (core::StartFileSystem()) fs_ = core::FileSystemTable();
   gVerbose = verbose;
 }
 
 ToolSession::~ToolSession() {
   gVerbose = false;
-  if (fs_) kernel::StopFileSystem();
+  if (fs_) core::StopFileSystem();
 }
 
 void ToolSession::Print(const char* text) {
