@@ -1,26 +1,6 @@
 // The archive browser program: browse, create and fill archives of any
 // loaded archiver in a window of its own.
 #include "ArcBrowser/BrowserWindow.h"
-#include "shared/program/ProgramModule.h"
-#include "shared/program/ToolWindowRun.h"
+#include "shared/program/ToolProgram.h"
 
-namespace {
-
-nvx::program::ProgramModule gModule;
-
-const char* Name() { return "ArcBrowser"; }
-const char* Version() { return "1.0"; }
-const char* Author() { return "The NVX developers"; }
-void Terminate() { gModule.RequestQuit(); }
-
-}  // namespace
-
-NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {
-  return gModule.Init(kernel, self, {Name, Version, Author, Terminate});
-}
-
-NVX_EXPORT void DLLClose() {}
-
-NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }
-
-NVX_EXPORT int16_t Run() { return nvx::program::RunToolWindow<nvx::arcbrowser::BrowserWindow>(gModule); }
+NVX_TOOL_PROGRAM("ArcBrowser", "1.0", nvx::arcbrowser::BrowserWindow)

@@ -97,13 +97,13 @@ GuiObject* AddEdit(SetupRow& row, float x, float y, float width, float height, c
 
 float TextWidth(const char* text, GuiObject* fontOf) {
   IEngine* engine = Dialog().engine;
-  if (!engine || !engine->GetTextWidth) return 0;
+  if (!engine) return 0;
   return engine->GetTextWidth(text, Dialog().gui->GetFont(fontOf));
 }
 
 float FontHeight(GuiObject* fontOf) {
   IEngine* engine = Dialog().engine;
-  return engine && engine->GetFontHeight ? engine->GetFontHeight(Dialog().gui->GetFont(fontOf)) : 0;
+  return engine ? engine->GetFontHeight(Dialog().gui->GetFont(fontOf)) : 0;
 }
 
 // Edit, "x", edit, confirm box; false when the value has no 'x'.
@@ -287,7 +287,7 @@ void FillCombo(GuiObject* combo, const SetupEntry& entry) {
 }
 
 SetupPage* BuildPage(ISetup* setup) {
-  ItemList* entries = setup && setup->GetEntries ? setup->GetEntries() : nullptr;
+  ItemList* entries = setup ? setup->GetEntries() : nullptr;
   auto* page = new SetupPage{};
   page->setup = setup;
   page->changed.Init(Kernel(), 1);

@@ -127,7 +127,7 @@ void ApplyRow(SetupRow& row) {
   page.changed.Clear();
   page.changed.Add(row.entry);
   ISetup* setup = page.setup;
-  ItemList* refreshed = setup && setup->ApplyEntries ? setup->ApplyEntries(&page.changed) : nullptr;
+  ItemList* refreshed = setup ? setup->ApplyEntries(&page.changed) : nullptr;
   for (void* item = refreshed ? refreshed->First() : nullptr; item; item = refreshed->Next()) {
     SetupRow* target = RowOfEntry(page, static_cast<SetupEntry*>(item));
     if (!target) continue;

@@ -1,11 +1,13 @@
 #include "KVWindows/classes/BuiltInClasses.h"
 
+#include "KVWindows/classes/ClassData.h"
 #include "KVWindows/classes/Combo.h"
 #include "KVWindows/classes/Edit.h"
 #include "KVWindows/classes/ListBox.h"
 #include "KVWindows/classes/Panel.h"
 #include "KVWindows/classes/ScrollPane.h"
 #include "KVWindows/classes/Window.h"
+#include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/classes/Button.h"
 #include "KVWindows/classes/Label.h"
 #include "KVWindows/classes/Picture.h"
@@ -42,9 +44,10 @@ const BuiltInClass* BuiltInClassOf(int32_t type) {
 }
 
 void InitBuiltInClasses() {
+  gui = Gui();
   for (int32_t type : kStartOrder) {
     const BuiltInClass* builtIn = BuiltInClassOf(type);
-    if (builtIn) builtIn->Init();
+    if (builtIn && builtIn->Init) builtIn->Init();
   }
 }
 

@@ -15,8 +15,6 @@
 namespace nvx::kvwindows {
 namespace {
 
-IGui* gui = nullptr;
-
 enum ButtonState : int32_t {
   STATE_NORMAL = 0,
   STATE_PRESSED = 1,  // pressed, or switched on
@@ -45,8 +43,6 @@ struct ButtonData {
   };
   int16_t redraw;
 };
-
-ButtonData* DataOf(void* classData) { return static_cast<ButtonData*>(classData); }
 
 bool IsPush(const ButtonData* data) { return data->mode == BUTTON_TEXT || data->mode == BUTTON_SPRITE; }
 bool IsToggle(const ButtonData* data) { return data->mode == BUTTON_CHECK || data->mode == BUTTON_SPRITE_TOGGLE; }
@@ -310,30 +306,16 @@ void SetHotKey(GuiObject* button, const GuiHotKey* key) {
   if (data) data->hotKey = key ? *key : GuiHotKey{-1, 0};
 }
 
-int32_t Query(void* classData, int32_t code) {
-  ButtonData* data = DataOf(classData);
-  switch (code) {
-    case QueryType: return GUI_BUTTON;
-    case QueryRedraw: return TakeRedrawMark(data->redraw);
-    default: return 0;
-  }
-}
-
-const GuiClass buttonClass = {
-    .Query = Query,
-    .GetMargins = NoMargins,
+const GuiClass buttonClass = MakeClass({
+    .Query = QueryTypeAndRedraw<ButtonData, GUI_BUTTON>,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
     .GetClassI = GetClassI,
-};
-
-void Init() { gui = Gui(); }
-const GuiClass* Class() { return &buttonClass; }
+});
 
 }  // namespace
 
-const BuiltInClass kButtonClass = {.Init = Init, .Class = Class, .Allocate = AllocateClassData<ButtonData>};
+const BuiltInClass kButtonClass = {.table = &buttonClass, .dataSize = sizeof(ButtonData)};
 
 }  // namespace nvx::kvwindows

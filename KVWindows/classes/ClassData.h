@@ -1,17 +1,28 @@
 #pragma once
-// What the built-in classes share about their class data: allocation with
-// the kernel's Alloc, the redraw mark that QueryRedraw hands over once, and
-// the zero margins of classes without a non-client band, and the shade of
-// a disabled object.
+// What the built-in classes share: the IGui they call, their class data
+// (the cast, freeing with the kernel's Free, the redraw mark that
+// QueryRedraw hands over once), the Query of a class that answers only its
+// type and mark, the zero margins of classes without a non-client band, the
+// GuiClass table with those defaults, and the shade of a disabled object. A class file ends with its GuiClass table
+// and a BuiltInClass entry (BuiltInClasses.h) naming it.
+#include "KVWindows/classes/BuiltInClasses.h"
 #include "KVWindows/classes/WidgetSupport.h"
 
 namespace nvx::kvwindows {
 
-// Not cleared: the class's Create initialises the block.
-template <typename Data>
-void* AllocateClassData() {
-  return KernelAlloc(sizeof(Data));
-}
+// Set by InitBuiltInClasses before any class initialises.
+inline IGui* gui = nullptr;
+
+// The class data block as the class's own record:
+// `ButtonData* data = DataOf(classData);`.
+struct ClassDataBlock {
+  void* block;
+  template <typename Data>
+  operator Data*() const {
+    return static_cast<Data*>(block);
+  }
+};
+inline ClassDataBlock DataOf(void* classData) { return {classData}; }
 
 inline void FreeClassData(void* classData) { KernelFree(classData); }
 
@@ -22,7 +33,42 @@ inline int32_t TakeRedrawMark(int16_t& mark) {
   return was;
 }
 
+// Answers QueryType with type, hands over Data's redraw mark and, with
+// clipChildren, answers QueryClipChildren with 1.
+template <typename Data, int32_t type, bool clipChildren = false>
+int32_t QueryTypeAndRedraw(void* classData, int32_t code) {
+  switch (code) {
+    case QueryType: return type;
+    case QueryRedraw: return TakeRedrawMark(static_cast<Data*>(classData)->redraw);
+    case QueryClipChildren: return clipChildren ? 1 : 0;
+    default: return 0;
+  }
+}
+
 inline void NoMargins(GuiMargins* margins, void*) { *margins = {0, 0, 0, 0}; }
+
+inline void* NoClassI(void*) { return nullptr; }
+
+// The GuiClass of a built-in class from the slots it fills; the margins,
+// the freeing and the own table default to none, FreeClassData and none.
+struct ClassSlots {
+  decltype(GuiClass::Query) Query;
+  decltype(GuiClass::Create) Create;
+  decltype(GuiClass::Draw) Draw;
+  decltype(GuiClass::HandleEvent) HandleEvent;
+  decltype(GuiClass::GetMargins) GetMargins = NoMargins;
+  decltype(GuiClass::Destroy) Destroy = FreeClassData;
+  decltype(GuiClass::GetClassI) GetClassI = NoClassI;
+};
+constexpr GuiClass MakeClass(const ClassSlots& s) {
+  return {.Query = s.Query,
+          .GetMargins = s.GetMargins,
+          .Create = s.Create,
+          .Destroy = s.Destroy,
+          .Draw = s.Draw,
+          .HandleEvent = s.HandleEvent,
+          .GetClassI = s.GetClassI};
+}
 
 // The half-transparent black over an object drawn without GF_ENABLED.
 inline void DrawDisabledShade(const DrawInfo* d) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "KVWindows/classes/ClassData.h"
 #include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
@@ -36,7 +37,6 @@ constexpr int32_t kPaneRepeatDelay = 250;
 constexpr float kPaneArrowLines = 5.0f;  // arrow speed in lines per second
 constexpr float kFieldLineSpacing = 0.1f;
 
-IGui* gui = nullptr;
 GuiClass comboClass = {};
 IComboBox comboTable = {};
 
@@ -385,7 +385,6 @@ int32_t GetComboSelection(GuiObject* combo) {
 }
 
 void Init() {
-  gui = Gui();
   comboClass = GuiClass{
       .Query = Query,
       .GetMargins = GetMargins,
@@ -410,12 +409,10 @@ void Init() {
   };
 }
 
-const GuiClass* Class() { return &comboClass; }
-void* Allocate() { return KernelAlloc(sizeof(ComboData)); }
 
 }  // namespace
 
-const BuiltInClass kComboClass = {.Init = Init, .Class = Class, .Allocate = Allocate};
+const BuiltInClass kComboClass = {.table = &comboClass, .dataSize = sizeof(ComboData), .Init = Init};
 
 ComboParts ComboPartsOf(GuiObject* combo) {
   ComboData* d = ComboOf(combo);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "KVWindows/classes/ClassData.h"
 #include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/module/GuiLock.h"
@@ -30,9 +31,7 @@ constexpr float kFarRight = 4000.0f;
 // Characters measured at first around the cursor when drawing a long text.
 constexpr int32_t kMeasureSpan = 64;
 
-IGui* gui = nullptr;
 
-EditData* DataOf(void* classData) { return static_cast<EditData*>(classData); }
 int16_t Font(const EditData& e) { return gui->GetFont(e.owner); }
 void Notify(const EditData& e, int32_t code) { gui->Notify(e.owner, code, 0); }
 
@@ -530,16 +529,12 @@ NvxFlag IsSingleLine(GuiObject* object) {
 void* GetClassI(void*) { return &editTable; }
 
 void Init() {
-  gui = Gui();
   editTable = IEdit{.GetEditText = Locked<GetEditText>, .IsSingleLine = Locked<IsSingleLine>};
 }
 
-const GuiClass* Class() { return &editClass; }
-
-void* Allocate() { return KernelAlloc(sizeof(EditData)); }
 
 }  // namespace
 
-const BuiltInClass kEditClass = {.Init = Init, .Class = Class, .Allocate = Allocate};
+const BuiltInClass kEditClass = {.table = &editClass, .dataSize = sizeof(EditData), .Init = Init};
 
 }  // namespace nvx::kvwindows

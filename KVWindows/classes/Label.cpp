@@ -12,8 +12,6 @@
 namespace nvx::kvwindows {
 namespace {
 
-IGui* gui = nullptr;
-
 struct LabelData {
   GuiObject* owner;
   int32_t alignment;
@@ -25,8 +23,6 @@ struct LabelData {
   int16_t fill;
   bool sizing;  // inside the label's own SetRect
 };
-
-LabelData* DataOf(void* classData) { return static_cast<LabelData*>(classData); }
 
 // Calls visit(line) for every line of the text, split at '\n'.
 template <typename Visit>
@@ -78,15 +74,6 @@ void AutoSize(LabelData* data) {
 
 bool SizeDiffers(const LabelData* data, const GuiRect* rect) {
   return std::trunc(rect->x2 - rect->x1) != data->textWidth || std::trunc(rect->y2 - rect->y1) != data->textHeight;
-}
-
-int32_t Query(void* classData, int32_t code) {
-  LabelData* data = DataOf(classData);
-  switch (code) {
-    case QueryType: return GUI_LABEL;
-    case QueryRedraw: return TakeRedrawMark(data->redraw);
-    default: return 0;
-  }
 }
 
 void Create(void* classData, GuiObject* object, const void* parameters) {
@@ -145,23 +132,15 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   return 1;
 }
 
-void* GetClassI(void*) { return nullptr; }
-
-const GuiClass labelClass = {
-    .Query = Query,
-    .GetMargins = NoMargins,
+const GuiClass labelClass = MakeClass({
+    .Query = QueryTypeAndRedraw<LabelData, GUI_LABEL>,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
-    .GetClassI = GetClassI,
-};
-
-void Init() { gui = Gui(); }
-const GuiClass* Class() { return &labelClass; }
+});
 
 }  // namespace
 
-const BuiltInClass kLabelClass = {.Init = Init, .Class = Class, .Allocate = AllocateClassData<LabelData>};
+const BuiltInClass kLabelClass = {.table = &labelClass, .dataSize = sizeof(LabelData)};
 
 }  // namespace nvx::kvwindows

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "KVWindows/classes/ClassData.h"
 #include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
@@ -21,9 +22,7 @@ constexpr float kDragRowsPerSecond = 20.0f;
 constexpr EngineColor kDisabledShade{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr EngineColor kFocusShade{1.0f, 1.0f, 1.0f, 0.5f};
 
-IGui* gui = nullptr;
 
-ListData* DataOf(void* classData) { return static_cast<ListData*>(classData); }
 bool InRange(const ListData& l, int32_t row) { return row >= 0 && row < l.count; }
 bool Enabled(const ListData& l, int32_t row) { return InRange(l, row) && !(l.rows[row].flags & ROW_DISABLED); }
 void Notify(const ListData& l, int32_t code, int32_t value) { gui->Notify(l.owner, code, value); }
@@ -687,7 +686,6 @@ void ClearSelection(GuiObject* object) {
 void* GetClassI(void*) { return &listTable; }
 
 void Init() {
-  gui = Gui();
   listTable = IListBox{
       .AddItem = Locked<AddItem>,
       .InsertItem = Locked<InsertItem>,
@@ -711,12 +709,9 @@ void Init() {
   };
 }
 
-const GuiClass* Class() { return &listClass; }
-
-void* Allocate() { return KernelAlloc(sizeof(ListData)); }
 
 }  // namespace
 
-const BuiltInClass kListBoxClass = {.Init = Init, .Class = Class, .Allocate = Allocate};
+const BuiltInClass kListBoxClass = {.table = &listClass, .dataSize = sizeof(ListData), .Init = Init};
 
 }  // namespace nvx::kvwindows

@@ -1,5 +1,6 @@
 #include "KVWindows/classes/Panel.h"
 
+#include "KVWindows/classes/ClassData.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/scheme/Scheme.h"
@@ -16,13 +17,9 @@ struct PanelData {
   int16_t fill;
 };
 
-IGui* gui = nullptr;
-
-PanelData* Data(void* classData) { return static_cast<PanelData*>(classData); }
-
 int32_t Query(void* classData, int32_t code) {
   if (code != QueryRedraw) return 0;
-  PanelData* p = Data(classData);
+  PanelData* p = DataOf(classData);
   const int32_t mark = p->redrawMark;
   p->redrawMark = 0;
   return mark;
@@ -32,7 +29,8 @@ void GetMargins(GuiMargins* margins, void*) { *margins = GuiMargins{0, 0, 0, 0};
 
 void Create(void* classData, GuiObject* object, const void* parameters) {
   const auto* params = static_cast<const PanelParams*>(parameters);
-  *Data(classData) = PanelData{
+  PanelData* p = DataOf(classData);
+  *p = PanelData{
       .owner = object,
       .sprite = params ? params->sprite : int16_t{-1},
       .background = params ? params->background : int16_t{0},
@@ -41,11 +39,9 @@ void Create(void* classData, GuiObject* object, const void* parameters) {
   };
 }
 
-void Destroy(void* classData) { Device().kernel->Free(classData); }
-
 // The background picture wins over the sprite, the sprite over the fill.
 void Draw(const DrawInfo* info, void* classData) {
-  const PanelData* p = Data(classData);
+  const PanelData* p = DataOf(classData);
   IEngine* engine = Device().engine;
   const GuiRect& s = info->screenRect;
   if (p->background) engine->DrawPicture(LoadedScheme().background, &s, 0);
@@ -75,28 +71,23 @@ IPanel panelTable = {.SetPanelBackground = Locked<SetPanelBackground>, .SetPanel
 
 void* GetClassI(void*) { return &panelTable; }
 
-const GuiClass panelClass = {
+const GuiClass panelClass = MakeClass({
     .Query = Query,
-    .GetMargins = GetMargins,
     .Create = Create,
-    .Destroy = Destroy,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
+    .GetMargins = GetMargins,
     .GetClassI = GetClassI,
-};
+});
 
 // The panel's class data, or null for an object of another class.
 PanelData* PanelOf(GuiObject* panel) {
   if (!panel || panel->guiClass != &panelClass) return nullptr;
-  return Data(gui->GetClassData(panel));
+  return DataOf(gui->GetClassData(panel));
 }
-
-void Init() { gui = DeviceTable()->GetGui(); }
-const GuiClass* Class() { return &panelClass; }
-void* Allocate() { return Device().kernel->Alloc(sizeof(PanelData)); }
 
 }  // namespace
 
-const BuiltInClass kPanelClass = {.Init = Init, .Class = Class, .Allocate = Allocate};
+const BuiltInClass kPanelClass = {.table = &panelClass, .dataSize = sizeof(PanelData)};
 
 }  // namespace nvx::kvwindows

@@ -8,8 +8,6 @@
 namespace nvx::kvwindows {
 namespace {
 
-IGui* gui = nullptr;
-
 struct PictureData {
   GuiObject* owner;
   int16_t dragging;
@@ -17,18 +15,6 @@ struct PictureData {
   int16_t sprite;
   int16_t redraw;
 };
-
-PictureData* DataOf(void* classData) { return static_cast<PictureData*>(classData); }
-
-int32_t Query(void* classData, int32_t code) {
-  PictureData* data = DataOf(classData);
-  switch (code) {
-    case QueryType: return GUI_PICTURE;
-    case QueryClipChildren: return 1;
-    case QueryRedraw: return TakeRedrawMark(data->redraw);
-    default: return 0;
-  }
-}
 
 // Keeps the top-left corner and takes the sprite's size.
 void FitSprite(PictureData* data) {
@@ -88,23 +74,15 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   }
 }
 
-void* GetClassI(void*) { return nullptr; }
-
-const GuiClass pictureClass = {
-    .Query = Query,
-    .GetMargins = NoMargins,
+const GuiClass pictureClass = MakeClass({
+    .Query = QueryTypeAndRedraw<PictureData, GUI_PICTURE, true>,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
-    .GetClassI = GetClassI,
-};
-
-void Init() { gui = Gui(); }
-const GuiClass* Class() { return &pictureClass; }
+});
 
 }  // namespace
 
-const BuiltInClass kPictureClass = {.Init = Init, .Class = Class, .Allocate = AllocateClassData<PictureData>};
+const BuiltInClass kPictureClass = {.table = &pictureClass, .dataSize = sizeof(PictureData)};
 
 }  // namespace nvx::kvwindows

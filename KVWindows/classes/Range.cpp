@@ -14,8 +14,6 @@
 namespace nvx::kvwindows {
 namespace {
 
-IGui* gui = nullptr;
-
 struct RangeData {
   GuiObject* owner;
   int32_t flags;
@@ -25,8 +23,6 @@ struct RangeData {
   float fraction;  // of the way from A to B the thumb stands, mirrored when asked
   int16_t dragging;
 };
-
-RangeData* DataOf(void* classData) { return static_cast<RangeData*>(classData); }
 
 bool Horizontal(const RangeData* data) { return data->flags & RANGE_HORIZONTAL; }
 
@@ -39,15 +35,6 @@ void Update(RangeData* data) {
   if (data->flags & RANGE_MIRRORED) fraction = 1.0f - fraction;
   if (fraction != data->fraction) data->redraw = 1;
   data->fraction = fraction;
-}
-
-int32_t Query(void* classData, int32_t code) {
-  RangeData* data = DataOf(classData);
-  switch (code) {
-    case QueryType: return GUI_RANGE;
-    case QueryRedraw: return TakeRedrawMark(data->redraw);
-    default: return 0;
-  }
 }
 
 void Create(void* classData, GuiObject* object, const void* parameters) {
@@ -184,21 +171,16 @@ NvxFlag SetValue(GuiObject* range, int32_t value) { return Set(range, &RangeData
 NvxFlag SetMin(GuiObject* range, int32_t a) { return Set(range, &RangeData::a, a); }
 NvxFlag SetMax(GuiObject* range, int32_t b) { return Set(range, &RangeData::b, b); }
 
-const GuiClass rangeClass = {
-    .Query = Query,
-    .GetMargins = NoMargins,
+const GuiClass rangeClass = MakeClass({
+    .Query = QueryTypeAndRedraw<RangeData, GUI_RANGE>,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
     .GetClassI = GetClassI,
-};
-
-void Init() { gui = Gui(); }
-const GuiClass* Class() { return &rangeClass; }
+});
 
 }  // namespace
 
-const BuiltInClass kRangeClass = {.Init = Init, .Class = Class, .Allocate = AllocateClassData<RangeData>};
+const BuiltInClass kRangeClass = {.table = &rangeClass, .dataSize = sizeof(RangeData)};
 
 }  // namespace nvx::kvwindows

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "KVWindows/classes/ClassData.h"
 #include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
@@ -62,7 +63,6 @@ int32_t ZoneOfState(int32_t state) {
   return ZONE_NONE;
 }
 
-IGui* gui = nullptr;
 GuiClass paneClass = {};
 IScrollPane paneTable = {};
 
@@ -460,7 +460,6 @@ void SetContentOf(GuiObject* pane, GuiObject* content) {
 }
 
 void Init() {
-  gui = Gui();
   paneClass = GuiClass{
       .Query = Query,
       .GetMargins = GetMargins,
@@ -480,12 +479,10 @@ void Init() {
   };
 }
 
-const GuiClass* Class() { return &paneClass; }
-void* Allocate() { return KernelAlloc(sizeof(PaneData)); }
 
 }  // namespace
 
-const BuiltInClass kScrollPaneClass = {.Init = Init, .Class = Class, .Allocate = Allocate};
+const BuiltInClass kScrollPaneClass = {.table = &paneClass, .dataSize = sizeof(PaneData), .Init = Init};
 
 int32_t ScrollPaneZone(GuiObject* pane, float x, float y) {
   PaneData* d = PaneOf(pane);

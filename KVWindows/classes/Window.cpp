@@ -1,5 +1,6 @@
 #include "KVWindows/classes/Window.h"
 
+#include "KVWindows/classes/ClassData.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
@@ -22,12 +23,8 @@ struct WindowData {
   GuiMargins margins;  // the frame's corner sprites, read at creation
 };
 
-IGui* gui = nullptr;
-
-WindowData* Data(void* classData) { return static_cast<WindowData*>(classData); }
-
 int32_t Query(void* classData, int32_t code) {
-  WindowData* w = Data(classData);
+  WindowData* w = DataOf(classData);
   switch (code) {
     case QueryType: return GUI_WINDOW;
     case QueryCursor: return w->cursor;
@@ -41,11 +38,14 @@ int32_t Query(void* classData, int32_t code) {
   }
 }
 
-void GetMargins(GuiMargins* margins, void* classData) { *margins = Data(classData)->margins; }
+void GetMargins(GuiMargins* margins, void* classData) {
+  const WindowData* w = DataOf(classData);
+  *margins = w->margins;
+}
 
 void Create(void* classData, GuiObject* object, const void* parameters) {
   const auto* params = static_cast<const WindowParams*>(parameters);
-  WindowData* w = Data(classData);
+  WindowData* w = DataOf(classData);
   const SchemeSpriteInfo& leftTop = Sprite(FRAME_LEFT_TOP);
   const SchemeSpriteInfo& rightBottom = Sprite(FRAME_RIGHT_BOTTOM);
   *w = WindowData{
@@ -61,10 +61,8 @@ void Create(void* classData, GuiObject* object, const void* parameters) {
   };
 }
 
-void Destroy(void* classData) { Device().kernel->Free(classData); }
-
 void Draw(const DrawInfo* info, void* classData) {
-  const WindowData* w = Data(classData);
+  const WindowData* w = DataOf(classData);
   const GuiRect& s = info->screenRect;
   const GuiRect client{s.x1 + w->margins.left, s.y1 + w->margins.top, s.x2 - w->margins.right,
                        s.y2 - w->margins.bottom};
@@ -101,7 +99,7 @@ void BringAncestorsToFront(GuiObject* object) {
 }
 
 int32_t HandleEvent(int32_t code, void* argument, void* classData) {
-  WindowData* w = Data(classData);
+  WindowData* w = DataOf(classData);
   const auto* pointer = static_cast<const PointerEvent*>(argument);
   const bool mouseEvent = code == EvMouseDown || code == EvMouseMove || code == EvMouseUp;
   if (mouseEvent && !pointer) return 0;
@@ -125,24 +123,16 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   }
 }
 
-void* GetClassI(void*) { return nullptr; }
-
-const GuiClass windowClass = {
+const GuiClass windowClass = MakeClass({
     .Query = Query,
-    .GetMargins = GetMargins,
     .Create = Create,
-    .Destroy = Destroy,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
-    .GetClassI = GetClassI,
-};
-
-void Init() { gui = DeviceTable()->GetGui(); }
-const GuiClass* Class() { return &windowClass; }
-void* Allocate() { return Device().kernel->Alloc(sizeof(WindowData)); }
+    .GetMargins = GetMargins,
+});
 
 }  // namespace
 
-const BuiltInClass kWindowClass = {.Init = Init, .Class = Class, .Allocate = Allocate};
+const BuiltInClass kWindowClass = {.table = &windowClass, .dataSize = sizeof(WindowData)};
 
 }  // namespace nvx::kvwindows

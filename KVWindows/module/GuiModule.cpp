@@ -28,10 +28,10 @@ void CloseGuiModule() {
 }
 
 void TakeProgramNote(const ProgramNoteInfo* note) {
+  if (!note || (note->event != PROGRAM_NOTE_LEAVES && note->event != PROGRAM_NOTE_ENDS)) return;
   GuiHold hold;
   GuiDevice& device = Device();
-  if (!note || device.runState != RUN_RUNNING) return;
-  if (note->event != PROGRAM_NOTE_LEAVES && note->event != PROGRAM_NOTE_ENDS) return;
+  if (device.runState != RUN_RUNNING) return;
   ForgetProgram(note->threadId, platform::ModuleBaseOf(note->code));
   if (note->event == PROGRAM_NOTE_LEAVES) {
     RefuseThread(note->threadId);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "KVWindows/classes/BuiltInClasses.h"
+#include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectState.h"
 #include "KVWindows/scheme/Scheme.h"
@@ -115,9 +116,9 @@ namespace objects {
 GuiObject* CreateObject(int32_t type, GuiObject* parent, const GuiRect* rect, const void* parameters) {
   const BuiltInClass* builtIn = BuiltInClassOf(type);
   if (!builtIn) return nullptr;
-  void* classData = builtIn->Allocate();
+  void* classData = KernelAlloc(builtIn->dataSize);
   if (!classData) return nullptr;
-  GuiObject* object = CreateCustomObject(builtIn->Class(), classData, parent, rect, parameters);
+  GuiObject* object = CreateCustomObject(builtIn->table, classData, parent, rect, parameters);
   if (!object) Device().kernel->Free(classData);
   return object;
 }

@@ -12,6 +12,7 @@
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/testing/GuiFixture.h"
+#include "Setup/SetupDesktop.h"
 #include "Setup/SetupModule.h"
 #include "Setup/SetupPage.h"
 #include "Setup/tests/FakeComponents.h"
@@ -129,6 +130,41 @@ TEST_F(SetupOnGuiTest, ASliderAppliesItsSnappedValueWhenTheDragEnds) {
   EXPECT_EQ(FakeComponent::Get(0).Applied(), std::vector<std::string>{"Speed=" + std::to_string(shown) + "|1|50|1000"});
   FreePage(page);  // the watched range goes back to its class before it is destroyed
   page = nullptr;
+}
+
+// The setup desktop at widths from narrow to wide: the headings stand whole
+// above the frames of their panes, and no two frames overlap.
+TEST_F(SetupOnGuiTest, TheDesktopKeepsHeadingsAndFramesApartAtEveryWidth) {
+  Dialog().guiDevice = kvwindows::DeviceTable();
+  ASSERT_TRUE(CreateDesktop());
+  CreateControls();
+  DialogState& dialog = Dialog();
+  auto frameOf = [&](GuiObject* object) {
+    GuiRect screen{};
+    gui->GetScreenRect(object, &screen);  // lays the object out first
+    return object->decorationRect;
+  };
+  auto apart = [](const GuiRect& a, const GuiRect& b) {
+    return a.x2 < b.x1 || b.x2 < a.x1 || a.y2 < b.y1 || b.y2 < a.y1;
+  };
+  for (float width : {320.0f, 640.0f, 800.0f, 1024.0f, 1920.0f}) {
+    SCOPED_TRACE(width);
+    const GuiRect desk{0, 0, width - 1, 599};
+    gui->SetRect(dialog.desktop, &desk);
+    LayoutDesktop();
+    const GuiRect components = frameOf(dialog.componentPane), info = frameOf(dialog.descriptionPane),
+                  pageFrame = frameOf(dialog.pagePane);
+    EXPECT_LT(components.y1, Rect(dialog.componentPane).y1) << "the pane has a frame";
+    for (GuiObject* heading : {dialog.componentsLabel, dialog.infoLabel}) {
+      for (const GuiRect& frame : {components, info, pageFrame})
+        EXPECT_TRUE(apart(Rect(heading), frame)) << gui->GetText(heading);
+    }
+    EXPECT_TRUE(apart(Rect(dialog.componentsLabel), Rect(dialog.infoLabel)));
+    EXPECT_TRUE(apart(components, info));
+    EXPECT_TRUE(apart(components, pageFrame));
+    EXPECT_TRUE(apart(info, pageFrame));
+  }
+  DestroyDesktop();
 }
 
 }  // namespace

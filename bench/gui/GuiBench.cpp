@@ -1,6 +1,7 @@
 // The GUI's speed on the demo desktop at 800 x 600 with the real engine,
 // input devices and GUI device in this process, without frame pacing: one
-// RenderFrame of the whole demo beside a plain clear of the same screen, and
+// RenderFrame at rest and one of the whole demo beside a plain clear of the
+// same screen, and
 // the input pass of a frame with N raw events queued over the keyboard and
 // the mouse, beside the frame alone (the fitted slope is the cost of one event).
 #include <benchmark/benchmark.h>
@@ -46,6 +47,7 @@ bool Usable(benchmark::State& state, Bench& b) {
   return false;
 }
 
+// At rest: nothing changed, so the frame draws nothing.
 void BM_DemoDesktopFrame(benchmark::State& state) {
   Bench& b = Shared();
   if (!Usable(state, b)) return;
@@ -53,6 +55,18 @@ void BM_DemoDesktopFrame(benchmark::State& state) {
   for (auto _ : state) b.harness.guiDevice->RenderFrame(kernel->GetTime());
 }
 BENCHMARK(BM_DemoDesktopFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The whole demo drawn again in every frame (a redraw of the desktop asked for).
+void BM_DemoDesktopFrameWhole(benchmark::State& state) {
+  Bench& b = Shared();
+  if (!Usable(state, b)) return;
+  IKernel* kernel = b.harness.kernel->Kernel();
+  for (auto _ : state) {
+    b.harness.gui->RedrawDesktop();
+    b.harness.guiDevice->RenderFrame(kernel->GetTime());
+  }
+}
+BENCHMARK(BM_DemoDesktopFrameWhole)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PlainClear(benchmark::State& state) {
   Bench& b = Shared();

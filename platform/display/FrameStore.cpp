@@ -40,6 +40,14 @@ bool FrameStore::Visit(WindowHandle window, const std::function<void(const Bitma
   return true;
 }
 
+bool FrameStore::CountUnchanged(WindowHandle window) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = frames_.find(window);
+  if (it == frames_.end()) return false;
+  ++it->second.serial;
+  return true;
+}
+
 void FrameStore::Forget(WindowHandle window) {
   std::lock_guard<std::mutex> guard(lock_);
   frames_.erase(window);

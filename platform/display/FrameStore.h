@@ -24,6 +24,9 @@ class FrameStore {
   // false when the window never presented a frame.
   bool Visit(WindowHandle window, const std::function<void(const Bitmap&)>& use) const;
   void Forget(WindowHandle window);
+  // Counts a frame shown unchanged, as a Store with nothing dirty would;
+  // false when the window never presented a frame.
+  bool CountUnchanged(WindowHandle window);
   // Serial number of the window's last presented frame (0: none).
   unsigned Serial(WindowHandle window) const;
 

@@ -530,7 +530,7 @@ TEST_F(EditTest, TheOwnTableAnswersOnlyForTextEdits) {
 }
 
 TEST_F(EditTest, ClassCallsWithoutClassDataDoNothing) {
-  const GuiClass* table = BuiltInClassOf(GUI_EDIT)->Class();
+  const GuiClass* table = BuiltInClassOf(GUI_EDIT)->table;
   KeyEvent key{Keyboard().Table(), kLetterA, 0, 0};
   EXPECT_EQ(table->HandleEvent(EvKeyDown, &key, nullptr), 0);
   EXPECT_EQ(table->Query(nullptr, QueryType), 0);

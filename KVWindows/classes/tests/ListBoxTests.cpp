@@ -654,7 +654,7 @@ TEST_F(ListBoxTest, LosingTheFocusToAnythingButItsPaneIsReported) {
 }
 
 TEST_F(ListBoxTest, ClassCallsWithoutClassDataDoNothing) {
-  const GuiClass* table = BuiltInClassOf(GUI_LIST)->Class();
+  const GuiClass* table = BuiltInClassOf(GUI_LIST)->table;
   PointerEvent at{1, 1, 0, 0};
   EXPECT_EQ(table->HandleEvent(EvMouseDown, &at, nullptr), 0);
   EXPECT_EQ(table->Query(nullptr, QueryType), 0);

@@ -49,8 +49,67 @@ void BlendRowOver(uint32_t* dst, const uint32_t* src, int count) {
 }
 
 void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count) {
-  // Plain enough for the compiler to vectorise.
-  for (int i = 0; i < count; ++i) dst[i] = src[i] & 0xFFFFFF;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(s, rgb));
+  }
+#endif
+  for (; i < count; ++i) dst[i] = src[i] & 0xFFFFFF;
+}
+
+void FillRowOver(uint32_t* dst, int count, uint32_t rgb, uint32_t alpha) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (alpha > 0 && alpha < 255) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i a = _mm_set1_epi16(int16_t(alpha));
+    const __m128i na = _mm_set1_epi16(int16_t(255 - alpha));
+    // The colour's share is the same for every pixel.
+    const __m128i colour = MulDiv255x8(_mm_unpacklo_epi8(_mm_set1_epi32(int(rgb & 0xFFFFFF)), zero), a);
+    for (; i + 4 <= count; i += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      const __m128i low = _mm_add_epi16(colour, MulDiv255x8(_mm_unpacklo_epi8(d, zero), na));
+      const __m128i high = _mm_add_epi16(colour, MulDiv255x8(_mm_unpackhi_epi8(d, zero), na));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(low, high), mask));
+    }
+  }
+#endif
+  for (; i < count; ++i) dst[i] = BlendPixel(dst[i], rgb, alpha);
+}
+
+// TintPixel is MulDiv255 of each channel with the tint's (white letters
+// included: MulDiv255(255, x) is x), and a clear texel blends to nothing.
+void TintRowOver(uint32_t* dst, const uint32_t* src, int count, uint32_t tint) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i tints = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);  // both pixels' channels
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i halves[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128i texels = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
+      const __m128i frame = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+      const __m128i tinted = MulDiv255x8(texels, tints);
+      // The tinted alpha (lane 3 of each pixel) in all four lanes of its pixel.
+      const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);
+      halves[h] = BlendHalf(tinted, frame, alpha);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(halves[0], halves[1]), rgb));
+  }
+#endif
+  for (; i < count; ++i) {
+    if ((src[i] >> 24) == 0) continue;
+    const uint32_t tinted = TintPixel(src[i], tint);
+    dst[i] = BlendPixel(dst[i], tinted, tinted >> 24);
+  }
 }
 
 }  // namespace nvx::drex

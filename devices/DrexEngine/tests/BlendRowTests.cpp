@@ -41,6 +41,48 @@ TEST(BlendRows, BlendRowOverEqualsBlendPixelForEveryAlpha) {
   }
 }
 
+TEST(BlendRows, TintRowOverEqualsTintThenBlendForEveryAlpha) {
+  std::mt19937 random(11);
+  std::vector<uint32_t> src, dst;
+  for (uint32_t a = 0; a < 256; ++a) {
+    src.push_back(a << 24 | 0xFFFFFF);  // a white letter takes the tint as it is
+    dst.push_back(random() & 0xFFFFFF);
+    for (int i = 0; i < 15; ++i) {
+      src.push_back(a << 24 | (random() & 0xFFFFFF));
+      dst.push_back(random() & 0xFFFFFF);
+    }
+  }
+  for (uint32_t tint : {0xFFFFFFFFu, 0xFF808080u, 0x80FF0000u, 0x00123456u, 0xC0F1E2D3u}) {
+    for (int offset = 0; offset < 4; ++offset) {
+      const int count = int(src.size()) - offset - offset % 3;
+      std::vector<uint32_t> blended(dst.begin() + offset, dst.end());
+      TintRowOver(blended.data(), src.data() + offset, count, tint);
+      for (int i = 0; i < int(blended.size()); ++i) {
+        const uint32_t texel = src[size_t(i + offset)], frame = dst[size_t(i + offset)];
+        const uint32_t tinted = TintPixel(texel, tint);
+        const uint32_t want = i < count && (texel >> 24) != 0 ? BlendPixel(frame, tinted, tinted >> 24) : frame;
+        ASSERT_EQ(blended[size_t(i)], want) << "pixel " << i << " tint " << std::hex << tint;
+      }
+    }
+  }
+}
+
+TEST(BlendRows, FillRowOverEqualsBlendPixelForEveryAlpha) {
+  std::mt19937 random(5);
+  std::vector<uint32_t> dst;
+  for (int i = 0; i < 67; ++i) dst.push_back(random() & 0xFFFFFF);
+  dst.push_back(0);
+  dst.push_back(0xFFFFFF);
+  for (uint32_t rgb : {0x000000u, 0xFFFFFFu, 0x3F80C1u, 0x010203u})
+    for (uint32_t a = 0; a < 256; ++a) {
+      std::vector<uint32_t> blended = dst;
+      FillRowOver(blended.data(), int(blended.size()) - 1, rgb, a);
+      for (size_t i = 0; i < blended.size(); ++i)
+        ASSERT_EQ(blended[i], i + 1 < blended.size() ? BlendPixel(dst[i], rgb, a) : dst[i])
+            << "pixel " << i << " alpha " << a << " colour " << std::hex << rgb;
+    }
+}
+
 TEST(BlendRows, CopyRowOpaqueDropsTheAlphaByte) {
   const std::vector<uint32_t> src = {0xFF123456, 0x00ABCDEF, 0x80FFFFFF, 0x01000000, 0x7F010203};
   std::vector<uint32_t> dst(src.size() + 1, 0xDEADBEEF);

@@ -3,6 +3,7 @@
 #include "devices/DrexEngine/window/WindowPlacement.h"
 
 #include "platform/canvas/Canvas.h"
+#include "platform/display/FrameStore.h"
 #include "platform/ui/WindowSystem.h"
 
 namespace nvx::drex {
@@ -105,6 +106,7 @@ void EngineWindow::Close() {
 void EngineWindow::Refresh(const PixelRect* area) {
   ui::WindowHandle window = window_.load();
   if (!window || (area && area->Empty())) return;
+  ++refreshes_;
   if (!area) {
     ui::InvalidateRect(window, nullptr, false);
     return;
@@ -114,7 +116,10 @@ void EngineWindow::Refresh(const PixelRect* area) {
 }
 
 void EngineWindow::ShowFrame() {
-  if (ui::WindowHandle window = window_.load()) ui::PostMessage(window, kShowFrame);
+  ui::WindowHandle window = window_.load();
+  if (!window) return;
+  if (presented_.load() == refreshes_.load() && ui::FrameStore::Instance().CountUnchanged(window)) return;
+  ui::PostMessage(window, kShowFrame);
 }
 
 bool EngineWindow::TakeUserSize(int& width, int& height) {
@@ -165,10 +170,15 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
       if (EngineWindow* self = WindowObject(window); self && self->closeRequest_) self->closeRequest_();
       return 0;
     case kCloseEngineWindow: ui::DestroyWindow(window); return 0;
-    case kShowFrame:
-      if (EngineWindow* self = WindowObject(window)) self->SettlePlace(window);
+    case kShowFrame: {
+      EngineWindow* self = WindowObject(window);
+      if (!self) return 0;
+      self->SettlePlace(window);
+      const uint64_t refreshes = self->refreshes_.load();
       ui::PresentNow(window);
+      self->presented_ = refreshes;
       return 0;
+    }
     case ui::msg::kDestroy: ui::PostQuitMessage(0); return 0;
     default: return ui::DefWindowProc(window, code, wparam, lparam);
   }

@@ -60,6 +60,11 @@ class EngineWindow {
   std::thread thread_;
   std::atomic<platform::WindowHandle> window_{platform::kNoWindow};
   std::atomic<uint32_t> userSize_{0};  // width << 16 | height, 0: none pending
+  // Refreshes asked for, and how many of them the window thread had
+  // presented when it last showed a frame: while they are equal a frame
+  // without changes is counted at once, without waking the window thread.
+  std::atomic<uint64_t> refreshes_{0};
+  std::atomic<uint64_t> presented_{0};
   int shownWidth_ = 0;                 // window thread only
   int shownHeight_ = 0;                // window thread only
   void* instance_ = nullptr;
