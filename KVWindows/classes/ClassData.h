@@ -70,6 +70,27 @@ constexpr GuiClass MakeClass(const ClassSlots& s) {
           .GetClassI = s.GetClassI};
 }
 
+// A drag with the pointer held down: whether one runs and, for a class that
+// moves its object, where the pointer held it (the pointer less the
+// object's position when the drag began). Kept in the class data, which
+// Create fills: `.drag = {}`.
+struct PointerDrag {
+  int16_t active = 0;
+  float grabX = 0, grabY = 0;
+
+  // From the pointer and the object's position in the pointer's frame
+  // (nothing to hold: 0, 0).
+  void Begin(const PointerEvent& pointer, float x = 0, float y = 0) {
+    active = 1;
+    grabX = pointer.x - x;
+    grabY = pointer.y - y;
+  }
+  void End() { *this = {}; }
+  // The object's position that keeps the held point under the pointer.
+  float X(const PointerEvent& pointer) const { return pointer.x - grabX; }
+  float Y(const PointerEvent& pointer) const { return pointer.y - grabY; }
+};
+
 // The half-transparent black over an object drawn without GF_ENABLED.
 inline void DrawDisabledShade(const DrawInfo* d) {
   if (!(d->flags & GF_ENABLED)) FillRect({0, 0, 0, 0.5f}, d->screenRect);
