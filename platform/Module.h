@@ -15,6 +15,9 @@ bool IsCompleteModuleFile(const char* path, char* reason, size_t capacity);
 // null when no loaded module holds it. Two addresses with the same base lie
 // in the same module.
 const void* ModuleBaseOf(const void* address);
+// Keeps the loaded module that holds the address mapped for the rest of the
+// process, whoever closes it; false when no loaded module holds it.
+bool KeepModuleOf(const void* address);
 // IsCompleteModuleFile, and the section headers lie inside the file too:
 // the file was not cut anywhere the system's loader would not notice.
 bool IsWholeModuleFile(const char* path, char* reason, size_t capacity);

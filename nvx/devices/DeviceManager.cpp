@@ -97,7 +97,10 @@ bool DeviceManager::StartLevel(int level, IKernel* kernel) {
   for (int index = 0; DeviceRecord* device = At(index); index++) {
     if (device->level != level || device->loadMode != DEVICE_LOAD_STARTUP) continue;
     // A device another one opened on demand is already running: only count the level's use.
-    if (device->module || StartDevice(device)) device->useCount++;
+    if (device->module || StartDevice(device)) {
+      device->useCount++;
+      device->levelUse = true;
+    }
   }
   Say(kernel_, "<kernel> Level-%i-Devices loaded!\n", level);
   return true;
@@ -231,19 +234,29 @@ void DeviceManager::StopLevel(int level) {
   platform::LockGuard guard(lock_);
   if (!listReady_) return;
   // Done may call back and move the list's cursor, so walk by index.
+  // Only the level's own use: a device opened on demand stays while its user runs.
   for (int index = 0; DeviceRecord* device = At(index); index++)
-    if (device->level == level) Release(device);
+    if (device->level == level && device->levelUse) {
+      device->levelUse = false;
+      Release(device);
+    }
   if (level == 0) ClearAll();
   Say(kernel_, "<kernel> Level-%i-Devices unloaded!\n", level);
 }
 
 void DeviceManager::ClearAll() {
   config_.Close();
-  while (auto* device = static_cast<DeviceRecord*>(devices_.First())) {
-    if (device->useCount > 0) {
+  // Uses still held belong to threads a forced unload left running. Users go before the
+  // devices they use (highest level first), so every Done releases tables that are still
+  // loaded; the code stays mapped for those threads.
+  for (int level = 4; level >= 0; level--)
+    for (int index = 0; DeviceRecord* device = At(index); index++) {
+      if (device->level != level || device->useCount <= 0) continue;
+      if (device->GetInterface) platform::KeepModuleOf(reinterpret_cast<const void*>(device->GetInterface));
       device->useCount = 1;
       Release(device);
     }
+  while (auto* device = static_cast<DeviceRecord*>(devices_.First())) {
     devices_.RemoveById(device->listId);
     kernel_->Free(device);
   }

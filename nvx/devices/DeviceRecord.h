@@ -10,6 +10,7 @@ struct DeviceRecord {
   ModuleHandle module;
   int listId;
   int useCount;
+  bool levelUse;  // One of the uses is its level's, given back when that level stops.
   int level;
   int kind;
   int loadMode;

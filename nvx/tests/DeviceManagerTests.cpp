@@ -84,6 +84,37 @@ TEST_F(DeviceManagerTest, LevelsStartInOrderAndAnOpenedDeviceStopsWithItsUser) {
   EXPECT_EQ(running[0], 0);
 }
 
+// A program unloaded by force keeps its use of Beta: the level stops leave Alpha, which
+// Beta opened on demand, to Beta, and the last stop closes Beta before Alpha, so Beta's
+// Done gives back a table that is still loaded.
+TEST_F(DeviceManagerTest, ADeviceHeldPastItsLevelStopsBeforeTheDevicesItUses) {
+  ASSERT_TRUE(Start(Device("Zero", "DevZero", "Startup") + Device("Gamma", "DevGamma", "Startup") +
+                    Device("Alpha", "DevAlpha", "") + Device("Beta", "DevBeta", "startup")));
+  StartLevels();
+  ASSERT_NE(Table()->OpenDevice(Table()->FindDevice("Beta")), nullptr);  // The lost program's use.
+
+  size_t before = PrintRecorder::Text().size();
+  for (int level = 4; level >= 1; level--) manager.StopLevel(level);
+  std::string levels = PrintRecorder::Text().substr(before);
+  EXPECT_EQ(levels.find("TestDevice Alpha: Done"), std::string::npos) << levels;
+  EXPECT_EQ(levels.find("TestDevice Beta: Done"), std::string::npos) << levels;
+  EXPECT_NE(Table()->FindRunningDevice("Alpha"), -1);
+
+  before = PrintRecorder::Text().size();
+  manager.StopLevel(0);
+  started = false;
+  std::string last = PrintRecorder::Text().substr(before);
+  std::string missing;
+  EXPECT_TRUE(InOrder(last,
+                      {"TestDevice Zero: Done\n", "<kernel> Device closed: 'Zero'!\n", "TestDevice Beta: Done\n",
+                       "TestDevice Alpha: Done\n", "<kernel> Device closed: 'Alpha'!\n",
+                       "<kernel> Device closed: 'Beta'!\n", "<kernel> Level-0-Devices unloaded!\n"},
+                      &missing))
+      << missing << "\n"
+      << last;
+  EXPECT_EQ(last.find("Alpha: Done", last.find("Alpha: Done") + 1), std::string::npos) << last;
+}
+
 TEST_F(DeviceManagerTest, OpenAndReleaseCountUsesAndInitRunsOnce) {
   ASSERT_TRUE(Start(Device("Alpha", "DevAlpha", "")));
   IDeviceManager* devices = Table();

@@ -57,6 +57,12 @@ const void* ModuleBaseOf(const void* address) {
   return info.dli_fbase;
 }
 
+bool KeepModuleOf(const void* address) {
+  Dl_info info{};
+  if (!address || !dladdr(address, &info) || !info.dli_fname) return false;
+  return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+
 bool CloseModule(void* module) {
   if (!module) return false;
   if (dlclose(module) == 0) return true;
