@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "WadVault/engine/WadEngine.h"
+#include "formats/wad/WadEngine.h"
 #include "nvx/core/KernelServices.h"
 
 namespace {
