@@ -14,7 +14,7 @@
 #include <fstream>
 #include <memory>
 
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 #include "platform/input/RawInput.h"
 #include "shared/IController.h"
 #include "shared/IEngine.h"

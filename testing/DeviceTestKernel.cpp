@@ -1,4 +1,4 @@
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "devices/testing/GoldenFrame.h"
+#include "testing/GoldenFrame.h"
 
 #include <cstdlib>
 #include <filesystem>
