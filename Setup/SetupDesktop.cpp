@@ -31,7 +31,7 @@ void SetEscapeHotKey(GuiObject* done) {
       keyboard && keyboard->GetSpecialInterface ? keyboard->GetSpecialInterface() : nullptr);
   const int32_t key = controller && controller->FindButton ? controller->FindButton("ESC") : -1;
   IButton* button = ButtonOf(done);
-  if (key < 0 || !button || !button->SetHotKey) return;
+  if (key < 0 || !button) return;
   const GuiHotKey hotKey{.key = key, .modifiers = 0};
   button->SetHotKey(done, &hotKey);
 }
@@ -85,18 +85,18 @@ float FrameAbove(GuiObject* object) {
 
 void SetChecked(SetupGroup* group, int16_t on) {
   IButton* button = group ? ButtonOf(group->button) : nullptr;
-  if (button && button->SetChecked) button->SetChecked(group->button, on);
+  if (button) button->SetChecked(group->button, on);
 }
 
 void RefreshPane(GuiObject* pane) {
   IScrollPane* table = PaneOf(pane);
-  if (table && table->UpdateScrollPane) table->UpdateScrollPane(pane);
+  if (table) table->UpdateScrollPane(pane);
 }
 
 SetupComponent* ComponentOfItem(int32_t index) {
   IListBox* list = ListOf(Dialog().componentList);
   int32_t id = 0;
-  if (!list || !list->GetItemData || !list->GetItemData(Dialog().componentList, index, &id)) return nullptr;
+  if (!list || !list->GetItemData(Dialog().componentList, index, &id)) return nullptr;
   return static_cast<SetupComponent*>(Components().Find(id));
 }
 
@@ -166,9 +166,9 @@ void LayoutDesktop() {
 void ListComponent(const SetupComponent& component) {
   GuiObject* object = Dialog().componentList;
   IListBox* list = ListOf(object);
-  if (!list || !list->AddItem) return;
+  if (!list) return;
   const int32_t index = list->AddItem(object, component.title, -1);
-  if (index >= 0 && list->SetItemData) list->SetItemData(object, index, component.id);
+  if (index >= 0) list->SetItemData(object, index, component.id);
 }
 
 void SelectGroup(SetupGroup* group) {
@@ -179,7 +179,7 @@ void SelectGroup(SetupGroup* group) {
   dialog.selectedGroup = group;
   GuiObject* object = dialog.componentList;
   IListBox* list = ListOf(object);
-  if (list && list->ClearItems) list->ClearItems(object);
+  if (list) list->ClearItems(object);
   dialog.gui->SetText(dialog.description, "");
   RefreshPane(dialog.descriptionPane);
   FreeCurrentPage();
@@ -189,7 +189,7 @@ void SelectGroup(SetupGroup* group) {
     auto* component = static_cast<SetupComponent*>(item);
     if (component->group == group) ListComponent(*component);
   }
-  if (list && list->SetSelection) list->SetSelection(object, 0);
+  if (list) list->SetSelection(object, 0);
   dialog.gui->SetFocus(object);
 }
 
@@ -202,7 +202,7 @@ void SelectComponent(SetupComponent* component) {
   RefreshPane(dialog.descriptionPane);
   dialog.page = BuildPage(component->setup);
   IScrollPane* pane = PaneOf(dialog.pagePane);
-  if (dialog.page && pane && pane->SetContent) {
+  if (dialog.page && pane) {
     pane->SetContent(dialog.pagePane, dialog.page->object);
     SetVisible(dialog.pagePane, true);
   } else {

@@ -27,16 +27,19 @@ void ReleaseGui() {
 
 void CloseArchive() {
   DialogState& dialog = Dialog();
-  if (dialog.archive && dialog.engine->CloseSpriteArchive) dialog.engine->CloseSpriteArchive(dialog.archive);
+  if (dialog.archive) dialog.engine->CloseSpriteArchive(dialog.archive);
   dialog.archive = 0;
 }
 
-// Every slot the dialog calls; a GUI without one of them cannot be used.
-bool HasDialogSlots(const IGuiDevice* device, const IGui* gui) {
+// Every slot the dialog calls, checked once here so that no call tests its
+// slot; a GUI without one of them cannot be used.
+bool HasDialogSlots(const IGuiDevice* device, const IGui* gui, const IEngine* engine) {
   return device->RenderFrame && gui->GetDesktop && gui->SetDesktop && gui->CreateObject && gui->DestroyObject &&
          gui->GetWidth && gui->GetHeight && gui->GetRect && gui->SetWidth && gui->SetHeight && gui->SetX && gui->SetY &&
          gui->SetRect && gui->SetText && gui->SetFlags && gui->GetFont && gui->GetScreenRect && gui->SetFocus &&
-         gui->AddListener && gui->GetType && gui->GetClassI;
+         gui->AddListener && gui->GetType && gui->GetClassI && engine->OpenSpriteArchive &&
+         engine->CloseSpriteArchive && engine->LoadSprite && engine->FreeSprite && engine->GetTextWidth &&
+         engine->GetFontHeight;
 }
 
 // The GUI device, its tables and the "Setup" sprites; false with the
@@ -53,12 +56,12 @@ bool OpenGui() {
   dialog.guiDevice = static_cast<IGuiDevice*>(device->GetSpecialInterface ? device->GetSpecialInterface() : nullptr);
   dialog.gui = dialog.guiDevice && dialog.guiDevice->GetGui ? dialog.guiDevice->GetGui() : nullptr;
   dialog.engine = dialog.guiDevice && dialog.guiDevice->GetEngine ? dialog.guiDevice->GetEngine() : nullptr;
-  if (!dialog.gui || !dialog.engine || !HasDialogSlots(dialog.guiDevice, dialog.gui)) {
+  if (!dialog.gui || !dialog.engine || !HasDialogSlots(dialog.guiDevice, dialog.gui, dialog.engine)) {
     Fail("Can't use running GUI! No special-interface available!!\n");
     return ReleaseGui(), false;
   }
   dialog.dialogs = dialog.guiDevice->GetDialogs ? dialog.guiDevice->GetDialogs() : nullptr;
-  dialog.archive = dialog.engine->OpenSpriteArchive ? dialog.engine->OpenSpriteArchive("Setup") : 0;
+  dialog.archive = dialog.engine->OpenSpriteArchive("Setup");
   if (!dialog.archive) return Fail("Can't load sprites!\n"), ReleaseGui(), false;
   return true;
 }

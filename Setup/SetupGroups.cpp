@@ -19,7 +19,7 @@ SetupGroup groups[kGroupCount] = {
 void FreeSprites(SetupGroup& group) {
   IEngine* engine = Dialog().engine;
   for (EngineHandle* sprite : {&group.up, &group.down, &group.over}) {
-    if (*sprite >= 0 && engine->FreeSprite) engine->FreeSprite(*sprite);
+    if (*sprite >= 0) engine->FreeSprite(*sprite);
     *sprite = -1;
   }
 }
@@ -32,7 +32,7 @@ bool LoadGroupSprites(SetupGroup& group) {
   const char* suffixes[] = {"_UP", "_DOWN", "_OVER"};
   for (int i = 0; i < 3; ++i) {
     const std::string name = std::string(group.name) + suffixes[i];
-    *targets[i] = dialog.engine->LoadSprite ? dialog.engine->LoadSprite(dialog.archive, name.c_str()) : -1;
+    *targets[i] = dialog.engine->LoadSprite(dialog.archive, name.c_str());
     if (*targets[i] < 0) {
       FreeSprites(group);
       return false;
@@ -122,8 +122,10 @@ SetupGroup* GroupNamed(const char* name) {
   return group ? group : Dialog().defaultGroup;
 }
 
+// The one check of the component's table: later calls take both slots as
+// filled.
 void RegisterComponent(ISetup* setup) {
-  ItemList* entries = setup && setup->GetEntries ? setup->GetEntries() : nullptr;
+  ItemList* entries = setup && setup->GetEntries && setup->ApplyEntries ? setup->GetEntries() : nullptr;
   if (!entries) return;
   SetupEntry* group = FirstOfKind(entries, SE_GROUP);
   SetupEntry* title = FirstOfKind(entries, SE_TITLE);

@@ -6,10 +6,26 @@
 
 namespace nvx::setup {
 
+// The slots of each class table that the dialog calls, checked here, where
+// an object's table is taken, so that no call tests its slot.
+inline bool HasSetupSlots(const IButton& t) { return t.SetChecked && t.SetHotKey; }
+inline bool HasSetupSlots(const IListBox& t) {
+  return t.AddItem && t.ClearItems && t.GetItemData && t.SetItemData && t.SetSelection;
+}
+inline bool HasSetupSlots(const IComboBox& t) {
+  return t.AddComboItem && t.ClearComboItems && t.FindComboItem && t.GetComboItemText && t.SetComboSelection;
+}
+inline bool HasSetupSlots(const IScrollPane& t) { return t.UpdateScrollPane && t.SetContent; }
+inline bool HasSetupSlots(const IEdit& t) { return t.GetEditText != nullptr; }
+inline bool HasSetupSlots(const IRange& t) { return t.GetValue && t.SetValue; }
+
+// The object's class table; null for no object, an object of another class
+// or a table without the slots the dialog calls.
 template <typename Table>
 Table* ClassTable(GuiObject* object) {
   IGui* gui = Dialog().gui;
-  return object && gui ? static_cast<Table*>(gui->GetClassI(object)) : nullptr;
+  auto* table = object && gui ? static_cast<Table*>(gui->GetClassI(object)) : nullptr;
+  return table && HasSetupSlots(*table) ? table : nullptr;
 }
 inline IButton* ButtonOf(GuiObject* object) { return ClassTable<IButton>(object); }
 inline IListBox* ListOf(GuiObject* object) { return ClassTable<IListBox>(object); }

@@ -41,7 +41,7 @@ GuiObject* AddCheckBox(SetupRow& row, float x, float y, const char* caption, boo
   const GuiRect rect = StartRect(x, y);
   GuiObject* box = Dialog().gui->CreateObject(GUI_BUTTON, Page(row), &rect, &params);
   IButton* button = ButtonOf(box);
-  if (button && button->SetChecked) button->SetChecked(box, on ? 1 : 0);
+  if (button) button->SetChecked(box, on ? 1 : 0);
   if (box) Dialog().gui->AddListener(box, RowListener, &row);
   return box;
 }
@@ -97,13 +97,13 @@ GuiObject* AddEdit(SetupRow& row, float x, float y, float width, float height, c
 
 float TextWidth(const char* text, GuiObject* fontOf) {
   IEngine* engine = Dialog().engine;
-  if (!engine || !engine->GetTextWidth) return 0;
+  if (!engine) return 0;
   return engine->GetTextWidth(text, Dialog().gui->GetFont(fontOf));
 }
 
 float FontHeight(GuiObject* fontOf) {
   IEngine* engine = Dialog().engine;
-  return engine && engine->GetFontHeight ? engine->GetFontHeight(Dialog().gui->GetFont(fontOf)) : 0;
+  return engine ? engine->GetFontHeight(Dialog().gui->GetFont(fontOf)) : 0;
 }
 
 // Edit, "x", edit, confirm box; false when the value has no 'x'.
@@ -272,22 +272,21 @@ void FillRow(SetupRow& row, float& y, float& right) {
 void FillCombo(GuiObject* combo, const SetupEntry& entry) {
   IComboBox* table = ComboOf(combo);
   if (!table) return;
-  if (table->ClearComboItems) table->ClearComboItems(combo);
+  table->ClearComboItems(combo);
   const char* options = std::strchr(entry.value, '|');
   for (const char* option = options ? options + 1 : nullptr; option;) {
     const char* end = std::strchr(option, '|');
     if (!end) break;
-    if (table->AddComboItem) table->AddComboItem(combo, std::string(option, end).c_str());
+    table->AddComboItem(combo, std::string(option, end).c_str());
     option = end + 1;
   }
   char text[256];
   SetupValues::ChoiceText(entry.value, text, sizeof text);
-  const int32_t index = table->FindComboItem ? table->FindComboItem(combo, text, 0) : -1;
-  if (table->SetComboSelection) table->SetComboSelection(combo, index);
+  table->SetComboSelection(combo, table->FindComboItem(combo, text, 0));
 }
 
 SetupPage* BuildPage(ISetup* setup) {
-  ItemList* entries = setup && setup->GetEntries ? setup->GetEntries() : nullptr;
+  ItemList* entries = setup ? setup->GetEntries() : nullptr;
   auto* page = new SetupPage{};
   page->setup = setup;
   page->changed.Init(Kernel(), 1);
@@ -324,7 +323,7 @@ void FreeCurrentPage() {
   DialogState& dialog = Dialog();
   if (!dialog.page) return;
   IScrollPane* pane = PaneOf(dialog.pagePane);
-  if (pane && pane->SetContent) pane->SetContent(dialog.pagePane, nullptr);
+  if (pane) pane->SetContent(dialog.pagePane, nullptr);
   SetupPage* page = dialog.page;
   dialog.page = nullptr;
   FreePage(page);

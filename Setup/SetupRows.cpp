@@ -36,7 +36,7 @@ bool WriteRewritten(SetupEntry& entry, const std::string& text) {
 
 const char* EditText(GuiObject* edit) {
   IEdit* table = EditOf(edit);
-  const char* text = table && table->GetEditText ? table->GetEditText(edit) : nullptr;
+  const char* text = table ? table->GetEditText(edit) : nullptr;
   return text ? text : "";
 }
 
@@ -54,7 +54,7 @@ void RefreshPair(SetupRow& row) {
 
 void TakePair(SetupRow& row) {
   IButton* box = ButtonOf(row.controls[4]);
-  if (box && box->SetChecked) box->SetChecked(row.controls[4], 1);
+  if (box) box->SetChecked(row.controls[4], 1);
   const std::string joined = std::string(EditText(row.controls[1])) + "x" + EditText(row.controls[3]);
   if (WriteRewritten(*row.entry, joined)) ApplyRow(row);
   else RefreshPair(row);
@@ -70,7 +70,7 @@ void RefreshRow(SetupRow& row) {
     case SE_CHECK:
       if (variant == 0 || variant == 5) {
         IButton* button = ButtonOf(row.controls[0]);
-        if (button && button->SetChecked) button->SetChecked(row.controls[0], entry.value[0] == '1');
+        if (button) button->SetChecked(row.controls[0], entry.value[0] == '1');
       }
       break;
     case SE_PAIR: RefreshPair(row); break;
@@ -81,7 +81,7 @@ void RefreshRow(SetupRow& row) {
     case SE_NUMBER: {
       IRange* range = RangeOf(row.controls[1]);
       const int value = SetupValues::ReadNumber(entry.value).value;
-      if (range && range->SetValue) range->SetValue(row.controls[1], value);
+      if (range) range->SetValue(row.controls[1], value);
       ShowNumber(row, value);
       break;
     }
@@ -127,7 +127,7 @@ void ApplyRow(SetupRow& row) {
   page.changed.Clear();
   page.changed.Add(row.entry);
   ISetup* setup = page.setup;
-  ItemList* refreshed = setup && setup->ApplyEntries ? setup->ApplyEntries(&page.changed) : nullptr;
+  ItemList* refreshed = setup ? setup->ApplyEntries(&page.changed) : nullptr;
   for (void* item = refreshed ? refreshed->First() : nullptr; item; item = refreshed->Next()) {
     SetupRow* target = RowOfEntry(page, static_cast<SetupEntry*>(item));
     if (!target) continue;
@@ -148,7 +148,7 @@ int32_t RowListener(GuiObject* control, int32_t code, int32_t value, void* user)
     ApplyRow(*row);
   } else if (kind == SE_CHOICE && IsType(control, GUI_COMBO) && code == kComboChosen) {
     IComboBox* combo = ComboOf(control);
-    const char* text = combo && combo->GetComboItemText ? combo->GetComboItemText(control, value) : nullptr;
+    const char* text = combo ? combo->GetComboItemText(control, value) : nullptr;
     if (text) {
       TakeChoice(entry, text);
       ApplyRow(*row);
@@ -172,12 +172,12 @@ int32_t NumberListener(GuiObject* range, int32_t code, int32_t value, void* user
   auto* row = static_cast<SetupRow*>(user);
   SetupPage& page = *row->page;
   IRange* table = RangeOf(range);
-  if (page.busy || !table || !table->GetValue) return 0;
+  if (page.busy || !table) return 0;
   page.busy = 1;
   const SetupNumber number = SetupValues::ReadNumber(row->entry->value);
   const int snapped = Snap(table->GetValue(range), number);
   if (code == kRangeMoved) {
-    if (table->SetValue) table->SetValue(range, snapped);
+    table->SetValue(range, snapped);
     ShowNumber(*row, snapped);
   } else if (code == kRangeReleased) {
     TakeNumber(*row, snapped);

@@ -44,6 +44,22 @@ function(nvx_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# nvx_bench(<name> SOURCES <files>... [LIBS <targets>...]
+#           [DEFINITIONS <definitions>...] [DEPENDS <targets>...])
+# A benchmark program in ${CMAKE_BINARY_DIR}/bench, run by hand (not a
+# test). DEPENDS names what it runs: nvx_system for the installed system.
+function(nvx_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS;DEFINITIONS;DEPENDS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  target_compile_definitions(${name} PRIVATE ${B_DEFINITIONS})
+  if(B_DEPENDS)
+    add_dependencies(${name} ${B_DEPENDS})
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
 # nvx_script_test(<name> SCRIPT <file> [ARGS <arguments>...] [TIMEOUT <seconds>]
 #                 [ENVIRONMENT <variables>...])
 # A shell script registered with CTest (timeout 120 unless given). Exit code

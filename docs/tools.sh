@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the pictures of the tool windows and of the setup desktop in docs/:
-# arcbrowser.png, kvbfcreator.png, kvbf-params.png, setup-graphic.png,
-# setup-kvwindows.png.
+# arcbrowser.png, kvbfcreator.png, kvbf-params.png, kvscreator.png,
+# setup-graphic.png, setup-kvwindows.png.
 # Run from the repository root after a build: sh docs/tools.sh
 set -e
 root=build/root
@@ -34,7 +34,7 @@ PY
 
 run() {  # entry, script text
   printf '%s' "$2" > "$work/script.txt"
-  NVX_AUTOMATION="$work/script.txt" "$root/nvx" "$1" > "$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
+  NVX_AUTOMATION="$work/script.txt" timeout 120 "$root/nvx" "$1" > "$work/out.txt" 2>&1 || { tail -20 "$work/out.txt"; exit 1; }
 }
 
 w='"ArcBrowser 1.0"'
@@ -61,6 +61,51 @@ click \"Enter Font Params\" Cancel
 wait-window $w
 snapshot $w $PWD/docs/kvbfcreator.png
 close $w
+"
+
+w='"KVS Creator 1.0"'
+run KVSCreator "wait-window $w 10000
+answer save-file $work/sprites
+click $w Create
+wait-text $w $work/sprites.KVS
+click $w \"Add new...\"
+click $w #115
+key HOME
+key SHIFT+END
+type wall
+click $w #116
+key HOME
+key SHIFT+END
+type bricks
+click $w #119
+key HOME
+key SHIFT+END
+type 30
+click $w #120
+key HOME
+key SHIFT+END
+type 40
+click $w \"Add new...\"
+click $w #115
+key HOME
+key SHIFT+END
+type door
+click $w #116
+key HOME
+key SHIFT+END
+type wood
+click $w #119
+key HOME
+key SHIFT+END
+type 20
+click $w #120
+key HOME
+key SHIFT+END
+type 50
+wait-text $w WOOD
+snapshot $w $PWD/docs/kvscreator.png
+answer messagebox NO
+click $w Quit
 "
 
 # The setup: the "Graphic" group with the engine's page, then KV Windows.

@@ -306,15 +306,13 @@ void SetHotKey(GuiObject* button, const GuiHotKey* key) {
   if (data) data->hotKey = key ? *key : GuiHotKey{-1, 0};
 }
 
-const GuiClass buttonClass = {
+const GuiClass buttonClass = MakeClass({
     .Query = QueryTypeAndRedraw<ButtonData, GUI_BUTTON>,
-    .GetMargins = NoMargins,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
     .GetClassI = GetClassI,
-};
+});
 
 }  // namespace
 

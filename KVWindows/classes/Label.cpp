@@ -132,17 +132,12 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   return 1;
 }
 
-void* GetClassI(void*) { return nullptr; }
-
-const GuiClass labelClass = {
+const GuiClass labelClass = MakeClass({
     .Query = QueryTypeAndRedraw<LabelData, GUI_LABEL>,
-    .GetMargins = NoMargins,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
-    .GetClassI = GetClassI,
-};
+});
 
 }  // namespace
 

@@ -71,15 +71,14 @@ IPanel panelTable = {.SetPanelBackground = Locked<SetPanelBackground>, .SetPanel
 
 void* GetClassI(void*) { return &panelTable; }
 
-const GuiClass panelClass = {
+const GuiClass panelClass = MakeClass({
     .Query = Query,
-    .GetMargins = GetMargins,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
+    .GetMargins = GetMargins,
     .GetClassI = GetClassI,
-};
+});
 
 // The panel's class data, or null for an object of another class.
 PanelData* PanelOf(GuiObject* panel) {

@@ -10,8 +10,7 @@ namespace {
 
 struct PictureData {
   GuiObject* owner;
-  int16_t dragging;
-  float grabX, grabY;  // pointer position less the object's position
+  PointerDrag drag;  // moves the picture
   int16_t sprite;
   int16_t redraw;
 };
@@ -30,7 +29,7 @@ void FitSprite(PictureData* data) {
 void Create(void* classData, GuiObject* object, const void* parameters) {
   PictureData* data = DataOf(classData);
   int16_t sprite = parameters ? static_cast<const PictureParams*>(parameters)->sprite : int16_t{kNoEngineHandle};
-  *data = {.owner = object, .dragging = 0, .grabX = 0, .grabY = 0, .sprite = sprite, .redraw = 1};
+  *data = {.owner = object, .drag = {}, .sprite = sprite, .redraw = 1};
   FitSprite(data);
 }
 
@@ -51,19 +50,17 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   switch (code) {
     case EvMouseDown:
       if (!pointer) return 0;
-      data->dragging = 1;
-      data->grabX = pointer->x - gui->GetX(data->owner);
-      data->grabY = pointer->y - gui->GetY(data->owner);
+      data->drag.Begin(*pointer, gui->GetX(data->owner), gui->GetY(data->owner));
       data->redraw = 1;
       return 1;
     case EvMouseMove:
-      if (data->dragging && pointer) {
-        gui->SetX(data->owner, pointer->x - data->grabX);
-        gui->SetY(data->owner, pointer->y - data->grabY);
+      if (data->drag.active && pointer) {
+        gui->SetX(data->owner, data->drag.X(*pointer));
+        gui->SetY(data->owner, data->drag.Y(*pointer));
       }
       return 1;
     case EvMouseUp:
-      data->dragging = 0;
+      data->drag.End();
       data->redraw = 1;
       return 1;
     case EvFlagsChanged: data->redraw = 1; return 1;
@@ -74,17 +71,12 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   }
 }
 
-void* GetClassI(void*) { return nullptr; }
-
-const GuiClass pictureClass = {
+const GuiClass pictureClass = MakeClass({
     .Query = QueryTypeAndRedraw<PictureData, GUI_PICTURE, true>,
-    .GetMargins = NoMargins,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
-    .GetClassI = GetClassI,
-};
+});
 
 }  // namespace
 

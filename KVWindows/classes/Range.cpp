@@ -21,7 +21,7 @@ struct RangeData {
   int32_t value;
   int32_t a, b;
   float fraction;  // of the way from A to B the thumb stands, mirrored when asked
-  int16_t dragging;
+  PointerDrag drag;  // the thumb follows the pointer
 };
 
 bool Horizontal(const RangeData* data) { return data->flags & RANGE_HORIZONTAL; }
@@ -48,7 +48,7 @@ void Create(void* classData, GuiObject* object, const void* parameters) {
            .a = params->a,
            .b = params->b,
            .fraction = -1.0f,
-           .dragging = 0};
+           .drag = {}};
   Update(data);
   if (Horizontal(data)) {
     gui->SetHeight(object, Sprite(SLIDER_HOR).height);
@@ -114,13 +114,13 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
   const PointerEvent* pointer = static_cast<const PointerEvent*>(argument);
   switch (code) {
     case EvMouseDown:
-      if (pointer && pointer->button == 0) data->dragging = 1;
+      if (pointer && pointer->button == 0) data->drag.Begin(*pointer);
       return 1;
     case EvMouseUp:
-    case EvFocusLost: data->dragging = 0; return 1;
+    case EvFocusLost: data->drag.End(); return 1;
     case EvFocusGained: return 1;
     case EvMouseMove:
-      if (data->dragging && pointer) Drag(data, pointer);
+      if (data->drag.active && pointer) Drag(data, pointer);
       return 0;
     default: return 0;
   }
@@ -171,15 +171,13 @@ NvxFlag SetValue(GuiObject* range, int32_t value) { return Set(range, &RangeData
 NvxFlag SetMin(GuiObject* range, int32_t a) { return Set(range, &RangeData::a, a); }
 NvxFlag SetMax(GuiObject* range, int32_t b) { return Set(range, &RangeData::b, b); }
 
-const GuiClass rangeClass = {
+const GuiClass rangeClass = MakeClass({
     .Query = QueryTypeAndRedraw<RangeData, GUI_RANGE>,
-    .GetMargins = NoMargins,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
     .GetClassI = GetClassI,
-};
+});
 
 }  // namespace
 

@@ -9,15 +9,11 @@
 namespace nvx::kvwindows {
 namespace {
 
-constexpr int32_t kIdle = 0;
-constexpr int32_t kDragging = 5;
-
 struct WindowData {
   GuiObject* owner;
   int16_t redrawMark;
-  int32_t dragState;
+  PointerDrag drag;  // grabbed at the window's top-left on the screen
   int32_t style;
-  float grabX, grabY;  // pointer relative to the window's top-left when the drag began
   int32_t cursor;
   int16_t background;
   GuiMargins margins;  // the frame's corner sprites, read at creation
@@ -51,10 +47,8 @@ void Create(void* classData, GuiObject* object, const void* parameters) {
   *w = WindowData{
       .owner = object,
       .redrawMark = 1,
-      .dragState = kIdle,
+      .drag = {},
       .style = params ? params->style : 0,
-      .grabX = 0,
-      .grabY = 0,
       .cursor = 0,
       .background = params ? params->background : int16_t{0},
       .margins = {leftTop.width, leftTop.height, rightBottom.width, rightBottom.height},
@@ -75,14 +69,7 @@ void Draw(const DrawInfo* info, void* classData) {
 void StartDrag(WindowData* w, const PointerEvent& pointer) {
   GuiRect screen{};
   gui->GetScreenRect(w->owner, &screen);
-  w->grabX = pointer.x - screen.x1;
-  w->grabY = pointer.y - screen.y1;
-  w->dragState = kDragging;
-}
-
-void StopDrag(WindowData* w) {
-  w->dragState = kIdle;
-  w->grabX = w->grabY = 0;
+  w->drag.Begin(pointer, screen.x1, screen.y1);
 }
 
 // The pointer is on the screen; the window's position is relative to its
@@ -90,8 +77,8 @@ void StopDrag(WindowData* w) {
 void FollowPointer(WindowData* w, const PointerEvent& pointer) {
   GuiRect origin{};
   if (GuiObject* parent = gui->GetParent(w->owner)) gui->GetClientScreenRect(parent, &origin);
-  gui->SetX(w->owner, pointer.x - w->grabX - origin.x1);
-  gui->SetY(w->owner, pointer.y - w->grabY - origin.y1);
+  gui->SetX(w->owner, w->drag.X(pointer) - origin.x1);
+  gui->SetY(w->owner, w->drag.Y(pointer) - origin.y1);
 }
 
 void BringAncestorsToFront(GuiObject* object) {
@@ -110,30 +97,26 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
       if (w->style & kWindowDraggable) StartDrag(w, *pointer);
       return 1;
     case EvMouseMove:
-      if (w->dragState == kDragging) FollowPointer(w, *pointer);
+      if (w->drag.active) FollowPointer(w, *pointer);
       return 1;
     case EvMouseUp:
-      if (pointer->button == 0) StopDrag(w);
+      if (pointer->button == 0) w->drag.End();
       return 1;
     case EvFocusGained: BringAncestorsToFront(w->owner); return 1;
-    case EvFocusLost: StopDrag(w); return 1;
+    case EvFocusLost: w->drag.End(); return 1;
     case EvMouseLeave:
     case EvFlagsChanged: return 1;
     default: return 0;
   }
 }
 
-void* GetClassI(void*) { return nullptr; }
-
-const GuiClass windowClass = {
+const GuiClass windowClass = MakeClass({
     .Query = Query,
-    .GetMargins = GetMargins,
     .Create = Create,
-    .Destroy = FreeClassData,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
-    .GetClassI = GetClassI,
-};
+    .GetMargins = GetMargins,
+});
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // The look of the GUI: the scheme files of the data folder and the one
 // loaded scheme (sprites, cursors, font, background, colours, predefined
 // buttons). Widgets and the frame drawing read the loaded scheme.
+#include "formats/scheme/SchemeSprites.h"
 #include "shared/EngineTypes.h"
 #include "shared/Types.h"
 
@@ -63,10 +64,10 @@ enum SchemeSprite : int {
   SLIDER_VER,
   kSchemeSpriteCount
 };
-static_assert(kSchemeSpriteCount == 48);
+static_assert(kSchemeSpriteCount == scheme::kSpriteCount);
 
 // The sprite names, by index.
-extern const char* const kSchemeSpriteNames[kSchemeSpriteCount];
+inline constexpr const auto& kSchemeSpriteNames = scheme::kSpriteNames;
 
 constexpr int kSchemeCursorCount = 16;
 constexpr int kCursorFrameCount = 16;

@@ -2,20 +2,11 @@
 
 #include <cstdio>
 
+#include "formats/scheme/SchemeSprites.h"
+
 namespace nvx::demo {
 namespace {
 
-constexpr const char* kSpriteNames[48] = {
-    "ARROW_DOWN_UP",      "ARROW_DOWN_OVER",      "ARROW_DOWN_DOWN",    "ARROW_UP_UP",        "ARROW_UP_OVER",
-    "ARROW_UP_DOWN",      "ARROW_LEFT_UP",        "ARROW_LEFT_OVER",    "ARROW_LEFT_DOWN",    "ARROW_RIGHT_UP",
-    "ARROW_RIGHT_OVER",   "ARROW_RIGHT_DOWN",     "CHECKBOX_CHECKED",   "CHECKBOX_UNCHECKED", "SCROLLBARHOR_START",
-    "SCROLLBARHOR_MID",   "SCROLLBARHOR_END",     "SCROLLBARVER_START", "SCROLLBARVER_MID",   "SCROLLBARVER_END",
-    "SLIDERHOR_UP_START", "SLIDERHOR_UP_MID",     "SLIDERHOR_UP_END",   "SLIDERVER_UP_START", "SLIDERVER_UP_MID",
-    "SLIDERVER_UP_END",   "SLIDERHOR_DOWN_START", "SLIDERHOR_DOWN_MID", "SLIDERHOR_DOWN_END", "SLIDERVER_DOWN_START",
-    "SLIDERVER_DOWN_MID", "SLIDERVER_DOWN_END",   "BUTTON_UP_START",    "BUTTON_UP_MID",      "BUTTON_UP_END",
-    "BUTTON_DOWN_START",  "BUTTON_DOWN_MID",      "BUTTON_DOWN_END",    "FRAME_LEFT_TOP",     "FRAME_TOP",
-    "FRAME_RIGHT_TOP",    "FRAME_RIGHT",          "FRAME_RIGHT_BOTTOM", "FRAME_BOTTOM",       "FRAME_LEFT_BOTTOM",
-    "FRAME_LEFT",         "SLIDER_HOR",           "SLIDER_VER"};
 constexpr const char* kButtons[] = {"OK", "CANCEL", "RETRY", "YES", "NO", "DONE"};
 constexpr const char* kStates[] = {"_UP", "_OVER", "_DOWN"};
 enum Frame { kLeftTop = 38, kTop, kRightTop, kRight, kRightBottom, kBottom, kLeftBottom, kLeft };
@@ -58,7 +49,7 @@ bool LoadDemoResources(IEngine* engine, DemoResources& out, std::string* error) 
   out.font = engine->LoadFont("Classic");
   const EngineHandle archive = engine->OpenSpriteArchive("Classic");
   bool all = out.background >= 0 && out.font >= 0 && archive != kNoSpriteArchive;
-  for (const char* name : kSpriteNames) out.sprites.push_back(archive ? engine->LoadSprite(archive, name) : -1);
+  for (const char* name : scheme::kSpriteNames) out.sprites.push_back(archive ? engine->LoadSprite(archive, name) : -1);
   for (const char* button : kButtons)
     for (const char* state : kStates)
       out.buttons.push_back(archive ? engine->LoadSprite(archive, (std::string("BTN_") + button + state).c_str()) : -1);

@@ -8,7 +8,9 @@
 // (platform/input/RawInput.h), any letter case.
 // With them goes a wait for windows that draw themselves all the time:
 //   wait-frames TITLE COUNT [MS]  waits (default 5000 ms) until the window
-//   has shown COUNT more frames than when the step began.
+//   has shown COUNT more frames than when the step began. Each frame the
+//   window presents counts, also one presented unchanged: the engine's
+//   window counts every EndFrame, at rest too.
 #include <string>
 #include <vector>
 

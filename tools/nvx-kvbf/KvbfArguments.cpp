@@ -1,6 +1,6 @@
 #include "tools/nvx-kvbf/KvbfArguments.h"
 
-#include "tools/nvx-kvpic/ToolSession.h"
+#include "tools/common/ToolSession.h"
 
 namespace nvx::tools {
 

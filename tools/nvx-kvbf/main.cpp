@@ -7,7 +7,7 @@
 #include "formats/kvbf/KvbfWriter.h"
 #include "platform/canvas/Bitmap.h"
 #include "tools/nvx-kvbf/KvbfArguments.h"
-#include "tools/nvx-kvpic/ToolSession.h"
+#include "tools/common/ToolSession.h"
 
 namespace {
 

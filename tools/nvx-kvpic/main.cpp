@@ -8,7 +8,7 @@
 #include "formats/kvpic/MipmapBuilder.h"
 #include "platform/canvas/Bitmap.h"
 #include "tools/nvx-kvpic/KvpicArguments.h"
-#include "tools/nvx-kvpic/ToolSession.h"
+#include "tools/common/ToolSession.h"
 
 namespace {
 

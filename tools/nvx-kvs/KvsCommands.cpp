@@ -5,7 +5,7 @@
 #include "formats/kvs/KvsReader.h"
 #include "formats/kvs/KvsWriter.h"
 #include "formats/kvs/SpriteList.h"
-#include "tools/nvx-kvpic/ToolSession.h"
+#include "tools/common/ToolSession.h"
 
 namespace nvx::tools {
 

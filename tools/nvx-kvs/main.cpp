@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/nvx-kvpic/ToolSession.h"
+#include "tools/common/ToolSession.h"
 #include "tools/nvx-kvs/KvsCommands.h"
 
 int main(int argc, char** argv) {

@@ -60,6 +60,27 @@ void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count) {
   for (; i < count; ++i) dst[i] = src[i] & 0xFFFFFF;
 }
 
+void FillRowOver(uint32_t* dst, int count, uint32_t rgb, uint32_t alpha) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (alpha > 0 && alpha < 255) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i a = _mm_set1_epi16(int16_t(alpha));
+    const __m128i na = _mm_set1_epi16(int16_t(255 - alpha));
+    // The colour's share is the same for every pixel.
+    const __m128i colour = MulDiv255x8(_mm_unpacklo_epi8(_mm_set1_epi32(int(rgb & 0xFFFFFF)), zero), a);
+    for (; i + 4 <= count; i += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      const __m128i low = _mm_add_epi16(colour, MulDiv255x8(_mm_unpacklo_epi8(d, zero), na));
+      const __m128i high = _mm_add_epi16(colour, MulDiv255x8(_mm_unpackhi_epi8(d, zero), na));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(low, high), mask));
+    }
+  }
+#endif
+  for (; i < count; ++i) dst[i] = BlendPixel(dst[i], rgb, alpha);
+}
+
 // TintPixel is MulDiv255 of each channel with the tint's (white letters
 // included: MulDiv255(255, x) is x), and a clear texel blends to nothing.
 void TintRowOver(uint32_t* dst, const uint32_t* src, int count, uint32_t tint) {

@@ -70,7 +70,7 @@ void Frame::BlendRow(uint32_t* row, int x1, int x2, uint32_t rgb, uint32_t alpha
     std::fill(row + x1, row + x2 + 1, rgb);
     return;
   }
-  for (int x = x1; x <= x2; ++x) row[x] = BlendPixel(row[x], rgb, alpha);
+  FillRowOver(row + x1, x2 - x1 + 1, rgb, alpha);
 }
 
 void Frame::Fill(const PixelRect& area, uint32_t rgb, uint32_t alpha) {

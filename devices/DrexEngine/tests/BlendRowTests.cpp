@@ -67,6 +67,22 @@ TEST(BlendRows, TintRowOverEqualsTintThenBlendForEveryAlpha) {
   }
 }
 
+TEST(BlendRows, FillRowOverEqualsBlendPixelForEveryAlpha) {
+  std::mt19937 random(5);
+  std::vector<uint32_t> dst;
+  for (int i = 0; i < 67; ++i) dst.push_back(random() & 0xFFFFFF);
+  dst.push_back(0);
+  dst.push_back(0xFFFFFF);
+  for (uint32_t rgb : {0x000000u, 0xFFFFFFu, 0x3F80C1u, 0x010203u})
+    for (uint32_t a = 0; a < 256; ++a) {
+      std::vector<uint32_t> blended = dst;
+      FillRowOver(blended.data(), int(blended.size()) - 1, rgb, a);
+      for (size_t i = 0; i < blended.size(); ++i)
+        ASSERT_EQ(blended[i], i + 1 < blended.size() ? BlendPixel(dst[i], rgb, a) : dst[i])
+            << "pixel " << i << " alpha " << a << " colour " << std::hex << rgb;
+    }
+}
+
 TEST(BlendRows, CopyRowOpaqueDropsTheAlphaByte) {
   const std::vector<uint32_t> src = {0xFF123456, 0x00ABCDEF, 0x80FFFFFF, 0x01000000, 0x7F010203};
   std::vector<uint32_t> dst(src.size() + 1, 0xDEADBEEF);

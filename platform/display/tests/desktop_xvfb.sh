@@ -44,6 +44,30 @@ window() {
   done
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Waits until the manager (if one runs) names the window as the active one.
+active() {
+  [ "$manager" = openbox ] || return 0
+  id=$(printf '0x%x' $(($1)))
+  for i in $(seq 1 200); do
+    xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q "$id\b" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits until a window is no longer shown and, under a manager, no longer
+# managed (its frame is gone too): a click meant for the window below would
+# otherwise still land on it.
+gone() {
+  id=$(printf '0x%x' $(($1)))
+  for i in $(seq 1 200); do
+    shown=$(xwininfo -id "$1" 2>/dev/null | grep -c IsViewable)
+    managed=0
+    [ "$manager" = openbox ] && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$id\b" && managed=1
+    [ "$shown" = 0 ] && [ "$managed" = 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Waits until a new window is where it stays: framed by the manager (if
 # one runs) and at the same place twice in a row.
 settled() {
@@ -103,6 +127,11 @@ else
   eval "$(xdotool getwindowgeometry --shell "$box")"
   click "$box" $((WIDTH / 2)) $((HEIGHT - 22))
   said "^message box answered OK" "$out" || fail "the message box was not answered"
+  # The box lies over the combo box, which is clicked next.
+  gone "$box" || fail "the answered message box stayed on the screen"
+  # The manager gives the gallery the keyboard back and raises it: a list
+  # dropped down before that would be covered by it.
+  active "$win" || fail "the gallery did not get the keyboard back"
 fi
 # The combo box (Blue, Green, Red; Blue chosen): a click on the third item
 # of its list, then Down and Enter in the open list.

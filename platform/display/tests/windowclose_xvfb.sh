@@ -26,8 +26,11 @@ export NVX_DISPLAY=sdl NVX_AUDIO=none XDG_RUNTIME_DIR="$work/runtime"
   engine=$(timeout 30 xdotool search --sync --onlyvisible --name '^Drex-Engine$' | head -n 1)
   console=$(timeout 30 xdotool search --sync --onlyvisible --name '^NVX-Console$' | head -n 1)
   [ -n "$engine" ] && xdotool windowclose "$engine"
-  # The engine's window went first; the kernel must still be up for the console's.
-  sleep 1
+  # The engine's window goes first; the kernel must still be up for the console's.
+  for i in $(seq 1 300); do
+    xdotool search --onlyvisible --name '^Drex-Engine$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
   [ -n "$console" ] && xdotool windowclose "$console"
   # Standard input stays open until the kernel has shut down (or gives up).
   for i in $(seq 1 300); do

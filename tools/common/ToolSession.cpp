@@ -1,4 +1,4 @@
-#include "tools/nvx-kvpic/ToolSession.h"
+#include "tools/common/ToolSession.h"
 
 #include <cerrno>
 #include <cstdio>
