@@ -25,10 +25,22 @@ xvfb_tree() {
 }
 
 # xvfb_helpers WORK writes WORK/helpers.sh, which the script run inside the
-# X server sources once it has started its program as $pid.
+# X server sources; the script sets $work to WORK first.
 xvfb_helpers() {
   cat > "$1/helpers.sh" <<'HELPERS'
-# fail MESSAGE ends the run and the program.
+# start_nvx PROGRAM starts the tree's nvx with PROGRAM, the SDL display and
+# no sound as $pid, driven by the automation script $work/script.txt where
+# there is one.
+start_nvx() {
+  if [ -f "$work/script.txt" ]; then
+    XDG_RUNTIME_DIR="$work/run" NVX_DISPLAY=sdl NVX_AUDIO=none NVX_AUTOMATION="$work/script.txt" \
+      NVX_AUTOMATION_LOG="$work/log.txt" "$work/tree/nvx" "$1" > "$work/stdout" 2> "$work/stderr" &
+  else
+    XDG_RUNTIME_DIR="$work/run" NVX_DISPLAY=sdl NVX_AUDIO=none "$work/tree/nvx" "$1" > "$work/stdout" 2> "$work/stderr" &
+  fi
+  pid=$!
+}
+# fail MESSAGE ends the run and the program started as $pid.
 fail() {
   echo "$1" >&2
   kill -CONT "$pid" 2>/dev/null

@@ -27,9 +27,7 @@ cat > "$work/inside.sh" <<'INSIDE'
 # Inside the virtual X server: $1 work folder.
 work="$1"
 . "$work/helpers.sh"
-XDG_RUNTIME_DIR="$work/run" NVX_DISPLAY=sdl NVX_AUTOMATION="$work/script.txt" NVX_AUTOMATION_LOG="$work/log.txt" \
-  "$work/tree/nvx" ArcBrowser > "$work/stdout" 2> "$work/stderr" &
-pid=$!
+start_nvx ArcBrowser
 win=$(x_window "ArcBrowser 1.0") || fail "the ArcBrowser window did not appear"
 # Waits until the automation log holds a line with the text.
 logged() {

@@ -16,8 +16,7 @@ cat > "$work/inside.sh" <<'INSIDE'
 work="$1"
 . "$work/helpers.sh"
 engineIni="$work/tree/System/Config/DrexEngine.ini"
-XDG_RUNTIME_DIR="$work/run" NVX_DISPLAY=sdl NVX_AUDIO=none "$work/tree/nvx" Setup > "$work/stdout" 2> "$work/stderr" &
-pid=$!
+start_nvx Setup
 win=$(x_window Drex-Engine) || fail "the Drex-Engine window did not appear"
 # The second group button of the left column: "Graphic"; its first
 # component, the engine, shows its page.

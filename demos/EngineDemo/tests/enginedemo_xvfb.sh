@@ -14,9 +14,7 @@ cat > "$work/inside.sh" <<'INSIDE'
 # Inside the virtual X server: $1 work folder.
 work="$1"
 . "$work/helpers.sh"
-XDG_RUNTIME_DIR="$work/run" NVX_DISPLAY=sdl NVX_AUDIO=none NVX_AUTOMATION="$work/script.txt" \
-  NVX_AUTOMATION_LOG="$work/log.txt" "$work/tree/nvx" EngineDemo > "$work/stdout" 2> "$work/stderr" &
-pid=$!
+start_nvx EngineDemo
 win=$(x_window Drex-Engine) || fail "the Drex-Engine window did not appear"
 for i in $(seq 1 300); do
   grep -qF "step 2: wait-frames" "$work/log.txt" 2>/dev/null && break

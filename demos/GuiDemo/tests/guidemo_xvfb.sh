@@ -17,9 +17,7 @@ cat > "$work/inside.sh" <<'INSIDE'
 # Inside the virtual X server: $1 work folder.
 work="$1"
 . "$work/helpers.sh"
-XDG_RUNTIME_DIR="$work/run" NVX_DISPLAY=sdl NVX_AUDIO=none NVX_AUTOMATION="$work/script.txt" \
-  NVX_AUTOMATION_LOG="$work/log.txt" "$work/tree/nvx" GuiDemo > "$work/stdout" 2> "$work/stderr" &
-pid=$!
+start_nvx GuiDemo
 # Waits until the demo has printed lines starting with $1 at least $2 times.
 wait_for() {
   for i in $(seq 1 300); do
