@@ -186,91 +186,64 @@ bool WadArchive::ReadHead() {
 // Both walks stop where the chain comes back to a record it has read, or at
 // a record that cannot be read whole; each distinct record lies in the file,
 // so a walk ends after at most as many records as the file can hold.
-bool WadArchive::WalkFat(RecordWindow& window) {
-  CycleDetector cycle(info.firstFat);
-  for (uint32_t offset = info.firstFat; offset != 0;) {
-    uint8_t bytes[kFatEntrySize];
-    RecordWindow::Result read = window.ReadAt(offset, bytes, kFatEntrySize);
+template <typename Entry, uint32_t kSize, typename Table, typename Decode>
+bool WadArchive::WalkChain(RecordWindow& window, uint32_t first, Table& table, ChainBreak& stop,
+                           const char* operation, uint32_t Entry::*at, uint32_t Entry::*next, Decode decode) {
+  CycleDetector cycle(first);
+  for (uint32_t offset = first; offset != 0;) {
+    uint8_t bytes[kSize];
+    RecordWindow::Result read = window.ReadAt(offset, bytes, kSize);
     if (read == RecordWindow::Result::Unreachable) {
       SayIncomplete();
       return false;
     }
     if (read == RecordWindow::Result::Short) {
-      SayReadFailure("reading FAT entry");
-      fat.damaged = true;
-      fatBreak = {true, false, offset};
+      SayReadFailure(operation);
+      table.damaged = true;
+      stop = {true, false, offset};
       break;
     }
-    auto* entry = static_cast<FatEntry*>(kernel->Alloc(static_cast<int>(sizeof(FatEntry))));
+    auto* entry = static_cast<Entry*>(kernel->Alloc(static_cast<int>(sizeof(Entry))));
     if (!entry) {
       Say("Out of memory!\n");
       return false;
     }
     std::memset(entry, 0, sizeof *entry);
-    DecodeFat(bytes, *entry);
-    entry->entryOffset = offset;
-    entry->inFile = true;
-    std::memcpy(entry->fileBytes, bytes, kFatEntrySize);
-    fat.Append(entry);
-    offset = entry->nextFat;
+    decode(bytes, *entry);
+    entry->*at = offset;
+    table.Append(entry);
+    offset = entry->*next;
     if (offset != 0 && cycle.Repeats(offset)) {
-      int keep = DistinctPrefix<FatEntry>(fat.List(), offset, cycle.Length(),
-                                          [](const FatEntry* e) { return e->entryOffset; });
-      while (fat.Count() > keep) {
-        FatEntry* extra = fat.Last();
-        fat.Remove(extra);
+      int keep = DistinctPrefix<Entry>(table.List(), offset, cycle.Length(), [at](const Entry* e) { return e->*at; });
+      while (table.Count() > keep) {
+        Entry* extra = table.Last();
+        table.Remove(extra);
         kernel->Free(extra);
       }
-      SayReadFailure("reading FAT entry");
-      fat.damaged = true;
-      // Where the last distinct entry points back into the chain.
-      fatBreak = {true, true, fat.Last() ? fat.Last()->nextFat : offset};
+      SayReadFailure(operation);
+      table.damaged = true;
+      // Where the last distinct record points back into the chain.
+      stop = {true, true, table.Last() ? table.Last()->*next : offset};
       break;
     }
   }
   return true;
 }
 
+bool WadArchive::WalkFat(RecordWindow& window) {
+  return WalkChain<FatEntry, kFatEntrySize>(window, info.firstFat, fat, fatBreak, "reading FAT entry",
+                                            &FatEntry::entryOffset, &FatEntry::nextFat,
+                                            [](const uint8_t* bytes, FatEntry& entry) {
+                                              DecodeFat(bytes, entry);
+                                              entry.inFile = true;
+                                              std::memcpy(entry.fileBytes, bytes, kFatEntrySize);
+                                            });
+}
+
 bool WadArchive::WalkFree(RecordWindow& window) {
-  CycleDetector cycle(info.firstFree);
-  for (uint32_t offset = info.firstFree; offset != 0;) {
-    uint8_t bytes[kFreeEntrySize];
-    RecordWindow::Result read = window.ReadAt(offset, bytes, kFreeEntrySize);
-    if (read == RecordWindow::Result::Unreachable) {
-      SayIncomplete();
-      return false;
-    }
-    if (read == RecordWindow::Result::Short) {
-      SayReadFailure("reading free-space-entry");
-      freeSpace.damaged = true;
-      freeBreak = {true, false, offset};
-      break;
-    }
-    auto* entry = static_cast<FreeSpaceEntry*>(kernel->Alloc(static_cast<int>(sizeof(FreeSpaceEntry))));
-    if (!entry) {
-      Say("Out of memory!\n");
-      return false;
-    }
-    std::memset(entry, 0, sizeof *entry);
-    DecodeFree(bytes, *entry);
-    entry->recordOffset = offset;
-    freeSpace.Append(entry);
-    offset = entry->nextFree;
-    if (offset != 0 && cycle.Repeats(offset)) {
-      int keep = DistinctPrefix<FreeSpaceEntry>(freeSpace.List(), offset, cycle.Length(),
-                                                [](const FreeSpaceEntry* e) { return e->recordOffset; });
-      while (freeSpace.Count() > keep) {
-        FreeSpaceEntry* extra = freeSpace.Last();
-        freeSpace.Remove(extra);
-        kernel->Free(extra);
-      }
-      SayReadFailure("reading free-space-entry");
-      freeSpace.damaged = true;
-      freeBreak = {true, true, freeSpace.Last() ? freeSpace.Last()->nextFree : offset};
-      break;
-    }
-  }
-  return true;
+  return WalkChain<FreeSpaceEntry, kFreeEntrySize>(window, info.firstFree, freeSpace, freeBreak,
+                                                   "reading free-space-entry", &FreeSpaceEntry::recordOffset,
+                                                   &FreeSpaceEntry::nextFree, DecodeFree);
 }
 
 bool WadArchive::Fail() {

@@ -115,6 +115,11 @@ class WadArchive {
   bool ReadHead();
   bool WalkFat(RecordWindow& window);
   bool WalkFree(RecordWindow& window);
+  // One chain of records from first into table; decode fills a record from
+  // its bytes, at and next name its own offset and the next one.
+  template <typename Entry, uint32_t kSize, typename Table, typename Decode>
+  bool WalkChain(RecordWindow& window, uint32_t first, Table& table, ChainBreak& stop, const char* operation,
+                 uint32_t Entry::*at, uint32_t Entry::*next, Decode decode);
   bool RawSeek(uint64_t position);
   bool Fail();  // Closes the file and drops what was read; gives false.
   void SayIncomplete() const;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ArcBrowser/logic/ArchiveSession.h"
+#include "bench/support/Timing.h"
 #include "nvx/core/KernelServices.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowSystem.h"
@@ -24,7 +25,6 @@
 namespace {
 
 namespace fsys = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using nvx::arcbrowser::ArchiveSession;
 
 class SilentReporter : public nvx::arcbrowser::SessionReporter {
@@ -34,23 +34,9 @@ class SilentReporter : public nvx::arcbrowser::SessionReporter {
 
 void Quiet(const char*) {}
 
-double Seconds(const std::function<void()>& work) {
-  Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-void Shell(const std::string& command) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "arcbrowser_bench: '%s' failed\n", command.c_str());
-    std::exit(1);
-  }
-}
+using nvx::bench::Median;
+using nvx::bench::Seconds;
+using nvx::bench::Shell;
 
 // The browser's contents list: a sorted list box, filled while hidden.
 void FillList(nvx::platform::WindowHandle list, const std::vector<std::string>& names) {

@@ -20,30 +20,16 @@
 #include <vector>
 
 #include "WadVault/engine/WadEngine.h"
+#include "bench/support/Timing.h"
 #include "nvx/core/KernelServices.h"
 
 namespace {
 
 namespace fsys = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-double Seconds(const std::function<void()>& work) {
-  Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-void Shell(const std::string& command) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "wad_bench: '%s' failed\n", command.c_str());
-    std::exit(1);
-  }
-}
+using nvx::bench::Median;
+using nvx::bench::Seconds;
+using nvx::bench::Shell;
 
 void ManySmallFiles(const std::string& scratch) {
   std::string files = scratch + "/files";

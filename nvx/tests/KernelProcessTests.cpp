@@ -768,6 +768,15 @@ std::unique_ptr<KernelProcess> StartScripted(const TestTree& tree, const std::st
                                                                   "NVX_AUTOMATION_LOG=" + tree.Path("automation.log")});
 }
 
+// Expects the kernel to end with 0, its output holding the pieces in order.
+void ExpectExitZeroWith(KernelProcess& kernel, const TestTree& tree, const std::vector<std::string>& pieces) {
+  EXPECT_EQ(kernel.WaitExit(), 0) << kernel.Output() << tree.Read("automation.log");
+  std::string missing;
+  EXPECT_TRUE(InOrder(kernel.Output(), pieces, &missing))
+      << missing << "\n"
+      << kernel.Output() << tree.Read("automation.log");
+}
+
 TEST_F(KernelProcessTest, ProgramHandlerButtonsStartProgramsAndShutDown) {
   auto kernel = StartScripted(tree,
                               "wait-window \"NVX Program Handler\"\n"
@@ -775,14 +784,9 @@ TEST_F(KernelProcessTest, ProgramHandlerButtonsStartProgramsAndShutDown) {
                               "wait-window \"NVX-Console\"\n"
                               "sleep 100\n"
                               "click \"NVX Program Handler\" \"Shutdown\"\n");
-  EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output() << tree.Read("automation.log");
-  std::string missing;
-  EXPECT_TRUE(InOrder(kernel->Output(),
-                      {"<kernel> Program started: Slow2", "Slow2: running\n", "<kernel> Termination signal sent",
-                       "Slow2: closed\n", "<kernel> Level-0-Devices unloaded!\n"},
-                      &missing))
-      << missing << "\n"
-      << kernel->Output() << tree.Read("automation.log");
+  ExpectExitZeroWith(*kernel, tree,
+                     {"<kernel> Program started: Slow2", "Slow2: running\n", "<kernel> Termination signal sent",
+                      "Slow2: closed\n", "<kernel> Level-0-Devices unloaded!\n"});
 }
 
 TEST_F(KernelProcessTest, ClosingTheConsoleShutsDownAfterThePrograms) {
@@ -791,14 +795,9 @@ TEST_F(KernelProcessTest, ClosingTheConsoleShutsDownAfterThePrograms) {
                               "click \"NVX Program Handler\" \"Slow3\"\n"
                               "sleep 100\n"
                               "close \"NVX-Console\"\n");
-  EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output() << tree.Read("automation.log");
-  std::string missing;
-  EXPECT_TRUE(InOrder(kernel->Output(),
-                      {"Slow3: running\n", "<console> ALT+F4 pressed\n", "<kernel> Termination signal sent",
-                       "Slow3: closed\n", "<kernel> Level-4-Devices unloaded!\n"},
-                      &missing))
-      << missing << "\n"
-      << kernel->Output();
+  ExpectExitZeroWith(*kernel, tree,
+                     {"Slow3: running\n", "<console> ALT+F4 pressed\n", "<kernel> Termination signal sent",
+                      "Slow3: closed\n", "<kernel> Level-4-Devices unloaded!\n"});
 }
 
 TEST_F(KernelProcessTest, CommandsTypedIntoTheConsoleEntry) {

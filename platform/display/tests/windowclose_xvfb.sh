@@ -7,12 +7,8 @@
 # Usage: windowclose_xvfb.sh ROOT WORKDIR   (ROOT: the built tree with nvx)
 root="$1"
 work="$2"
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../../../testing/xvfb_tree.sh"
+xvfb_need xvfb-run xdotool
 rm -rf "$work"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
