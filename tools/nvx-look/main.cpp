@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 2;
   }
+  // A mistyped option would otherwise become a root folder of that name.
+  if (argv[1][0] == '-') {
+    std::fprintf(stderr, "nvx-look: unknown option '%s' (see --help)\n", argv[1]);
+    return 2;
+  }
   const std::string root = argv[1];
   nvx::core::InitKernelTable(root.c_str(), (root + "/System/Config").c_str());
   // The file system starts before Print is set, so its start line is not shown.

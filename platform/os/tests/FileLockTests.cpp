@@ -41,15 +41,26 @@ TEST(OsFileLock, OneHolderAtATimeUntilItReleasesOrEnds) {
   EXPECT_EQ(TryFromAnotherProcess(path), FileLock::Result::Taken) << "released";
   EXPECT_EQ(stat(path.c_str(), &info), 0) << "the file stays";
 
-  // A holder that ends, however, leaves the lock to the next one.
+  // A holder that ends, however, leaves the lock to the next one. The holder
+  // says through a pipe when it has the lock: a probe taking the lock at the
+  // same moment would make the holder's own try fail.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   pid_t holder = fork();
   if (holder == 0) {
+    close(ready[0]);
     FileLock held;
-    if (held.TryTake(path) != FileLock::Result::Taken) _exit(1);
+    const char taken = held.TryTake(path) == FileLock::Result::Taken ? 'y' : 'n';
+    if (write(ready[1], &taken, 1) != 1) _exit(1);
     pause();
     _exit(0);
   }
-  while (TryFromAnotherProcess(path) != FileLock::Result::Busy) usleep(1000);
+  close(ready[1]);
+  char taken = 0;
+  ASSERT_EQ(read(ready[0], &taken, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(taken, 'y') << "the holder took the free lock";
+  EXPECT_EQ(TryFromAnotherProcess(path), FileLock::Result::Busy) << "held by the other process";
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
   EXPECT_EQ(lock.TryTake(path), FileLock::Result::Taken);
