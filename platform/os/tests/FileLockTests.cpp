@@ -41,15 +41,26 @@ TEST(OsFileLock, OneHolderAtATimeUntilItReleasesOrEnds) {
   EXPECT_EQ(TryFromAnotherProcess(path), FileLock::Result::Taken) << "released";
   EXPECT_EQ(stat(path.c_str(), &info), 0) << "the file stays";
 
-  // A holder that ends, however, leaves the lock to the next one.
+  // A holder that ends, however, leaves the lock to the next one. It says
+  // when it holds the lock: probes taking it meanwhile would make it fail.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   pid_t holder = fork();
   if (holder == 0) {
+    close(ready[0]);
     FileLock held;
     if (held.TryTake(path) != FileLock::Result::Taken) _exit(1);
+    if (write(ready[1], "1", 1) != 1) _exit(1);
     pause();
     _exit(0);
   }
-  while (TryFromAnotherProcess(path) != FileLock::Result::Busy) usleep(1000);
+  close(ready[1]);
+  char byte = 0;
+  const bool holds = read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+  if (!holds) waitpid(holder, nullptr, 0);
+  ASSERT_TRUE(holds) << "the holder could not take the lock";
+  EXPECT_EQ(TryFromAnotherProcess(path), FileLock::Result::Busy);
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
   EXPECT_EQ(lock.TryTake(path), FileLock::Result::Taken);
