@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "devices/Sound/WavDecoder.h"
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 #include "shared/ISound.h"
 
 namespace nvx::sound {
