@@ -126,6 +126,11 @@ NVX_EXPORT void DLLClose() {
 NVX_EXPORT IComponent* GetInterface() { return nvx::devices::AsComponent(&gComponent); }
 
 NVX_EXPORT NvxFlag Init() {
+  for (size_t at = 0, end; at < gSettings.warnings.size(); at = end + 1) {
+    end = gSettings.warnings.find('\n', at);
+    gKernel->Print(gSettings.warnings.substr(at, end - at + 1).c_str());
+  }
+  gSettings.warnings.clear();
   gEngine = std::make_unique<Engine>(gKernel, gSettings);
   gEngine->OnCloseRequest(EndScreenProgram);
   if (gEngine->Start(gSelf)) return 1;

@@ -537,6 +537,24 @@ TEST_F(KernelProcessTest, ProgramsIniThatIsNotTextIsLeftAlone) {
   }
 }
 
+// A Programs.ini with old Macintosh line ends (a CR alone) is text: its
+// entries start, and whatever is written back ends its lines with CR too.
+TEST_F(KernelProcessTest, ProgramsIniWithCrLineEndsIsText) {
+  std::string mac;
+  for (char c : std::string(kProgramsIni))
+    if (c != '\n') mac += c;
+  tree.Write("System/Config/Programs.ini", mac);
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Slow1", "Slow1: running\n");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  kernel->JoinReaders();
+  EXPECT_EQ(kernel->Output().find("is not a text file"), std::string::npos) << kernel->Output();
+  const std::string after = tree.Read("System/Config/Programs.ini");
+  EXPECT_EQ(after.rfind(mac.substr(0, mac.find("[General]")), 0), 0u) << "foreign lines as they were";
+  EXPECT_EQ(after.find('\n'), std::string::npos) << after;
+}
+
 TEST_F(KernelProcessTest, MissingNvxIniFailsWithItsOwnMessage) {
   tree.Remove("NVX.ini");
   std::string output;

@@ -78,6 +78,7 @@ class EngineWindow {
   bool hasLast_ = false;
   platform::Point last_;
   bool settled_ = false;          // window thread only
+  int settleTicks_ = 0;           // window thread only
   std::function<void()> closeRequest_;  // set before Open
   std::atomic<bool> closeAsked_{false};
 };
