@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 #include "platform/canvas/Bitmap.h"
 #include "shared/IEngine.h"
 #include "shared/gui/IGui.h"

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "bench/support/ProgramIdle.h"
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 #include "platform/input/RawInput.h"
 #include "shared/IController.h"
 #include "shared/IEngine.h"

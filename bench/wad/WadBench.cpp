@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "WadVault/engine/WadEngine.h"
 #include "bench/support/Timing.h"
+#include "formats/wad/WadEngine.h"
 #include "nvx/core/KernelServices.h"
 
 namespace {

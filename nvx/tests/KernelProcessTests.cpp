@@ -172,6 +172,22 @@ TEST_F(KernelProcessTest, SecondStartForwardsItsArgument) {
   EXPECT_EQ(RunKernel(tree, {"\"My Slow\""}), 0);
   EXPECT_TRUE(kernel->WaitForOutput("Slow1: running\n", 5000, kernel->Output().find("Slow1: closed")));
 
+  // Entries the kernel offers but cannot start: one already running, a
+  // module without the entry points, one whose Init fails, one that is no
+  // module. The kernel has tried each when this start ends.
+  Command(*kernel, "RUN Waiter", "Waiter: running\n");
+  for (const char* name : {"Waiter", "NoRun", "InitFails", "Garbage"}) {
+    std::string errors;
+    size_t from = kernel->Output().size();
+    EXPECT_EQ(RunKernel(tree, {name}, &second, &errors), 1) << name;
+    EXPECT_EQ(second, "");
+    EXPECT_EQ(errors, "<kernel> The running kernel in " + tree.Root() + " could not start '" + name +
+                          "' (its console says why); nothing was started.\n");
+    EXPECT_TRUE(kernel->WaitForOutput(std::string("<kernel> Command '") + name + "' received, but cannot resolve it!\n",
+                                      5000, from))
+        << kernel->Output();
+  }
+
   // An entry the kernel's Programs.ini does not offer is refused here, with
   // the text as it would have been sent: cut to 255 bytes, never a format.
   size_t before = kernel->Output().size();
@@ -214,10 +230,12 @@ TEST_F(KernelProcessTest, SimultaneousStartsElectOneKernel) {
     for (auto& start : starts) {
       if (start.get() == kernel) continue;
       start->CloseInput();
-      EXPECT_EQ(start->WaitExit(20000), 0) << start->Output() << start->Errors();
+      // Handed over, and told that the kernel runs that program already.
+      EXPECT_EQ(start->WaitExit(20000), 1) << start->Output() << start->Errors();
       start->JoinReaders();
-      EXPECT_EQ(start->Output(), "<kernel> Handed 'Waiter' to the running kernel in " + tree.Root() + ".\n");
-      EXPECT_EQ(start->Errors(), "");
+      EXPECT_EQ(start->Output(), "");
+      EXPECT_EQ(start->Errors(), "<kernel> The running kernel in " + tree.Root() +
+                                     " could not start 'Waiter' (its console says why); nothing was started.\n");
     }
     std::string already = "<kernel> The program 'Waiter' is already running!\n";
     auto handedOver = [&] {

@@ -97,8 +97,11 @@ void FontFace::MeasureMetrics(int height) {
   metrics_.descent = descent;
   metrics_.lineHeight = ascent + descent;
   metrics_.maxCharWidth = int((m.max_advance + 63) >> 6);
+  // The advance comes from the loaded outline alone: rendering 52 glyphs
+  // here would be wasted on a font that may never draw (they are rendered
+  // on first use, with the same advance).
   int sum = 0;
-  for (const char* c = kSample; *c; ++c) sum += Advance(uint8_t(*c));
+  for (const char* c = kSample; *c; ++c) sum += OutlineAdvance(uint8_t(*c));
   metrics_.averageCharWidth = (sum + 26) / 52;
 }
 
@@ -110,6 +113,18 @@ void FontFace::EstimateMetrics(int height) {
   metrics_.descent = h - metrics_.ascent;
   metrics_.averageCharWidth = std::max(1, h / 2);
   metrics_.maxCharWidth = h;
+}
+
+// What Render would give as the advance of a glyph FreeType can load and
+// render; before the metrics are known a failed glyph advances by 0, as
+// Render's fallback does then.
+int FontFace::OutlineAdvance(uint32_t codepoint) {
+  if (codepoint < latin_.size())
+    if (const Glyph* g = latin_[codepoint].load(std::memory_order_acquire)) return g->advance;
+  std::lock_guard<std::mutex> lock(mutex_);
+  FT_Face face = impl_->face;
+  if (FT_Load_Char(face, codepoint, FT_LOAD_TARGET_LIGHT) != 0) return metrics_.averageCharWidth;
+  return int((face->glyph->advance.x + 32) >> 6);
 }
 
 const Glyph* FontFace::GlyphFor(uint32_t codepoint) {

@@ -43,6 +43,7 @@ class FontFace {
  private:
   struct Impl;
   const Glyph* Render(uint32_t codepoint);
+  int OutlineAdvance(uint32_t codepoint);
   void MeasureMetrics(int height);
   void EstimateMetrics(int height);
 

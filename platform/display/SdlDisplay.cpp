@@ -73,6 +73,7 @@ void SdlDisplay::ThreadMain() {
   // Frames are ours, copied to a plain window surface: no GL driver is
   // loaded for it (and unloaded again when SDL quits).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  TolerateDestroyedWindowsFromTheStart();
   std::string why;
   bool ok = StartSdlVideo(why);
   if (ok) {

@@ -37,11 +37,17 @@ int DropWakeupsOfDestroyedWindows(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+void TolerateDestroyedWindowsFromTheStart() {
+  const XErrorHandler previous = XSetErrorHandler(DropWakeupsOfDestroyedWindows);
+  // The first handler found is the one errors go on to: a later one is SDL's,
+  // which hands them back to the handler it found, this one.
+  if (!previousErrorHandler && previous != DropWakeupsOfDestroyedWindows) previousErrorHandler = previous;
+}
+
 void TolerateWakeupsOfDestroyedWindows() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
-  const XErrorHandler previous = XSetErrorHandler(DropWakeupsOfDestroyedWindows);
-  if (previous != DropWakeupsOfDestroyedWindows) previousErrorHandler = previous;
+  TolerateDestroyedWindowsFromTheStart();
 }
 
 void WatchWindowsDestroyedFromOutside() {

@@ -18,6 +18,10 @@ void MarkAsModalDialog(SDL_Window* window);
 // Those answers are dropped; every other error goes on to the handler
 // installed before.
 void TolerateWakeupsOfDestroyedWindows();
+// The same before SDL starts: SDL keeps the handler it finds and puts it
+// back before it closes its X connections, where the answer to a late
+// wake-up is read; without this, Xlib's default handler would be back.
+void TolerateDestroyedWindowsFromTheStart();
 
 // SDL's system events, which carry the X server's DestroyNotify, are turned on.
 void WatchWindowsDestroyedFromOutside();

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <set>
 
-#include "WadVault/engine/Compaction.h"
-#include "WadVault/engine/WadDamage.h"
-#include "WadVault/engine/WholeFile.h"
+#include "formats/wad/Compaction.h"
+#include "formats/wad/WadDamage.h"
+#include "formats/wad/WholeFile.h"
 #include "platform/Directory.h"
 #include "tools/nvx-wad/ContentNames.h"
 #include "tools/nvx-wad/Progress.h"

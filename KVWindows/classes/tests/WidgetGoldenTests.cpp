@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "KVWindows/testing/InstalledGui.h"
-#include "devices/testing/GoldenFrame.h"
+#include "testing/GoldenFrame.h"
 #include "shared/gui/GuiWidgets.h"
 
 namespace nvx::kvwindows::test {

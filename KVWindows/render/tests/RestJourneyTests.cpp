@@ -11,7 +11,7 @@
 #include <string>
 
 #include "KVWindows/testing/InstalledGui.h"
-#include "devices/testing/GoldenFrame.h"
+#include "testing/GoldenFrame.h"
 #include "platform/automation/Automation.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/ui/WindowSystem.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "devices/testing/GoldenFrame.h"
+#include "testing/GoldenFrame.h"
 #include "platform/canvas/Png.h"
 #include "testing/KernelProcess.h"
 #include "testing/TestTree.h"

@@ -151,6 +151,7 @@ grep -q "^clicked OK" "$out" && fail "Enter in the open combo box list pressed t
 click "$win" 507 333
 for i in $(seq 1 100); do kill -0 "$gallery" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$gallery" 2>/dev/null && { fail "the gallery did not end"; kill "$gallery"; }
+wait "$gallery" || { fail "the gallery ended with $?"; tail -n 15 "$out"; }
 
 # --- The kernel: the console takes what is typed into it after a click, the
 # first click on the program handler presses its button (Server, whose
@@ -191,7 +192,7 @@ for cycle in 1 2 3 4 5 6; do
   fi
   echo exit >&3
   exec 3>&-
-  wait "$pid" || fail "the kernel ended with $?"
+  wait "$pid" || { fail "the kernel ended with $?"; tail -n 15 "$kernel.$cycle"; }
   rm -f "$work/stdin"
   # After the first run the ini files hold the positions the windows took.
   positions=$(grep -h "^WindowPos\|^WindowWidth\|^WindowHeight" "$work/tree.$manager/NVX.ini" \
