@@ -129,6 +129,8 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "dialog answered OK name=Zed number=7 checked=1\n",
       "closed\n",
   };
+  // Only what the script did is reported: nothing before its first click.
+  EXPECT_EQ(out.rfind(expected[0], 0), 0u) << out;
   size_t at = 0;
   for (const std::string& line : expected) {
     size_t found = out.find(line, at);
