@@ -321,7 +321,9 @@ bool Automation::Snapshot(std::string_view title, const std::string& path, std::
 bool Automation::Close(std::string_view title, std::string* error, int timeoutMs) {
   WindowHandle window = FindOrFail(title, timeoutMs, error);
   if (window == kNoWindow) return false;
-  if (!WaitEnabled(window, timeoutMs)) return Fail(error, "window " + Quoted(title) + " is disabled");
+  if (!WaitEnabled(window, timeoutMs))
+    return Fail(error, OpenDialogOf(window) != kNoWindow ? DisabledReason(window)
+                                                        : "window " + Quoted(title) + " is disabled");
   DisplayCloseRequest(window);
   WaitHandled(window);
   return true;

@@ -154,6 +154,8 @@ TEST_F(AutomationTest, AClickOnAWindowBlockedByADialogNamesTheDialog) {
   });
   EXPECT_FALSE(Automation::Click(kTitle, "Press me", &error, 50));
   EXPECT_EQ(error, "window \"Automation Test\" is disabled by the open dialog \"ERROR\"");
+  EXPECT_FALSE(Automation::Close(kTitle, &error, 50));
+  EXPECT_EQ(error, "window \"Automation Test\" is disabled by the open dialog \"ERROR\"");
 
   // Disabled without a dialog of its own, and a control disabled itself.
   thread_->Run([&] {
