@@ -409,16 +409,19 @@ TEST_F(KernelProcessTest, StubbornProgramIsUnloadedAfterTheTimeOut) {
   EXPECT_LE(dots, 8);
 }
 
-TEST_F(KernelProcessTest, KickedProgramKeepsItsCodeUntilTheEnd) {
+// Its module stays loaded for the thread; starting the program again would
+// run its start-up on the globals that thread still uses, so it is refused.
+TEST_F(KernelProcessTest, KickedProgramKeepsItsCodeUntilTheEndAndIsNotStartedBesideIt) {
   auto kernel = StartKernel();
   Command(*kernel, "RUN Stubborn", "Stubborn: running\n");
   Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
   Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
   size_t from = kernel->Output().size();
-  kernel->Send("RUN Stubborn");  // Loaded again beside the old thread.
-  EXPECT_TRUE(kernel->WaitForOutput("Stubborn: running\n", 5000, from)) << kernel->Output();
-  Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Command(*kernel, "RUN Stubborn",
+          "<kernel> The program 'Stubborn' was unloaded by force and its thread still runs; it can start again when "
+          "that thread has ended!\n");
+  EXPECT_EQ(kernel->Output().find("Stubborn: running\n", from), std::string::npos) << kernel->Output();
+  Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
   kernel->Send("shutdown");
   EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output();
   EXPECT_NE(kernel->Output().find("<kernel> Level-0-Devices unloaded!\n"), std::string::npos);
@@ -532,6 +535,24 @@ TEST_F(KernelProcessTest, ProgramsIniThatIsNotTextIsLeftAlone) {
       EXPECT_TRUE(tree.Read("System/Config/Programs.ini") == c.bytes) << "byte for byte";
     }
   }
+}
+
+// A Programs.ini with old Macintosh line ends (a CR alone) is text: its
+// entries start, and whatever is written back ends its lines with CR too.
+TEST_F(KernelProcessTest, ProgramsIniWithCrLineEndsIsText) {
+  std::string mac;
+  for (char c : std::string(kProgramsIni))
+    if (c != '\n') mac += c;
+  tree.Write("System/Config/Programs.ini", mac);
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Slow1", "Slow1: running\n");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  kernel->JoinReaders();
+  EXPECT_EQ(kernel->Output().find("is not a text file"), std::string::npos) << kernel->Output();
+  const std::string after = tree.Read("System/Config/Programs.ini");
+  EXPECT_EQ(after.rfind(mac.substr(0, mac.find("[General]")), 0), 0u) << "foreign lines as they were";
+  EXPECT_EQ(after.find('\n'), std::string::npos) << after;
 }
 
 TEST_F(KernelProcessTest, MissingNvxIniFailsWithItsOwnMessage) {
