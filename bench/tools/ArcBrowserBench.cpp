@@ -18,9 +18,9 @@
 
 #include "ArcBrowser/logic/ArchiveSession.h"
 #include "bench/support/Timing.h"
-#include "nvx/core/KernelServices.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowSystem.h"
+#include "testing/RealKernel.h"
 
 namespace {
 
@@ -143,10 +143,9 @@ int main(int argc, char** argv) {
   b.scratch = argc > 1 ? argv[1] : ARCBROWSER_BENCH_SCRATCH;
   fsys::remove_all(b.scratch);
   fsys::create_directories(b.scratch);
-  nvx::core::InitKernelTable(NVX_ROOT_DIR, NVX_ROOT_DIR "/System/Config");
-  nvx::core::SetPrintService(Quiet);
-  if (!nvx::core::StartFileSystem()) return 1;
-  b.kernel = nvx::core::NextTableCopy();
+  nvx::test::StartRealKernel(NVX_ROOT_DIR, NVX_ROOT_DIR "/System/Config", Quiet);
+  if (!nvx::test::StartRealFileSystem()) return 1;
+  b.kernel = nvx::test::RealKernelTable();
   b.fs = b.kernel->GetFileSystem();
   ModuleHandle module = b.kernel->LoadModule(NVX_ROOT_DIR "/System/Archivers/WadVault.so");
   auto init = module ? reinterpret_cast<ArchiverInitProc>(b.kernel->GetModuleProc(module, "Init")) : nullptr;
@@ -162,7 +161,7 @@ int main(int argc, char** argv) {
   AddAndExtract(b);
   OpenLarge(b);
   DestroyWindow(b.list);
-  nvx::core::StopFileSystem();
+  nvx::test::StopRealFileSystem();
   fsys::remove_all(b.scratch);
   return 0;
 }

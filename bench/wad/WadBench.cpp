@@ -21,7 +21,7 @@
 
 #include "bench/support/Timing.h"
 #include "formats/wad/WadEngine.h"
-#include "nvx/core/KernelServices.h"
+#include "testing/RealKernel.h"
 
 namespace {
 
@@ -206,15 +206,15 @@ int main(int argc, char** argv) {
   std::string scratch = argc > 1 ? argv[1] : WAD_BENCH_SCRATCH;
   fsys::remove_all(scratch);
   fsys::create_directories(scratch);
-  nvx::core::InitKernelTable(scratch.c_str(), scratch.c_str());
-  if (!nvx::core::StartFileSystem()) return 1;
-  IKernel* kernel = nvx::core::NextTableCopy();
+  nvx::test::StartRealKernel(scratch.c_str(), scratch.c_str(), nullptr);
+  if (!nvx::test::StartRealFileSystem()) return 1;
+  IKernel* kernel = nvx::test::RealKernelTable();
   IFileSystem* fs = kernel->GetFileSystem();
   ManySmallFiles(scratch);
   BigContent(scratch, kernel, fs);
   OpeningScales(scratch, kernel, fs);
   FragmentScales(scratch, kernel, fs);
-  nvx::core::StopFileSystem();
+  nvx::test::StopRealFileSystem();
   fsys::remove_all(scratch);
   return 0;
 }

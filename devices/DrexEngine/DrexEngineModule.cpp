@@ -145,7 +145,8 @@ NVX_EXPORT NvxFlag Done() {
 }
 
 // The kernel's word on the program that has the screen: its close box ends
-// that program, and once it ended the screen shows no frame of it.
+// that program, and once it ended the screen shows no frame of it; the next
+// program to take the screen shows a window closed meanwhile again.
 NVX_EXPORT void ProgramNote(const ProgramNoteInfo* note) {
   if (!note) return;
   {
@@ -158,5 +159,6 @@ NVX_EXPORT void ProgramNote(const ProgramNoteInfo* note) {
       gScreenTerminate = nullptr;
     }
   }
+  if (note->event == PROGRAM_NOTE_SCREEN) With([](Engine& e) { e.ShowWindowAgain(); });
   if (note->event != PROGRAM_NOTE_SCREEN && note->heldScreen) With([](Engine& e) { e.ShowIdle(); });
 }

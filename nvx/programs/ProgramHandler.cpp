@@ -213,6 +213,15 @@ ProgramRecord* ProgramHandler::Load(const char* name) {
   std::memset(record, 0, sizeof *record);
   std::snprintf(record->path, sizeof record->path, "%s", path);
   core::NormalizePath(record->path, sizeof record->path);
+  // Loading it again would run its start-up on the globals that thread uses.
+  if (const Straggler* straggler = KickedStillRuns(record->path)) {
+    Say(kernel_,
+        "<kernel> The program '%s' was unloaded by force and its thread still runs; it can start again when that "
+        "thread has ended!\n",
+        straggler->name.c_str());
+    kernel_->Free(record);
+    return nullptr;
+  }
   record->module = kernel_->LoadModule(record->path);
   if (!record->module) {
     std::string note = LoadFailureNote();
@@ -254,6 +263,12 @@ IComponent* ProgramHandler::GetRunningProgram(const char* name) {
     auto* record = static_cast<ProgramRecord*>(item);
     if (SameIgnoringCase(ReportedName(record), name)) return record->interface;
   }
+  return nullptr;
+}
+
+const ProgramHandler::Straggler* ProgramHandler::KickedStillRuns(const char* path) const {
+  for (const Straggler& straggler : kickedRunning_)
+    if (std::strcmp(straggler.record->path, path) == 0) return &straggler;
   return nullptr;
 }
 
@@ -299,6 +314,7 @@ unsigned ProgramHandler::ProgramThread(void* raw) {
     if (handler.InList(record)) {
       handler.ForceUnload(record);
     } else {
+      std::erase_if(handler.kickedRunning_, [&](const Straggler& s) { return s.record == record; });
       kernel->UnloadModule(record->module);
       if (record->pin) platform::CloseModule(record->pin);
       kernel->Free(record);
@@ -329,6 +345,7 @@ void ProgramHandler::ForceUnload(ProgramRecord* record) {
   if (record->state == PROGRAM_RUNNING) {
     pendingNotes_.push_back(NoteOf(record, PROGRAM_NOTE_LEAVES));
     pendingNames_.emplace_back(ReportedName(record));
+    kickedRunning_.push_back({record, ReportedName(record)});
     record->pin = platform::OpenModule(record->path);
   } else {
     kernel_->UnloadModule(record->module);

@@ -59,6 +59,9 @@ class ProgramHandler {
   bool FindProgramPath(const char* name, char* path, size_t capacity);
   ProgramRecord* Load(const char* name);
   bool InList(ProgramRecord* record);
+  struct Straggler;
+  // The force-unloaded program of that module file whose thread still runs.
+  const Straggler* KickedStillRuns(const char* path) const;
   void ForceUnload(ProgramRecord* record);
   void AnnounceUnload(ProgramRecord* record);
   void PostQuitToAll(bool announce);
@@ -85,6 +88,14 @@ class ProgramHandler {
   std::string screenName_;
   std::vector<ProgramNoteInfo> pendingNotes_;
   std::vector<std::string> pendingNames_;  // the notes' names, kept while they wait
+  // Programs unloaded by force whose thread still runs in their module: the
+  // module stays loaded with its globals, so the program is not started
+  // again before that thread has ended.
+  struct Straggler {
+    ProgramRecord* record;
+    std::string name;
+  };
+  std::vector<Straggler> kickedRunning_;
 };
 
 }  // namespace nvx

@@ -409,16 +409,19 @@ TEST_F(KernelProcessTest, StubbornProgramIsUnloadedAfterTheTimeOut) {
   EXPECT_LE(dots, 8);
 }
 
-TEST_F(KernelProcessTest, KickedProgramKeepsItsCodeUntilTheEnd) {
+// Its module stays loaded for the thread; starting the program again would
+// run its start-up on the globals that thread still uses, so it is refused.
+TEST_F(KernelProcessTest, KickedProgramKeepsItsCodeUntilTheEndAndIsNotStartedBesideIt) {
   auto kernel = StartKernel();
   Command(*kernel, "RUN Stubborn", "Stubborn: running\n");
   Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
   Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
   size_t from = kernel->Output().size();
-  kernel->Send("RUN Stubborn");  // Loaded again beside the old thread.
-  EXPECT_TRUE(kernel->WaitForOutput("Stubborn: running\n", 5000, from)) << kernel->Output();
-  Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Command(*kernel, "RUN Stubborn",
+          "<kernel> The program 'Stubborn' was unloaded by force and its thread still runs; it can start again when "
+          "that thread has ended!\n");
+  EXPECT_EQ(kernel->Output().find("Stubborn: running\n", from), std::string::npos) << kernel->Output();
+  Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
   kernel->Send("shutdown");
   EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output();
   EXPECT_NE(kernel->Output().find("<kernel> Level-0-Devices unloaded!\n"), std::string::npos);

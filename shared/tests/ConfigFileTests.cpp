@@ -16,34 +16,33 @@
 #include <string>
 #include <vector>
 
-#include "nvx/core/KernelServices.h"
 #include "shared/IFileSystem.h"
 #include "shared/tests/ConfigWriteBackModel.h"
 #include "testing/TestKernel.h"
 #include "testing/PrintRecorder.h"
+#include "testing/RealKernel.h"
 #include "testing/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nvx::core::NextTableCopy;
 using nvx::test::TestKernel;
 using nvx::test::PrintRecorder;
 
 class ConfigFileTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    nvx::core::InitKernelTable(fs::temp_directory_path().c_str(), fs::temp_directory_path().c_str());
-    nvx::core::SetPrintService(PrintRecorder::Record);
-    ASSERT_TRUE(nvx::core::StartFileSystem());
+    nvx::test::StartRealKernel(fs::temp_directory_path().c_str(), fs::temp_directory_path().c_str(),
+                               PrintRecorder::Record);
+    ASSERT_TRUE(nvx::test::StartRealFileSystem());
   }
-  static void TearDownTestSuite() { nvx::core::StopFileSystem(); }
+  static void TearDownTestSuite() { nvx::test::StopRealFileSystem(); }
 
   void SetUp() override {
     ASSERT_FALSE(scratch.Path().empty());
     path = scratch.File("Test.ini");
     PrintRecorder::Clear();
-    kernel = NextTableCopy();
+    kernel = nvx::test::RealKernelTable();
     fileSystem = kernel->GetFileSystem();
   }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "nvx/core/KernelServices.h"
+#include "tools/common/ToolKernel.h"
 #include "tools/nvx-look/LookWriter.h"
 #include "tools/nvx-look/SetupPicture.h"
 
@@ -46,17 +46,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
-  nvx::core::InitKernelTable(root.c_str(), (root + "/System/Config").c_str());
-  // The file system starts before Print is set, so its start line is not shown.
-  if (!nvx::core::StartFileSystem()) {
+  IKernel* kernel = nvx::tools::StartToolKernel(root, PrintToStderr);
+  if (!kernel) {
     std::fprintf(stderr, "nvx-look: the file system could not be started\n");
     return 1;
   }
-  nvx::core::SetPrintService(PrintToStderr);
-  IKernel* kernel = nvx::core::NextTableCopy();
   std::string error;
   const bool ok = nvx::look::WriteLook(kernel, kernel->GetFileSystem(), root, &error);
-  nvx::core::StopFileSystem();
+  nvx::tools::StopToolKernel();
   if (!ok) {
     std::fprintf(stderr, "nvx-look: %s\n", error.c_str());
     return 1;

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "KVWindows/testing/InstalledGui.h"
+#include "testing/gui/InstalledGui.h"
 #include "testing/GoldenFrame.h"
 #include "shared/gui/GuiWidgets.h"
 

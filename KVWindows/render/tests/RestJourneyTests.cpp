@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "KVWindows/testing/InstalledGui.h"
+#include "testing/gui/InstalledGui.h"
 #include "testing/GoldenFrame.h"
 #include "platform/automation/Automation.h"
 #include "platform/display/DisplayBackend.h"

@@ -113,6 +113,17 @@ void EngineWindow::Close() {
   instance_ = nullptr;
 }
 
+// The close box and a destruction from outside look the same here; hiding
+// and showing costs a blink and brings back a window the display lost.
+void EngineWindow::ShowAgainIfClosed() {
+  if (!closeAsked_.exchange(false)) return;
+  ui::WindowHandle window = window_.load();
+  if (!window) return;
+  ui::ShowWindow(window, ui::ShowCommand::Hide);
+  ui::ShowWindow(window, ui::ShowCommand::ShowNoActivate);
+  Refresh();
+}
+
 void EngineWindow::Refresh(const PixelRect* area) {
   ui::WindowHandle window = window_.load();
   if (!window || (area && area->Empty())) return;
@@ -177,7 +188,10 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
       }
       return 0;
     case ui::msg::kClose:  // the window stays while the engine runs
-      if (EngineWindow* self = WindowObject(window); self && self->closeRequest_) self->closeRequest_();
+      if (EngineWindow* self = WindowObject(window)) {
+        self->closeAsked_ = true;
+        if (self->closeRequest_) self->closeRequest_();
+      }
       return 0;
     case ui::msg::kTimer:
       if (wparam == kSettleTimer)

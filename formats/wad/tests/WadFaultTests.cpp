@@ -13,9 +13,9 @@
 
 #include "formats/wad/WadChecker.h"
 #include "formats/wad/tests/WadScript.h"
-#include "nvx/core/KernelServices.h"
 #include "platform/Directory.h"
 #include "testing/FailingFileSystem.h"
+#include "testing/RealKernel.h"
 #include "testing/TestKernel.h"
 #include "testing/MemoryFileSystem.h"
 
@@ -244,8 +244,8 @@ TEST_F(WadFaultInMemory, EveryCrashPointWithGatheredAppendsAndBatches) {
 class WadFaultOnDisk : public WadFault {
  protected:
   void SetUp() override {
-    nvx::core::InitKernelTable("/", "/");
-    ASSERT_TRUE(nvx::core::StartFileSystem());
+    StartRealKernel("/", "/", nullptr);
+    ASSERT_TRUE(StartRealFileSystem());
     char pattern[] = "/tmp/wadfault-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
@@ -255,7 +255,7 @@ class WadFaultOnDisk : public WadFault {
   }
   void TearDown() override {
     ScriptCutter() = nullptr;
-    nvx::core::StopFileSystem();
+    StopRealFileSystem();
     std::filesystem::remove_all(folder_);
   }
   std::string Load() override {
@@ -268,7 +268,7 @@ class WadFaultOnDisk : public WadFault {
     std::ofstream out(ArchivePath(), std::ios::binary | std::ios::trunc);
     out << bytes;
   }
-  IFileSystem* Base() override { return nvx::core::FileSystemTable(); }
+  IFileSystem* Base() override { return RealFileSystem(); }
   std::string ArchivePath() override { return folder_ + "/fault.wad"; }
 
  private:

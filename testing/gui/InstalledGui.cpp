@@ -1,4 +1,4 @@
-#include "KVWindows/testing/InstalledGui.h"
+#include "testing/gui/InstalledGui.h"
 
 #include <cstdlib>
 #include <filesystem>
