@@ -555,6 +555,19 @@ TEST_F(KernelProcessTest, ProgramsIniWithCrLineEndsIsText) {
   EXPECT_EQ(after.find('\n'), std::string::npos) << after;
 }
 
+// A log file that cannot be made (here a folder has its name, which stops
+// root too) is said once, with the reason; the kernel runs on.
+TEST_F(KernelProcessTest, ALogThatCannotBeWrittenIsSaid) {
+  ASSERT_EQ(mkdir(tree.Path("NVXKernel.log").c_str(), 0755), 0);
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Slow1", "Slow1: running\n");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  kernel->JoinReaders();
+  EXPECT_EQ(kernel->Errors(), "<kernel> The log file '" + tree.Path("NVXKernel.log") +
+                                  "' cannot be written (Is a directory); this run is not logged!\n");
+}
+
 TEST_F(KernelProcessTest, MissingNvxIniFailsWithItsOwnMessage) {
   tree.Remove("NVX.ini");
   std::string output;
