@@ -160,7 +160,8 @@ bool ProgramHandler::StartByEntryName(const char* text) {
     return false;
   }
   std::string program = value;  // StartProgram may reload the entries.
-  return StartProgram(program.c_str()) != nullptr;
+  foundRunning_ = false;
+  return StartProgram(program.c_str()) != nullptr || foundRunning_;
 }
 
 bool ProgramHandler::StartEntry(int entryId) {
@@ -243,7 +244,10 @@ ProgramRecord* ProgramHandler::Load(const char* name) {
   record->interface = record->GetInterface();
   if (!record->interface) return fail(kNoProgram, record->path, Note("GetInterface returned null"));
   const char* reported = ReportedName(record);
-  if (GetRunningProgram(reported)) return fail("<kernel> The program '%s' is already running!\n", reported);
+  if (GetRunningProgram(reported)) {
+    foundRunning_ = true;
+    return fail("<kernel> The program '%s' is already running!\n", reported);
+  }
   record->Run = reinterpret_cast<ProgramRunProc>(kernel_->GetModuleProc(record->module, "Run"));
   if (!record->Run) return fail(kNoProgram, record->path, missingExports());
   record->state = PROGRAM_LOADED;

@@ -32,6 +32,8 @@ class ProgramHandler {
 
   IComponent* StartProgram(const char* name);
   IComponent* GetRunningProgram(const char* name);
+  // True when the entry's program runs now: started here, or running already
+  // (a second start of it asks for what is there).
   bool StartByEntryName(const char* text);
   bool StartEntry(int entryId);  // a button of the window
   bool Kick(const char* name);
@@ -80,6 +82,7 @@ class ProgramHandler {
   bool listsReady_ = false;
   OwnedConfigFile config_;
   uint32_t timeOut_ = 2500;
+  bool foundRunning_ = false;  // the last Load met its program running already
   TableRing<IProgramHandler> ring_;
   PostQuitRoutine postQuit_ = nullptr;
   DispatchRoutine dispatchOne_ = nullptr;

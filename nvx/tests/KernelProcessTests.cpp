@@ -172,11 +172,19 @@ TEST_F(KernelProcessTest, SecondStartForwardsItsArgument) {
   EXPECT_EQ(RunKernel(tree, {"\"My Slow\""}), 0);
   EXPECT_TRUE(kernel->WaitForOutput("Slow1: running\n", 5000, kernel->Output().find("Slow1: closed")));
 
-  // Entries the kernel offers but cannot start: one already running, a
-  // module without the entry points, one whose Init fails, one that is no
-  // module. The kernel has tried each when this start ends.
+  // An entry whose program runs already is what the start asked for: handed
+  // over, and the kernel says it runs already.
   Command(*kernel, "RUN Waiter", "Waiter: running\n");
-  for (const char* name : {"Waiter", "NoRun", "InitFails", "Garbage"}) {
+  size_t running = kernel->Output().size();
+  EXPECT_EQ(RunKernel(tree, {"Waiter"}, &second), 0);
+  EXPECT_EQ(second, "<kernel> Handed 'Waiter' to the running kernel in " + tree.Root() + ".\n");
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> The program 'Waiter' is already running!\n", 5000, running))
+      << kernel->Output();
+
+  // Entries the kernel offers but cannot start: a module without the entry
+  // points, one whose Init fails, one that is no module. The kernel has
+  // tried each when this start ends.
+  for (const char* name : {"NoRun", "InitFails", "Garbage"}) {
     std::string errors;
     size_t from = kernel->Output().size();
     EXPECT_EQ(RunKernel(tree, {name}, &second, &errors), 1) << name;
@@ -230,12 +238,11 @@ TEST_F(KernelProcessTest, SimultaneousStartsElectOneKernel) {
     for (auto& start : starts) {
       if (start.get() == kernel) continue;
       start->CloseInput();
-      // Handed over, and told that the kernel runs that program already.
-      EXPECT_EQ(start->WaitExit(20000), 1) << start->Output() << start->Errors();
+      // Handed over; the kernel runs that program already, which is what was asked.
+      EXPECT_EQ(start->WaitExit(20000), 0) << start->Output() << start->Errors();
       start->JoinReaders();
-      EXPECT_EQ(start->Output(), "");
-      EXPECT_EQ(start->Errors(), "<kernel> The running kernel in " + tree.Root() +
-                                     " could not start 'Waiter' (its console says why); nothing was started.\n");
+      EXPECT_EQ(start->Output(), "<kernel> Handed 'Waiter' to the running kernel in " + tree.Root() + ".\n");
+      EXPECT_EQ(start->Errors(), "");
     }
     std::string already = "<kernel> The program 'Waiter' is already running!\n";
     auto handedOver = [&] {
