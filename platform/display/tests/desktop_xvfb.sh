@@ -148,6 +148,16 @@ dropped
 xdotool key Up Return
 said "^combo selected Green" "$out" || fail "Enter in the open combo box list did not choose"
 grep -q "^clicked OK" "$out" && fail "Enter in the open combo box list pressed the default button"
+# A display thread lagging behind (the gallery stopped): the release of the
+# press that dropped the list is still unread when the list is clicked.
+xdotool mousemove --window "$win" 465 198 mousedown 1
+dropped
+kill -STOP "$gallery"
+xdotool mouseup 1 mousemove --window "$win" 465 245 click 1
+kill -CONT "$gallery"
+reds() { [ "$(grep -c "^combo selected Red" "$out")" -ge 2 ]; }
+for i in $(seq 1 200); do reds && break; sleep 0.1; done
+reds || fail "a click on the list before the press that opened it was handled did not choose"
 click "$win" 507 333
 for i in $(seq 1 100); do kill -0 "$gallery" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$gallery" 2>/dev/null && { fail "the gallery did not end"; kill "$gallery"; }
