@@ -73,6 +73,7 @@ void SdlDisplay::ThreadMain() {
   // Frames are ours, copied to a plain window surface: no GL driver is
   // loaded for it (and unloaded again when SDL quits).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  CatchXErrors();
   std::string why;
   bool ok = StartSdlVideo(why);
   if (ok) {
@@ -87,7 +88,6 @@ void SdlDisplay::ThreadMain() {
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
-    TolerateWakeupsOfDestroyedWindows();
     WatchWindowsDestroyedFromOutside();
   }
   {
@@ -101,7 +101,7 @@ void SdlDisplay::ThreadMain() {
     return;
   }
   {
-    SdlWindowMap windows;
+    SdlWindowMap windows(lock_);
     SDL_Event event;
     for (;;) {
       // Bounded: a wake-up lost on its way still has its commands run.
@@ -115,8 +115,6 @@ void SdlDisplay::ThreadMain() {
       }
     }
   }  // the native windows close here, before SDL goes
-  // The answer to a late wake-up is read while SDL closes its connections.
-  TolerateWakeupsOfDestroyedWindows();
   SDL_Quit();
 }
 
