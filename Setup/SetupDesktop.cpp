@@ -13,7 +13,7 @@ constexpr int32_t kPaneRepeatDelay = 100;
 
 GuiObject* CreatePane(GuiObject* content, float arrowSpeed) {
   DialogState& dialog = Dialog();
-  const ScrollPaneParams params{.bars = SCROLL_HORIZONTAL | SCROLL_VERTICAL,
+  const ScrollPaneParams params{.bars = SCROLL_AUTOMATIC,
                                 .content = content,
                                 .repeatDelay = kPaneRepeatDelay,
                                 .arrowSpeed = arrowSpeed};

@@ -83,9 +83,10 @@ void FillAction(SetupRow& row, float y) {
   if (button) dialog.gui->AddListener(button, RowListener, &row);
 }
 
-GuiObject* AddEdit(SetupRow& row, float x, float y, float width, float height, const std::string& text) {
+GuiObject* AddEdit(SetupRow& row, float x, float y, float width, float height, const std::string& text,
+                   int32_t alignment = ALIGN_LEFT) {
   const EditParams params{.text = text.c_str(),
-                          .alignment = ALIGN_LEFT,
+                          .alignment = alignment,
                           .multiLine = 0,
                           .reserved1 = 0,
                           .reserved2 = 0,
@@ -106,7 +107,9 @@ float FontHeight(GuiObject* fontOf) {
   return engine ? engine->GetFontHeight(Dialog().gui->GetFont(fontOf)) : 0;
 }
 
-// Edit, "x", edit, confirm box; false when the value has no 'x'.
+// Edit, "x", edit, confirm box; false when the value has no 'x'. The
+// numbers stand in the middle of their edits and the "x" a space's width
+// from each edit, so that "800 x 600" reads evenly whatever the digits.
 bool FillPair(SetupRow& row, float y) {
   const SetupEntry& entry = *row.entry;
   GuiObject* label = AddLabel(row, 1, y, entry.name ? entry.name : "");
@@ -115,14 +118,16 @@ bool FillPair(SetupRow& row, float y) {
   if (!split) return false;
   const float width = TextWidth("9999", label) + kEditPadding;
   const float height = FontHeight(label) + 4;
+  const float gap = std::fmax(TextWidth(" ", label), 3);
   row.controls[1] = AddEdit(row, Right(label) + 5, y, width, height,
-                            std::string(entry.value, size_t(split - entry.value)));
-  const float xAt = Right(row.controls[1]) + 3;
+                            std::string(entry.value, size_t(split - entry.value)), ALIGN_CENTRE);
+  // An edit draws its text one pixel in, centred in a run of its width.
+  const float xAt = RectOf(row.controls[1]).x1 + 1 + Dialog().gui->GetWidth(row.controls[1]) + gap;
   const LabelParams params{.text = "x", .alignment = ALIGN_LEFT, .autoSize = 0, .lineSpacing = 1.0f, .fill = 0};
   const float xWidth = std::fmax(TextWidth("x", label), 5);
   const GuiRect xRect{xAt, y, xAt + xWidth - 1, y + FontHeight(label)};
   row.controls[2] = Dialog().gui->CreateObject(GUI_LABEL, Page(row), &xRect, &params);
-  row.controls[3] = AddEdit(row, Right(row.controls[2]) + 3, y, width, height, split + 1);
+  row.controls[3] = AddEdit(row, xAt + xWidth + gap - 1, y, width, height, split + 1, ALIGN_CENTRE);
   row.controls[4] = AddCheckBox(row, Right(row.controls[3]) + 3, y, "", true);
   return true;
 }

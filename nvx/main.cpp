@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "entry of folder Programs of Programs.ini: that program is started, and the kernel\n"
     "ends when no program is loaded any more. When a kernel is running already, the\n"
     "entry is handed to it and this process ends (exit code 1 when that kernel has no\n"
-    "such entry, or when none lets it in within 10 seconds).\n"
+    "such entry or cannot start it, or when none lets it in within 10 seconds).\n"
     "Lines on standard input are console commands; printed lines go to standard output.\n"
     "SIGINT (Ctrl+C), SIGTERM and SIGHUP shut the kernel down in order; a second one ends\n"
     "the wait for programs that do not close.\n";
@@ -72,6 +72,12 @@ void ReportForwarding(const std::string& argument, const nvx::KernelElection& el
                    "<kernel> Can't find the program '%s' in folder Programs of '%s'; nothing was handed to the "
                    "running kernel%s.\n",
                    nvx::OfferedEntries::EntryName(sent).c_str(), forwarding.programsIni.c_str(), where.c_str());
+      return;
+    case nvx::KernelElection::Outcome::Refused:
+      std::fprintf(stderr,
+                   "<kernel> The running kernel%s could not start '%s' (its console says why); nothing was "
+                   "started.\n",
+                   where.c_str(), sent.c_str());
       return;
     default:
       std::fprintf(stderr,
@@ -140,6 +146,7 @@ int main(int argc, char** argv) {
     case nvx::KernelElection::Outcome::Kernel: break;
     case nvx::KernelElection::Outcome::HandedOver: ReportForwarding(argument, election, outcome); return 0;
     case nvx::KernelElection::Outcome::NotOffered:
+    case nvx::KernelElection::Outcome::Refused:
     case nvx::KernelElection::Outcome::NoAnswer: ReportForwarding(argument, election, outcome); return 1;
     case nvx::KernelElection::Outcome::NoSafePlace:
       nvx::Alerts::Error("FAULT", "Unable to establish Security Attributes for Pipe!");

@@ -29,5 +29,7 @@ kill -TERM \$kernel
 wait \$kernel
 SHOOT
 chmod +x "$work/shoot.sh"
-xvfb-run -a -s "-screen 0 1480x1100x24" "$work/shoot.sh"
+# -noreset: a server that resets when its last client leaves refuses a client
+# that connects meanwhile, and the program would run without a display.
+xvfb-run -a -s "-screen 0 1480x1100x24 -noreset" "$work/shoot.sh"
 echo "wrote $out"

@@ -42,6 +42,7 @@ const char* ConfigText::End(int index) const {
   switch (lines_[index].end) {
     case kLf: return "\n";
     case kCrLf: return "\r\n";
+    case kCr: return "\r";
     case kNoEnd: break;
   }
   return "";
@@ -71,8 +72,7 @@ void ConfigText::JudgeText() {
   int controls = 0;
   for (size_t i = 0; i < size_; ++i) {
     unsigned char byte = bytes[i];
-    if (byte >= 32 || byte == '\t' || byte == '\f' || byte == '\n') continue;
-    if (byte == '\r' && i + 1 < size_ && bytes[i + 1] == '\n') continue;
+    if (byte >= 32 || byte == '\t' || byte == '\f' || byte == '\n' || byte == '\r') continue;
     if (byte == 0x1A && i + 1 == size_) continue;
     if (++controls > kControlBytesInText) {
       notText_ = "it holds control codes that text does not";
@@ -120,26 +120,29 @@ bool ConfigText::ReadBytes(IFileSystem* fileSystem, const char* path) {
 }
 
 bool ConfigText::SplitLines() {
+  // A line ends at LF, at CR LF, or at a CR alone.
   size_t ends = 0;
-  for (const char* at = bytes_; (at = static_cast<const char*>(std::memchr(at, '\n', bytes_ + size_ - at))); ++at)
-    ++ends;
+  for (size_t i = 0; i < size_; ++i)
+    if (bytes_[i] == '\n' || (bytes_[i] == '\r' && (i + 1 == size_ || bytes_[i + 1] != '\n'))) ++ends;
   if (ends >= INT_MAX / sizeof(Span)) return false;
   auto* lines = static_cast<Span*>(kernel_->Alloc(static_cast<int>((ends + 1) * sizeof(Span))));
   if (!lines) return false;
   lines_ = lines;
   size_t start = 0;
   while (start < size_) {
-    const char* end = static_cast<const char*>(std::memchr(bytes_ + start, '\n', size_ - start));
-    size_t stop = end ? static_cast<size_t>(end - bytes_) : size_;
-    size_t length = stop - start;
-    LineEnd kind = end ? kLf : kNoEnd;
-    if (end && length > 0 && bytes_[stop - 1] == '\r') {
-      --length;
-      kind = kCrLf;
+    size_t stop = start;
+    while (stop < size_ && bytes_[stop] != '\n' && bytes_[stop] != '\r') ++stop;
+    LineEnd kind = kNoEnd;
+    size_t next = stop;
+    if (stop < size_ && bytes_[stop] == '\n') {
+      kind = kLf, next = stop + 1;
+    } else if (stop < size_) {
+      const bool pair = stop + 1 < size_ && bytes_[stop + 1] == '\n';
+      kind = pair ? kCrLf : kCr, next = stop + (pair ? 2 : 1);
     }
-    bytes_[start + length] = '\0';
-    lines_[count_++] = Span{start, length, kind};
-    start = stop + 1;
+    bytes_[stop] = '\0';
+    lines_[count_++] = Span{start, stop - start, kind};
+    start = next;
   }
   return true;
 }

@@ -1,16 +1,16 @@
 #pragma once
 // The lines of a configuration file, read whole through the file system.
 // Each line is kept exactly as it stands in the file, with the line end it
-// had (LF, CR LF, or none for a last line without one), so lines of any
-// length and of any bytes, a zero byte among them, can be written back
-// unchanged.
+// had (LF, CR LF, a CR alone, or none for a last line without one), so
+// lines of any length and of any bytes, a zero byte among them, can be
+// written back unchanged.
 //
 // A file is taken for text unless one of these holds:
 //   - it begins with a UTF-16 or UTF-32 byte-order mark;
 //   - it holds a zero byte (UTF-16 text and binary data do);
 //   - it holds more than kControlBytesInText control codes, counting every
-//     byte below 32 except tab, form feed, LF, the CR of a CR LF, and a
-//     DOS end-of-file mark as the very last byte.
+//     byte below 32 except tab, form feed, LF, CR, and a DOS end-of-file
+//     mark as the very last byte.
 // Bytes of 128 and above are never counted: text in an 8-bit code page is
 // as much text as UTF-8 is. A file that is not text is read as far as its
 // lines parse and is never written back.
@@ -35,7 +35,7 @@ class ConfigText {
   // The bytes of a line (0-based) without its line end, followed by a zero byte.
   const char* Bytes(int index) const { return bytes_ + lines_[index].start; }
   size_t Length(int index) const { return lines_[index].length; }
-  // The line end the line had in the file: "\n", "\r\n" or "".
+  // The line end the line had in the file: "\n", "\r\n", "\r" or "".
   const char* End(int index) const;
   // The line end of the file's first line that has one; CR LF without any.
   const char* FileLineEnd() const;
@@ -48,7 +48,7 @@ class ConfigText {
   static void SayLeftUnchanged(IKernel* kernel, const char* path, const char* reason);
 
  private:
-  enum LineEnd : unsigned char { kNoEnd, kLf, kCrLf };
+  enum LineEnd : unsigned char { kNoEnd, kLf, kCrLf, kCr };
   struct Span {
     size_t start;
     size_t length;

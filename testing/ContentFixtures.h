@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "nvx/core/KernelServices.h"
 #include "platform/canvas/Bitmap.h"
 #include "testing/PrintRecorder.h"
+#include "testing/RealKernel.h"
 #include "testing/ScratchFolder.h"
 
 namespace nvx::test {
@@ -25,11 +25,10 @@ namespace nvx::test {
 // The real file system, started once per test program.
 inline IFileSystem& FileSystem() {
   static IFileSystem* fs = [] {
-    core::InitKernelTable("/tmp", "/tmp");
-    core::SetPrintService(PrintRecorder::Record);
-    core::StartFileSystem();
+    StartRealKernel("/tmp", "/tmp", PrintRecorder::Record);
+    StartRealFileSystem();
     PrintRecorder::Clear();
-    return core::FileSystemTable();
+    return RealFileSystem();
   }();
   return *fs;
 }

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "ArcBrowser/logic/ExtractPaths.h"
-#include "WadVault/engine/WadDamage.h"
-#include "WadVault/engine/WadPath.h"
-#include "WadVault/engine/WadRecords.h"
-#include "WadVault/engine/WholeFile.h"
+#include "formats/wad/WadDamage.h"
+#include "formats/wad/WadPath.h"
+#include "formats/wad/WadRecords.h"
+#include "formats/wad/WholeFile.h"
 #include "shared/Say.h"
 
 namespace nvx::arcbrowser {

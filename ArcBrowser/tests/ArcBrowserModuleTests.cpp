@@ -17,10 +17,9 @@ platform::LResult Plain(platform::WindowHandle w, uint32_t code, platform::WPara
 TEST(ArcBrowserModule, RunGivesUpWithoutArchiversOrWhenItsClassIsTaken) {
   const char* root = std::getenv("NVX_ROOT");
   ASSERT_NE(root, nullptr);
-  core::InitKernelTable(root, (std::string(root) + "/System/Config").c_str());
-  ASSERT_TRUE(core::StartFileSystem());
-  core::SetPrintService(PrintRecorder::Record);
-  IKernel* table = core::NextTableCopy();
+  nvx::test::StartRealKernel(root, (std::string(root) + "/System/Config").c_str(), PrintRecorder::Record);
+  ASSERT_TRUE(nvx::test::StartRealFileSystem());
+  IKernel* table = nvx::test::RealKernelTable();
   ModuleHandle module = table->LoadModule((std::string(root) + "/Programs/ArcBrowser.so").c_str());
   ASSERT_NE(module, nullptr);
   auto getInterface = reinterpret_cast<GetInterfaceProc>(table->GetModuleProc(module, "GetInterface"));
@@ -44,8 +43,8 @@ TEST(ArcBrowserModule, RunGivesUpWithoutArchiversOrWhenItsClassIsTaken) {
                                      "initialization!\n"});
   EXPECT_TRUE(platform::UnregisterWindowClass("AB_CLASS", &instance));
   table->UnloadModule(module);
-  core::UnloadAllModules();
-  core::StopFileSystem();
+  nvx::test::UnloadRealModules();
+  nvx::test::StopRealFileSystem();
 }
 
 }  // namespace

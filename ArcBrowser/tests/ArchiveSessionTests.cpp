@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ArcBrowser/logic/DialogFolders.h"
-#include "WadVault/engine/WholeFile.h"
+#include "formats/wad/WholeFile.h"
 #include "WadFixture.h"
 
 namespace nvx::arcbrowser::test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "nvx/core/KernelServices.h"
 #include "shared/IArchiver.h"
 #include "testing/PrintRecorder.h"
+#include "testing/RealKernel.h"
 #include "testing/ScratchFolder.h"
 #include "testing/WadVaultKernel.h"
 
@@ -43,7 +43,7 @@ class WadFixture : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(wad.Load(&why)) << why;
     table = wad.kernel;
-    fs = core::FileSystemTable();
+    fs = nvx::test::RealFileSystem();
     archiver = wad.Start();
     ASSERT_NE(archiver, nullptr);
     ASSERT_FALSE(scratch.Path().empty());

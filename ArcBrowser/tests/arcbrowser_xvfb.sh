@@ -6,18 +6,9 @@
 # Usage: arcbrowser_xvfb.sh ROOT WORKDIR
 root="$1"
 work="$2"
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work"
-mkdir -p "$work/in" "$work/out" "$work/run"
-chmod 700 "$work/run"
-for entry in nvx lib NVX.ini System Programs; do cp -r "$root/$entry" "$work/tree-$entry" 2>/dev/null; done
-mkdir -p "$work/tree"
-for entry in nvx lib NVX.ini System Programs; do mv "$work/tree-$entry" "$work/tree/$entry"; done
+. "$(dirname "$0")/../../testing/xvfb_tree.sh"
+xvfb_tree "$root" "$work"
+mkdir -p "$work/in" "$work/out"
 head -c 50000 /dev/urandom > "$work/in/big.bin"
 printf 'a small file\n' > "$work/in/small.txt"
 cat > "$work/script.txt" <<SCRIPT
@@ -35,15 +26,9 @@ cat > "$work/inside.sh" <<'INSIDE'
 #!/bin/sh
 # Inside the virtual X server: $1 work folder.
 work="$1"
-XDG_RUNTIME_DIR="$work/run" NVX_DISPLAY=sdl NVX_AUTOMATION="$work/script.txt" NVX_AUTOMATION_LOG="$work/log.txt" \
-  "$work/tree/nvx" ArcBrowser > "$work/stdout" 2> "$work/stderr" &
-pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^ArcBrowser 1.0$' | head -n 1)
-if [ -z "$win" ]; then
-  echo "the ArcBrowser window did not appear" >&2
-  kill "$pid"
-  exit 1
-fi
+. "$work/helpers.sh"
+start_nvx ArcBrowser
+win=$(x_window "ArcBrowser 1.0") || fail "the ArcBrowser window did not appear"
 # Waits until the automation log holds a line with the text.
 logged() {
   for i in $(seq 1 300); do
@@ -67,8 +52,7 @@ click "$win" 435 235   # Add Files
 logged "step 5: wait-text" || exit 1
 click "$win" 435 385   # Select all
 click "$win" 435 135   # Extract
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^READY$' | head -n 1)
-if [ -n "$box" ]; then
+if box=$(x_window READY); then
   eval "$(xdotool getwindowgeometry --shell "$box")"
   click "$box" $((WIDTH / 2)) $((HEIGHT - 22))
 else
@@ -79,26 +63,10 @@ for i in $(seq 1 100); do
   sleep 0.1
 done
 click "$win" 435 445   # Quit
-for i in $(seq 1 200); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "nvx did not end after Quit" >&2
-  kill "$pid"
-  exit 1
-fi
-wait "$pid"
+ended "nvx did not end after Quit"
 INSIDE
-# -noreset: a server that resets when its last client leaves refuses a client
-# that connects meanwhile, and the program would run without a display.
-xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$work"
-status=$?
-echo "--- stdout"; cat "$work/stdout"
-echo "--- stderr"; cat "$work/stderr"
-echo "--- automation log"; cat "$work/log.txt"
-[ "$status" -eq 0 ] || { echo "FAILED: run ended with $status"; exit 1; }
-if grep -q "running headless" "$work/stderr"; then echo "FAILED: SDL did not start"; exit 1; fi
+xvfb_start 400 "$work/inside.sh" "$work"
+xvfb_outcome "$work" $?
 grep -q 'caption="READY" text="Files successfully extracted!" answer=OK' "$work/log.txt" ||
   { echo "FAILED: the READY box was not answered by a click"; exit 1; }
 cmp "$work/in/big.bin" "$work/out/big.bin" || { echo "FAILED: big.bin differs"; exit 1; }

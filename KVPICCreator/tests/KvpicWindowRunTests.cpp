@@ -53,6 +53,12 @@ class KvpicWindowRun : public ::testing::Test {
     test::ExpectTextsFit(dir.File("fit.txt"), "KVPIC Creator 1.0");
     return code;
   }
+  // The script's first lines: the window is there.
+  static std::string Started() { return std::string("wait-window ") + kWindow + " 10000\n"; }
+  // pic.bmp dropped on the window, with no alpha bitmap.
+  std::string DropWithoutAlpha() {
+    return std::string("answer messagebox NO\ndrop ") + kWindow + " " + dir.File("pic.bmp") + "\n";
+  }
   void ExpectInLog(const std::vector<std::string>& pieces) {
     std::string missing;
     EXPECT_TRUE(test::InOrder(log, pieces, &missing)) << missing << "\n" << log;
@@ -143,12 +149,7 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
 // next, however busy the machine.
 TEST_F(KvpicWindowRun, TheLevelsTypedRightAfterTheClickAreTheLevelsWritten) {
   std::string w = kWindow;
-  int code = Run("wait-window " + w +
-                 " 10000\n"
-                 "answer messagebox NO\n"
-                 "drop " +
-                 w + " " + dir.File("pic.bmp") +
-                 "\n"
+  int code = Run(Started() + DropWithoutAlpha() +
                  "click \"Create Mipmaps \" #1010\n"
                  "key END\nkey BACKSPACE\ntype 3\n"
                  "click \"Create Mipmaps \" OK\n"
@@ -171,23 +172,15 @@ TEST_F(KvpicWindowRun, TheLevelsTypedRightAfterTheClickAreTheLevelsWritten) {
 
 TEST_F(KvpicWindowRun, NoAlphaAndTheDialogsDefaultsGiveTheToolsDefaults) {
   std::string w = kWindow;
-  int code = Run("wait-window " + w +
-                 " 10000\n"
-                 "answer messagebox NO\n"
-                 "drop " +
-                 w + " " + dir.File("pic.bmp") +
-                 "\n"
+  int code = Run(Started() + DropWithoutAlpha() +
                  "wait-window \"Create Mipmaps \"\n"
                  "click \"Create Mipmaps \" OK\n"
                  "wait-window \"Created Mipmaps\"\n"
                  "answer save-file " +
                  dir.File("plain") +
                  "\n"
-                 "click \"Created Mipmaps\" OK\n"
-                 "answer messagebox NO\n"
-                 "drop " +
-                 w + " " + dir.File("pic.bmp") +
-                 "\n"
+                 "click \"Created Mipmaps\" OK\n" +
+                 DropWithoutAlpha() +
                  "click \"Create Mipmaps \" OK\n"
                  "answer cancel\n"
                  "click \"Created Mipmaps\" OK\n"

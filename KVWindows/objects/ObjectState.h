@@ -21,9 +21,15 @@ struct ObjectModelState {
   uint64_t layoutPasses = 0;
   int frameDepth = 0;                        // RenderFrame calls running
   std::vector<GuiObject*> destroyedInFrame;  // records freed when the frame ends
-  // Every live object and listener with the thread that made it, and per
-  // thread the desktop it replaced (Ownership.cpp).
-  std::unordered_map<const GuiObject*, uint32_t> owners;
+  // Every live object and listener with the thread that made it (objects
+  // also with the order they were made in), and per thread the desktop it
+  // replaced (Ownership.cpp).
+  struct Owner {
+    uint32_t thread;
+    uint64_t serial;
+  };
+  std::unordered_map<const GuiObject*, Owner> owners;
+  uint64_t nextSerial = 0;
   std::unordered_map<const GuiListener*, uint32_t> listenerOwners;
   std::unordered_map<uint32_t, GuiObject*> desktopBefore;
 };

@@ -46,7 +46,10 @@ void RemoveListenersOf(GuiObject* object, uint32_t thread, const void* codeBase)
 
 }  // namespace
 
-void OwnObject(const GuiObject* object) { Objects().owners[object] = platform::CurrentThreadId(); }
+void OwnObject(const GuiObject* object) {
+  ObjectModelState& state = Objects();
+  state.owners[object] = {platform::CurrentThreadId(), state.nextSerial++};
+}
 void DisownObject(const GuiObject* object) { Objects().owners.erase(object); }
 void OwnListener(const GuiListener* listener) { Objects().listenerOwners[listener] = platform::CurrentThreadId(); }
 void DisownListener(const GuiListener* listener) { Objects().listenerOwners.erase(listener); }
@@ -59,7 +62,7 @@ void NoteDesktopChange(GuiObject* next) {
   if (next == state.desktop) return;
   const uint32_t thread = platform::CurrentThreadId();
   auto owner = state.owners.find(state.desktop);
-  if (owner != state.owners.end() && owner->second == thread) return;
+  if (owner != state.owners.end() && owner->second.thread == thread) return;
   state.desktopBefore.try_emplace(thread, state.desktop);
 }
 
@@ -74,12 +77,25 @@ void ClearOwners() {
 
 void ForgetProgram(uint32_t thread, const void* codeBase) {
   ObjectModelState& state = Objects();
-  std::vector<GuiObject*> doomed;
+  std::vector<std::pair<uint64_t, GuiObject*>> doomed;
   for (const auto& [object, owner] : state.owners)
-    if (ObjectOfProgram(object, owner, thread, codeBase)) doomed.push_back(const_cast<GuiObject*>(object));
-  // A parent takes its children along; those are no longer live then.
-  for (GuiObject* object : doomed)
-    if (IsLive(object)) objects::DestroyObject(object);
+    if (ObjectOfProgram(object, owner.thread, thread, codeBase))
+      doomed.emplace_back(owner.serial, const_cast<GuiObject*>(object));
+  auto isDoomed = [&](const GuiObject* object) {
+    auto found = state.owners.find(object);
+    return found != state.owners.end() && ObjectOfProgram(object, found->second.thread, thread, codeBase);
+  };
+  // Only the tops of doomed subtrees are destroyed: a class's Destroy may
+  // still touch its parts (a combo its list), which go with it. The order
+  // they were made in: an owner made before its parts destroys them. Any
+  // Destroy may take other objects along, so liveness is asked again.
+  std::sort(doomed.begin(), doomed.end());
+  for (const auto& [serial, object] : doomed) {
+    if (!IsLive(object) || state.owners.at(object).serial != serial) continue;
+    bool doomedAncestor = false;
+    for (GuiObject* up = object->parent; up && !doomedAncestor; up = up->parent) doomedAncestor = isDoomed(up);
+    if (!doomedAncestor) objects::DestroyObject(object);
+  }
   std::vector<GuiObject*> live;
   for (const auto& entry : state.owners) live.push_back(const_cast<GuiObject*>(entry.first));
   for (GuiObject* object : live) RemoveListenersOf(object, thread, codeBase);

@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "nvx/core/KernelServices.h"
 #include "shared/program/ProgramModule.h"
 #include "testing/PrintRecorder.h"
+#include "testing/RealKernel.h"
 
 namespace {
 
 TEST(ServerTest, ReportsEveryStepOfItsLife) {
-  nvx::core::InitKernelTable(nullptr, nullptr);
-  nvx::core::SetPrintService(nvx::test::PrintRecorder::Record);
-  IKernel* kernel = nvx::core::NextTableCopy();
+  nvx::test::StartRealKernel(nullptr, nullptr, nvx::test::PrintRecorder::Record);
+  IKernel* kernel = nvx::test::RealKernelTable();
   ModuleHandle module = kernel->LoadModule(SERVER_MODULE);
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(nvx::test::PrintRecorder::Text(), "DrexPS: sv_init\n");

@@ -13,6 +13,7 @@
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/testing/GuiFixture.h"
 #include "Setup/SetupDesktop.h"
+#include "Setup/SetupGui.h"
 #include "Setup/SetupModule.h"
 #include "Setup/SetupPage.h"
 #include "Setup/tests/FakeComponents.h"
@@ -130,6 +131,90 @@ TEST_F(SetupOnGuiTest, ASliderAppliesItsSnappedValueWhenTheDragEnds) {
   EXPECT_EQ(FakeComponent::Get(0).Applied(), std::vector<std::string>{"Speed=" + std::to_string(shown) + "|1|50|1000"});
   FreePage(page);  // the watched range goes back to its class before it is destroyed
   page = nullptr;
+}
+
+// Where an object of the GUI's classes draws its first text, as the frame
+// would draw it.
+float TextX(IGui* gui, GuiObject* object) {
+  kvwindows::test::RecordingEngine::ClearCalls();
+  DrawInfo info{gui->GetFlags(object),  gui->GetText(object), gui->GetWidth(object),
+                gui->GetHeight(object), gui->GetFont(object), {},
+                &kvwindows::test::kTestTextColor, &kvwindows::test::kTestPaneColor};
+  gui->GetScreenRect(object, &info.screenRect);
+  object->guiClass->Draw(&info, gui->GetClassData(object));
+  const auto texts = kvwindows::test::RecordingEngine::Calls({"DrawText"});
+  return texts.empty() ? -1.0f : texts[0].numbers[1];
+}
+
+// The screen size reads "800 x 600": the same room on both sides of the
+// "x", measured from the drawn numbers, and at least a space's width.
+TEST_F(SetupOnGuiTest, ThePairsXStandsEvenlyBetweenTheTwoNumbers) {
+  constexpr float kChar = 8;  // the recording engine's width of every character
+  const struct {
+    const char* value;
+    float difference;  // of the two gaps: half the width the second number lacks
+  } cases[] = {{"800x600", 0}, {"640x480", 0}, {"1024x768", -kChar / 2}, {"9999x1", -3 * kChar / 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    ASSERT_NE(Build({{"Screen size", c.value, SE_PAIR}}), nullptr);
+    const std::string value = c.value;
+    const std::string first = value.substr(0, value.find('x')), second = value.substr(value.find('x') + 1);
+    ASSERT_EQ(gui->GetText(Control(0, 2)), std::string("x"));
+    const float firstEnd = TextX(gui, Control(0, 1)) + kChar * float(first.size());
+    const float xStart = TextX(gui, Control(0, 2));
+    const float xEnd = xStart + kChar;
+    const float secondStart = TextX(gui, Control(0, 3));
+    const float before = xStart - firstEnd, after = secondStart - xEnd;
+    EXPECT_GE(before, kChar);
+    EXPECT_GE(after, kChar);
+    EXPECT_NEAR(before - after, c.difference, 1.0f) << before << " before, " << after << " after";
+    EXPECT_LT(Rect(Control(0, 1)).x2, Rect(Control(0, 2)).x1);
+    EXPECT_LT(Rect(Control(0, 2)).x2, Rect(Control(0, 3)).x1);
+    FreePage(page);
+    page = nullptr;
+  }
+}
+
+// At rest the panes show no scroll bar that has nothing to scroll: the
+// bars come with content larger than the pane and go with it.
+TEST_F(SetupOnGuiTest, ThePanesShowScrollBarsOnlyForContentThatDoesNotFit) {
+  Dialog().guiDevice = kvwindows::DeviceTable();
+  ASSERT_TRUE(CreateDesktop());
+  CreateControls();
+  DialogState& dialog = Dialog();
+  const GuiRect desk{0, 0, 799, 599};
+  gui->SetRect(dialog.desktop, &desk);
+  LayoutDesktop();
+  auto barsOf = [&](GuiObject* pane) {
+    GuiRect whole{}, client{};
+    gui->GetScreenRect(pane, &whole);
+    gui->GetClientScreenRect(pane, &client);
+    return std::make_pair(client.x2 < whole.x2, client.y2 < whole.y2);  // vertical, horizontal
+  };
+  const auto none = std::make_pair(false, false);
+  IListBox* list = ListOf(dialog.componentList);
+  ASSERT_NE(list, nullptr);
+  list->AddItem(dialog.componentList, "Drex-Engine", -1);
+  list->AddItem(dialog.componentList, "KV Windows", -1);
+  PaneOf(dialog.componentPane)->UpdateScrollPane(dialog.componentPane);
+  gui->SetText(dialog.description, "The software graphics engine.");
+  PaneOf(dialog.descriptionPane)->UpdateScrollPane(dialog.descriptionPane);
+  ASSERT_TRUE(Build({{"Fast", "1", SE_CHECK}, {"Screen size", "800x600", SE_PAIR}}));
+  PaneOf(dialog.pagePane)->SetContent(dialog.pagePane, page->object);
+  for (GuiObject* pane : {dialog.componentPane, dialog.descriptionPane, dialog.pagePane})
+    EXPECT_EQ(barsOf(pane), none) << "pane " << (pane == dialog.pagePane ? "page" : "");
+
+  std::string tall;
+  for (int line = 0; line < 40; ++line) tall += "line " + std::to_string(line) + "\n";
+  gui->SetText(dialog.description, tall.c_str());
+  PaneOf(dialog.descriptionPane)->UpdateScrollPane(dialog.descriptionPane);
+  EXPECT_TRUE(barsOf(dialog.descriptionPane).first) << "forty lines need the vertical bar";
+  gui->SetText(dialog.description, "Short again.");
+  PaneOf(dialog.descriptionPane)->UpdateScrollPane(dialog.descriptionPane);
+  EXPECT_EQ(barsOf(dialog.descriptionPane), none);
+
+  PaneOf(dialog.pagePane)->SetContent(dialog.pagePane, nullptr);
+  DestroyDesktop();
 }
 
 // The setup desktop at widths from narrow to wide: the headings stand whole

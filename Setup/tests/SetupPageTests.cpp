@@ -172,8 +172,11 @@ TEST_F(SetupPageTest, APairGetsTwoEditsAnXAndAConfirmBox) {
   const float editWidth = 4 * 8 + 12;  // four digits, the edit's inset and its cursor
   EXPECT_EQ(Control(0, 1)->rect.x1, Control(0, 0)->rect.x2 + 10);
   EXPECT_EQ(Control(0, 1)->rect.x2 - Control(0, 1)->rect.x1 + 1, editWidth);
-  EXPECT_EQ(Control(0, 2)->rect.x1, Control(0, 1)->rect.x2 + 3);
-  EXPECT_EQ(Control(0, 3)->rect.x1, Control(0, 2)->rect.x2 + 3);
+  // At least a space's width on each side of the "x" (the even look is
+  // measured on the real classes).
+  EXPECT_GE(Control(0, 2)->rect.x1 - Control(0, 1)->rect.x2, 8);
+  EXPECT_GE(Control(0, 3)->rect.x1 - Control(0, 2)->rect.x2, 8);
+  EXPECT_EQ(Control(0, 3)->rect.x2 - Control(0, 3)->rect.x1 + 1, editWidth);
   EXPECT_EQ(Control(0, 4)->rect.x1, Control(0, 3)->rect.x2 + 3);
 }
 

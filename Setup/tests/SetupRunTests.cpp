@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "devices/testing/GoldenFrame.h"
+#include "testing/GoldenFrame.h"
 #include "platform/canvas/Png.h"
 #include "testing/KernelProcess.h"
 #include "testing/TestTree.h"
@@ -99,7 +99,7 @@ std::string Snapshot(const std::string& path) {
 // corner, with a reviewed reference in golden/ (NVX_UPDATE_GOLDEN=1 writes
 // them again): graphic.png the "Graphic" group with the engine's page,
 // kvwindows.png the page of KV Windows, changed.png the same with "Cursor
-// from Engine" cleared and "Mouse X-Speed" at 501.
+// from Engine" cleared and "Mouse X-Speed" at 351.
 TEST_F(SetupJourney, EachStepLooksAsReviewed) {
   const std::string script =
       "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 6 20000\n"

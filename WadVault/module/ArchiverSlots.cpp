@@ -2,9 +2,9 @@
 // that gives its failure value at once for a null handle.
 #include <string>
 
-#include "WadVault/engine/Compaction.h"
-#include "WadVault/engine/WadDamage.h"
-#include "WadVault/engine/WadEngine.h"
+#include "formats/wad/Compaction.h"
+#include "formats/wad/WadDamage.h"
+#include "formats/wad/WadEngine.h"
 #include "WadVault/module/VaultState.h"
 #include "platform/Directory.h"
 #include "shared/Say.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "nvx/core/KernelServices.h"
 #include "shared/IArchiver.h"
 #include "shared/ISetup.h"
 #include "shared/ItemList.h"

@@ -13,8 +13,8 @@
 
 #include "formats/kvpic/KvpicWriter.h"
 #include "formats/kvpic/MipmapBuilder.h"
-#include "nvx/core/KernelServices.h"
 #include "platform/canvas/Bitmap.h"
+#include "testing/RealKernel.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ std::string PictureFile() {
 
 IFileSystem& FileSystem() {
   static IFileSystem* fs = [] {
-    nvx::core::InitKernelTable("/tmp", "/tmp");
-    nvx::core::StartFileSystem();
-    return nvx::core::FileSystemTable();
+    nvx::test::StartRealKernel("/tmp", "/tmp", nullptr);
+    nvx::test::StartRealFileSystem();
+    return nvx::test::RealFileSystem();
   }();
   return *fs;
 }

@@ -14,7 +14,8 @@
 #include <fstream>
 #include <memory>
 
-#include "devices/testing/DeviceTestKernel.h"
+#include "bench/support/ProgramIdle.h"
+#include "testing/DeviceTestKernel.h"
 #include "platform/input/RawInput.h"
 #include "shared/IController.h"
 #include "shared/IEngine.h"
@@ -104,38 +105,9 @@ BENCHMARK(BM_KeyInNextUpdate)->Unit(benchmark::kMicrosecond);
 // "nvx EngineDemo" headless for five seconds of wall time with the pacing
 // on: the whole process's CPU time over that time.
 void BM_IdleCpuOfEngineDemo(benchmark::State& state) {
-  char pattern[] = "/tmp/nvx-engine-bench-XXXXXX";
-  const std::string base = mkdtemp(pattern);
-  for (const char* entry : {"nvx", "lib", "NVX.ini", "System", "Programs", "Data"})
-    fs::copy(fs::path(NVX_BENCH_ROOT) / entry, fs::path(base) / entry, fs::copy_options::recursive);
-  fs::create_directories(base + "/run");
-  std::ofstream(base + "/script.txt") << "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 10 20000\n"
-                                         "sleep 5000\nkey-down Drex-Engine ESC\n";
-  double cpuPercent = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      setenv("NVX_DISPLAY", "headless", 1);
-      setenv("NVX_AUDIO", "none", 1);
-      setenv("XDG_RUNTIME_DIR", (base + "/run").c_str(), 1);
-      setenv("NVX_AUTOMATION", (base + "/script.txt").c_str(), 1);
-      freopen("/dev/null", "w", stdout);
-      execl((base + "/nvx").c_str(), "nvx", "EngineDemo", nullptr);
-      _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    cpuPercent = 100.0 * cpu / wall;
-    state.counters["wall_s"] = wall;
-  }
-  state.counters["cpu_percent_of_one_core"] = cpuPercent;
-  std::error_code ignored;
-  fs::remove_all(base, ignored);
+  nvx::bench::MeasureIdleCpu(state, NVX_BENCH_ROOT, "EngineDemo", "/tmp/nvx-engine-bench-XXXXXX",
+                             "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 10 20000\n"
+                             "sleep 5000\nkey-down Drex-Engine ESC\n");
 }
 BENCHMARK(BM_IdleCpuOfEngineDemo)->Unit(benchmark::kSecond)->Iterations(1);
 

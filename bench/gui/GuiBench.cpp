@@ -10,14 +10,14 @@
 #include <string>
 
 #include "demos/GuiDemo/DemoDesktop.h"
-#include "demos/GuiDemo/tests/DemoHarness.h"
 #include "platform/input/RawInput.h"
+#include "testing/gui/InstalledGui.h"
 
 namespace {
 
 using nvx::guidemo::DemoDesktop;
 using nvx::guidemo::DemoServices;
-using nvx::guidemo::testing::DemoHarness;
+using DemoHarness = nvx::kvwindows::test::InstalledGui;
 
 struct Bench {
   DemoHarness harness;

@@ -11,7 +11,7 @@
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/testing/GuiFixture.h"
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 
 namespace nvx::kvwindows::bench {
 

@@ -6,11 +6,14 @@
 // and down) beside "nvx --help". A bench program, not a test: it prints
 // figures and judges nothing.
 //
-// Usage: rest_cost_bench [--root DIR] [--display headless|sdl] [--windows N]
-//                        [--runs N] [PROGRAM...]
+// Usage: rest_cost_bench [--root DIR] [--base DIR] [--display headless|sdl]
+//                        [--windows N] [--runs N] [PROGRAM...]
 // The root defaults to the build's installation tree; programs default to
-// GuiDemo Setup EngineDemo. With --display sdl run it under xvfb-run.
+// GuiDemo Setup EngineDemo. With --display sdl run it under xvfb-run. With
+// --base, "Server" is also timed on that other installation (an earlier
+// build), the runs of both interleaved, so before and after share one run.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +34,7 @@ namespace {
 
 struct Options {
   std::string root = NVX_BENCH_ROOT;
+  std::string base;
   std::string display = "headless";
   int windows = 3;
   int runs = 5;
@@ -77,10 +81,12 @@ pid_t Start(const Scratch& s, const Options& o, const std::vector<std::string>& 
 }
 
 // Waits for the child; SIGTERM, then SIGKILL, when it outlives the limit.
-int Finish(pid_t pid, std::chrono::seconds limit) {
+// *cpuMs (may be null) gets the CPU time the child used.
+int Finish(pid_t pid, std::chrono::seconds limit, double* cpuMs = nullptr) {
   const auto until = Clock::now() + limit;
   int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  struct rusage usage {};
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
     if (Clock::now() > until) {
       kill(pid, SIGTERM);
       std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -90,6 +96,9 @@ int Finish(pid_t pid, std::chrono::seconds limit) {
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
+  if (cpuMs)
+    *cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -166,24 +175,46 @@ void AtRest(const Options& o, const std::string& program) {
               code);
 }
 
-double WallMs(const Options& o, const std::vector<std::string>& args) {
+// Wall time of one run, and in *cpuMs its CPU time; -1 when it failed.
+double WallMs(const Options& o, const std::vector<std::string>& args, double* cpuMs = nullptr) {
   Scratch s(o.root);
   const auto t0 = Clock::now();
   const pid_t pid = Start(s, o, args, "");
-  const int code = Finish(pid, std::chrono::seconds(60));
+  const int code = Finish(pid, std::chrono::seconds(60), cpuMs);
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   return code < 0 ? -1 : ms;
 }
 
+struct ServerTimes {
+  std::vector<double> server, help, serverCpu, helpCpu;
+};
+
+void TimeServerOnce(const Options& o, ServerTimes& t) {
+  double cpu = -1;
+  t.help.push_back(WallMs(o, {"--help"}, &cpu));
+  t.helpCpu.push_back(cpu);
+  t.server.push_back(WallMs(o, {"Server"}, &cpu));
+  t.serverCpu.push_back(cpu);
+}
+
+void PrintServer(const char* label, const std::string& root, const ServerTimes& t) {
+  std::printf("%s %s\n  nvx Server %s ms (median %.1f); nvx --help %s ms (median %.1f); ratio %.2f\n", label,
+              root.c_str(), Join(t.server, "%.1f").c_str(), Median(t.server), Join(t.help, "%.1f").c_str(),
+              Median(t.help), Median(t.server) / Median(t.help));
+  std::printf("  CPU time: nvx Server median %.1f ms, nvx --help median %.1f ms, ratio %.2f\n", Median(t.serverCpu),
+              Median(t.helpCpu), Median(t.serverCpu) / Median(t.helpCpu));
+}
+
 void ServerBesideHelp(const Options& o) {
-  std::vector<double> server, help;
+  Options base = o;
+  base.root = o.base;
+  ServerTimes now, before;
   for (int i = 0; i < o.runs; ++i) {
-    help.push_back(WallMs(o, {"--help"}));
-    server.push_back(WallMs(o, {"Server"}));
+    if (!o.base.empty()) TimeServerOnce(base, before);
+    TimeServerOnce(o, now);
   }
-  const double ratio = Median(server) / Median(help);
-  std::printf("nvx Server %s ms (median %.1f); nvx --help %s ms (median %.1f); ratio %.2f\n",
-              Join(server, "%.1f").c_str(), Median(server), Join(help, "%.1f").c_str(), Median(help), ratio);
+  if (!o.base.empty()) PrintServer("before:", o.base, before);
+  PrintServer(o.base.empty() ? "root:" : "after: ", o.root, now);
 }
 
 double LoadAverage() {
@@ -199,6 +230,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--root" && i + 1 < argc) o.root = argv[++i];
+    else if (a == "--base" && i + 1 < argc) o.base = argv[++i];
     else if (a == "--display" && i + 1 < argc) o.display = argv[++i];
     else if (a == "--windows" && i + 1 < argc) o.windows = std::max(1, std::atoi(argv[++i]));
     else if (a == "--runs" && i + 1 < argc) o.runs = std::max(1, std::atoi(argv[++i]));

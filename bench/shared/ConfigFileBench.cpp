@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "nvx/core/KernelServices.h"
 #include "shared/ConfigFile.h"
+#include "testing/RealKernel.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 IKernel* Kernel() {
   static IKernel* kernel = [] {
     std::string temp = fs::temp_directory_path().string();
-    nvx::core::InitKernelTable(temp.c_str(), temp.c_str());
-    nvx::core::StartFileSystem();
-    return nvx::core::NextTableCopy();
+    nvx::test::StartRealKernel(temp.c_str(), temp.c_str(), nullptr);
+    nvx::test::StartRealFileSystem();
+    return nvx::test::RealKernelTable();
   }();
   return kernel;
 }

@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "ArcBrowser/logic/ArchiveSession.h"
-#include "nvx/core/KernelServices.h"
+#include "bench/support/Timing.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowSystem.h"
+#include "testing/RealKernel.h"
 
 namespace {
 
 namespace fsys = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using nvx::arcbrowser::ArchiveSession;
 
 class SilentReporter : public nvx::arcbrowser::SessionReporter {
@@ -34,23 +34,9 @@ class SilentReporter : public nvx::arcbrowser::SessionReporter {
 
 void Quiet(const char*) {}
 
-double Seconds(const std::function<void()>& work) {
-  Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-void Shell(const std::string& command) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "arcbrowser_bench: '%s' failed\n", command.c_str());
-    std::exit(1);
-  }
-}
+using nvx::bench::Median;
+using nvx::bench::Seconds;
+using nvx::bench::Shell;
 
 // The browser's contents list: a sorted list box, filled while hidden.
 void FillList(nvx::platform::WindowHandle list, const std::vector<std::string>& names) {
@@ -157,10 +143,9 @@ int main(int argc, char** argv) {
   b.scratch = argc > 1 ? argv[1] : ARCBROWSER_BENCH_SCRATCH;
   fsys::remove_all(b.scratch);
   fsys::create_directories(b.scratch);
-  nvx::core::InitKernelTable(NVX_ROOT_DIR, NVX_ROOT_DIR "/System/Config");
-  nvx::core::SetPrintService(Quiet);
-  if (!nvx::core::StartFileSystem()) return 1;
-  b.kernel = nvx::core::NextTableCopy();
+  nvx::test::StartRealKernel(NVX_ROOT_DIR, NVX_ROOT_DIR "/System/Config", Quiet);
+  if (!nvx::test::StartRealFileSystem()) return 1;
+  b.kernel = nvx::test::RealKernelTable();
   b.fs = b.kernel->GetFileSystem();
   ModuleHandle module = b.kernel->LoadModule(NVX_ROOT_DIR "/System/Archivers/WadVault.so");
   auto init = module ? reinterpret_cast<ArchiverInitProc>(b.kernel->GetModuleProc(module, "Init")) : nullptr;
@@ -176,7 +161,7 @@ int main(int argc, char** argv) {
   AddAndExtract(b);
   OpenLarge(b);
   DestroyWindow(b.list);
-  nvx::core::StopFileSystem();
+  nvx::test::StopRealFileSystem();
   fsys::remove_all(b.scratch);
   return 0;
 }

@@ -19,31 +19,17 @@
 #include <utility>
 #include <vector>
 
-#include "WadVault/engine/WadEngine.h"
-#include "nvx/core/KernelServices.h"
+#include "bench/support/Timing.h"
+#include "formats/wad/WadEngine.h"
+#include "testing/RealKernel.h"
 
 namespace {
 
 namespace fsys = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-double Seconds(const std::function<void()>& work) {
-  Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-void Shell(const std::string& command) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "wad_bench: '%s' failed\n", command.c_str());
-    std::exit(1);
-  }
-}
+using nvx::bench::Median;
+using nvx::bench::Seconds;
+using nvx::bench::Shell;
 
 void ManySmallFiles(const std::string& scratch) {
   std::string files = scratch + "/files";
@@ -220,15 +206,15 @@ int main(int argc, char** argv) {
   std::string scratch = argc > 1 ? argv[1] : WAD_BENCH_SCRATCH;
   fsys::remove_all(scratch);
   fsys::create_directories(scratch);
-  nvx::core::InitKernelTable(scratch.c_str(), scratch.c_str());
-  if (!nvx::core::StartFileSystem()) return 1;
-  IKernel* kernel = nvx::core::NextTableCopy();
+  nvx::test::StartRealKernel(scratch.c_str(), scratch.c_str(), nullptr);
+  if (!nvx::test::StartRealFileSystem()) return 1;
+  IKernel* kernel = nvx::test::RealKernelTable();
   IFileSystem* fs = kernel->GetFileSystem();
   ManySmallFiles(scratch);
   BigContent(scratch, kernel, fs);
   OpeningScales(scratch, kernel, fs);
   FragmentScales(scratch, kernel, fs);
-  nvx::core::StopFileSystem();
+  nvx::test::StopRealFileSystem();
   fsys::remove_all(scratch);
   return 0;
 }

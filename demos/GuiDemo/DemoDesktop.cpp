@@ -3,6 +3,8 @@
 #include "demos/GuiDemo/DemoWidgets.h"
 #include "demos/GuiDemo/KeyWatcher.h"
 
+#include <utility>
+
 namespace nvx::guidemo {
 namespace {
 
@@ -160,7 +162,13 @@ void DemoDesktop::AfterFrame(bool pointerHeld) {
   if (!desktop_) return;
   if (!services_.gui->GetFocus()) services_.gui->SetFocus(keys_);
   if (pointerHeld) return;
-  if (LayoutLines() != printedLayout_) PrintLayout();
+  std::vector<std::string> lines = LayoutLines();
+  // A GUI that stopped serving this program while the lines were made
+  // answered nothing: they are not its layout. Asked after them, so lines
+  // made before that moment are printed.
+  if (lines == printedLayout_ || !services_.gui->GetDesktop()) return;
+  printedLayout_ = std::move(lines);
+  for (const std::string& line : printedLayout_) Print(line);
 }
 
 }  // namespace nvx::guidemo

@@ -81,12 +81,18 @@ nvx::guidemo::DemoServices ServicesOf(IGuiDevice* device) {
           .print = Say};
 }
 
-void Loop(IGuiDevice* device, nvx::guidemo::DemoDesktop& demo) {
+// False when the GUI stopped serving this program (it was unloaded by force
+// and what it made is gone): then every call answers nothing, and the loop
+// ends without a word.
+bool Loop(IGuiDevice* device, nvx::guidemo::DemoDesktop& demo) {
   IKernel* kernel = gModule.Kernel();
+  IGui* gui = device->GetGui();
   while (!gModule.QuitRequested() && !demo.QuitRequested()) {
     device->RenderFrame(kernel->GetTime());  // the engine paces the frames
+    if (!gui->GetDesktop()) return false;
     demo.AfterFrame(PointerHeld(device));
   }
+  return true;
 }
 
 }  // namespace
@@ -102,6 +108,7 @@ NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }
 // The quit flag is not cleared here: a Terminate that comes before Run has
 // got this far must still end it.
 NVX_EXPORT int16_t Run() {
+  nvx::program::ProgramModule::WatchSystemStop();
   Gui gui;
   if (!OpenGui(gui)) return ReleaseGui(gui), 0;
   int16_t result = 0;
@@ -109,9 +116,12 @@ NVX_EXPORT int16_t Run() {
     nvx::guidemo::DemoDesktop demo(ServicesOf(gui.device));
     if (demo.Build()) {
       demo.Show();
-      Loop(gui.device, demo);
-      result = 1;
-      Say(demo.QuitRequested() ? "Ended by ESC." : "Ended because the system stops.");
+      if (Loop(gui.device, demo)) {
+        result = 1;
+        Say(demo.QuitRequested()                            ? "Ended by ESC."
+            : nvx::program::ProgramModule::SystemStopping() ? "Ended because the system stops."
+                                                            : "Ended because it was asked to.");
+      }
     }
   }
   ReleaseGui(gui);

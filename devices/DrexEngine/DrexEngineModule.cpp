@@ -126,6 +126,11 @@ NVX_EXPORT void DLLClose() {
 NVX_EXPORT IComponent* GetInterface() { return nvx::devices::AsComponent(&gComponent); }
 
 NVX_EXPORT NvxFlag Init() {
+  for (size_t at = 0, end; at < gSettings.warnings.size(); at = end + 1) {
+    end = gSettings.warnings.find('\n', at);
+    gKernel->Print(gSettings.warnings.substr(at, end - at + 1).c_str());
+  }
+  gSettings.warnings.clear();
   gEngine = std::make_unique<Engine>(gKernel, gSettings);
   gEngine->OnCloseRequest(EndScreenProgram);
   if (gEngine->Start(gSelf)) return 1;
@@ -140,7 +145,8 @@ NVX_EXPORT NvxFlag Done() {
 }
 
 // The kernel's word on the program that has the screen: its close box ends
-// that program, and once it ended the screen shows no frame of it.
+// that program, and once it ended the screen shows no frame of it; the next
+// program to take the screen shows a window closed meanwhile again.
 NVX_EXPORT void ProgramNote(const ProgramNoteInfo* note) {
   if (!note) return;
   {
@@ -153,5 +159,6 @@ NVX_EXPORT void ProgramNote(const ProgramNoteInfo* note) {
       gScreenTerminate = nullptr;
     }
   }
+  if (note->event == PROGRAM_NOTE_SCREEN) With([](Engine& e) { e.ShowWindowAgain(); });
   if (note->event != PROGRAM_NOTE_SCREEN && note->heldScreen) With([](Engine& e) { e.ShowIdle(); });
 }

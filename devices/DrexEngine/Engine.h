@@ -66,6 +66,8 @@ class Engine {
   // follows the mouse by itself.
   void ShowIdle();
   void OnCloseRequest(std::function<void()> request) { window_.OnCloseRequest(std::move(request)); }
+  // A program takes the screen: a window closed since is shown again.
+  void ShowWindowAgain() { window_.ShowAgainIfClosed(); }
   void SetFrameRate(int framesPerSecond);
 
  private:

@@ -8,14 +8,26 @@
 namespace nvx::drex {
 namespace {
 
-int ReadBounded(ConfigFile& file, IKernel* kernel, const char* folder, const char* key, int fallback, int low,
+// A whole number with nothing else around it but blanks.
+bool IsNumber(const char* text) {
+  char* end = nullptr;
+  std::strtol(text, &end, 10);
+  if (end == text) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  return *end == 0;
+}
+
+int ReadBounded(ConfigFile& file, std::string& warnings, const char* folder, const char* key, int fallback, int low,
                 int high) {
   const int value = file.GetInt(folder, key, fallback);
-  if (value >= low && value <= high) return value;
-  const std::string line = "Drex-Engine: [" + std::string(folder) + "] " + key + " " + std::to_string(value) +
-                           " is outside " + std::to_string(low) + ".." + std::to_string(high) + ", using " +
-                           std::to_string(fallback) + "!\n";
-  kernel->Print(line.c_str());
+  const char* text = file.Get(folder, key);
+  const bool number = !text || IsNumber(text);
+  if (number && value >= low && value <= high) return value;
+  const std::string what = number ? std::to_string(value) + " is outside " + std::to_string(low) + ".." +
+                                        std::to_string(high)
+                                  : "'" + std::string(text) + "' is not a number";
+  warnings += "Drex-Engine: [" + std::string(folder) + "] " + key + " " + what + ", using " +
+              std::to_string(fallback) + "!\n";
   return fallback;
 }
 
@@ -25,9 +37,10 @@ EngineSettings ReadEngineSettings(IKernel* kernel) {
   EngineSettings settings;
   OwnedConfigFile file;
   if (!devices::OpenDeviceIni(kernel, "DrexEngine.ini", file)) return settings;
-  settings.width = ReadBounded(*file.Get(), kernel, "Screen", "Width", settings.width, 64, 4096);
-  settings.height = ReadBounded(*file.Get(), kernel, "Screen", "Height", settings.height, 64, 4096);
-  settings.frameRate = ReadBounded(*file.Get(), kernel, "Frame", "Rate", settings.frameRate, 0, 1000);
+  std::string& w = settings.warnings;
+  settings.width = ReadBounded(*file.Get(), w, "Screen", "Width", settings.width, 64, 4096);
+  settings.height = ReadBounded(*file.Get(), w, "Screen", "Height", settings.height, 64, 4096);
+  settings.frameRate = ReadBounded(*file.Get(), w, "Frame", "Rate", settings.frameRate, 0, 1000);
   const char* x = file->Get("Window", "X");
   const char* y = file->Get("Window", "Y");
   if (x && y) {

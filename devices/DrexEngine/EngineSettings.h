@@ -5,6 +5,8 @@
 // most 1000; default 60). A missing file is made, missing keys are added.
 // [Window] X, Y: where the user left the engine window last; written only
 // when the window was moved, never added by reading.
+#include <string>
+
 struct IKernel;
 
 namespace nvx::drex {
@@ -16,9 +18,14 @@ struct EngineSettings {
   bool hasWindowPosition = false;
   int windowX = 0;
   int windowY = 0;
+  // One line for each value replaced, printed when the engine starts: the
+  // module is loaded more than once (checked, then started) and reads the
+  // file each time.
+  std::string warnings;
 };
 
-// Values out of range are replaced by their default, with one printed line.
+// Values out of range or not numbers are replaced by their default, with a
+// line in warnings for each.
 EngineSettings ReadEngineSettings(IKernel* kernel);
 // Keeps where the window lies now for the next start.
 void WriteWindowPosition(IKernel* kernel, int x, int y);

@@ -66,13 +66,18 @@ NvxFlag Play(MusicId tune) {
   }
   std::vector<uint8_t> bytes;
   std::vector<int16_t> samples;
+  nvx::sound::WavHead head;
   std::string why = "the file could not be read";
+  // Without a sound card the tune is checked and timed, never decoded.
+  const bool silent = gSound->output->Silent();
   if (!ReadFile(*path, bytes) ||
-      !nvx::sound::DecodeWav(bytes.data(), bytes.size(), nvx::platform::kAudioRate, samples, &why)) {
+      !(silent ? nvx::sound::ReadWavHead(bytes.data(), bytes.size(), nvx::platform::kAudioRate, head, &why)
+               : nvx::sound::DecodeWav(bytes.data(), bytes.size(), nvx::platform::kAudioRate, samples, &why))) {
     nvx::Say(gKernel, "Sound: Can't play '%s': %s!\n", path->c_str(), why.c_str());
     return 0;
   }
-  gSound->output->Play(std::move(samples), true);
+  if (silent) gSound->output->PlaySilence(head.count, true);
+  else gSound->output->Play(std::move(samples), true);
   return 1;
 }
 

@@ -31,19 +31,22 @@ int Sample(const uint8_t* frame, const Format& f) {
 
 }  // namespace
 
-bool DecodeWav(const uint8_t* data, size_t size, int outputRate, std::vector<int16_t>& out, std::string* error) {
-  out.clear();
+// Everything about a WAV file but its samples: the file is checked as
+// DecodeWav checks it.
+bool ReadWavHead(const uint8_t* data, size_t size, int outputRate, WavHead& head, std::string* error) {
+  std::vector<int16_t> none;
+  head = WavHead{};
   if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-    return Fail(error, "not a WAV file", out);
+    return Fail(error, "not a WAV file", none);
   Format format;
   const uint8_t* samples = nullptr;
   size_t sampleBytes = 0;
   for (size_t pos = 12; pos + 8 <= size;) {
     const uint32_t length = Le32(data + pos + 4);
     const uint8_t* body = data + pos + 8;
-    if (length > size - pos - 8) return Fail(error, "a chunk runs past the end of the file", out);
+    if (length > size - pos - 8) return Fail(error, "a chunk runs past the end of the file", none);
     if (std::memcmp(data + pos, "fmt ", 4) == 0 && length >= 16) {
-      if (Le16(body) != 1) return Fail(error, "only PCM samples can be played", out);
+      if (Le16(body) != 1) return Fail(error, "only PCM samples can be played", none);
       format = {Le16(body + 2), Le32(body + 4), Le16(body + 14)};
     } else if (std::memcmp(data + pos, "data", 4) == 0) {
       samples = body;
@@ -53,12 +56,24 @@ bool DecodeWav(const uint8_t* data, size_t size, int outputRate, std::vector<int
   }
   if (format.channels < 1 || format.channels > 2 || (format.bits != 8 && format.bits != 16) || format.rate < 1000 ||
       format.rate > 192000)
-    return Fail(error, "the sample format is not 8 or 16 bits, mono or stereo", out);
-  if (!samples) return Fail(error, "the file holds no samples", out);
+    return Fail(error, "the sample format is not 8 or 16 bits, mono or stereo", none);
+  if (!samples) return Fail(error, "the file holds no samples", none);
   const size_t frameBytes = size_t(format.channels) * format.bits / 8;
   const size_t frames = sampleBytes / frameBytes;
   const size_t count = size_t(uint64_t(frames) * uint64_t(outputRate) / format.rate);
-  if (count > kMaxWavSamples) return Fail(error, "the tune is too long", out);
+  if (count > kMaxWavSamples) return Fail(error, "the tune is too long", none);
+  head = {format.channels, format.rate, format.bits, size_t(samples - data), count};
+  return true;
+}
+
+bool DecodeWav(const uint8_t* data, size_t size, int outputRate, std::vector<int16_t>& out, std::string* error) {
+  out.clear();
+  WavHead head;
+  if (!ReadWavHead(data, size, outputRate, head, error)) return false;
+  const Format format{head.channels, head.rate, head.bits};
+  const uint8_t* samples = data + head.sampleOffset;
+  const size_t frameBytes = size_t(format.channels) * format.bits / 8;
+  const size_t count = head.count;
   out.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const size_t frame = size_t(uint64_t(i) * format.rate / uint64_t(outputRate));

@@ -10,6 +10,17 @@ namespace nvx::sound {
 
 constexpr size_t kMaxWavSamples = size_t(1) << 25;  // about 25 minutes at 22050 Hz
 
+struct WavHead {
+  uint16_t channels = 0;
+  uint32_t rate = 0;
+  uint16_t bits = 0;
+  size_t sampleOffset = 0;  // of the first sample in the file
+  size_t count = 0;         // samples at the output's rate
+};
+
+// Checks the file as DecodeWav does, without producing the samples.
+bool ReadWavHead(const uint8_t* data, size_t size, int outputRate, WavHead& head, std::string* error);
+
 // On failure out is empty and *error (may be null) says why.
 bool DecodeWav(const uint8_t* data, size_t size, int outputRate, std::vector<int16_t>& out, std::string* error);
 

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formats/LittleEndian.h"
 
 namespace nvx::kvpic {
@@ -20,13 +24,29 @@ bool Fail(std::string* error, const char* why, Texture& out) {
   return false;
 }
 
-// Pixel bytes are red, green, blue, alpha.
+// Pixel bytes are red, green, blue, alpha; a pixel read as a little-endian
+// word only needs red and blue swapped (and alpha set where there is none).
 void DecodeLevel(const uint8_t* bytes, bool hasAlpha, TextureLevel& level) {
-  level.pixels.resize(size_t(level.width) * size_t(level.height));
-  for (uint32_t& pixel : level.pixels) {
-    uint32_t alpha = hasAlpha ? bytes[3] : 0xFF;
-    pixel = alpha << 24 | uint32_t(bytes[0]) << 16 | uint32_t(bytes[1]) << 8 | bytes[2];
-    bytes += 4;
+  const size_t count = size_t(level.width) * size_t(level.height);
+  level.pixels.resize(count);
+  uint32_t* out = level.pixels.data();
+  const uint32_t alphaFill = hasAlpha ? 0u : 0xFF000000u;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i greenAlpha = _mm_set1_epi32(int(0xFF00FF00u));
+  const __m128i fill = _mm_set1_epi32(int(alphaFill));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i * 4));
+    const __m128i redBlue = _mm_andnot_si128(greenAlpha, x);
+    const __m128i swapped = _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16));
+    const __m128i pixel = _mm_or_si128(_mm_or_si128(_mm_and_si128(x, greenAlpha), swapped), fill);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pixel);
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint8_t* b = bytes + i * 4;
+    const uint32_t alpha = hasAlpha ? b[3] : 0xFF;
+    out[i] = alpha << 24 | uint32_t(b[0]) << 16 | uint32_t(b[1]) << 8 | b[2];
   }
 }
 

@@ -53,6 +53,44 @@ TEST(KvpicDecoder, ReadsWhatTheConverterWrites) {
   }
 }
 
+// Pixels are converted several at a time with a plain tail: 7 x 3 leaves one
+// over; every pixel keeps its colour and, where there is one, its alpha.
+TEST(KvpicDecoder, ConvertsEveryPixelOfAnOddSize) {
+  for (bool alpha : {false, true}) {
+    platform::Bitmap colour(7, 3), grey(7, 3);
+    for (size_t i = 0; i < colour.pixels.size(); ++i) {
+      colour.pixels[i] = (uint32_t(i) * 0x0B1D2Fu + 0x10E0F0u) & 0xFFFFFFu;
+      grey.pixels[i] = (uint32_t(i) * 37u & 0xFFu) * 0x010101u;
+    }
+    const std::vector<uint32_t> expected = colour.pixels;
+    kvpic::ConvertOptions options;
+    options.imageCount = 1;
+    options.filter.filter = false;
+    kvpic::PictureLevels levels;
+    ASSERT_TRUE(kvpic::BuildLevels(std::move(colour), alpha ? &grey : nullptr, options, levels, nullptr));
+    std::vector<uint8_t> bytes = kvpic::EncodeHeader(levels);
+    const size_t pixelsAt = bytes.size();
+    const std::vector<uint8_t> pixels = kvpic::EncodePixels(levels.colour[0], alpha ? &levels.alpha[0] : nullptr);
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    kvpic::Texture texture;
+    std::string error;
+    ASSERT_TRUE(kvpic::DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << error;
+    ASSERT_EQ(texture.levels.size(), 1u);
+    const std::vector<uint32_t>& got = texture.levels[0].pixels;
+    ASSERT_EQ(got.size(), expected.size());
+    std::vector<uint32_t> alphas;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i] & 0xFFFFFFu, expected[i]) << "pixel " << i << (alpha ? " with alpha" : "");
+      const uint32_t written = alpha ? bytes[pixelsAt + i * 4 + 3] : 0xFFu;
+      EXPECT_EQ(got[i] >> 24, written) << "pixel " << i;
+      alphas.push_back(got[i] >> 24);
+    }
+    if (alpha) {
+      EXPECT_NE(alphas.front(), alphas.back());
+    }
+  }
+}
+
 TEST(KvpicDecoder, RefusesDamagedPictures) {
   const std::vector<uint8_t> good = SmallPicture(true);
   struct Case {

@@ -1,5 +1,7 @@
 #include "nvx/console/Console.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "nvx/console/ConsoleView.h"
@@ -106,8 +108,15 @@ void Console::OpenLogIfPossible() {
   if (!kernel_ || logClosed_) return;
   if (!fileSystem_ && kernel_->GetFileSystem) fileSystem_ = kernel_->GetFileSystem();
   if (logOpened_ || !fileSystem_) return;
+  errno = 0;
   log_ = fileSystem_->OpenWrite("NVXKernel.log");
   logOpened_ = true;
+  if (log_) return;
+  // Said beside the console (whose lock is held here): nothing else would tell.
+  const int reason = errno;
+  const char* root = kernel_->GetRootDir ? kernel_->GetRootDir() : nullptr;
+  std::fprintf(stderr, "<kernel> The log file '%s%sNVXKernel.log' cannot be written (%s); this run is not logged!\n",
+               root ? root : "", root && *root && root[std::strlen(root) - 1] != '/' ? "/" : "", reason ? std::strerror(reason) : "unknown reason");
 }
 
 // Each line goes out whole and at once, so that a reader of the log (or a

@@ -17,6 +17,7 @@ KernelElection::Outcome KernelElection::Run(const std::string& argument) {
   for (;;) {
     forwarding_ = KernelPipe::ForwardToRunningKernel(argument);
     if (forwarding_.notOffered) return Outcome::NotOffered;
+    if (forwarding_.refused) return Outcome::Refused;
     if (forwarding_.answered) return Outcome::HandedOver;
     // Nobody let us in, or the kernel went away before it answered.
     switch (lock_.TryTake(KernelPipe::LockPath(socketPath_), &failure_)) {

@@ -21,6 +21,7 @@ class KernelElection {
     Kernel,       // this process holds the lock: it becomes the kernel
     HandedOver,   // the running kernel took the argument (Forwarding() says more)
     NotOffered,   // the running kernel has no such entry: nothing was sent
+    Refused,      // the running kernel tried the entry and could not start it
     NoAnswer,     // the lock stayed taken and no kernel let this start in
     NoSafePlace,  // no private folder for the socket and the lock (Failure())
     LockFailed,   // the lock file cannot be used (Failure())

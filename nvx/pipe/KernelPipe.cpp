@@ -65,6 +65,8 @@ KernelPipe::Forwarding KernelPipe::ForwardToRunningKernel(const std::string& tex
   // The running kernel raises its console itself.
   result.answered = LocalSocket::ReadExactly(fd, reply, sizeof reply);
   for (int i = 3; result.answered && i >= 0; i--) result.threadId = (result.threadId << 8) | reply[i];
+  // No thread: the kernel tried the entry and could not start it.
+  result.refused = result.answered && result.threadId == 0 && request.size() > 1;
   LocalSocket::Close(fd);
   return result;
 }
@@ -142,19 +144,23 @@ void KernelPipe::ReadRequest() {
 }
 
 void KernelPipe::FinishRequest() {
-  unsigned char reply[8];
-  PutLittleEndian(reply, threadId_);
-  PutLittleEndian(reply + 4, window_);
-  bool replied = LocalSocket::SendAll(client_, reply, sizeof reply);
   std::string text = request_.substr(1, static_cast<unsigned char>(request_[0]));
-  DropClient();
-  // A client that is gone took no reply and will ask again: starting now would start twice.
-  if (!replied) return;
-  if (bringToFront_) bringToFront_();
-  if (text.empty()) return;
   text = text.c_str();  // The text ends at a zero byte, as any text does.
-  if (!start_ || !start_(text.c_str()))
-    Say(kernel_, "<kernel> Command '%s' received, but cannot resolve it!\n", text.c_str());
+  // A client that is gone takes no reply and will ask again: starting now would start twice.
+  char probe;
+  if (LocalSocket::ReadSome(client_, &probe, 1) == 0) return DropClient();
+  // The reply follows the attempt, so the other start can tell the outcome:
+  // a kernel that could not start the entry answers with thread and window 0.
+  bool started = text.empty() || (start_ && start_(text.c_str()));
+  if (!started) Say(kernel_, "<kernel> Command '%s' received, but cannot resolve it!\n", text.c_str());
+  unsigned char reply[8] = {};
+  if (started) {
+    PutLittleEndian(reply, threadId_);
+    PutLittleEndian(reply + 4, window_);
+  }
+  bool replied = LocalSocket::SendAll(client_, reply, sizeof reply);
+  DropClient();
+  if (replied && bringToFront_) bringToFront_();
 }
 
 void KernelPipe::DropClient() {

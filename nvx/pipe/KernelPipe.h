@@ -1,7 +1,8 @@
 #pragma once
 // The kernel pipe: a second start hands its argument to the running kernel.
 // Request: one length byte L and L bytes of text. Reply: 8 bytes, the main
-// thread id and the console window handle, little-endian. The socket file
+// thread id and the console window handle, little-endian, sent after the
+// kernel tried to start the entry; both are 0 when it failed. The socket file
 // is made before the start-up, but clients are let in only while the main
 // loop runs: a start that comes earlier or later is refused and waits (see
 // KernelElection) instead of losing its request.
@@ -15,7 +16,8 @@ namespace nvx {
 class KernelPipe {
  public:
   static constexpr int kRequestTimeoutMs = 1000;
-  static constexpr int kReplyTimeoutMs = 5000;
+  // The kernel answers after it tried the entry, and a program can take a while to start.
+  static constexpr int kReplyTimeoutMs = 30000;
   using StartRoutine = bool (*)(const char* text);
 
   // Empty, with the reason, when there is no private folder for it.
@@ -26,6 +28,7 @@ class KernelPipe {
     bool reached = false;     // a running kernel let this start in
     bool notOffered = false;  // but its Programs.ini has no such entry: nothing was sent
     bool answered = false;    // it took the request and replied
+    bool refused = false;     // but it could not start the entry (the reply names no thread)
     uint32_t threadId = 0;    // its main thread, from the reply
     std::string root;         // its root folder, when that can be told
     std::string programsIni;  // the file that was read for the entry

@@ -160,7 +160,8 @@ bool ProgramHandler::StartByEntryName(const char* text) {
     return false;
   }
   std::string program = value;  // StartProgram may reload the entries.
-  return StartProgram(program.c_str()) != nullptr;
+  foundRunning_ = false;
+  return StartProgram(program.c_str()) != nullptr || foundRunning_;
 }
 
 bool ProgramHandler::StartEntry(int entryId) {
@@ -213,6 +214,15 @@ ProgramRecord* ProgramHandler::Load(const char* name) {
   std::memset(record, 0, sizeof *record);
   std::snprintf(record->path, sizeof record->path, "%s", path);
   core::NormalizePath(record->path, sizeof record->path);
+  // Loading it again would run its start-up on the globals that thread uses.
+  if (const Straggler* straggler = KickedStillRuns(record->path)) {
+    Say(kernel_,
+        "<kernel> The program '%s' was unloaded by force and its thread still runs; it can start again when that "
+        "thread has ended!\n",
+        straggler->name.c_str());
+    kernel_->Free(record);
+    return nullptr;
+  }
   record->module = kernel_->LoadModule(record->path);
   if (!record->module) {
     std::string note = LoadFailureNote();
@@ -234,7 +244,10 @@ ProgramRecord* ProgramHandler::Load(const char* name) {
   record->interface = record->GetInterface();
   if (!record->interface) return fail(kNoProgram, record->path, Note("GetInterface returned null"));
   const char* reported = ReportedName(record);
-  if (GetRunningProgram(reported)) return fail("<kernel> The program '%s' is already running!\n", reported);
+  if (GetRunningProgram(reported)) {
+    foundRunning_ = true;
+    return fail("<kernel> The program '%s' is already running!\n", reported);
+  }
   record->Run = reinterpret_cast<ProgramRunProc>(kernel_->GetModuleProc(record->module, "Run"));
   if (!record->Run) return fail(kNoProgram, record->path, missingExports());
   record->state = PROGRAM_LOADED;
@@ -254,6 +267,12 @@ IComponent* ProgramHandler::GetRunningProgram(const char* name) {
     auto* record = static_cast<ProgramRecord*>(item);
     if (SameIgnoringCase(ReportedName(record), name)) return record->interface;
   }
+  return nullptr;
+}
+
+const ProgramHandler::Straggler* ProgramHandler::KickedStillRuns(const char* path) const {
+  for (const Straggler& straggler : kickedRunning_)
+    if (std::strcmp(straggler.record->path, path) == 0) return &straggler;
   return nullptr;
 }
 
@@ -299,6 +318,7 @@ unsigned ProgramHandler::ProgramThread(void* raw) {
     if (handler.InList(record)) {
       handler.ForceUnload(record);
     } else {
+      std::erase_if(handler.kickedRunning_, [&](const Straggler& s) { return s.record == record; });
       kernel->UnloadModule(record->module);
       if (record->pin) platform::CloseModule(record->pin);
       kernel->Free(record);
@@ -329,6 +349,7 @@ void ProgramHandler::ForceUnload(ProgramRecord* record) {
   if (record->state == PROGRAM_RUNNING) {
     pendingNotes_.push_back(NoteOf(record, PROGRAM_NOTE_LEAVES));
     pendingNames_.emplace_back(ReportedName(record));
+    kickedRunning_.push_back({record, ReportedName(record)});
     record->pin = platform::OpenModule(record->path);
   } else {
     kernel_->UnloadModule(record->module);

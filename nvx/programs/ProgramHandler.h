@@ -32,6 +32,8 @@ class ProgramHandler {
 
   IComponent* StartProgram(const char* name);
   IComponent* GetRunningProgram(const char* name);
+  // True when the entry's program runs now: started here, or running already
+  // (a second start of it asks for what is there).
   bool StartByEntryName(const char* text);
   bool StartEntry(int entryId);  // a button of the window
   bool Kick(const char* name);
@@ -59,6 +61,9 @@ class ProgramHandler {
   bool FindProgramPath(const char* name, char* path, size_t capacity);
   ProgramRecord* Load(const char* name);
   bool InList(ProgramRecord* record);
+  struct Straggler;
+  // The force-unloaded program of that module file whose thread still runs.
+  const Straggler* KickedStillRuns(const char* path) const;
   void ForceUnload(ProgramRecord* record);
   void AnnounceUnload(ProgramRecord* record);
   void PostQuitToAll(bool announce);
@@ -77,6 +82,7 @@ class ProgramHandler {
   bool listsReady_ = false;
   OwnedConfigFile config_;
   uint32_t timeOut_ = 2500;
+  bool foundRunning_ = false;  // the last Load met its program running already
   TableRing<IProgramHandler> ring_;
   PostQuitRoutine postQuit_ = nullptr;
   DispatchRoutine dispatchOne_ = nullptr;
@@ -85,6 +91,14 @@ class ProgramHandler {
   std::string screenName_;
   std::vector<ProgramNoteInfo> pendingNotes_;
   std::vector<std::string> pendingNames_;  // the notes' names, kept while they wait
+  // Programs unloaded by force whose thread still runs in their module: the
+  // module stays loaded with its globals, so the program is not started
+  // again before that thread has ended.
+  struct Straggler {
+    ProgramRecord* record;
+    std::string name;
+  };
+  std::vector<Straggler> kickedRunning_;
 };
 
 }  // namespace nvx

@@ -172,6 +172,30 @@ TEST_F(KernelProcessTest, SecondStartForwardsItsArgument) {
   EXPECT_EQ(RunKernel(tree, {"\"My Slow\""}), 0);
   EXPECT_TRUE(kernel->WaitForOutput("Slow1: running\n", 5000, kernel->Output().find("Slow1: closed")));
 
+  // An entry whose program runs already is what the start asked for: handed
+  // over, and the kernel says it runs already.
+  Command(*kernel, "RUN Waiter", "Waiter: running\n");
+  size_t running = kernel->Output().size();
+  EXPECT_EQ(RunKernel(tree, {"Waiter"}, &second), 0);
+  EXPECT_EQ(second, "<kernel> Handed 'Waiter' to the running kernel in " + tree.Root() + ".\n");
+  EXPECT_TRUE(kernel->WaitForOutput("<kernel> The program 'Waiter' is already running!\n", 5000, running))
+      << kernel->Output();
+
+  // Entries the kernel offers but cannot start: a module without the entry
+  // points, one whose Init fails, one that is no module. The kernel has
+  // tried each when this start ends.
+  for (const char* name : {"NoRun", "InitFails", "Garbage"}) {
+    std::string errors;
+    size_t from = kernel->Output().size();
+    EXPECT_EQ(RunKernel(tree, {name}, &second, &errors), 1) << name;
+    EXPECT_EQ(second, "");
+    EXPECT_EQ(errors, "<kernel> The running kernel in " + tree.Root() + " could not start '" + name +
+                          "' (its console says why); nothing was started.\n");
+    EXPECT_TRUE(kernel->WaitForOutput(std::string("<kernel> Command '") + name + "' received, but cannot resolve it!\n",
+                                      5000, from))
+        << kernel->Output();
+  }
+
   // An entry the kernel's Programs.ini does not offer is refused here, with
   // the text as it would have been sent: cut to 255 bytes, never a format.
   size_t before = kernel->Output().size();
@@ -214,6 +238,7 @@ TEST_F(KernelProcessTest, SimultaneousStartsElectOneKernel) {
     for (auto& start : starts) {
       if (start.get() == kernel) continue;
       start->CloseInput();
+      // Handed over; the kernel runs that program already, which is what was asked.
       EXPECT_EQ(start->WaitExit(20000), 0) << start->Output() << start->Errors();
       start->JoinReaders();
       EXPECT_EQ(start->Output(), "<kernel> Handed 'Waiter' to the running kernel in " + tree.Root() + ".\n");
@@ -391,16 +416,19 @@ TEST_F(KernelProcessTest, StubbornProgramIsUnloadedAfterTheTimeOut) {
   EXPECT_LE(dots, 8);
 }
 
-TEST_F(KernelProcessTest, KickedProgramKeepsItsCodeUntilTheEnd) {
+// Its module stays loaded for the thread; starting the program again would
+// run its start-up on the globals that thread still uses, so it is refused.
+TEST_F(KernelProcessTest, KickedProgramKeepsItsCodeUntilTheEndAndIsNotStartedBesideIt) {
   auto kernel = StartKernel();
   Command(*kernel, "RUN Stubborn", "Stubborn: running\n");
   Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
   Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
   size_t from = kernel->Output().size();
-  kernel->Send("RUN Stubborn");  // Loaded again beside the old thread.
-  EXPECT_TRUE(kernel->WaitForOutput("Stubborn: running\n", 5000, from)) << kernel->Output();
-  Command(*kernel, "KICK Stubborn", "<kernel> Forcefully unloading program Stubborn (running)\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Command(*kernel, "RUN Stubborn",
+          "<kernel> The program 'Stubborn' was unloaded by force and its thread still runs; it can start again when "
+          "that thread has ended!\n");
+  EXPECT_EQ(kernel->Output().find("Stubborn: running\n", from), std::string::npos) << kernel->Output();
+  Command(*kernel, "kernel.plist", "<kernel> Process List:\n<kernel> End of process list.\n");
   kernel->Send("shutdown");
   EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output();
   EXPECT_NE(kernel->Output().find("<kernel> Level-0-Devices unloaded!\n"), std::string::npos);
@@ -514,6 +542,37 @@ TEST_F(KernelProcessTest, ProgramsIniThatIsNotTextIsLeftAlone) {
       EXPECT_TRUE(tree.Read("System/Config/Programs.ini") == c.bytes) << "byte for byte";
     }
   }
+}
+
+// A Programs.ini with old Macintosh line ends (a CR alone) is text: its
+// entries start, and whatever is written back ends its lines with CR too.
+TEST_F(KernelProcessTest, ProgramsIniWithCrLineEndsIsText) {
+  std::string mac;
+  for (char c : std::string(kProgramsIni))
+    if (c != '\n') mac += c;
+  tree.Write("System/Config/Programs.ini", mac);
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Slow1", "Slow1: running\n");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  kernel->JoinReaders();
+  EXPECT_EQ(kernel->Output().find("is not a text file"), std::string::npos) << kernel->Output();
+  const std::string after = tree.Read("System/Config/Programs.ini");
+  EXPECT_EQ(after.rfind(mac.substr(0, mac.find("[General]")), 0), 0u) << "foreign lines as they were";
+  EXPECT_EQ(after.find('\n'), std::string::npos) << after;
+}
+
+// A log file that cannot be made (here a folder has its name, which stops
+// root too) is said once, with the reason; the kernel runs on.
+TEST_F(KernelProcessTest, ALogThatCannotBeWrittenIsSaid) {
+  ASSERT_EQ(mkdir(tree.Path("NVXKernel.log").c_str(), 0755), 0);
+  auto kernel = StartKernel();
+  Command(*kernel, "RUN Slow1", "Slow1: running\n");
+  kernel->Send("shutdown");
+  EXPECT_EQ(kernel->WaitExit(), 0);
+  kernel->JoinReaders();
+  EXPECT_EQ(kernel->Errors(), "<kernel> The log file '" + tree.Path("NVXKernel.log") +
+                                  "' cannot be written (Is a directory); this run is not logged!\n");
 }
 
 TEST_F(KernelProcessTest, MissingNvxIniFailsWithItsOwnMessage) {
@@ -768,6 +827,15 @@ std::unique_ptr<KernelProcess> StartScripted(const TestTree& tree, const std::st
                                                                   "NVX_AUTOMATION_LOG=" + tree.Path("automation.log")});
 }
 
+// Expects the kernel to end with 0, its output holding the pieces in order.
+void ExpectExitZeroWith(KernelProcess& kernel, const TestTree& tree, const std::vector<std::string>& pieces) {
+  EXPECT_EQ(kernel.WaitExit(), 0) << kernel.Output() << tree.Read("automation.log");
+  std::string missing;
+  EXPECT_TRUE(InOrder(kernel.Output(), pieces, &missing))
+      << missing << "\n"
+      << kernel.Output() << tree.Read("automation.log");
+}
+
 TEST_F(KernelProcessTest, ProgramHandlerButtonsStartProgramsAndShutDown) {
   auto kernel = StartScripted(tree,
                               "wait-window \"NVX Program Handler\"\n"
@@ -775,14 +843,9 @@ TEST_F(KernelProcessTest, ProgramHandlerButtonsStartProgramsAndShutDown) {
                               "wait-window \"NVX-Console\"\n"
                               "sleep 100\n"
                               "click \"NVX Program Handler\" \"Shutdown\"\n");
-  EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output() << tree.Read("automation.log");
-  std::string missing;
-  EXPECT_TRUE(InOrder(kernel->Output(),
-                      {"<kernel> Program started: Slow2", "Slow2: running\n", "<kernel> Termination signal sent",
-                       "Slow2: closed\n", "<kernel> Level-0-Devices unloaded!\n"},
-                      &missing))
-      << missing << "\n"
-      << kernel->Output() << tree.Read("automation.log");
+  ExpectExitZeroWith(*kernel, tree,
+                     {"<kernel> Program started: Slow2", "Slow2: running\n", "<kernel> Termination signal sent",
+                      "Slow2: closed\n", "<kernel> Level-0-Devices unloaded!\n"});
 }
 
 TEST_F(KernelProcessTest, ClosingTheConsoleShutsDownAfterThePrograms) {
@@ -791,14 +854,9 @@ TEST_F(KernelProcessTest, ClosingTheConsoleShutsDownAfterThePrograms) {
                               "click \"NVX Program Handler\" \"Slow3\"\n"
                               "sleep 100\n"
                               "close \"NVX-Console\"\n");
-  EXPECT_EQ(kernel->WaitExit(), 0) << kernel->Output() << tree.Read("automation.log");
-  std::string missing;
-  EXPECT_TRUE(InOrder(kernel->Output(),
-                      {"Slow3: running\n", "<console> ALT+F4 pressed\n", "<kernel> Termination signal sent",
-                       "Slow3: closed\n", "<kernel> Level-4-Devices unloaded!\n"},
-                      &missing))
-      << missing << "\n"
-      << kernel->Output();
+  ExpectExitZeroWith(*kernel, tree,
+                     {"Slow3: running\n", "<console> ALT+F4 pressed\n", "<kernel> Termination signal sent",
+                      "Slow3: closed\n", "<kernel> Level-4-Devices unloaded!\n"});
 }
 
 TEST_F(KernelProcessTest, CommandsTypedIntoTheConsoleEntry) {

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "devices/testing/GoldenFrame.h"
+#include "testing/GoldenFrame.h"
 #include "platform/canvas/Png.h"
 #include "testing/KernelProcess.h"
 #include "testing/ScratchFolder.h"

@@ -21,6 +21,9 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   // The samples at kAudioRate; a looping stream starts again at its end.
   virtual void Play(std::vector<int16_t> samples, bool loop) = 0;
+  // Plays count samples of silence; the silent output only keeps time
+  // for them, so a caller with nothing audible need not produce samples.
+  virtual void PlaySilence(uint64_t count, bool loop) { Play(std::vector<int16_t>(count), loop); }
   virtual void Stop() = 0;
   virtual bool Playing() const = 0;
   // Samples played since Play (they wrap with the loop).

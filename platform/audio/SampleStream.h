@@ -11,6 +11,8 @@ namespace nvx::platform {
 class SampleStream {
  public:
   void Start(std::vector<int16_t> samples, bool loop);
+  // A stream of count zero samples, kept without storing them.
+  void StartSilence(uint64_t count, bool loop);
   void Stop();
   bool Playing() const;
   uint64_t Position() const;
@@ -23,7 +25,8 @@ class SampleStream {
 
  private:
   mutable std::mutex lock_;
-  std::vector<int16_t> samples_;
+  std::vector<int16_t> samples_;  // empty for a silent stream
+  uint64_t length_ = 0;           // of the stream in samples
   bool loop_ = false;
   bool playing_ = false;
   uint64_t position_ = 0;

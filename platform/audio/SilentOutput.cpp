@@ -14,6 +14,10 @@ class SilentOutput : public AudioOutput {
     stream_.Start(std::move(samples), loop);
     last_ = Clock::now();
   }
+  void PlaySilence(uint64_t count, bool loop) override {
+    stream_.StartSilence(count, loop);
+    last_ = Clock::now();
+  }
   void Stop() override { stream_.Stop(); }
   bool Playing() const override { return Advance().Playing(); }
   uint64_t Position() const override { return Advance().Position(); }

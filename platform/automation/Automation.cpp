@@ -74,6 +74,36 @@ bool ReallyEnabled(WindowHandle window) {
   return true;
 }
 
+// The open dialog that keeps a disabled top-level window from input: the
+// newest visible window it owns, followed down while that one is itself
+// blocked by a dialog of its own (a message box over a dialog).
+WindowHandle OpenDialogOf(WindowHandle top) {
+  WindowHandle dialog = kNoWindow;
+  for (WindowHandle owner = top; owner != kNoWindow;) {
+    WindowHandle next = kNoWindow;
+    for (WindowHandle w : GetTopLevelWindows()) {
+      if (w != owner && w != top && GetOwner(w) == owner && IsWindowVisible(w)) next = std::max(next, w);
+    }
+    if (next == kNoWindow) break;
+    dialog = next;
+    owner = IsWindowEnabled(next) ? kNoWindow : next;
+  }
+  return dialog;
+}
+
+// Why input cannot reach the control: its window blocked by an open
+// dialog is named with the dialog.
+std::string DisabledReason(WindowHandle control) {
+  WindowHandle top = GetTopLevel(control);
+  if (top != kNoWindow && !IsWindowEnabled(top)) {
+    WindowHandle dialog = OpenDialogOf(top);
+    if (dialog != kNoWindow)
+      return "window " + Quoted(GetWindowText(top)) + " is disabled by the open dialog " +
+             Quoted(GetWindowText(dialog));
+  }
+  return "control is disabled";
+}
+
 // A window that a modal dialog disables for a moment gets the time-out to
 // become usable again.
 bool WaitEnabled(WindowHandle window, int timeoutMs) {
@@ -191,7 +221,7 @@ bool Automation::ClickWindow(WindowHandle control, std::string* error) {
 
 bool Automation::ClickAt(WindowHandle control, int x, int y, std::string* error) {
   if (!IsWindowVisible(control)) return Fail(error, "control is hidden");
-  if (!ReallyEnabled(control)) return Fail(error, "control is disabled");
+  if (!ReallyEnabled(control)) return Fail(error, DisabledReason(control));
   WindowHandle top = GetTopLevel(control);
   Point p = ScreenToClient(top, ClientToScreen(control, Point{x, y}));
   // Mouse input finds its target when the window's thread takes it, so the
@@ -291,7 +321,9 @@ bool Automation::Snapshot(std::string_view title, const std::string& path, std::
 bool Automation::Close(std::string_view title, std::string* error, int timeoutMs) {
   WindowHandle window = FindOrFail(title, timeoutMs, error);
   if (window == kNoWindow) return false;
-  if (!WaitEnabled(window, timeoutMs)) return Fail(error, "window " + Quoted(title) + " is disabled");
+  if (!WaitEnabled(window, timeoutMs))
+    return Fail(error, OpenDialogOf(window) != kNoWindow ? DisabledReason(window)
+                                                        : "window " + Quoted(title) + " is disabled");
   DisplayCloseRequest(window);
   WaitHandled(window);
   return true;

@@ -97,9 +97,25 @@ void FontFace::MeasureMetrics(int height) {
   metrics_.descent = descent;
   metrics_.lineHeight = ascent + descent;
   metrics_.maxCharWidth = int((m.max_advance + 63) >> 6);
+  averageKnown_.store(false, std::memory_order_release);
+}
+
+const FontMetrics& FontFace::Metrics() {
+  if (!averageKnown_.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    MeasureAverageLocked();
+  }
+  return metrics_;
+}
+
+// The advances come from the loaded outlines alone: the glyphs are
+// rendered on first use, with the same advance.
+void FontFace::MeasureAverageLocked() {
+  if (averageKnown_.load(std::memory_order_relaxed)) return;
   int sum = 0;
-  for (const char* c = kSample; *c; ++c) sum += Advance(uint8_t(*c));
+  for (const char* c = kSample; *c; ++c) sum += OutlineAdvanceLocked(uint8_t(*c));
   metrics_.averageCharWidth = (sum + 26) / 52;
+  averageKnown_.store(true, std::memory_order_release);
 }
 
 void FontFace::EstimateMetrics(int height) {
@@ -110,6 +126,16 @@ void FontFace::EstimateMetrics(int height) {
   metrics_.descent = h - metrics_.ascent;
   metrics_.averageCharWidth = std::max(1, h / 2);
   metrics_.maxCharWidth = h;
+}
+
+// What Render gives as the advance of a glyph FreeType can load and render;
+// while the average is measured a failed glyph advances by 0.
+int FontFace::OutlineAdvanceLocked(uint32_t codepoint) {
+  if (codepoint < latin_.size())
+    if (const Glyph* g = latin_[codepoint].load(std::memory_order_acquire)) return g->advance;
+  FT_Face face = impl_->face;
+  if (FT_Load_Char(face, codepoint, FT_LOAD_TARGET_LIGHT) != 0) return 0;
+  return int((face->glyph->advance.x + 32) >> 6);
 }
 
 const Glyph* FontFace::GlyphFor(uint32_t codepoint) {
@@ -133,7 +159,7 @@ const Glyph* FontFace::GlyphFor(uint32_t codepoint) {
 
 int FontFace::Advance(uint32_t codepoint) {
   const Glyph* g = GlyphFor(codepoint);
-  return g ? g->advance : metrics_.averageCharWidth;
+  return g ? g->advance : Metrics().averageCharWidth;
 }
 
 // Called with mutex_ held. A glyph FreeType cannot load becomes an empty
@@ -157,6 +183,7 @@ const Glyph* FontFace::Render(uint32_t codepoint) {
       std::copy(src, src + glyph->width, glyph->coverage.data() + size_t(y) * glyph->width);
     }
   } else {
+    MeasureAverageLocked();
     glyph->advance = metrics_.averageCharWidth;
   }
   store_.push_back(std::move(glyph));

@@ -35,7 +35,7 @@ class FontFace {
 
   bool Valid() const { return impl_ != nullptr; }
   bool Bold() const { return bold_; }
-  const FontMetrics& Metrics() const { return metrics_; }
+  const FontMetrics& Metrics();
   // Thread-safe; the glyph lives as long as the face.
   const Glyph* GlyphFor(uint32_t codepoint);
   int Advance(uint32_t codepoint);
@@ -43,12 +43,17 @@ class FontFace {
  private:
   struct Impl;
   const Glyph* Render(uint32_t codepoint);
+  int OutlineAdvanceLocked(uint32_t codepoint);
+  void MeasureAverageLocked();
   void MeasureMetrics(int height);
   void EstimateMetrics(int height);
 
   std::unique_ptr<Impl> impl_;
   bool bold_;
   FontMetrics metrics_;
+  // The average width is measured on first use (under mutex_): a font that
+  // is never asked for it never loads the 52 letters it is taken from.
+  std::atomic<bool> averageKnown_{true};
   // Glyphs of the first 256 code points, published once rendered; read without the lock.
   std::array<std::atomic<const Glyph*>, 256> latin_{};
   // Guards the FreeType face, `others_` and `store_`.

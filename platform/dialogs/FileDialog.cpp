@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/dialogs/DialogHost.h"
-#include "platform/dialogs/DialogReport.h"
+#include "platform/dialogs/ChoiceDialog.h"
 #include "platform/dialogs/FileChoice.h"
 #include "platform/dialogs/FolderListing.h"
 #include "platform/dialogs/MessageBox.h"
@@ -32,7 +31,7 @@ std::string Joined(const FileDialogResult& r) {
   return out;
 }
 
-class FileDialogHost final : public DialogHost {
+class FileDialogHost final : public ChoiceDialogHost {
  public:
   FileDialogHost(const FileDialogOptions& options, bool save)
       : options_(options), save_(save), filters_(ParseFileFilters(options.filters)) {
@@ -42,8 +41,8 @@ class FileDialogHost final : public DialogHost {
     if (!fs::is_directory(folder_, ec)) folder_ = NormalFolder("");
   }
 
-  DialogKind Kind() const { return save_ ? DialogKind::SaveFile : DialogKind::OpenFile; }
-  std::string Title() const { return options_.title.empty() ? (save_ ? "Save As" : "Open") : options_.title; }
+  DialogKind Kind() const override { return save_ ? DialogKind::SaveFile : DialogKind::OpenFile; }
+  std::string Title() const override { return options_.title.empty() ? (save_ ? "Save As" : "Open") : options_.title; }
 
   bool Show(FileDialogResult& result) {
     if (!CreateWindowFor(Title(), style::kSystemMenu, 440, 306, options_.owner)) return false;
@@ -64,23 +63,10 @@ class FileDialogHost final : public DialogHost {
     return Accept(folder, names, questionOwner, true);
   }
 
-  bool chosen_ = false;
-  bool stderrReport_ = false;  // a dialog that answers itself says so on stderr
   FileDialogResult result_;
 
  protected:
-  LResult Handle(uint32_t code, WParam wparam, LParam lparam, bool& handled) override {
-    if (code == msg::kClose) {
-      End(false, "cancel");
-      handled = true;
-    } else if (code == msg::kCommand) {
-      Command(LowWord(intptr_t(wparam)), HighWord(intptr_t(wparam)));
-      handled = true;
-    }
-    return 0;
-  }
   void Answered(const DialogAnswer& answer) override { Apply(answer, Window()); }
-  void Abandoned() override { End(false, "cancel"); }
 
  private:
   WindowHandle Item(int id) const { return GetDlgItem(Window(), id); }
@@ -145,7 +131,7 @@ class FileDialogHost final : public DialogHost {
     Refill();
   }
 
-  void Command(int id, int code) {
+  void Command(int id, int code) override {
     if (id == kIdCancel) End(false, "cancel");
     else if (id == kIdOk) OkPressed();
     else if (id == kTypeList && code == notify::kComboSelectionChange) {
@@ -213,14 +199,6 @@ class FileDialogHost final : public DialogHost {
       // The choice stands; names are still given with their folder.
     }
     return End(true, Joined(result_));
-  }
-
-  bool End(bool chosen, const std::string& answer) {
-    if (Finished()) return chosen_;
-    chosen_ = chosen;
-    ReportDialog(Kind(), Title(), "", answer, stderrReport_);
-    Finish();
-    return chosen;
   }
 
   FileDialogOptions options_;

@@ -2,8 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/dialogs/DialogHost.h"
-#include "platform/dialogs/DialogReport.h"
+#include "platform/dialogs/ChoiceDialog.h"
 #include "platform/dialogs/FolderListing.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ui/Controls.h"
@@ -26,7 +25,7 @@ std::string DisplayNameOf(const std::string& path) {
   return name.empty() ? path : name;
 }
 
-class FolderDialogHost final : public DialogHost {
+class FolderDialogHost final : public ChoiceDialogHost {
  public:
   FolderDialogHost(std::string title, const std::string& start) : title_(std::move(title)) {
     folder_ = NormalFolder(start);
@@ -34,6 +33,9 @@ class FolderDialogHost final : public DialogHost {
     if (!fs::is_directory(folder_, ec)) folder_ = NormalFolder("");
     if (title_.empty()) title_ = "Browse for Folder";
   }
+
+  DialogKind Kind() const override { return DialogKind::Folder; }
+  std::string Title() const override { return title_; }
 
   bool Show(WindowHandle owner) {
     if (!CreateWindowFor(title_, style::kSystemMenu, 340, 330, owner)) return false;
@@ -51,23 +53,10 @@ class FolderDialogHost final : public DialogHost {
     return Choose(path);
   }
 
-  bool chosen_ = false;
-  bool stderrReport_ = false;
   FolderDialogResult result_;
 
  protected:
-  LResult Handle(uint32_t code, WParam wparam, LParam lparam, bool& handled) override {
-    if (code == msg::kClose) {
-      End(false, "cancel");
-      handled = true;
-    } else if (code == msg::kCommand) {
-      Command(LowWord(intptr_t(wparam)), HighWord(intptr_t(wparam)));
-      handled = true;
-    }
-    return 0;
-  }
   void Answered(const DialogAnswer& answer) override { Apply(answer); }
-  void Abandoned() override { End(false, "cancel"); }
 
  private:
   WindowHandle Item(int id) const { return GetDlgItem(Window(), id); }
@@ -113,7 +102,7 @@ class FolderDialogHost final : public DialogHost {
                                        : (fs::path(folder_) / e.name).string();
   }
 
-  void Command(int id, int code) {
+  void Command(int id, int code) override {
     if (id == kIdCancel) {
       End(false, "cancel");
     } else if (id == kIdOk) {
@@ -149,14 +138,6 @@ class FolderDialogHost final : public DialogHost {
     result_.path = path;
     result_.displayName = DisplayNameOf(path);
     return End(true, path);
-  }
-
-  bool End(bool chosen, const std::string& answer) {
-    if (Finished()) return chosen_;
-    chosen_ = chosen;
-    ReportDialog(DialogKind::Folder, title_, "", answer, stderrReport_);
-    Finish();
-    return chosen;
   }
 
   std::string title_;

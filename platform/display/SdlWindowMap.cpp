@@ -85,6 +85,7 @@ void SdlWindowMap::Create(const TopLevelInfo& info) {
   native.placedAt = SDL_GetTicks();
   native.xWindow = X11WindowOf(sdl);
   RememberX11Window(native.xWindow);
+  native.made = info;
   windows_[info.window] = native;
   bySdlId_[SDL_GetWindowID(sdl)] = info.window;
   // A dialog stays above the window it belongs to.
@@ -113,6 +114,18 @@ void SdlWindowMap::Destroy(WindowHandle window) {
 }
 
 void SdlWindowMap::Show(WindowHandle window, bool visible, bool activate) {
+  // A window destroyed from outside is still its program's: shown again, it
+  // is made again where it last was.
+  if (auto it = windows_.find(window); visible && it != windows_.end() && it->second.gone) {
+    TopLevelInfo info = it->second.made;
+    const Rect& c = it->second.client;
+    const Rect& in = it->second.insets;
+    info.clientRect = c;
+    info.windowRect = Rect{c.left - in.left, c.top - in.top, c.right + in.right, c.bottom + in.bottom};
+    info.visible = false;
+    windows_.erase(it);
+    Create(info);
+  }
   Native* native = Find(window);
   if (!native) return;
   if (!visible) {
@@ -164,6 +177,7 @@ void SdlWindowMap::Move(WindowHandle window, const Rect& windowRect, const Rect&
 }
 
 void SdlWindowMap::SetTitle(WindowHandle window, const std::string& title) {
+  if (auto it = windows_.find(window); it != windows_.end()) it->second.made.title = title;
   if (Native* native = Find(window)) SDL_SetWindowTitle(native->sdl, title.c_str());
 }
 

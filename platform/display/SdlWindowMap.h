@@ -45,6 +45,7 @@ class SdlWindowMap {
     Uint32 placedAt = 0;  // ticks of the program's last placement request
     unsigned long xWindow = 0;  // 0 on other video drivers
     bool gone = false;          // destroyed from outside: sdl is null, Find skips it
+    TopLevelInfo made;          // what it was made from (title kept current): shown again, it is made again
   };
 
   static bool Placing(const Native& native);

@@ -1,5 +1,7 @@
 #include "shared/program/ProgramModule.h"
 
+#include "platform/ui/MessageCodes.h"
+#include "platform/ui/WindowSystem.h"
 #include "shared/Say.h"
 
 namespace nvx::program {
@@ -30,6 +32,15 @@ NvxFlag ProgramModule::Init(IKernel* kernel, ModuleHandle self, const ProgramTex
   };
   quit_.store(false);
   return 1;
+}
+
+void ProgramModule::WatchSystemStop() { platform::EnsureMessageQueue(); }
+
+bool ProgramModule::SystemStopping() {
+  platform::Message message;
+  bool quit = false;
+  while (platform::PeekMessage(message)) quit = quit || message.code == platform::msg::kQuit;
+  return quit;
 }
 
 void ProgramModule::Print(const char* text) const {

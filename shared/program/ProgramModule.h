@@ -27,6 +27,14 @@ class ProgramModule {
   ModuleHandle Self() const { return self_; }
   void Print(const char* text) const;
 
+  // At the system's stop the kernel posts a quit message to the program's
+  // thread before it calls Terminate; a Terminate without one came from
+  // elsewhere (the engine window's close box). Both on Run's thread:
+  // WatchSystemStop before the program starts waiting, SystemStopping once
+  // it was asked to end.
+  static void WatchSystemStop();
+  static bool SystemStopping();
+
   bool QuitRequested() const { return quit_.load(); }
   void RequestQuit() { quit_.store(true); }
   void ClearQuit() { quit_.store(false); }

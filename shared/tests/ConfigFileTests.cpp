@@ -16,34 +16,33 @@
 #include <string>
 #include <vector>
 
-#include "nvx/core/KernelServices.h"
 #include "shared/IFileSystem.h"
 #include "shared/tests/ConfigWriteBackModel.h"
 #include "testing/TestKernel.h"
 #include "testing/PrintRecorder.h"
+#include "testing/RealKernel.h"
 #include "testing/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nvx::core::NextTableCopy;
 using nvx::test::TestKernel;
 using nvx::test::PrintRecorder;
 
 class ConfigFileTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    nvx::core::InitKernelTable(fs::temp_directory_path().c_str(), fs::temp_directory_path().c_str());
-    nvx::core::SetPrintService(PrintRecorder::Record);
-    ASSERT_TRUE(nvx::core::StartFileSystem());
+    nvx::test::StartRealKernel(fs::temp_directory_path().c_str(), fs::temp_directory_path().c_str(),
+                               PrintRecorder::Record);
+    ASSERT_TRUE(nvx::test::StartRealFileSystem());
   }
-  static void TearDownTestSuite() { nvx::core::StopFileSystem(); }
+  static void TearDownTestSuite() { nvx::test::StopRealFileSystem(); }
 
   void SetUp() override {
     ASSERT_FALSE(scratch.Path().empty());
     path = scratch.File("Test.ini");
     PrintRecorder::Clear();
-    kernel = NextTableCopy();
+    kernel = nvx::test::RealKernelTable();
     fileSystem = kernel->GetFileSystem();
   }
 
@@ -172,6 +171,12 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
       {"a DOS end-of-file mark and a few control codes", "[A]\r\nX=1\x1b[0m\r\nbell\a\r\n\x1a"s,
        [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "X"), "1\x1b[0m"); },
        [](ConfigFile& c) { c.Set("A", "X", "2"); }, "[A]\r\nX = \"2\"\r\nbell\a\r\n\x1a\r\n\r\n"s},
+      {"old Macintosh line ends: a new entry gets one too", "[A]\rX=3\r; a\r; b\r; c\r",
+       [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "X", 0), 3); },
+       [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "Y", 5), 5); }, "[A]\rY = \"5\"\rX=3\r; a\r; b\r; c\r\r"},
+      {"line ends of every kind in one file", "[A]\nX=1\n; mac\r; dos\r\n; unix\n; last",
+       [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "X", 0), 1); },
+       [](ConfigFile& c) { c.Set("A", "X", "2"); }, "[A]\nX = \"2\"\n; mac\r; dos\r\n; unix\n; last\n\n"},
       {"text in an 8-bit code page", "[A]\n; Gr\xf6\xdf" "e\nX=\xe4\n; \xfc\n; \xe9\n; \xe0\n"s,
        [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "X"), "\xe4"); },
        [](ConfigFile& c) { c.Set("A", "Y", "\xf6"); }, "[A]\nY = \"\xf6\"\n; Gr\xf6\xdf" "e\nX=\xe4\n; \xfc\n; \xe9\n; \xe0\n\n"s},
@@ -232,7 +237,6 @@ TEST_F(ConfigFileTest, FilesThatAreNotTextAreReadAndNeverWritten) {
       {"binary data", junk, zeros, nullptr},
       {"text with control codes", "[A]\nX=2\n\x01\x02 junk\n\x03\x04 more\n", "it holds control codes that text does not",
        "2"},
-      {"old Macintosh line ends", "[A]\rX=3\r; a\r; b\r; c\r", "it holds control codes that text does not", nullptr},
   };
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
   int index = 0;

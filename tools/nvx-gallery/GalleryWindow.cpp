@@ -96,6 +96,7 @@ bool GalleryWindow::Create() {
   if (!window_) return false;
   CreateControls();
   FillLists();
+  for (int id : {kEditPlain, kEditUpper, kEditDigits}) editTexts_[id] = GetWindowText(Item(id));
   ShowWindow(window_, ShowCommand::Show);
   SetFocus(Item(kOkButton));
   return true;
@@ -165,7 +166,13 @@ LResult GalleryWindow::Handle(uint32_t code, WParam wparam, LParam lparam) {
 
 void GalleryWindow::Command(int id, int notification) {
   if (id == kEditPlain || id == kEditUpper || id == kEditDigits) {
-    if (notification == notify::kEditChange) Say("text " + std::to_string(id) + ": " + GetWindowText(Item(id)));
+    if (notification != notify::kEditChange) return;
+    // Unknown until set up: the change came from setting up.
+    auto known = editTexts_.find(id);
+    std::string text = GetWindowText(Item(id));
+    if (known == editTexts_.end() || known->second == text) return;
+    known->second = text;
+    Say("text " + std::to_string(id) + ": " + text);
     return;
   }
   if (id == kListBox || id == kComboBox) {

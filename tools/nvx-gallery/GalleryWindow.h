@@ -1,6 +1,7 @@
 #pragma once
 // The gallery's one window: every standard control, and buttons that open
 // each dialog. What happens is written to standard output, one line each.
+#include <map>
 #include <string>
 
 #include "platform/ui/WindowSystem.h"
@@ -34,6 +35,10 @@ class GalleryWindow {
   platform::WindowHandle Item(int id) const;
 
   platform::WindowHandle window_ = platform::kNoWindow;
+  // The texts of the watched edits as last reported, known once the window
+  // is set up: setting up (the up-down writing its position into its
+  // buddy) notifies a change as well, which no person made.
+  std::map<int, std::string> editTexts_;
 };
 
 // One line on standard output, flushed at once so a watcher sees it.

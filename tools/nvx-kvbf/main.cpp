@@ -33,13 +33,5 @@ int CreateFont(const nvx::tools::KvbfArguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  nvx::tools::KvbfArguments args;
-  std::string error;
-  if (!nvx::tools::ParseKvbfArguments(std::vector<std::string>(argv + 1, argv + argc), args, &error))
-    return nvx::tools::Fail(kTool, error);
-  if (args.help) {
-    std::fputs(nvx::tools::kKvbfUsage, stdout);
-    return 0;
-  }
-  return CreateFont(args);
+  return nvx::tools::ToolMain<nvx::tools::KvbfArguments>(kTool, argc, argv, nvx::tools::ParseKvbfArguments, nvx::tools::kKvbfUsage, CreateFont);
 }

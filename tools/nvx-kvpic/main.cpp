@@ -48,13 +48,5 @@ int Convert(const nvx::tools::KvpicArguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  nvx::tools::KvpicArguments args;
-  std::string error;
-  if (!nvx::tools::ParseKvpicArguments(std::vector<std::string>(argv + 1, argv + argc), args, &error))
-    return nvx::tools::Fail(kTool, error);
-  if (args.help) {
-    std::fputs(nvx::tools::kKvpicUsage, stdout);
-    return 0;
-  }
-  return Convert(args);
+  return nvx::tools::ToolMain<nvx::tools::KvpicArguments>(kTool, argc, argv, nvx::tools::ParseKvpicArguments, nvx::tools::kKvpicUsage, Convert);
 }

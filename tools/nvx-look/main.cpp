@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "nvx/core/KernelServices.h"
+#include "tools/common/ToolKernel.h"
 #include "tools/nvx-look/LookWriter.h"
 #include "tools/nvx-look/SetupPicture.h"
 
@@ -40,18 +40,20 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 2;
   }
+  // A mistyped option would otherwise become a root folder of that name.
+  if (argv[1][0] == '-') {
+    std::fprintf(stderr, "nvx-look: unknown option '%s' (see --help)\n", argv[1]);
+    return 2;
+  }
   const std::string root = argv[1];
-  nvx::core::InitKernelTable(root.c_str(), (root + "/System/Config").c_str());
-  // The file system starts before Print is set, so its start line is not shown.
-  if (!nvx::core::StartFileSystem()) {
+  IKernel* kernel = nvx::tools::StartToolKernel(root, PrintToStderr);
+  if (!kernel) {
     std::fprintf(stderr, "nvx-look: the file system could not be started\n");
     return 1;
   }
-  nvx::core::SetPrintService(PrintToStderr);
-  IKernel* kernel = nvx::core::NextTableCopy();
   std::string error;
   const bool ok = nvx::look::WriteLook(kernel, kernel->GetFileSystem(), root, &error);
-  nvx::core::StopFileSystem();
+  nvx::tools::StopToolKernel();
   if (!ok) {
     std::fprintf(stderr, "nvx-look: %s\n", error.c_str());
     return 1;

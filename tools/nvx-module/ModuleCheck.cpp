@@ -179,6 +179,7 @@ void ShowPrinted(std::FILE* out) {
 int CheckModule(const std::string& path, const std::string& root, std::FILE* out) {
   std::error_code error;
   const fs::path file = fs::absolute(path, error);
+  if (!error && fs::is_directory(file, error)) return Refuse(out, path, "a folder, not a module file");
   if (error || !fs::is_regular_file(file, error)) return Refuse(out, path, "no such file");
   char reason[512] = "";
   if (!platform::IsWholeModuleFile(file.c_str(), reason, sizeof reason)) return Refuse(out, path, reason);

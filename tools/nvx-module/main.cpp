@@ -31,6 +31,12 @@ int Usage(std::FILE* to, int code) {
   return code;
 }
 
+// A known command with the wrong arguments: the reason, then the usage.
+int Misused(const char* reason) {
+  std::fprintf(stderr, "nvx-module: %s\n", reason);
+  return Usage(stderr, 2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,19 +49,21 @@ int main(int argc, char** argv) {
     for (size_t i = 1; i < args.size(); ++i) {
       if (args[i] == "--root" && i + 1 < args.size()) {
         root = args[++i];
-      } else if (file.empty()) {
+      } else if (file.empty() && args[i] != "--root") {
         file = args[i];
       } else {
-        return Usage(stderr, 2);
+        return Misused("check takes one FILE.so, and --root DIR before it if you like");
       }
     }
-    if (file.empty()) return Usage(stderr, 2);
+    if (file.empty()) return Misused("check takes one FILE.so, and --root DIR before it if you like");
     const int code = nvx::moduletool::CheckModule(file, root, stdout);
     std::fflush(stdout);
     return code;
   }
-  if (args[0] == "new" && (args.size() == 3 || args.size() == 4))
+  if (args[0] == "new") {
+    if (args.size() != 3 && args.size() != 4) return Misused("new takes program|device|archiver, NAME and maybe DIR");
     return nvx::moduletool::WriteSkeleton(args[1], args[2], args.size() == 4 ? args[3] : ".", stdout, stderr);
+  }
   std::fprintf(stderr, "nvx-module: unknown command '%s'\n", args[0].c_str());
   return Usage(stderr, 2);
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "WadVault/engine/ContentBatch.h"
+#include "formats/wad/ContentBatch.h"
 #include "platform/Directory.h"
 #include "tools/nvx-wad/ContentNames.h"
 #include "tools/nvx-wad/Progress.h"

@@ -1,12 +1,13 @@
 #include "tools/nvx-wad/WadTool.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
-#include "WadVault/engine/Compaction.h"
-#include "WadVault/engine/WadDamage.h"
-#include "WadVault/engine/WholeFile.h"
+#include "formats/wad/Compaction.h"
+#include "formats/wad/WadDamage.h"
+#include "formats/wad/WholeFile.h"
 #include "platform/Directory.h"
 #include "tools/nvx-wad/ContentNames.h"
 #include "tools/nvx-wad/Progress.h"
@@ -119,6 +120,19 @@ int WadTool::Run(const std::vector<std::string>& args) {
   return Fail("unknown command '" + command + "'; see nvx-wad --help");
 }
 
+namespace {
+
+// "812 bytes", "60.0 KB", "26.9 MB" (units of 1024).
+std::string AmountOfBytes(uint64_t bytes) {
+  char text[32];
+  if (bytes < 1024) std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
+  else if (bytes < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", bytes / 1024.0);
+  else std::snprintf(text, sizeof text, "%.1f MB", bytes / (1024.0 * 1024.0));
+  return text;
+}
+
+}  // namespace
+
 wad::WadArchive* WadTool::OpenToRead(const std::string& archive) {
   wad::WadArchive* opened = wad::OpenArchive(kernel_, fs_, archive.c_str(), true);
   if (!opened) Fail("cannot open " + archive);
@@ -197,7 +211,11 @@ std::string WadTool::ExtractOne(wad::WadArchive* archive, const std::string& nam
   std::string target = folder + "/" + last;
   // The file takes its name only once all of the content is in it.
   wad::WholeFile out(fs_, target);
-  if (!out.Open()) return stop = true, "cannot write '" + target + "'";
+  errno = 0;
+  if (!out.Open()) {
+    const int reason = errno;
+    return stop = true, "cannot write '" + target + "'" + (reason ? std::string(": ") + std::strerror(reason) : "");
+  }
   std::unique_ptr<char[]> buffer(new char[kChunk]);
   uint32_t size = wad::ContentSize(content.get());
   bool ok = true;
@@ -260,7 +278,12 @@ int WadTool::Check(const std::string& archive) {
   if (!fs_->IsFile(completed)) return Fail(std::string(completed) + ": no such file");
   wad::CheckReport report = wad::CheckArchive(fs_, completed);
   if (!report.Consistent()) return Fail(std::string(completed) + ": " + report.problem);
-  std::printf("%s: consistent, %u contents, %u free ranges\n", completed, report.contents, report.freeRanges);
+  // Bytes nothing reaches (an interrupted add leaves them) are no damage, but worth a word.
+  ArchivePtr opened(wad::OpenArchive(kernel_, fs_, completed, true));
+  const uint64_t unused = opened ? wad::ReclaimableBytes(*opened) : 0;
+  std::string tail = unused ? "; " + AmountOfBytes(unused) + " unused, `nvx-wad compact` gives them back" : "";
+  std::printf("%s: consistent, %u contents, %u free ranges%s\n", completed, report.contents, report.freeRanges,
+              tail.c_str());
   return Succeed();
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "WadVault/engine/WadChecker.h"
-#include "WadVault/engine/WadEngine.h"
+#include "formats/wad/WadChecker.h"
+#include "formats/wad/WadEngine.h"
 
 namespace nvx::wadtool {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "KVWindows/testing/InstalledGui.h"
+#include "testing/gui/InstalledGui.h"
 #include "shared/gui/GuiWidgets.h"
 #include "testing/Contrast.h"
 

@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "KVWindows/testing/InstalledGui.h"
-#include "devices/testing/GoldenFrame.h"
+#include "testing/gui/InstalledGui.h"
+#include "testing/GoldenFrame.h"
 #include "shared/gui/GuiWidgets.h"
 
 namespace nvx::kvwindows::test {

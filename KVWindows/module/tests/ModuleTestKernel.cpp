@@ -3,10 +3,10 @@
 #include <string>
 
 #include "KVWindows/testing/GuiFixture.h"
-#include "nvx/core/KernelServices.h"
 #include "shared/IDeviceManager.h"
 #include "shared/ISound.h"
 #include "testing/PrintRecorder.h"
+#include "testing/RealKernel.h"
 #include "testing/TestKernel.h"
 
 namespace nvx::kvwindows::test {
@@ -123,19 +123,18 @@ IKernel* ModuleTestKernel::Start(const std::string& rootFolder) {
   manager.OpenDevice = OpenDevice;
   manager.ReleaseDevice = ReleaseDevice;
   manager.FindRunningDevicesByKind = FindRunningByKind;
-  core::InitKernelTable(root.c_str(), config.c_str());
-  core::SetPrintService(nvx::test::PrintRecorder::Record);
-  core::StartFileSystem();
+  nvx::test::StartRealKernel(root.c_str(), config.c_str(), nvx::test::PrintRecorder::Record);
+  nvx::test::StartRealFileSystem();
   // The GUI tests' kernel on the kernel's file system, with this manager.
   TestKernel();
-  nvx::test::TestKernel::SetFileSystem(core::FileSystemTable());
+  nvx::test::TestKernel::SetFileSystem(nvx::test::RealFileSystem());
   nvx::test::TestKernel::SetDeviceManager(&manager);
   nvx::test::TestKernel::SetRootDir(root);
   nvx::test::TestKernel::SetConfigDir(config);
   return nvx::test::TestKernel::Table();
 }
 
-void ModuleTestKernel::Stop() { core::StopFileSystem(); }
+void ModuleTestKernel::Stop() { nvx::test::StopRealFileSystem(); }
 ModuleDevices& ModuleTestKernel::Devices() { return devices; }
 int ModuleTestKernel::Held() { return held; }
 const std::vector<std::string>& ModuleTestKernel::SoundCalls() { return soundCalls; }

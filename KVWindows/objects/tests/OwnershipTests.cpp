@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/objects/ObjectState.h"
 #include "KVWindows/testing/GuiFixture.h"
 #include "platform/Thread.h"
+#include "shared/gui/GuiWidgets.h"
 
 namespace nvx::kvwindows::test {
 namespace {
@@ -59,6 +61,58 @@ TEST_F(Ownership, AnEndedProgramLeavesNothingAndItsDesktopGoesBack) {
   heard = 0;
   gui->Notify(kept, 1000, 0);
   EXPECT_EQ(heard, 0) << "the ended program's listener was called";
+}
+
+// A class whose Destroy touches its part, as a combo removes its listener
+// from its list: the part must still be there when it runs.
+struct Whole {
+  GuiObject* part = nullptr;
+};
+int partsGoneFirst = 0;
+const GuiClass wholeClass = {
+    .Query = [](void*, int32_t) -> int32_t { return 0; },
+    .GetMargins = [](GuiMargins* margins, void*) { *margins = {0, 0, 0, 0}; },
+    .Create = [](void*, GuiObject*, const void*) {},
+    .Destroy =
+        [](void* data) {
+          auto* whole = static_cast<Whole*>(data);
+          if (!IsLive(whole->part)) ++partsGoneFirst;
+          delete whole;
+        },
+    .Draw = [](const DrawInfo*, void*) {},
+    .HandleEvent = [](int32_t, void*, void*) -> int32_t { return 0; },
+    .GetClassI = [](void*) -> void* { return nullptr; },
+};
+
+TEST_F(Ownership, AWholeIsDestroyedBeforeItsPartsWhateverTheOrderInMemory) {
+  GuiObject* desktop = MakeDesktop();
+  std::vector<GuiObject*> made;
+  const uint32_t program = OnProgramThread([&] {
+    GuiRect rect{0, 0, 40, 40};
+    // Enough wholes that an order by address or hash puts some part first.
+    for (int i = 0; i < 24; ++i) {
+      auto* whole = new Whole;
+      GuiObject* object = gui->CreateCustomObject(&wholeClass, whole, desktop, &rect, nullptr);
+      // The part sits deeper than a child, and is made without a parent
+      // first, as a combo's list inside its scroll pane.
+      GuiObject* pane = Recorded("pane", object, 0, 0, 10, 10);
+      whole->part = Recorded("part", nullptr, 0, 0, 5, 5);
+      gui->AddChild(pane, whole->part);
+      made.insert(made.end(), {object, pane, whole->part});
+    }
+    ComboParams combo{};
+    combo.capacity = 8;
+    made.push_back(gui->CreateObject(GUI_COMBO, desktop, &rect, &combo));
+  });
+  partsGoneFirst = 0;
+  {
+    GuiHold hold;
+    ForgetProgram(program, nullptr);
+  }
+  EXPECT_EQ(partsGoneFirst, 0) << "a part was destroyed before the object that owns it";
+  for (GuiObject* gone : made) EXPECT_FALSE(IsLive(gone));
+  EXPECT_TRUE(IsLive(desktop));
+  EXPECT_EQ(gui->GetChild(desktop, 0), nullptr);
 }
 
 TEST_F(Ownership, AProgramThatSetItsDesktopBackLeavesThatOne) {

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <string>
 
-#include "KVWindows/testing/InstalledGui.h"
-#include "devices/testing/GoldenFrame.h"
+#include "testing/gui/InstalledGui.h"
+#include "testing/GoldenFrame.h"
 #include "platform/automation/Automation.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/ui/WindowSystem.h"

@@ -17,9 +17,9 @@
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/scheme/SchemeValues.h"
 #include "KVWindows/testing/GuiFixture.h"
-#include "nvx/core/KernelServices.h"
 #include "shared/ItemList.h"
 #include "testing/PrintRecorder.h"
+#include "testing/RealKernel.h"
 #include "testing/ScratchFolder.h"
 #include "testing/TestKernel.h"
 
@@ -73,11 +73,10 @@ class SchemeFiles : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(test::StartTestGui(false));
     std::filesystem::create_directories(DataFolder());
-    core::InitKernelTable(scratch.Path().c_str(), scratch.Path().c_str());
-    core::SetPrintService(PrintRecorder::Record);
-    ASSERT_TRUE(core::StartFileSystem());
+    nvx::test::StartRealKernel(scratch.Path().c_str(), scratch.Path().c_str(), PrintRecorder::Record);
+    ASSERT_TRUE(nvx::test::StartRealFileSystem());
     test::TestKernel();
-    nvx::test::TestKernel::SetFileSystem(core::FileSystemTable());
+    nvx::test::TestKernel::SetFileSystem(nvx::test::RealFileSystem());
     Device().kernel = nvx::test::TestKernel::Table();
     Device().dataFolder = DataFolder();
     KnownSprites().clear();
@@ -87,7 +86,7 @@ class SchemeFiles : public ::testing::Test {
   void TearDown() override {
     FreeSchemes();
     test::StopTestGui();
-    core::StopFileSystem();
+    nvx::test::StopRealFileSystem();
   }
 
   std::string DataFolder() const { return scratch.Path() + "/Data/KVWindows"; }
@@ -123,7 +122,7 @@ TEST_F(SchemeFiles, EveryIniFileWithANameIsACandidate) {
   WriteScheme("scheme.ini.bak", "[General]\nName = \"Backup\"\n");
   WriteScheme("INI", "[General]\nName = \"NoDot\"\n");
   WriteScheme("nameless.ini", "[General]\nBackground = \"Sky\"\n");
-  IFileSystem* fs = core::FileSystemTable();
+  IFileSystem* fs = nvx::test::RealFileSystem();
   const std::string before = fs->GetCurrentDir();
   ASSERT_TRUE(ListSchemes());
   std::vector<std::string> names = Listed();

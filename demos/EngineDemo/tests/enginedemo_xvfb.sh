@@ -13,15 +13,9 @@ cat > "$work/inside.sh" <<'INSIDE'
 #!/bin/sh
 # Inside the virtual X server: $1 work folder.
 work="$1"
-XDG_RUNTIME_DIR="$work/run" NVX_DISPLAY=sdl NVX_AUDIO=none NVX_AUTOMATION="$work/script.txt" \
-  NVX_AUTOMATION_LOG="$work/log.txt" "$work/tree/nvx" EngineDemo > "$work/stdout" 2> "$work/stderr" &
-pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Drex-Engine$' | head -n 1)
-if [ -z "$win" ]; then
-  echo "the Drex-Engine window did not appear" >&2
-  kill "$pid"
-  exit 1
-fi
+. "$work/helpers.sh"
+start_nvx EngineDemo
+win=$(x_window Drex-Engine) || fail "the Drex-Engine window did not appear"
 for i in $(seq 1 300); do
   grep -qF "step 2: wait-frames" "$work/log.txt" 2>/dev/null && break
   sleep 0.1
@@ -30,25 +24,9 @@ done
 xdotool mousemove --window "$win" 300 200
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key --window "$win" Escape
-for i in $(seq 1 200); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "nvx did not end after ESC" >&2
-  kill "$pid"
-  exit 1
-fi
-wait "$pid"
+ended "nvx did not end after ESC"
 INSIDE
-# -noreset: a server that resets when its last client leaves refuses a client
-# that connects meanwhile, and the program would run without a display.
-xvfb-run -a -n $((100 + ($$ + 600) % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$work"
-status=$?
-echo "--- stdout"; cat "$work/stdout"
-echo "--- stderr"; cat "$work/stderr"
-echo "--- automation log"; cat "$work/log.txt"
-[ "$status" -eq 0 ] || { echo "FAILED: run ended with $status"; exit 1; }
-if grep -q "running headless" "$work/stderr"; then echo "FAILED: SDL did not start"; exit 1; fi
+xvfb_start 600 "$work/inside.sh" "$work"
+xvfb_outcome "$work" $?
 grep -q "EngineDemo: Ended with the mouse at 300, 200." "$work/stdout" || { echo "FAILED: the mouse did not reach the demo"; exit 1; }
 echo "passed"

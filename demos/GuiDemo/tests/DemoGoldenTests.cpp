@@ -31,7 +31,7 @@
 #include "demos/GuiDemo/DemoDesktop.h"
 #include "demos/GuiDemo/DemoWidgets.h"
 #include "demos/GuiDemo/tests/DemoHarness.h"
-#include "devices/testing/GoldenFrame.h"
+#include "testing/GoldenFrame.h"
 #include "platform/canvas/Png.h"
 
 namespace nvx::guidemo::testing {

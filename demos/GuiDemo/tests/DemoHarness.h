@@ -1,6 +1,6 @@
 #pragma once
 // The demo's tests and benchmarks run on the installed GUI in this process.
-#include "KVWindows/testing/InstalledGui.h"
+#include "testing/gui/InstalledGui.h"
 
 namespace nvx::guidemo::testing {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "devices/testing/GoldenFrame.h"
+#include "testing/GoldenFrame.h"
 #include "platform/canvas/Png.h"
 #include "testing/KernelProcess.h"
 #include "testing/TestTree.h"
@@ -126,7 +126,10 @@ TEST_F(ProgramTurns, NothingOfAProgramOutlivesItAndTheNextStartsClean) {
   EXPECT_NE(output.find("Message box \"QUESTION\" answered No."), std::string::npos) << output;
   EXPECT_EQ(output.find("answered Yes"), std::string::npos) << output;
   EXPECT_EQ(output.find("KVWindows: ", output.find("program handler started")), std::string::npos) << output;
-  EXPECT_NE(output.find("GuiDemo: Ended because the system stops."), std::string::npos) << output;
+  // The close box asked the first demo to end; the system's stop ended the second.
+  EXPECT_EQ(Count(output, "GuiDemo: Ended because it was asked to."), 1u) << output;
+  EXPECT_LT(output.find("GuiDemo: Ended because it was asked to."), output.find("Program started: Setup")) << output;
+  EXPECT_EQ(Count(output, "GuiDemo: Ended because the system stops."), 1u) << output;
 
   // Setup started as in a fresh kernel, and its group button changed the page.
   namespace golden = nvx::devices::testing;
@@ -145,6 +148,55 @@ TEST_F(ProgramTurns, NothingOfAProgramOutlivesItAndTheNextStartsClean) {
   const nvx::platform::Bitmap first = golden::Crop(Picture(tree.Path("setup.png")), 0, 0, 760, 560);
   const nvx::platform::Bitmap expected = golden::Crop(Picture(fresh.Path("setup.png")), 0, 0, 760, 560);
   EXPECT_TRUE(first.pixels == expected.pixels) << "Setup's first frame differs from a fresh kernel's";
+}
+
+// A GUI program unloaded by force: the GUI destroys what it made (its combo
+// with the list the combo still holds) without touching freed memory, the
+// left-over thread notices that it is served nothing and ends without a
+// word, and the program is not started again into the module that thread
+// still runs in.
+TEST_F(ProgramTurns, AKickedGuiProgramLeavesQuietlyAndIsNotStartedTwiceIntoItsModule) {
+  KernelProcess kernel(tree, {}, Environment("wait-window Drex-Engine 20000\n"));
+  ASSERT_TRUE(kernel.WaitForOutput("<kernel> NVX program handler started!", 20000)) << kernel.Output();
+  kernel.Send("RUN GuiDemo");
+  ASSERT_TRUE(kernel.WaitForOutput(kDemoShown, 20000)) << kernel.Output();
+  const size_t kicked = kernel.Output().size();
+  kernel.Send("KICK GuiDemo");
+  ASSERT_TRUE(kernel.WaitForOutput("<kernel> Forcefully unloading program GuiDemo", 20000, kicked)) << kernel.Output();
+  kernel.Send("RUN GuiDemo");
+  // Either the left-over thread still runs (refused), or it has ended and
+  // the program starts afresh.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool answered = false;
+  while (!answered && std::chrono::steady_clock::now() < deadline) {
+    const std::string after = kernel.Output().substr(kicked);
+    answered = after.find("<kernel> The program 'GuiDemo' was unloaded by force") != std::string::npos ||
+               after.find("<kernel> Program started: GuiDemo", 0) != std::string::npos;
+    if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(answered) << kernel.Output();
+  // The kicked thread has ended once its module can be loaded again.
+  const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (kernel.Output().find("<kernel> Program started: GuiDemo", kicked) == std::string::npos &&
+         std::chrono::steady_clock::now() < again) {
+    const size_t from = kernel.Output().size();
+    kernel.Send("RUN GuiDemo");
+    kernel.WaitForOutput("GuiDemo", 10000, from);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const size_t restarted = kernel.Output().find("<kernel> Program started: GuiDemo", kicked);
+  ASSERT_NE(restarted, std::string::npos) << kernel.Output();
+  ASSERT_TRUE(kernel.WaitForOutput(kDemoShown, 20000, restarted)) << kernel.Output();
+  kernel.Send("shutdown");
+  ASSERT_EQ(kernel.WaitExit(30000), 0) << kernel.Output() << Log();
+  kernel.JoinReaders();
+  const std::string output = kernel.Output();
+  const std::string afterKick = output.substr(kicked, restarted - kicked);
+  for (const char* wrong : {"GuiDemo: Desktop front to back:.", "GuiDemo: Outer front to back:.",
+                            "GuiDemo: Picture at 0, 0.", "GuiDemo: Ended"})
+    EXPECT_EQ(afterKick.find(wrong), std::string::npos) << wrong << "\n" << output;
+  EXPECT_EQ(Count(output, "GuiDemo: Ended because the system stops."), 1u) << output;
+  EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
 }
 
 TEST_F(ProgramTurns, WhileOneProgramHasTheScreenASecondIsRefusedAndFramesNeverAlternate) {

@@ -16,14 +16,8 @@ cat > "$work/inside.sh" <<'INSIDE'
 #!/bin/sh
 # Inside the virtual X server: $1 work folder.
 work="$1"
-XDG_RUNTIME_DIR="$work/run" NVX_DISPLAY=sdl NVX_AUDIO=none NVX_AUTOMATION="$work/script.txt" \
-  NVX_AUTOMATION_LOG="$work/log.txt" "$work/tree/nvx" GuiDemo > "$work/stdout" 2> "$work/stderr" &
-pid=$!
-fail() {
-  echo "$1" >&2
-  kill "$pid" 2>/dev/null
-  exit 1
-}
+. "$work/helpers.sh"
+start_nvx GuiDemo
 # Waits until the demo has printed lines starting with $1 at least $2 times.
 wait_for() {
   for i in $(seq 1 300); do
@@ -33,8 +27,7 @@ wait_for() {
   fail "the demo did not print \"$1\" $2 times"
 }
 wait_lines() { wait_for "Desktop front to back:" "$1"; }
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Drex-Engine$' | head -n 1)
-[ -n "$win" ] || fail "the Drex-Engine window did not appear"
+win=$(x_window Drex-Engine) || fail "the Drex-Engine window did not appear"
 wait_lines 1
 # 300, 240 is on the outer window's client area; the pointer moves by 40, 30.
 xdotool mousemove --window "$win" 300 240
@@ -61,22 +54,10 @@ wait_for 'Message box "QUESTION" shown.' 1
 xdotool mousemove --window "$win" 351 328 click 1
 wait_for 'Message box "QUESTION" answered Yes.' 1
 xdotool key --window "$win" Escape
-for i in $(seq 1 200); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "nvx did not end after ESC"
-wait "$pid"
+ended "nvx did not end after ESC"
 INSIDE
-# -noreset: a server that resets when its last client leaves refuses a client
-# that connects meanwhile, and the program would run without a display.
-xvfb-run -a -n $((100 + ($$ + 700) % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$work"
-status=$?
-echo "--- stdout"; cat "$work/stdout"
-echo "--- stderr"; cat "$work/stderr"
-echo "--- automation log"; cat "$work/log.txt"
-[ "$status" -eq 0 ] || { echo "FAILED: run ended with $status"; exit 1; }
-if grep -q "running headless" "$work/stderr"; then echo "FAILED: SDL did not start"; exit 1; fi
+xvfb_start 700 "$work/inside.sh" "$work"
+xvfb_outcome "$work" $?
 lines=$(grep "GuiDemo: Desktop front to back:" "$work/stdout")
 first=$(echo "$lines" | sed -n 1p)
 echo "$first" | grep -q "Outer at 20, 20\.$" || { echo "FAILED: the outer window did not start at the back at 20, 20"; exit 1; }

@@ -29,7 +29,7 @@ class OpenContent {
     if (!content_) content_ = archiver_->OpenContent(archive_, (name + ".KVP").c_str());
     return content_ != nullptr;
   }
-  bool ReadAll(std::vector<uint8_t>& out, std::string* error) {
+  bool ReadAll(ReadBytes& out, std::string* error) {
     uint32_t size = archiver_->GetContentSize(content_);
     if (size > kMaxTextureContent) return Fail(error, "is too large");
     out.resize(size);
@@ -63,7 +63,7 @@ bool ResourceFiles::ReadFile(const std::string& fileName, std::vector<uint8_t>& 
   return read || Fail(error, "could not be read");
 }
 
-bool ResourceFiles::ReadTexture(const std::string& name, std::vector<uint8_t>& out, std::string* error) const {
+bool ResourceFiles::ReadTexture(const std::string& name, ReadBytes& out, std::string* error) const {
   const std::string path = PathOf(kTextureArchive);
   IArchiver* archiver = fs_->GetArchiverForFile(path.c_str());
   if (!archiver) return Fail(error, "has no archiver for " + std::string(kTextureArchive));

@@ -41,7 +41,7 @@ bool RectInside(const kvs::SpriteEntry& entry, const Texture& texture, PixelRect
 TextureRef Resources::LoadTexture(const std::string& name, std::string* error) {
   const std::string key = Upper(name);
   if (TextureRef cached = textures_[key].lock()) return cached;
-  std::vector<uint8_t> bytes;
+  ReadBytes bytes;
   std::string why;
   if (!CheckName(name, error)) return nullptr;
   if (!files_.ReadTexture(name, bytes, &why)) {

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/DrexEngine/tests/EngineFixture.h"
-#include "devices/testing/GoldenFrame.h"
+#include "testing/GoldenFrame.h"
 
 namespace nvx::drex::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "devices/testing/DeviceTestKernel.h"
-#include "devices/testing/SetupPageProbe.h"
+#include "testing/DeviceTestKernel.h"
+#include "testing/SetupPageProbe.h"
 #include "shared/ISetup.h"
 
 namespace nvx::drex {

@@ -10,7 +10,7 @@
 //     past the texture), NOTEX (a texture the archive lacks).
 //   Tiny.kvf: letters "A", "b", "1" of 5 pixels height, spacing 1, space 3.
 //   DrexEngine.ini: a 64 x 64 screen without pacing.
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 
 namespace nvx::drex::testing {
 

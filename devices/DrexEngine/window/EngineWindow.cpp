@@ -14,6 +14,10 @@ constexpr const char* kClassName = "DREX_ENGINE_CLASS";
 constexpr uint32_t kCloseEngineWindow = ui::msg::kUser + 1;
 constexpr uint32_t kShowFrame = ui::msg::kUser + 2;
 constexpr uint32_t kStyles = ui::style::kOverlappedWindow | ui::style::kVisible;
+constexpr uintptr_t kSettleTimer = 1;
+constexpr uint32_t kSettleTickMs = 50;
+constexpr int kSettleTicks = 200;  // how long a program handler window is waited for
+constexpr const char* kProgramsTitle = "NVX Program Handler";
 
 EngineWindow* WindowObject(ui::WindowHandle window) {
   return reinterpret_cast<EngineWindow*>(ui::GetWindowUserData(window));
@@ -58,6 +62,7 @@ void EngineWindow::Run(void* instance, int width, int height, const ui::Point* l
   ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, at.x, at.y,
                                              frame.Width(), frame.Height(), ui::kNoWindow, 0, instance, this);
   window_ = window;
+  if (window) ui::SetTimer(window, kSettleTimer, kSettleTickMs);
   opened.set_value();
   ui::Message message;
   while (window && ui::GetMessage(message) > 0) {
@@ -68,18 +73,23 @@ void EngineWindow::Run(void* instance, int width, int height, const ui::Point* l
 }
 
 ui::Point EngineWindow::Placement(int width, int height) const {
-  return PlaceEngineWindow({ui::GetDesktopRect(), KernelWindow("NVX-Console"), KernelWindow("NVX Program Handler"),
+  return PlaceEngineWindow({ui::GetDesktopRect(), KernelWindow("NVX-Console"), KernelWindow(kProgramsTitle),
                             width, height, hasLast_, last_});
 }
 
 // The window opens while the devices start, before the program handler
-// window exists; the first frame places it again, clear of that one too,
-// unless the user has moved it meanwhile.
+// window exists, and a kernel without a program draws no frame: a timer
+// looks for that window and places this one again, clear of it too, once it
+// is shown (or when no such window came for a while), unless the user has
+// moved this one meanwhile.
 void EngineWindow::SettlePlace(ui::WindowHandle window) {
   if (settled_) return;
-  settled_ = true;
   ui::Rect rect = ui::GetWindowRect(window);
-  if (!(ui::Point{rect.left, rect.top} == Placed())) return;
+  const bool moved = !(ui::Point{rect.left, rect.top} == Placed());
+  if (!moved && KernelWindow(kProgramsTitle).IsEmpty() && ++settleTicks_ < kSettleTicks) return;
+  settled_ = true;
+  ui::KillTimer(window, kSettleTimer);
+  if (moved) return;
   ui::Point better = Placement(rect.Width(), rect.Height());
   if (better == Placed()) return;
   SetPlaced(better);
@@ -101,6 +111,17 @@ void EngineWindow::Close() {
   }
   if (instance_) ui::UnregisterWindowClass(kClassName, instance_);
   instance_ = nullptr;
+}
+
+// The close box and a destruction from outside look the same here; hiding
+// and showing costs a blink and brings back a window the display lost.
+void EngineWindow::ShowAgainIfClosed() {
+  if (!closeAsked_.exchange(false)) return;
+  ui::WindowHandle window = window_.load();
+  if (!window) return;
+  ui::ShowWindow(window, ui::ShowCommand::Hide);
+  ui::ShowWindow(window, ui::ShowCommand::ShowNoActivate);
+  Refresh();
 }
 
 void EngineWindow::Refresh(const PixelRect* area) {
@@ -167,7 +188,14 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
       }
       return 0;
     case ui::msg::kClose:  // the window stays while the engine runs
-      if (EngineWindow* self = WindowObject(window); self && self->closeRequest_) self->closeRequest_();
+      if (EngineWindow* self = WindowObject(window)) {
+        self->closeAsked_ = true;
+        if (self->closeRequest_) self->closeRequest_();
+      }
+      return 0;
+    case ui::msg::kTimer:
+      if (wparam == kSettleTimer)
+        if (EngineWindow* self = WindowObject(window)) self->SettlePlace(window);
       return 0;
     case kCloseEngineWindow: ui::DestroyWindow(window); return 0;
     case kShowFrame: {

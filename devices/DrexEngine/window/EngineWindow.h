@@ -46,6 +46,10 @@ class EngineWindow {
   // Called on the window's thread when the user closes the window (its
   // close box, or the window system taking it away); the window stays.
   void OnCloseRequest(std::function<void()> request) { closeRequest_ = std::move(request); }
+  // After a close request the window is shown again (any thread): a window
+  // that another client destroyed comes back on the screen, with the same
+  // handle, so the input that listens on it keeps working.
+  void ShowAgainIfClosed();
 
  private:
   static platform::LResult Proc(platform::WindowHandle window, uint32_t code, platform::WParam wparam,
@@ -74,7 +78,9 @@ class EngineWindow {
   bool hasLast_ = false;
   platform::Point last_;
   bool settled_ = false;          // window thread only
+  int settleTicks_ = 0;           // window thread only
   std::function<void()> closeRequest_;  // set before Open
+  std::atomic<bool> closeAsked_{false};
 };
 
 }  // namespace nvx::drex

@@ -41,6 +41,25 @@ std::vector<Rect> Candidates(const PlacementInput& in) {
           along(c.left - gap - w, c.top, true), along(c.left, c.top - gap - h, false)};
 }
 
+// Every place on the desktop where an edge of the window meets an edge of
+// the console, of the program handler window or of the desktop: the overlap
+// with a rectangle changes its slope only at such places, so the least
+// overlap is found among them.
+std::vector<Rect> Grid(const PlacementInput& in) {
+  const int w = in.width, h = in.height, gap = kPlacementGap;
+  std::vector<int> xs{in.desktop.left, in.desktop.right - w};
+  std::vector<int> ys{in.desktop.top, in.desktop.bottom - h};
+  for (const Rect* r : {&in.console, &in.programs}) {
+    if (r->IsEmpty()) continue;
+    for (int x : {r->left, r->right, r->left - w, r->right - w, r->right + gap, r->left - gap - w}) xs.push_back(x);
+    for (int y : {r->top, r->bottom, r->top - h, r->bottom - h, r->bottom + gap, r->top - gap - h}) ys.push_back(y);
+  }
+  std::vector<Rect> places;
+  for (int x : xs)
+    for (int y : ys) places.push_back(Clamp(Rect::FromSize(x, y, w, h), in.desktop));
+  return places;
+}
+
 }  // namespace
 
 Point PlaceEngineWindow(const PlacementInput& in) {
@@ -50,18 +69,26 @@ Point PlaceEngineWindow(const PlacementInput& in) {
     Rect r = Clamp(Rect::FromSize(in.desktop.left + 40, in.desktop.top + 40, in.width, in.height), in.desktop);
     return {r.left, r.top};
   }
-  const std::vector<Rect> candidates = Candidates(in);
-  for (const Rect& r : candidates)
-    if (Inside(r, in.desktop) && Overlap(r, in.console) == 0 && Overlap(r, in.programs) == 0) return {r.left, r.top};
-  for (const Rect& r : candidates)
-    if (Inside(r, in.desktop) && Overlap(r, in.console) == 0) return {r.left, r.top};
-  // No side has room: on the desktop, on the side that covers the least of the console.
+  // Beside the console where that is clear of both kernel windows, else
+  // anywhere clear of both, else beside the console clear of it, else
+  // anywhere clear of it; with no such place, the place that covers the
+  // least of the console, then of the program handler window.
+  const std::vector<Rect> sides = Candidates(in);
+  const std::vector<Rect> grid = Grid(in);
+  for (bool clearOfPrograms : {true, false})
+    for (const std::vector<Rect>* places : {&sides, &grid})
+      for (const Rect& r : *places)
+        if (Inside(r, in.desktop) && Overlap(r, in.console) == 0 && (!clearOfPrograms || Overlap(r, in.programs) == 0))
+          return {r.left, r.top};
+  std::vector<Rect> places;
+  for (const Rect& side : sides) places.push_back(Clamp(side, in.desktop));
+  places.insert(places.end(), grid.begin(), grid.end());
   Rect best;
-  long long least = LLONG_MAX;
-  for (const Rect& candidate : candidates) {
-    Rect r = Clamp(candidate, in.desktop);
-    long long covered = Overlap(r, in.console);
-    if (covered < least) least = covered, best = r;
+  long long least = LLONG_MAX, leastPrograms = LLONG_MAX;
+  for (const Rect& r : places) {
+    long long covered = Overlap(r, in.console), coveredPrograms = Overlap(r, in.programs);
+    if (covered < least || (covered == least && coveredPrograms < leastPrograms))
+      least = covered, leastPrograms = coveredPrograms, best = r;
   }
   return {best.left, best.top};
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Where the engine window opens: where the user left it last, when that is
-// on the desktop and clear of the kernel's windows; else beside the
-// console (right of it, below it, left of it, above it, in that order),
-// clear of the program handler window where there is room for that; else
-// slid onto the desktop on the side that covers the least of the console.
+// on the desktop and clear of the console; else beside the console (right
+// of it, below it, left of it, above it, in that order) or, where no side
+// has room, anywhere on the desktop, clear of the program handler window
+// too where there is room for that; on a desktop with no place clear of
+// the console, the place that covers the least of it.
 #include "platform/canvas/Rect.h"
 
 namespace nvx::drex {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "devices/Sound/WavDecoder.h"
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 #include "shared/ISound.h"
 
 namespace nvx::sound {
@@ -47,6 +47,35 @@ TEST(WavDecoder, MixesChannelsAndConvertsTheRate) {
   std::vector<uint8_t> bytes8 = Wav(1, 22050, 8, {-128, 0, 127});
   ASSERT_TRUE(DecodeWav(bytes8.data(), bytes8.size(), 22050, out, &error)) << error;
   EXPECT_EQ(out, (std::vector<int16_t>{-32768, 0, 32512}));
+}
+
+// The head alone says what decoding would give: the same samples counted
+// and the same files refused.
+TEST(WavDecoder, TheHeadCountsTheSamplesDecodingGives) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int rate;
+  };
+  const Case cases[] = {
+      {Wav(2, 44100, 16, {100, 300, 0, 0, -1000, -3000, 0, 0, 5, 5}), 22050},
+      {Wav(1, 22050, 8, {-128, 0, 127}), 22050},
+      {Wav(1, 11025, 16, {1, 2, 3, 4, 5}), 22050},
+      {Wav(1, 22050, 16, {}), 22050},
+  };
+  for (const Case& c : cases) {
+    std::vector<int16_t> out;
+    WavHead head;
+    std::string error;
+    ASSERT_TRUE(DecodeWav(c.bytes.data(), c.bytes.size(), c.rate, out, &error)) << error;
+    ASSERT_TRUE(ReadWavHead(c.bytes.data(), c.bytes.size(), c.rate, head, &error)) << error;
+    EXPECT_EQ(head.count, out.size());
+  }
+  std::vector<uint8_t> bad = Wav(1, 22050, 16, {1, 2, 3});
+  bad[20] = 3;
+  WavHead head;
+  std::string error;
+  EXPECT_FALSE(ReadWavHead(bad.data(), bad.size(), 22050, head, &error));
+  EXPECT_EQ(error, "only PCM samples can be played");
 }
 
 TEST(WavDecoder, RefusesWhatItCannotPlay) {

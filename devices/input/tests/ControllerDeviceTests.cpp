@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 #include "platform/automation/ScriptParser.h"
 #include "platform/automation/ScriptRunner.h"
 #include "shared/IController.h"

@@ -43,6 +43,29 @@ TEST(SilentOutput, KeepsTimeAsIfItPlayed) {
   EXPECT_FALSE(output->Playing());
 }
 
+// Silence of a length keeps time like samples of that length, and yields
+// zeros where it is pulled.
+TEST(SilentOutput, SilenceOfALengthKeepsTheSameTime) {
+  SampleStream stream;
+  stream.StartSilence(3, true);
+  EXPECT_TRUE(stream.Playing());
+  stream.Skip(7);
+  EXPECT_EQ(stream.Position(), 1u);
+  int16_t out[4] = {9, 9, 9, 9};
+  stream.Pull(out, 4);
+  EXPECT_EQ(std::vector<int16_t>(out, out + 4), (std::vector<int16_t>{0, 0, 0, 0}));
+  stream.StartSilence(0, true);
+  EXPECT_FALSE(stream.Playing());
+
+  std::unique_ptr<AudioOutput> output = OpenSilentOutput();
+  output->PlaySilence(kAudioRate / 10, false);
+  EXPECT_TRUE(output->Playing());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (output->Playing() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_FALSE(output->Playing());
+  EXPECT_EQ(output->Position(), uint64_t(kAudioRate / 10));
+}
+
 TEST(AudioOutput, NoneAsksForTheSilentOutput) {
   setenv("NVX_AUDIO", "none", 1);
   EXPECT_TRUE(OpenAudioOutput()->Silent());

@@ -132,6 +132,45 @@ TEST_F(AutomationTest, FailuresSayWhatWasMissing) {
   EXPECT_FALSE(HeardCommand(test::HeardSoFar(), 102));
 }
 
+// A window that an open dialog disables (as a message box disables its
+// owner) names that dialog, also through a dialog that another one blocks.
+TEST_F(AutomationTest, AClickOnAWindowBlockedByADialogNamesTheDialog) {
+  WindowHandle settings = kNoWindow, box = kNoWindow;
+  auto owned = [](const char* title, WindowHandle owner) {
+    return CreateWindow(test::ListenerClass(), title, style::kOverlappedWindow | style::kVisible, 0, 40, 40, 200, 100,
+                        owner, 0, nullptr, nullptr);
+  };
+  thread_->Run([&] {
+    settings = owned("Settings", top_);
+    EnableWindow(top_, false);
+  });
+  std::string error;
+  EXPECT_FALSE(Automation::Click(kTitle, "Press me", &error, 50));
+  EXPECT_EQ(error, "window \"Automation Test\" is disabled by the open dialog \"Settings\"");
+
+  thread_->Run([&] {
+    box = owned("ERROR", settings);
+    EnableWindow(settings, false);
+  });
+  EXPECT_FALSE(Automation::Click(kTitle, "Press me", &error, 50));
+  EXPECT_EQ(error, "window \"Automation Test\" is disabled by the open dialog \"ERROR\"");
+  EXPECT_FALSE(Automation::Close(kTitle, &error, 50));
+  EXPECT_EQ(error, "window \"Automation Test\" is disabled by the open dialog \"ERROR\"");
+
+  // Disabled without a dialog of its own, and a control disabled itself.
+  thread_->Run([&] {
+    DestroyWindow(box);
+    DestroyWindow(settings);
+  });
+  EXPECT_FALSE(Automation::Click(kTitle, "Press me", &error, 50));
+  EXPECT_EQ(error, "control is disabled");
+  thread_->Run([&] { EnableWindow(top_, true); });
+  EXPECT_FALSE(Automation::Click(kTitle, "Off", &error, 50));
+  EXPECT_EQ(error, "control is disabled");
+  ASSERT_TRUE(Automation::Click(kTitle, "Press me", &error)) << error;
+  EXPECT_TRUE(test::WaitHeard([](const std::vector<Heard>& h) { return HeardCommand(h, kButtonId); }));
+}
+
 TEST_F(AutomationTest, SnapshotWritesTheDrawnClientArea) {
   std::string path = testing::TempDir() + "automation_snapshot_" + std::to_string(getpid()) + ".png";
   std::string error;

@@ -51,6 +51,27 @@ TEST(Font, NamesMapToTheDejaVuFacesWithTheRequestedCellHeight) {
   EXPECT_TRUE(Font("MS Sans Serif", 13) == Font::DefaultGui());
 }
 
+// The average width is measured when first asked for, from the letters'
+// advances, whether or not any of them was drawn before; sizes no other
+// test uses keep the faces fresh.
+TEST(Font, TheAverageWidthIsTheMeanAdvanceOfTheLetters) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (bool drawnFirst : {false, true}) {
+    Font asked("Arial", drawnFirst ? 23 : 29);
+    Font measured("Arial", drawnFirst ? 23 : 29);
+    int sum = 0;
+    if (drawnFirst) {
+      for (char c : letters) sum += measured.CharWidth(uint8_t(c));
+      EXPECT_EQ(asked.AverageCharWidth(), (sum + 26) / 52);
+    } else {
+      const int average = asked.AverageCharWidth();
+      for (char c : letters) sum += measured.CharWidth(uint8_t(c));
+      EXPECT_EQ(average, (sum + 26) / 52);
+    }
+    EXPECT_GT(asked.AverageCharWidth(), 0);
+  }
+}
+
 TEST(Font, EightBitTextIsReadAsWindows1252) {
   Font f("Arial", 15);
   EXPECT_EQ(f.TextWidth("\xE4"), f.TextWidth("\xC3\xA4"));  // a umlaut both ways

@@ -9,12 +9,8 @@
 root="$1"
 work="$2"
 managers="${3:-none openbox}"
-for tool in xvfb-run xdotool xprop xwininfo; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../../../testing/xvfb_tree.sh"
+xvfb_need xvfb-run xdotool xprop xwininfo
 rm -rf "$work"
 mkdir -p "$work"
 cat > "$work/inside.sh" <<'INSIDE'
@@ -214,10 +210,7 @@ for manager in $managers; do
     continue
   fi
   ran=yes
-  # -noreset: a server that resets when its last client leaves refuses a client
-  # that connects meanwhile, and the program would run without a display.
-  xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$root" "$work" "$manager" ||
-    status=1
+  xvfb_start 200 "$work/inside.sh" "$root" "$work" "$manager" || status=1
 done
 [ "$status" -eq 0 ] || { echo "FAILED"; exit 1; }
 rm -rf "$work"

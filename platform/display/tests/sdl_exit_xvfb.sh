@@ -5,12 +5,8 @@
 # Usage: sdl_exit_xvfb.sh ROOT WORKDIR   (ROOT: the built tree with nvx)
 root="$1"
 work="$2"
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../../../testing/xvfb_tree.sh"
+xvfb_need xvfb-run xdotool
 rm -rf "$work"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
@@ -34,9 +30,7 @@ for i in $(seq 1 20); do
   echo "gallery $?"
 done
 INSIDE
-# -noreset: a server that resets when its last client leaves refuses a client
-# that connects meanwhile, and the program would run without a display.
-xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$work" > "$work/codes"
+xvfb_start 400 "$work/inside.sh" "$work" > "$work/codes"
 status=$?
 [ "$status" -eq 0 ] || { echo "FAILED: the X server run ended with $status"; exit 1; }
 summary=$(sort "$work/codes" | uniq -c | sed 's/^ *//')

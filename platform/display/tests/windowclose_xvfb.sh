@@ -7,12 +7,8 @@
 # Usage: windowclose_xvfb.sh ROOT WORKDIR   (ROOT: the built tree with nvx)
 root="$1"
 work="$2"
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../../../testing/xvfb_tree.sh"
+xvfb_need xvfb-run xdotool
 rm -rf "$work"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
@@ -40,7 +36,9 @@ export NVX_DISPLAY=sdl NVX_AUDIO=none XDG_RUNTIME_DIR="$work/runtime"
 ) | timeout 60 "$work/tree/nvx" > "$work/nvx.out" 2>&1
 echo "nvx $?"
 INSIDE
-xvfb-run -a -n $((100 + ($$ + 600) % 800)) -s "-screen 0 1024x768x24" sh "$work/inside.sh" "$work" > "$work/codes"
+# -noreset: a server that resets when its last client leaves refuses a client
+# that connects meanwhile, and the program would run without a display.
+xvfb-run -a -n $((100 + ($$ + 600) % 800)) -s "-screen 0 1024x768x24 -noreset" sh "$work/inside.sh" "$work" > "$work/codes"
 cat "$work/codes"
 if ! grep -q '^nvx 0$' "$work/codes"; then
   echo "--- kernel output"; tail -n 30 "$work/nvx.out"

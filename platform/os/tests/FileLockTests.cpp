@@ -41,26 +41,26 @@ TEST(OsFileLock, OneHolderAtATimeUntilItReleasesOrEnds) {
   EXPECT_EQ(TryFromAnotherProcess(path), FileLock::Result::Taken) << "released";
   EXPECT_EQ(stat(path.c_str(), &info), 0) << "the file stays";
 
-  // A holder that ends, however, leaves the lock to the next one. The holder
-  // says through a pipe when it has the lock: a probe taking the lock at the
-  // same moment would make the holder's own try fail.
+  // A holder that ends, however, leaves the lock to the next one. It says
+  // when it holds the lock: probes taking it meanwhile would make it fail.
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   pid_t holder = fork();
   if (holder == 0) {
     close(ready[0]);
     FileLock held;
-    const char taken = held.TryTake(path) == FileLock::Result::Taken ? 'y' : 'n';
-    if (write(ready[1], &taken, 1) != 1) _exit(1);
+    if (held.TryTake(path) != FileLock::Result::Taken) _exit(1);
+    if (write(ready[1], "1", 1) != 1) _exit(1);
     pause();
     _exit(0);
   }
   close(ready[1]);
-  char taken = 0;
-  ASSERT_EQ(read(ready[0], &taken, 1), 1);
+  char byte = 0;
+  const bool holds = read(ready[0], &byte, 1) == 1;
   close(ready[0]);
-  EXPECT_EQ(taken, 'y') << "the holder took the free lock";
-  EXPECT_EQ(TryFromAnotherProcess(path), FileLock::Result::Busy) << "held by the other process";
+  if (!holds) waitpid(holder, nullptr, 0);
+  ASSERT_TRUE(holds) << "the holder could not take the lock";
+  EXPECT_EQ(TryFromAnotherProcess(path), FileLock::Result::Busy);
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
   EXPECT_EQ(lock.TryTake(path), FileLock::Result::Taken);

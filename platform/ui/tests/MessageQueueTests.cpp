@@ -53,6 +53,25 @@ class WindowThread {
   uint32_t threadId_ = 0;
 };
 
+// A window class of one test, unregistered (which must succeed) at its end.
+struct TestClass {
+  TestClass(const char* name, WindowProc proc) : name(name) {
+    WindowClassInfo info;
+    info.name = name;
+    info.proc = proc;
+    registered = RegisterWindowClass(info);
+  }
+  ~TestClass() {
+    if (registered) {
+      EXPECT_TRUE(UnregisterWindowClass(name, nullptr));
+    }
+  }
+  WindowHandle Make() const { return CreateWindow(name, "", 0, 0, 0, 0, 5, 5, kNoWindow, 0, nullptr, nullptr); }
+
+  const char* name;
+  bool registered = false;
+};
+
 LResult DoublingProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   if (code == kAsk) return LResult(wparam * 2);
   return DefWindowProc(w, code, wparam, lparam);
@@ -110,11 +129,9 @@ TEST(MessageQueue, MutualSendsDoNotDeadlock) {
   WindowThread other(RelayProc);
   // other's procedure sends back to this thread while this thread waits for
   // other's answer.
-  WindowClassInfo info;
-  info.name = "QueueLocalRelay";
-  info.proc = RelayProc;
-  ASSERT_TRUE(RegisterWindowClass(info));
-  WindowHandle here = CreateWindow("QueueLocalRelay", "", 0, 0, 0, 0, 5, 5, kNoWindow, 0, nullptr, nullptr);
+  TestClass local("QueueLocalRelay", RelayProc);
+  ASSERT_TRUE(local.registered);
+  WindowHandle here = local.Make();
   gRelayTarget = here;
   EXPECT_EQ(SendMessage(other.window(), kRelay, 3), 31);
 
@@ -129,18 +146,15 @@ TEST(MessageQueue, MutualSendsDoNotDeadlock) {
   EXPECT_EQ(ra.load(), 11);
   EXPECT_EQ(rb.load(), 21);
   DestroyWindow(here);
-  EXPECT_TRUE(UnregisterWindowClass("QueueLocalRelay", nullptr));
 }
 
 TEST(MessageQueue, SendToEndedThreadOrDestroyedWindowReturnsZero) {
-  WindowClassInfo info;
-  info.name = "QueueShortLived";
-  info.proc = DoublingProc;
-  ASSERT_TRUE(RegisterWindowClass(info));
+  TestClass shortLived("QueueShortLived", DoublingProc);
+  ASSERT_TRUE(shortLived.registered);
   std::promise<WindowHandle> made;
   std::promise<void> sendStarted;
   std::thread lazy([&] {
-    WindowHandle w = CreateWindow("QueueShortLived", "", 0, 0, 0, 0, 5, 5, kNoWindow, 0, nullptr, nullptr);
+    WindowHandle w = shortLived.Make();
     made.set_value(w);
     sendStarted.get_future().wait();
     std::this_thread::sleep_for(50ms);  // ends without ever taking the send
@@ -155,7 +169,6 @@ TEST(MessageQueue, SendToEndedThreadOrDestroyedWindowReturnsZero) {
   lazy.join();
   EXPECT_FALSE(IsWindow(w));
   EXPECT_EQ(SendMessage(w, kAsk, 5), 0);
-  EXPECT_TRUE(UnregisterWindowClass("QueueShortLived", nullptr));
 }
 
 TEST(MessageQueue, PeekWithAndWithoutRemovalAndQuit) {
@@ -222,28 +235,23 @@ TEST(MessageQueue, WaitWakesForTheHandleOrAMessage) {
 }
 
 TEST(MessageQueue, WaitHandlesSendsWhileWaiting) {
-  WindowClassInfo info;
-  info.name = "QueueWaitTarget";
-  info.proc = DoublingProc;
-  ASSERT_TRUE(RegisterWindowClass(info));
-  WindowHandle here = CreateWindow("QueueWaitTarget", "", 0, 0, 0, 0, 5, 5, kNoWindow, 0, nullptr, nullptr);
+  TestClass target("QueueWaitTarget", DoublingProc);
+  ASSERT_TRUE(target.registered);
+  WindowHandle here = target.Make();
   Event never;
   auto result = std::async(std::launch::async, [here] { return SendMessage(here, kAsk, 8); });
   EXPECT_EQ(WaitForHandleOrMessage(never.Fd(), 300), WaitResult::Timeout);
   EXPECT_EQ(result.get(), 16);
   DestroyWindow(here);
-  EXPECT_TRUE(UnregisterWindowClass("QueueWaitTarget", nullptr));
 }
 
 TEST(MessageQueue, SendWithTimeoutGivesUpOnABusyThread) {
-  WindowClassInfo info;
-  info.name = "QueueBusy";
-  info.proc = DoublingProc;
-  ASSERT_TRUE(RegisterWindowClass(info));
+  TestClass busyClass("QueueBusy", DoublingProc);
+  ASSERT_TRUE(busyClass.registered);
   std::promise<WindowHandle> made;
   std::promise<void> release;
   std::thread busy([&] {
-    WindowHandle w = CreateWindow("QueueBusy", "", 0, 0, 0, 0, 5, 5, kNoWindow, 0, nullptr, nullptr);
+    WindowHandle w = busyClass.Make();
     made.set_value(w);
     release.get_future().wait();  // busy elsewhere: takes no messages
     Message m;
@@ -256,5 +264,4 @@ TEST(MessageQueue, SendWithTimeoutGivesUpOnABusyThread) {
   EXPECT_FALSE(completed);
   release.set_value();
   busy.join();
-  EXPECT_TRUE(UnregisterWindowClass("QueueBusy", nullptr));
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <thread>
 
-#include "nvx/core/KernelServices.h"
 #include "platform/Os.h"
 #include "platform/automation/Automation.h"
 #include "testing/PrintRecorder.h"
+#include "testing/RealKernel.h"
 
 namespace nvx::program {
 namespace {
@@ -41,9 +41,8 @@ const MainWindowLayout kLayout = {"FRAME_CLASS",
 class ProgramWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::InitKernelTable(nullptr, nullptr);
-    core::SetPrintService(test::PrintRecorder::Record);
-    module.Init(core::NextTableCopy(), &module, {Name, Name, Name, Terminate});
+    test::StartRealKernel(nullptr, nullptr, test::PrintRecorder::Record);
+    module.Init(test::RealKernelTable(), &module, {Name, Name, Name, Terminate});
   }
   // Runs the frame on a thread of its own, as a program's Run would.
   void RunFrame(std::atomic<int>& result) {
@@ -80,7 +79,7 @@ TEST_F(ProgramWindowTest, CloseAndTerminateEndTheLoopAndTheClassCanBeUsedAgain) 
 
 TEST_F(ProgramWindowTest, WithoutATerminateOfItsOwnTheComponentsTerminateSetsTheQuitFlag) {
   ProgramModule frame;
-  ASSERT_EQ(frame.Init(core::NextTableCopy(), &frame, {Name, Name, Name, nullptr}), 1);
+  ASSERT_EQ(frame.Init(test::RealKernelTable(), &frame, {Name, Name, Name, nullptr}), 1);
   auto* component = reinterpret_cast<IProgramComponent*>(frame.Interface());
   ASSERT_NE(component->Terminate, nullptr);
   EXPECT_FALSE(frame.QuitRequested());

@@ -129,6 +129,8 @@ TEST_F(GalleryRun, ScriptDrivesEveryKindOfControlAndDialog) {
       "dialog answered OK name=Zed number=7 checked=1\n",
       "closed\n",
   };
+  // Only what the script did is reported: nothing before its first click.
+  EXPECT_EQ(out.rfind(expected[0], 0), 0u) << out;
   size_t at = 0;
   for (const std::string& line : expected) {
     size_t found = out.find(line, at);
@@ -190,6 +192,24 @@ TEST_F(GalleryRun, AFailedStepIsLoggedAndStopsTheScript) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("step 3"), std::string::npos);
+}
+
+// A click on the gallery while its message box is open names the box that
+// holds the window (the real box, which disables its owner).
+TEST_F(GalleryRun, AClickBehindAnOpenMessageBoxNamesTheBox) {
+  int status = Run(
+      "wait-window \"NVX Gallery\" 10000\n"
+      "click \"NVX Gallery\" \"Message box\"\n"
+      "wait-window READY\n"
+      "click \"NVX Gallery\" &Quit\n",
+      15);
+  EXPECT_EQ(status, 124);  // the script stopped with the box open
+  std::string log = ReadAll(dir_ / "log.txt");
+  EXPECT_NE(log.find("step 4: click \"NVX Gallery\" &Quit: failed: window \"NVX Gallery\" is disabled by the open "
+                     "dialog \"READY\"\nscript stopped\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(ReadAll(dir_ / "stdout.txt").find("clicked Quit"), std::string::npos);
 }
 
 // A display number no X server listens at on this machine.

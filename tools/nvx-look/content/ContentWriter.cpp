@@ -2,7 +2,7 @@
 
 #include "formats/kvpic/KvpicWriter.h"
 #include "formats/kvpic/MipmapBuilder.h"
-#include "WadVault/engine/WadEngine.h"
+#include "formats/wad/WadEngine.h"
 #include "shared/IFileSystem.h"
 
 namespace nvx::look {

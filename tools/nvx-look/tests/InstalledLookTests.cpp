@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "formats/kvbf/LetterOrder.h"
-#include "devices/testing/DeviceTestKernel.h"
+#include "testing/DeviceTestKernel.h"
 #include "shared/ConfigFile.h"
 #include "shared/IEngine.h"
 #include "shared/ISound.h"

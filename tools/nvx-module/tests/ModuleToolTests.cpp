@@ -91,6 +91,7 @@ TEST(ModuleCheck, FilesThatAreNoModuleAreRefusedWithTheReason) {
       {std::string(NVX_TEST_MODULES) + "/NoExports.so", "missing export DLLInit"},
       {std::string(NVX_TEST_MODULES) + "/NoRole.so", "it has the exports of no role"},
       {scratch.File("missing.so"), "no such file"},
+      {scratch.Path(), "a folder, not a module file"},
   };
   for (const auto& c : kCases) {
     const Result result = Tool("check " + Quoted(c.file));
@@ -128,6 +129,29 @@ TEST(ModuleTool, HelpOnEveryCommand) {
     EXPECT_NE(result.output.find("nvx-module new program|device|archiver NAME [DIR]"), std::string::npos);
   }
   EXPECT_EQ(Tool("").code, 2);
+}
+
+// A known command with missing or extra arguments names what it takes, not an unknown command.
+TEST(ModuleTool, AKnownCommandWithWrongArgumentsSaysWhatItTakes) {
+  const struct {
+    const char* arguments;
+    const char* reason;
+  } kCases[] = {
+      {"new", "new takes program|device|archiver, NAME and maybe DIR"},
+      {"new program", "new takes program|device|archiver, NAME and maybe DIR"},
+      {"new program A B C", "new takes program|device|archiver, NAME and maybe DIR"},
+      {"check", "check takes one FILE.so"},
+      {"check a.so b.so", "check takes one FILE.so"},
+      {"check --root", "check takes one FILE.so"},
+      {"check a.so --root", "check takes one FILE.so"},
+  };
+  for (const auto& c : kCases) {
+    const Result result = Tool(c.arguments);
+    EXPECT_EQ(result.code, 2) << c.arguments << "\n" << result.output;
+    EXPECT_NE(result.output.find(std::string("nvx-module: ") + c.reason), std::string::npos)
+        << c.arguments << "\n" << result.output;
+    EXPECT_EQ(result.output.find("unknown command"), std::string::npos) << c.arguments << "\n" << result.output;
+  }
 }
 
 }  // namespace

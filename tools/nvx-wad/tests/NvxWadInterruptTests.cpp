@@ -85,6 +85,7 @@ TEST_F(InterruptedAdd, AKilledAddLeavesNoContentCutShort) {
     EXPECT_EQ(Run("cat s keep").out, "kept bytes");
     if (listed.out == "10\tkeep\n") {
       EXPECT_EQ(checked.out.rfind("s.wad: consistent, 1 contents", 0), 0u) << checked.out;
+      EXPECT_NE(checked.out.find(" MB unused, `nvx-wad compact` gives them back\n"), std::string::npos) << checked.out;
       // The bytes of the add are unused now; compact gives them back.
       Result compacted = Run("compact s");
       EXPECT_EQ(compacted.code, 0) << compacted.err;

@@ -31,7 +31,10 @@ TEST_F(NvxWad, FilesComeBackExactly) {
   EXPECT_EQ(Run("list store").out, "8\ttext.txt\n5000\tnothing\n");
   Result checked = Run("check store");
   EXPECT_EQ(checked.code, 0);
-  EXPECT_EQ(checked.out, "store.wad: consistent, 2 contents, 2 free ranges\n");
+  EXPECT_EQ(checked.out, "store.wad: consistent, 2 contents, 2 free ranges; 293.1 KB unused, `nvx-wad compact` gives "
+                         "them back\n");
+  ASSERT_EQ(Run("compact store").code, 0);
+  EXPECT_EQ(Run("check store").out, "store.wad: consistent, 2 contents, 0 free ranges\n");
 }
 
 TEST_F(NvxWad, AddMakesAMissingArchive) {
@@ -92,6 +95,9 @@ TEST_F(NvxWad, FailuresGiveOneLineAndExitCodeOne) {
   ExpectFailure("extract s nowhere", "'nowhere' does not exist");
   ExpectFailure("extract s f", "'f' is no folder");
   ExpectFailure("extract s . zzz", "no content named 'zzz'");
+  // The file is written under a name of its own first: a folder there stops it, even for root.
+  fsys::create_directories(dir + "/blocked/f.nvx-part/inside");
+  ExpectFailure("extract s blocked f", "cannot write 'blocked/f': Is a directory");
   ExpectFailure("remove s zzz", "no content named 'zzz'");
   ExpectFailure("rename s f G", "a content named 'G' exists already");
   ExpectFailure("rename s zzz y", "no content named 'zzz'");
