@@ -70,6 +70,11 @@ void SdlDisplay::ThreadMain() {
   // change: the click that activates a window, and any click that reaches a
   // display thread lagging behind a focus change.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The X server holds the pointer for a window from press to release by
+  // itself. SDL's own grab on a press ends only when SDL reads the release,
+  // which can be after a list dropped down by that press is shown: the next
+  // click, meant for the list, then goes to the window under it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // Frames are ours, copied to a plain window surface: no GL driver is
   // loaded for it (and unloaded again when SDL quits).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
