@@ -78,7 +78,7 @@ void SdlDisplay::ThreadMain() {
   // Frames are ours, copied to a plain window surface: no GL driver is
   // loaded for it (and unloaded again when SDL quits).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  TolerateDestroyedWindowsFromTheStart();
+  CatchXErrors();
   std::string why;
   bool ok = StartSdlVideo(why);
   if (ok) {
@@ -93,7 +93,6 @@ void SdlDisplay::ThreadMain() {
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
-    TolerateWakeupsOfDestroyedWindows();
     WatchWindowsDestroyedFromOutside();
   }
   {
@@ -107,7 +106,7 @@ void SdlDisplay::ThreadMain() {
     return;
   }
   {
-    SdlWindowMap windows;
+    SdlWindowMap windows(lock_);
     SDL_Event event;
     for (;;) {
       // Bounded: a wake-up lost on its way still has its commands run.
@@ -121,8 +120,6 @@ void SdlDisplay::ThreadMain() {
       }
     }
   }  // the native windows close here, before SDL goes
-  // The answer to a late wake-up is read while SDL closes its connections.
-  TolerateWakeupsOfDestroyedWindows();
   SDL_Quit();
 }
 
