@@ -70,10 +70,15 @@ void SdlDisplay::ThreadMain() {
   // change: the click that activates a window, and any click that reaches a
   // display thread lagging behind a focus change.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The X server holds the pointer for a window from press to release by
+  // itself. SDL's own grab on a press ends only when SDL reads the release,
+  // which can be after a list dropped down by that press is shown: the next
+  // click, meant for the list, then goes to the window under it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // Frames are ours, copied to a plain window surface: no GL driver is
   // loaded for it (and unloaded again when SDL quits).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  TolerateDestroyedWindowsFromTheStart();
+  CatchXErrors();
   std::string why;
   bool ok = StartSdlVideo(why);
   if (ok) {
@@ -88,7 +93,6 @@ void SdlDisplay::ThreadMain() {
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
-    TolerateWakeupsOfDestroyedWindows();
     WatchWindowsDestroyedFromOutside();
   }
   {
@@ -102,7 +106,7 @@ void SdlDisplay::ThreadMain() {
     return;
   }
   {
-    SdlWindowMap windows;
+    SdlWindowMap windows(lock_);
     SDL_Event event;
     for (;;) {
       // Bounded: a wake-up lost on its way still has its commands run.
@@ -116,8 +120,6 @@ void SdlDisplay::ThreadMain() {
       }
     }
   }  // the native windows close here, before SDL goes
-  // The answer to a late wake-up is read while SDL closes its connections.
-  TolerateWakeupsOfDestroyedWindows();
   SDL_Quit();
 }
 

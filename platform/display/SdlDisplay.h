@@ -53,7 +53,8 @@ class SdlDisplay final : public DisplayBackend {
   Rect desktop_{0, 0, 1024, 768};
   uint32_t wakeEvent_ = 0;
   // The lock protects the command queue, the start-up handshake and the
-  // stop; the wake event is pushed under it, so none reaches a stopped SDL.
+  // stop; the wake event is pushed under it, so none reaches a stopped SDL
+  // nor a window SDL is destroying (SdlWindowMap holds it for that).
   std::mutex lock_;
   std::condition_variable started_;
   bool ready_ = false;

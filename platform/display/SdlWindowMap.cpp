@@ -47,7 +47,12 @@ bool SdlWindowMap::Placing(const Native& native) {
 
 SdlWindowMap::~SdlWindowMap() {
   for (auto& [handle, native] : windows_)
-    if (native.sdl) SDL_DestroyWindow(native.sdl);
+    if (native.sdl) DestroyNative(native.sdl);
+}
+
+void SdlWindowMap::DestroyNative(SDL_Window* sdl) {
+  std::lock_guard<std::mutex> guard(wakeups_);
+  SDL_DestroyWindow(sdl);
 }
 
 // A window destroyed from outside is no longer found.
@@ -79,6 +84,7 @@ void SdlWindowMap::Create(const TopLevelInfo& info) {
   native.enabled = (info.styles & style::kDisabled) == 0;
   native.placedAt = SDL_GetTicks();
   native.xWindow = X11WindowOf(sdl);
+  RememberX11Window(native.xWindow);
   native.made = info;
   windows_[info.window] = native;
   bySdlId_[SDL_GetWindowID(sdl)] = info.window;
@@ -100,7 +106,7 @@ void SdlWindowMap::Destroy(WindowHandle window) {
   bool hadKeyboard = SDL_GetKeyboardFocus() == native->sdl;
   WindowHandle owner = native->owner;
   bySdlId_.erase(SDL_GetWindowID(native->sdl));
-  SDL_DestroyWindow(native->sdl);
+  DestroyNative(native->sdl);
   windows_.erase(window);
   // Without a window manager the keyboard would go nowhere.
   Native* back = Find(owner);
@@ -299,7 +305,7 @@ void SdlWindowMap::HandleDestroyedFromOutside(unsigned long xWindow) {
     if (native.xWindow != xWindow || native.gone) continue;
     // At once, so that SDL never picks it to send a wake-up to.
     bySdlId_.erase(SDL_GetWindowID(native.sdl));
-    DestroyGoneWindow(native.sdl);
+    DestroyNative(native.sdl);
     native.sdl = nullptr;
     native.gone = true;
     DisplayCloseRequest(handle);

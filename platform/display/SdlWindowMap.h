@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace nvx::platform {
 
 class SdlWindowMap {
  public:
+  // `wakeups` is held by every thread that posts SDL's wake-up event: SDL
+  // reads the window it sends the wake-up to without a lock of its own, so
+  // windows are destroyed only while it is held.
+  explicit SdlWindowMap(std::mutex& wakeups) : wakeups_(wakeups) {}
   ~SdlWindowMap();
 
   void Create(const TopLevelInfo& info);
@@ -50,11 +55,13 @@ class SdlWindowMap {
   void HandleMouse(const SDL_Event& event);
   void HandleDestroyedFromOutside(unsigned long xWindow);
   void HandleKey(const SDL_Event& event);
+  void DestroyNative(SDL_Window* sdl);
   void ReportMoveSize(WindowHandle window, Native& native, const Rect& client);
   void GiveKeyboard(Native& native);
   void Pressed(WindowHandle window);
   Native* ModalDialogOf(WindowHandle owner);
 
+  std::mutex& wakeups_;
   std::map<WindowHandle, Native> windows_;
   std::map<Uint32, WindowHandle> bySdlId_;
 };

@@ -5,7 +5,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 namespace nvx::platform {
 namespace {
@@ -28,26 +31,47 @@ void SetAtoms(Display* display, Window window, const char* property, const char*
                   reinterpret_cast<unsigned char*>(values), count);
 }
 
-XErrorHandler previousErrorHandler = nullptr;
+// Ids of every window created, written on the display thread and read by
+// the error handler on whichever thread Xlib reads an error.
+// Never freed: SDL may close its connections, where late errors are read,
+// as late as the process ends.
+std::mutex ourWindowsLock;
+std::unordered_set<unsigned long>& OurWindows() {
+  static auto* windows = new std::unordered_set<unsigned long>;
+  return *windows;
+}
 
-int DropWakeupsOfDestroyedWindows(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
-  return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+bool IsOurs(unsigned long xWindow) {
+  std::lock_guard<std::mutex> guard(ourWindowsLock);
+  return OurWindows().count(xWindow) != 0;
+}
+
+// A window of ours that is no longer valid was destroyed by us or from
+// outside; giving the keyboard to one that was unmapped meanwhile fails
+// with BadMatch.
+bool IsAboutAGoneWindow(const XErrorEvent& error) {
+  const bool gone = error.error_code == BadWindow || error.error_code == BadDrawable ||
+                    (error.error_code == BadMatch && error.request_code == X_SetInputFocus);
+  return gone && IsOurs(error.resourceid);
+}
+
+int CatchXError(Display* display, XErrorEvent* error) {
+  if (IsAboutAGoneWindow(*error)) return 0;
+  char text[128] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "display: X error \"%s\" on request %d.%d (resource 0x%lx), ignored\n", text,
+               error->request_code, error->minor_code, error->resourceid);
+  return 0;
 }
 
 }  // namespace
 
-void TolerateDestroyedWindowsFromTheStart() {
-  const XErrorHandler previous = XSetErrorHandler(DropWakeupsOfDestroyedWindows);
-  // The first handler found is the one errors go on to: a later one is SDL's,
-  // which hands them back to the handler it found, this one.
-  if (!previousErrorHandler && previous != DropWakeupsOfDestroyedWindows) previousErrorHandler = previous;
-}
+void CatchXErrors() { XSetErrorHandler(CatchXError); }
 
-void TolerateWakeupsOfDestroyedWindows() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return;
-  TolerateDestroyedWindowsFromTheStart();
+void RememberX11Window(unsigned long xWindow) {
+  if (!xWindow) return;
+  std::lock_guard<std::mutex> guard(ourWindowsLock);
+  OurWindows().insert(xWindow);
 }
 
 void WatchWindowsDestroyedFromOutside() {
@@ -66,16 +90,6 @@ unsigned long DestroyedX11Window(const SDL_Event& event) {
   if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
   const XEvent& x = event.syswm.msg->msg.x11.event;
   return x.type == DestroyNotify ? x.xdestroywindow.window : 0;
-}
-
-void DestroyGoneWindow(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  Display* display = window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11
-                         ? info.info.x11.display
-                         : nullptr;
-  SDL_DestroyWindow(window);
-  if (display) XSync(display, False);
 }
 
 void MarkAsModalDialog(SDL_Window* window) {

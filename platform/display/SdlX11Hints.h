@@ -10,18 +10,18 @@ namespace nvx::platform {
 // Call while the window is still hidden.
 void MarkAsModalDialog(SDL_Window* window);
 
-// After the video driver started: a wake-up message SDL sends (from the
-// thread that posts an event) to a window the display thread has just
-// destroyed, or any request on a window that another client destroyed
-// (a window manager's kill, "xdotool windowclose"), makes the server answer
-// BadWindow or BadDrawable, which Xlib's default handler turns into exit(1).
-// Those answers are dropped; every other error goes on to the handler
-// installed before.
-void TolerateWakeupsOfDestroyedWindows();
-// The same before SDL starts: SDL keeps the handler it finds and puts it
-// back before it closes its X connections, where the answer to a late
-// wake-up is read; without this, Xlib's default handler would be back.
-void TolerateDestroyedWindowsFromTheStart();
+// Before SDL starts its video driver, so that SDL, which restores the
+// handler it found when it closes its connections, hands errors read then to
+// this one too. The X server answers BadWindow or BadDrawable to a request
+// on a window that is gone: SDL's wake-up message, sent from the thread that
+// posts an event over a second connection, to a window the display thread
+// has just destroyed; or anything SDL asks of a window another client
+// destroyed (a window manager's kill, "xdotool windowclose"). Such answers
+// about windows of ours are dropped; any other error is one line on stderr.
+// Xlib's own handler would end the process for either.
+void CatchXErrors();
+// A window of ours, for the handler above (0 is ignored).
+void RememberX11Window(unsigned long xWindow);
 
 // SDL's system events, which carry the X server's DestroyNotify, are turned on.
 void WatchWindowsDestroyedFromOutside();
@@ -29,8 +29,5 @@ void WatchWindowsDestroyedFromOutside();
 // DestroyNotify in a system event names (0: the event is none).
 unsigned long X11WindowOf(SDL_Window* window);
 unsigned long DestroyedX11Window(const SDL_Event& event);
-// Destroys an SDL window whose X window is gone already and waits for the
-// server's answer, so that its error is read while it is still tolerated.
-void DestroyGoneWindow(SDL_Window* window);
 
 }  // namespace nvx::platform
