@@ -76,7 +76,7 @@ LResult Button::Handle(WindowHandle w, uint32_t code, WParam wparam, LParam lpar
     case msg::kLeftDown: return OnLeftDown(w);
     case msg::kLeftDoubleClick: return OnLeftDown(w);
     case msg::kMouseMove: return OnMouseMove(w, lparam);
-    case msg::kLeftUp: return OnLeftUp(w);
+    case msg::kLeftUp: return OnLeftUp(w, lparam);
     case msg::kCaptureChanged: return OnCaptureChanged(w, lparam);
     case msg::kKeyDown: return OnKeyDown(w, int(wparam));
     case msg::kKeyUp: return OnKeyUp(w, int(wparam));
@@ -119,14 +119,16 @@ LResult Button::OnMouseMove(WindowHandle w, LParam at) {
   return 0;
 }
 
-// Released on the button: a click.
-LResult Button::OnLeftUp(WindowHandle w) {
+// Released on the button: a click. Where the release happens decides, not
+// the moves before it: pointer moves reach the queue from the display and
+// from automation alike, and a stale one (the pointer resting where a window
+// has just been mapped) may land between a press and its release.
+LResult Button::OnLeftUp(WindowHandle w, LParam at) {
   if (!tracking_) return 0;
   tracking_ = false;
   ReleaseCapture();
-  if (!pressed_) return 0;
   SetPressed(w, false);
-  Click(w);
+  if (GetClientRect(w).Contains(LowSigned(at), HighSigned(at))) Click(w);
   return 0;
 }
 

@@ -15,7 +15,7 @@ class Button : public ControlState {
   LResult DialogCode(WindowHandle w) const;
   LResult OnLeftDown(WindowHandle w);
   LResult OnMouseMove(WindowHandle w, LParam at);
-  LResult OnLeftUp(WindowHandle w);
+  LResult OnLeftUp(WindowHandle w, LParam at);
   LResult OnCaptureChanged(WindowHandle w, LParam taker);
   LResult OnKeyDown(WindowHandle w, int k);
   LResult OnKeyUp(WindowHandle w, int k);

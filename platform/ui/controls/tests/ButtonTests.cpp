@@ -19,6 +19,24 @@ TEST_F(ControlTest, PushButtonClickNotifiesOnlyWhenReleasedInside) {
   Pump();
   EXPECT_TRUE(Notifications(11).empty());
 
+  // A move from elsewhere between the press and a release on the button (the
+  // display reporting where the pointer rests while a click is injected)
+  // does not cost the click.
+  DisplayMouse(top_, MouseAction::Down, MouseButton::Left, inside.x, inside.y, 0);
+  DisplayMouse(top_, MouseAction::Move, MouseButton::None, 300, 250, 0);
+  DisplayMouse(top_, MouseAction::Up, MouseButton::Left, inside.x, inside.y, 0);
+  Pump();
+  EXPECT_EQ(Notifications(11), (std::vector<int>{notify::kButtonClicked}));
+
+  // Nor does the focus leaving the button meanwhile.
+  DisplayMouse(top_, MouseAction::Down, MouseButton::Left, inside.x, inside.y, 0);
+  Pump();
+  SetFocus(top_);
+  DisplayMouse(top_, MouseAction::Up, MouseButton::Left, inside.x, inside.y, 0);
+  Pump();
+  EXPECT_EQ(Notifications(11), (std::vector<int>{notify::kButtonClicked}));
+
+  SetFocus(b);
   PressKey(b, key::kSpace);
   EXPECT_EQ(Notifications(11), (std::vector<int>{notify::kButtonClicked})) << "Space on the focused button";
   PressKey(b, key::kReturn);
