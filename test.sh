@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 which="${1:-both}"
 jobs="$(nproc)"
+# Layout and commit subjects first: they fail in seconds, the builds in minutes.
+scripts/check-style.sh
 if [ "$which" = plain ] || [ "$which" = both ]; then
   scripts/build.sh build -DNVX_WERROR=ON
   ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
