@@ -25,9 +25,9 @@ enum ItemId : int { kQuitButton = 101, kLoadButton, kCreateButton, kSheetGroup, 
 // Wide enough for "Load Bitmap" in the window's font inside a button's edges
 // and focus frame; the frame and the sheet take the rest of the width.
 constexpr int kButtonWidth = 100;
-constexpr int kButtonsX = kButtonWidth + 10;     // from the right edge
-constexpr int kGroupRoom = kButtonWidth + 22;    // what the group box leaves free
-constexpr int kSheetRoom = kButtonWidth + 35;    // what the sheet pane leaves free
+constexpr int kButtonsX = kButtonWidth + 10;   // from the right edge
+constexpr int kGroupRoom = kButtonWidth + 22;  // what the group box leaves free
+constexpr int kSheetRoom = kButtonWidth + 35;  // what the sheet pane leaves free
 
 std::string StartFolder(IFileSystem* fs) {
   const char* folder = fs ? fs->GetCurrentDir() : nullptr;
@@ -154,7 +154,8 @@ void FontWindow::LoadBitmap() {
     return ShowError("Could not load bitmap!\n" + why);
   }
   module_.Print(("KVBF Creator: Loaded image " + chosen.path + ".\n").c_str());
-  Rect frame = AdjustWindowRect(Rect::FromSize(0, 0, sheet_.width + kSheetRoom, sheet_.height + 30), kStyles, kExStyles);
+  Rect frame = AdjustWindowRect(Rect::FromSize(0, 0, sheet_.width + kSheetRoom, sheet_.height + 30), kStyles,
+                                kExStyles);
   Rect at = GetWindowRect(frame_.Main());
   MoveWindow(frame_.Main(), at.left, at.top, frame.Width(), frame.Height(), true);
   EnableWindow(Item(kCreateButton), true);

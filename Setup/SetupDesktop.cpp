@@ -13,10 +13,8 @@ constexpr int32_t kPaneRepeatDelay = 100;
 
 GuiObject* CreatePane(GuiObject* content, float arrowSpeed) {
   DialogState& dialog = Dialog();
-  const ScrollPaneParams params{.bars = SCROLL_AUTOMATIC,
-                                .content = content,
-                                .repeatDelay = kPaneRepeatDelay,
-                                .arrowSpeed = arrowSpeed};
+  const ScrollPaneParams params{
+      .bars = SCROLL_AUTOMATIC, .content = content, .repeatDelay = kPaneRepeatDelay, .arrowSpeed = arrowSpeed};
   const GuiRect rect{0, 0, 10, 10};
   GuiObject* pane = dialog.gui->CreateObject(GUI_SCROLL_PANE, dialog.desktop, &rect, &params);
   if (pane) dialog.gui->SetFlags(pane, GF_FRAME2, GF_FRAME2);

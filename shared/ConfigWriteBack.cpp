@@ -44,9 +44,7 @@ void ConfigWriteBack::Report(const char* before, const char* after) {
 
 // The system's words for the last failure, or a plain phrase when a file
 // system that is not the kernel's gave none.
-const char* ConfigWriteBack::Reason(int error) {
-  return error ? std::strerror(error) : "the file system refused it";
-}
+const char* ConfigWriteBack::Reason(int error) { return error ? std::strerror(error) : "the file system refused it"; }
 
 void ConfigWriteBack::Run(ItemList& folders) {
   if (!text_.Read(fileSystem_, path_)) {
@@ -189,5 +187,6 @@ void ConfigWriteBack::WriteFile() {
   // Buffered bytes reach the file on Close, so its failure is a lost write too.
   if (fileSystem_->Close && !fileSystem_->Close(file) && !writeError_) writeError_ = errno ? errno : -1;
   if (writeError_)
-    nvx::Say(kernel_, "Could not write INI-file '%s' completely (%s)!\n", path_, Reason(writeError_ > 0 ? writeError_ : 0));
+    nvx::Say(kernel_, "Could not write INI-file '%s' completely (%s)!\n", path_,
+             Reason(writeError_ > 0 ? writeError_ : 0));
 }

@@ -30,11 +30,11 @@ enum {
 
 typedef struct ProgramNoteInfo {
   int32_t event;
-  uint32_t threadId;     /* the program's thread */
-  const char* name;      /* the name the program reports */
-  const void* code;      /* an address in the program's module (its Run) */
+  uint32_t threadId;       /* the program's thread */
+  const char* name;        /* the name the program reports */
+  const void* code;        /* an address in the program's module (its Run) */
   void (*terminate)(void); /* the program's Terminate, or null */
-  int32_t heldScreen;    /* LEAVES, ENDS: non-zero when it had the screen */
+  int32_t heldScreen;      /* LEAVES, ENDS: non-zero when it had the screen */
 } ProgramNoteInfo;
 
 typedef void (*ProgramNoteProc)(const ProgramNoteInfo* note);

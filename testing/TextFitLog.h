@@ -20,11 +20,10 @@ inline void ExpectTextsFit(const std::string& path, const std::string& mainTitle
   std::stringstream text;
   text << in.rdbuf();
   const std::string all = text.str();
-  EXPECT_NE(all.find(mainTitle.empty() ? "shown: " : "shown: " + mainTitle + "\n"), std::string::npos)
-      << path << ":\n" << all;
+  EXPECT_NE(all.find(mainTitle.empty() ? "shown: " : "shown: " + mainTitle + "\n"), std::string::npos) << path << ":\n"
+                                                                                                       << all;
   std::istringstream lines(all);
-  for (std::string line; std::getline(lines, line);)
-    EXPECT_FALSE(line.starts_with("overflow: ")) << line;
+  for (std::string line; std::getline(lines, line);) EXPECT_FALSE(line.starts_with("overflow: ")) << line;
 }
 
 }  // namespace nvx::test

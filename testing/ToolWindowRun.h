@@ -34,7 +34,9 @@ class ToolWindowRun {
     return code;
   }
   // Every window the run showed had room for its captions, the tool's own among them.
-  void ExpectTextsFit(const std::string& mainTitle) const { nvx::test::ExpectTextsFit(dir_.File("fit.txt"), mainTitle); }
+  void ExpectTextsFit(const std::string& mainTitle) const {
+    nvx::test::ExpectTextsFit(dir_.File("fit.txt"), mainTitle);
+  }
   // The pieces in this order in the log, and no step failed.
   void ExpectLogged(const std::vector<std::string>& pieces) const {
     std::string missing;

@@ -29,7 +29,8 @@ LResult ListenerProc(WindowHandle w, uint32_t code, WParam wp, LParam lp) {
     case msg::kDropFiles: {
       std::lock_guard<std::mutex> guard(gHeardLock);
       auto* files = reinterpret_cast<const DroppedFiles*>(lp);
-      gHeard.push_back({w, code, files ? files->paths.size() : 0, files ? MakeParam(files->point.x, files->point.y) : 0});
+      gHeard.push_back(
+          {w, code, files ? files->paths.size() : 0, files ? MakeParam(files->point.x, files->point.y) : 0});
       break;
     }
     default: break;

@@ -41,7 +41,8 @@ class ArcBrowserRun : public WadFixture {
     errors = kernel.Errors();
     log = ReadFile(Path("log.txt"));
     // The browser, its wait window and its boxes leave room for their captions.
-    nvx::test::ExpectTextsFit(Path("fit.txt"), script.find("\"ArcBrowser 1.0\"") != std::string::npos ? "ArcBrowser 1.0" : "");
+    nvx::test::ExpectTextsFit(Path("fit.txt"),
+                              script.find("\"ArcBrowser 1.0\"") != std::string::npos ? "ArcBrowser 1.0" : "");
     return code;
   }
   std::string KernelLog() const { return tree.Read("NVXKernel.log"); }

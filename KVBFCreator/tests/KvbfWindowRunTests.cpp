@@ -152,7 +152,8 @@ TEST_F(KvbfWindowRun, ABitmapItCannotReadIsToldWithTheReasonOfTheTool) {
     std::string reason = tool.err.substr(prefix.size());
     reason = reason.substr(0, reason.find('\n'));
     ASSERT_TRUE(reason.starts_with(file + ": ")) << reason;
-    script += "answer open-file " + file + "\nclick " + kWindow + " \"Load Bitmap\"\nwait-window ERROR\nclick ERROR OK\n";
+    script += "answer open-file " + file + "\nclick " + kWindow +
+              " \"Load Bitmap\"\nwait-window ERROR\nclick ERROR OK\n";
     boxes.push_back("caption=\"ERROR\" text=\"Could not load bitmap!\\n" + reason + "\"");
     lines.push_back("KVBF Creator: Could not load bitmap! " + reason + "\n");
   }

@@ -40,10 +40,9 @@ class KvpicWindowRun : public ::testing::Test {
   }
   int Run(const std::string& script) {
     test::WriteBytes(dir.File("script.txt"), std::vector<uint8_t>(script.begin(), script.end()));
-    test::KernelProcess kernel(
-        tree, {"KVPICCreator"},
-        {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt"),
-         test::TextFitEnvironment(dir.File("fit.txt"))});
+    test::KernelProcess kernel(tree, {"KVPICCreator"},
+                               {"NVX_AUTOMATION=" + dir.File("script.txt"), "NVX_AUTOMATION_LOG=" + dir.File("log.txt"),
+                                test::TextFitEnvironment(dir.File("fit.txt"))});
     int code = kernel.WaitExit(60000);
     kernel.JoinReaders();
     output = kernel.Output();

@@ -10,7 +10,7 @@ namespace nvx::kvwindows {
 
 struct BuiltInClass {
   const GuiClass* table;
-  size_t dataSize;  // from the kernel's Alloc, not cleared: Create fills it
+  size_t dataSize;           // from the kernel's Alloc, not cleared: Create fills it
   void (*Init)() = nullptr;  // null when the tables are constant
 };
 

@@ -409,7 +409,6 @@ void Init() {
   };
 }
 
-
 }  // namespace
 
 const BuiltInClass kComboClass = {.table = &comboClass, .dataSize = sizeof(ComboData), .Init = Init};

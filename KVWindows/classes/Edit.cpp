@@ -31,7 +31,6 @@ constexpr float kFarRight = 4000.0f;
 // Characters measured at first around the cursor when drawing a long text.
 constexpr int32_t kMeasureSpan = 64;
 
-
 int16_t Font(const EditData& e) { return gui->GetFont(e.owner); }
 void Notify(const EditData& e, int32_t code) { gui->Notify(e.owner, code, 0); }
 
@@ -528,10 +527,7 @@ NvxFlag IsSingleLine(GuiObject* object) {
 
 void* GetClassI(void*) { return &editTable; }
 
-void Init() {
-  editTable = IEdit{.GetEditText = Locked<GetEditText>, .IsSingleLine = Locked<IsSingleLine>};
-}
-
+void Init() { editTable = IEdit{.GetEditText = Locked<GetEditText>, .IsSingleLine = Locked<IsSingleLine>}; }
 
 }  // namespace
 

@@ -22,7 +22,6 @@ constexpr float kDragRowsPerSecond = 20.0f;
 constexpr EngineColor kDisabledShade{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr EngineColor kFocusShade{1.0f, 1.0f, 1.0f, 0.5f};
 
-
 bool InRange(const ListData& l, int32_t row) { return row >= 0 && row < l.count; }
 bool Enabled(const ListData& l, int32_t row) { return InRange(l, row) && !(l.rows[row].flags & ROW_DISABLED); }
 void Notify(const ListData& l, int32_t code, int32_t value) { gui->Notify(l.owner, code, value); }
@@ -708,7 +707,6 @@ void Init() {
       .ClearSelection = Locked<ClearSelection>,
   };
 }
-
 
 }  // namespace
 

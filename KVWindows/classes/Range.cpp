@@ -20,7 +20,7 @@ struct RangeData {
   int16_t redraw;
   int32_t value;
   int32_t a, b;
-  float fraction;  // of the way from A to B the thumb stands, mirrored when asked
+  float fraction;    // of the way from A to B the thumb stands, mirrored when asked
   PointerDrag drag;  // the thumb follows the pointer
 };
 

@@ -479,7 +479,6 @@ void Init() {
   };
 }
 
-
 }  // namespace
 
 const BuiltInClass kScrollPaneClass = {.table = &paneClass, .dataSize = sizeof(PaneData), .Init = Init};

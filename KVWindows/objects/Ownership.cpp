@@ -23,7 +23,8 @@ bool InModule(const void* address, const void* codeBase) {
 bool ObjectOfProgram(const GuiObject* object, uint32_t owner, uint32_t thread, const void* codeBase) {
   if (owner == thread) return true;
   const GuiClass* guiClass = object->guiClass;
-  return guiClass && (InModule(guiClass, codeBase) || InModule(reinterpret_cast<const void*>(guiClass->HandleEvent), codeBase));
+  return guiClass &&
+         (InModule(guiClass, codeBase) || InModule(reinterpret_cast<const void*>(guiClass->HandleEvent), codeBase));
 }
 
 void RemoveListenersOf(GuiObject* object, uint32_t thread, const void* codeBase) {

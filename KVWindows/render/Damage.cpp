@@ -35,9 +35,8 @@ bool SameRect(const GuiRect& a, const GuiRect& b) {
 }
 bool Same(const Seen& a, const Seen& b) {
   return SameRect(a.area, b.area) && a.parent == b.parent && a.behind == b.behind && a.flags == b.flags &&
-         a.font == b.font && a.text == b.text && a.textColorSet == b.textColorSet &&
-         a.paneColorSet == b.paneColorSet && SameColor(a.textColor, b.textColor) &&
-         SameColor(a.paneColor, b.paneColor);
+         a.font == b.font && a.text == b.text && a.textColorSet == b.textColorSet && a.paneColorSet == b.paneColorSet &&
+         SameColor(a.textColor, b.textColor) && SameColor(a.paneColor, b.paneColor);
 }
 
 bool IsEmpty(const GuiRect& r) { return r.x2 < r.x1 || r.y2 < r.y1; }

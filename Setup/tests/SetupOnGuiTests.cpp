@@ -137,9 +137,14 @@ TEST_F(SetupOnGuiTest, ASliderAppliesItsSnappedValueWhenTheDragEnds) {
 // would draw it.
 float TextX(IGui* gui, GuiObject* object) {
   kvwindows::test::RecordingEngine::ClearCalls();
-  DrawInfo info{gui->GetFlags(object),  gui->GetText(object), gui->GetWidth(object),
-                gui->GetHeight(object), gui->GetFont(object), {},
-                &kvwindows::test::kTestTextColor, &kvwindows::test::kTestPaneColor};
+  DrawInfo info{gui->GetFlags(object),
+                gui->GetText(object),
+                gui->GetWidth(object),
+                gui->GetHeight(object),
+                gui->GetFont(object),
+                {},
+                &kvwindows::test::kTestTextColor,
+                &kvwindows::test::kTestPaneColor};
   gui->GetScreenRect(object, &info.screenRect);
   object->guiClass->Draw(&info, gui->GetClassData(object));
   const auto texts = kvwindows::test::RecordingEngine::Calls({"DrawText"});

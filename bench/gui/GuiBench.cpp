@@ -87,7 +87,9 @@ void Queue(uint32_t window, int count) {
   using nvx::platform::MouseButton;
   for (int i = 0; i < count; ++i) {
     if (i % 2) nvx::platform::DeliverRawKey(window, (i / 2) % 2 == 0, "Q");
-    else nvx::platform::DeliverRawMouse(window, MouseAction::Move, MouseButton::None, 10 + (i * 7) % 780, 10 + (i * 3) % 580);
+    else
+      nvx::platform::DeliverRawMouse(window, MouseAction::Move, MouseButton::None, 10 + (i * 7) % 780,
+                                     10 + (i * 3) % 580);
   }
 }
 
@@ -106,7 +108,14 @@ void BM_InputPass(benchmark::State& state) {
   }
   state.SetComplexityN(count);
 }
-BENCHMARK(BM_InputPass)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_InputPass)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -171,8 +171,7 @@ void AtRest(const Options& o, const std::string& program) {
   }
   const int code = Finish(pid, std::chrono::seconds(60));
   std::printf("%-10s %-8s at rest: %s %% of a core (median %.2f); first frame after %.0f ms; exit %d\n",
-              program.c_str(), o.display.c_str(), Join(percents, "%.2f").c_str(), Median(percents), firstFrameMs,
-              code);
+              program.c_str(), o.display.c_str(), Join(percents, "%.2f").c_str(), Median(percents), firstFrameMs, code);
 }
 
 // Wall time of one run, and in *cpuMs its CPU time; -1 when it failed.

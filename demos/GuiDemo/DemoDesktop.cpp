@@ -19,9 +19,9 @@ std::string Place(IGui* gui, GuiObject* object) {
 // The sprites the demo's own widgets show, from the scheme's archive.
 constexpr const char* kSpriteArchive = "Classic";
 constexpr const char* kSpriteNames[] = {
-    "ARROW_UP_UP",   "ARROW_UP_OVER",   "ARROW_UP_DOWN",   "BTN_DONE_UP",        "BTN_DONE_OVER",
-    "BTN_DONE_DOWN", "ARROW_RIGHT_UP",  "ARROW_LEFT_UP",   "CHECKBOX_CHECKED",   "CHECKBOX_UNCHECKED",
-    "BTN_OK_UP",     "ARROW_DOWN_OVER", "ARROW_LEFT_OVER", "ARROW_RIGHT_OVER",   "SLIDER_VER",
+    "ARROW_UP_UP",   "ARROW_UP_OVER",   "ARROW_UP_DOWN",   "BTN_DONE_UP",      "BTN_DONE_OVER",
+    "BTN_DONE_DOWN", "ARROW_RIGHT_UP",  "ARROW_LEFT_UP",   "CHECKBOX_CHECKED", "CHECKBOX_UNCHECKED",
+    "BTN_OK_UP",     "ARROW_DOWN_OVER", "ARROW_LEFT_OVER", "ARROW_RIGHT_OVER", "SLIDER_VER",
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 namespace nvx::guidemo {
 
 const WindowPlace kWidgetWindows[5] = {
-    {"Labels", {380, 20, 779, 149}},   {"Buttons", {380, 160, 779, 309}}, {"Texts", {20, 270, 359, 419}},
-    {"Lists", {380, 320, 779, 579}},   {"Ranges", {20, 430, 359, 579}},
+    {"Labels", {380, 20, 779, 149}}, {"Buttons", {380, 160, 779, 309}}, {"Texts", {20, 270, 359, 419}},
+    {"Lists", {380, 320, 779, 579}}, {"Ranges", {20, 430, 359, 579}},
 };
 
 namespace {
@@ -226,8 +226,7 @@ void BuildButtons(Builder& b, DemoDesktop& demo, GuiObject* window) {
   const GuiRect noneRect = At(200, 76, 170, b.Line());
   GuiObject* shade = b.Listened(gui->CreateObject(GUI_BUTTON, window, &noneRect, &none), "No mode", NoteKind::Button);
   gui->SetFlags(shade, 0, GF_ENABLED);  // shows the disabled shade, all a button without a mode draws
-  AddLabel(demo, window, "Disabled, and a button without a mode: only its shade.", ALIGN_LEFT, At(8, 108, 372, 18),
-           "");
+  AddLabel(demo, window, "Disabled, and a button without a mode: only its shade.", ALIGN_LEFT, At(8, 108, 372, 18), "");
 }
 
 // A multi-line edit sizes itself to its text but draws none of it: the
@@ -257,7 +256,8 @@ void FillList(DemoDesktop& demo, GuiObject* list) {
 
 void BuildList(Builder& b, DemoDesktop& demo, GuiObject* window) {
   IGui* gui = demo.Services().gui;
-  const ScrollPaneParams paneParams{.bars = SCROLL_AUTOMATIC, .content = nullptr, .repeatDelay = 125, .arrowSpeed = 200};
+  const ScrollPaneParams paneParams{
+      .bars = SCROLL_AUTOMATIC, .content = nullptr, .repeatDelay = 125, .arrowSpeed = 200};
   const GuiRect paneRect = At(8, 8, 200, 232);
   GuiObject* pane = gui->CreateObject(GUI_SCROLL_PANE, window, &paneRect, &paneParams);
   const ListParams listParams{.sortMode = LIST_ASCENDING, .capacity = 16, .multiSelect = 0, .opaque = 1};
@@ -297,7 +297,8 @@ void BuildRanges(Builder& b, DemoDesktop& demo, GuiObject* window) {
   b.Range(window, "Mirrored", At(290, 8, 18, 120), RANGE_MIRRORED, 10, 3);
   const PictureParams picture{.sprite = demo.Sprite("BTN_OK_UP")};
   const GuiRect rect = At(8, 50, 1, 1);  // takes the size of its sprite
-  if (picture.sprite >= 0) demo.Name(demo.Services().gui->CreateObject(GUI_PICTURE, window, &rect, &picture), "Picture");
+  if (picture.sprite >= 0)
+    demo.Name(demo.Services().gui->CreateObject(GUI_PICTURE, window, &rect, &picture), "Picture");
   AddLabel(demo, window, "Drag the picture.", ALIGN_LEFT, At(8, 100, 220, 18), "");
 }
 

@@ -7,8 +7,7 @@ namespace nvx::guidemo {
 namespace {
 
 bool IsKey(const KeyEvent* key, const char* name) {
-  return key && key->controller && key->controller->FindButton &&
-         key->controller->FindButton(name) == key->key;
+  return key && key->controller && key->controller->FindButton && key->controller->FindButton(name) == key->key;
 }
 
 int32_t Query(void*, int32_t code) { return code == QueryType ? kKeyWatcherType : 0; }

@@ -26,8 +26,8 @@ int ReadBounded(ConfigFile& file, std::string& warnings, const char* folder, con
   const std::string what = number ? std::to_string(value) + " is outside " + std::to_string(low) + ".." +
                                         std::to_string(high)
                                   : "'" + std::string(text) + "' is not a number";
-  warnings += "Drex-Engine: [" + std::string(folder) + "] " + key + " " + what + ", using " +
-              std::to_string(fallback) + "!\n";
+  warnings += "Drex-Engine: [" + std::string(folder) + "] " + key + " " + what + ", using " + std::to_string(fallback) +
+              "!\n";
   return fallback;
 }
 

@@ -28,8 +28,8 @@ std::vector<uint8_t> SmallPicture(bool alpha) {
   EXPECT_TRUE(kvpic::BuildLevels(std::move(colour), alpha ? &grey : nullptr, options, levels, nullptr));
   std::vector<uint8_t> bytes = kvpic::EncodeHeader(levels);
   for (int i = 0; i < levels.ImageCount(); ++i) {
-    const std::vector<uint8_t> pixels =
-        kvpic::EncodePixels(levels.colour[size_t(i)], levels.HasAlpha() ? &levels.alpha[size_t(i)] : nullptr);
+    const std::vector<uint8_t> pixels = kvpic::EncodePixels(levels.colour[size_t(i)],
+                                                            levels.HasAlpha() ? &levels.alpha[size_t(i)] : nullptr);
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
   }
   return bytes;

@@ -187,8 +187,8 @@ bool WadArchive::ReadHead() {
 // a record that cannot be read whole; each distinct record lies in the file,
 // so a walk ends after at most as many records as the file can hold.
 template <typename Entry, uint32_t kSize, typename Table, typename Decode>
-bool WadArchive::WalkChain(RecordWindow& window, uint32_t first, Table& table, ChainBreak& stop,
-                           const char* operation, uint32_t Entry::*at, uint32_t Entry::*next, Decode decode) {
+bool WadArchive::WalkChain(RecordWindow& window, uint32_t first, Table& table, ChainBreak& stop, const char* operation,
+                           uint32_t Entry::*at, uint32_t Entry::*next, Decode decode) {
   CycleDetector cycle(first);
   for (uint32_t offset = first; offset != 0;) {
     uint8_t bytes[kSize];

@@ -116,7 +116,8 @@ void Console::OpenLogIfPossible() {
   const int reason = errno;
   const char* root = kernel_->GetRootDir ? kernel_->GetRootDir() : nullptr;
   std::fprintf(stderr, "<kernel> The log file '%s%sNVXKernel.log' cannot be written (%s); this run is not logged!\n",
-               root ? root : "", root && *root && root[std::strlen(root) - 1] != '/' ? "/" : "", reason ? std::strerror(reason) : "unknown reason");
+               root ? root : "", root && *root && root[std::strlen(root) - 1] != '/' ? "/" : "",
+               reason ? std::strerror(reason) : "unknown reason");
 }
 
 // Each line goes out whole and at once, so that a reader of the log (or a

@@ -56,7 +56,7 @@ class ConsoleWindow : public ConsoleView {
   platform::WindowHandle pane_ = platform::kNoWindow;
   platform::WindowHandle entry_ = platform::kNoWindow;
   platform::WindowHandle scrollBar_ = platform::kNoWindow;
-  uint64_t anchor_ = 0;  // ViewEnd while scrolled back; 0: follows the output
+  uint64_t anchor_ = 0;           // ViewEnd while scrolled back; 0: follows the output
   ConfigFile* nvxIni_ = nullptr;  // position saving is on once set
   bool clearingEntry_ = false;
   bool registered_ = false;

@@ -21,7 +21,7 @@ struct ProgramRecord {
   // Taken out of the list while its thread still runs: the thread releases
   // the module and the record when Run returns.
   bool detached;
-  void* pin;  // Keeps the code mapped for a detached running thread.
+  void* pin;           // Keeps the code mapped for a detached running thread.
   bool refusedScreen;  // told once that another program has the screen
 };
 

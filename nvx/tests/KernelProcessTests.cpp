@@ -208,7 +208,6 @@ TEST_F(KernelProcessTest, SecondStartForwardsItsArgument) {
                           "/Programs.ini'; nothing was handed to the running kernel in " + tree.Root() + ".\n");
   }
 
-
   EXPECT_EQ(RunKernel(tree, {}, &second), 0);  // L = 0 starts nothing.
   EXPECT_EQ(second, "<kernel> A kernel runs already in " + tree.Root() + "; nothing to hand over.\n");
   kernel->Send("kernel.plist");
@@ -225,7 +224,8 @@ TEST_F(KernelProcessTest, SimultaneousStartsElectOneKernel) {
   for (int count : {5, 20}) {
     SCOPED_TRACE(std::to_string(count) + " starts");
     std::vector<std::unique_ptr<KernelProcess>> starts;
-    for (int i = 0; i < count; ++i) starts.push_back(std::make_unique<KernelProcess>(tree, std::vector<std::string>{"Waiter"}));
+    for (int i = 0; i < count; ++i)
+      starts.push_back(std::make_unique<KernelProcess>(tree, std::vector<std::string>{"Waiter"}));
     KernelProcess* kernel = nullptr;
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
          !kernel && std::chrono::steady_clock::now() < deadline;) {
@@ -286,8 +286,10 @@ TEST_F(KernelProcessTest, StartThatNoKernelLetsInFails) {
   std::string output, errors;
   EXPECT_EQ(RunKernel(tree, {"Slow1"}, &output, &errors, 30000), 1);
   EXPECT_EQ(output, "");
-  EXPECT_EQ(errors, "<kernel> No kernel let this start in within 10 seconds (one is starting up or shutting down and "
-                    "holds '" + lockPath + "'); 'Slow1' was not handed over.\n");
+  EXPECT_EQ(errors,
+            "<kernel> No kernel let this start in within 10 seconds (one is starting up or shutting down and "
+            "holds '" +
+                lockPath + "'); 'Slow1' was not handed over.\n");
   close(lock);
 }
 
@@ -831,9 +833,8 @@ std::unique_ptr<KernelProcess> StartScripted(const TestTree& tree, const std::st
 void ExpectExitZeroWith(KernelProcess& kernel, const TestTree& tree, const std::vector<std::string>& pieces) {
   EXPECT_EQ(kernel.WaitExit(), 0) << kernel.Output() << tree.Read("automation.log");
   std::string missing;
-  EXPECT_TRUE(InOrder(kernel.Output(), pieces, &missing))
-      << missing << "\n"
-      << kernel.Output() << tree.Read("automation.log");
+  EXPECT_TRUE(InOrder(kernel.Output(), pieces, &missing)) << missing << "\n"
+                                                          << kernel.Output() << tree.Read("automation.log");
 }
 
 TEST_F(KernelProcessTest, ProgramHandlerButtonsStartProgramsAndShutDown) {

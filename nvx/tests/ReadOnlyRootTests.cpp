@@ -174,7 +174,9 @@ TEST_F(ReadOnlyRoot, GuiDemoAndSetupLookAsFromAWritableRootAndChangeNothing) {
     ASSERT_TRUE(nvx::platform::LoadPngFile(scratch.File(std::string(program) + "-writable.png"), writable, &error))
         << error;
     ASSERT_TRUE(nvx::platform::LoadPngFile(picture, readOnly, &error)) << error;
-    const auto Part = [](const nvx::platform::Bitmap& frame) { return nvx::devices::testing::Crop(frame, 0, 0, 760, 560); };
+    const auto Part = [](const nvx::platform::Bitmap& frame) {
+      return nvx::devices::testing::Crop(frame, 0, 0, 760, 560);
+    };
     EXPECT_TRUE(Part(writable).pixels == Part(readOnly).pixels) << "the first frames differ";
   }
   EXPECT_TRUE(Files() == before) << "nothing in the tree changed";

@@ -322,8 +322,8 @@ bool Automation::Close(std::string_view title, std::string* error, int timeoutMs
   WindowHandle window = FindOrFail(title, timeoutMs, error);
   if (window == kNoWindow) return false;
   if (!WaitEnabled(window, timeoutMs))
-    return Fail(error, OpenDialogOf(window) != kNoWindow ? DisabledReason(window)
-                                                        : "window " + Quoted(title) + " is disabled");
+    return Fail(
+        error, OpenDialogOf(window) != kNoWindow ? DisabledReason(window) : "window " + Quoted(title) + " is disabled");
   DisplayCloseRequest(window);
   WaitHandled(window);
   return true;

@@ -190,7 +190,8 @@ void SdlWindowMap::Draw(WindowHandle window, const Rect* area) {
   SDL_Rect part{};
   FrameStore::Instance().Visit(window, [&](const Bitmap& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
-    const Rect r = area ? area->Intersect(Rect{0, 0, frame.width, frame.height}) : Rect{0, 0, frame.width, frame.height};
+    const Rect r = area ? area->Intersect(Rect{0, 0, frame.width, frame.height})
+                        : Rect{0, 0, frame.width, frame.height};
     if (r.IsEmpty()) return;
     // SDL only reads the pixels: the surface wraps the stored frame.
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels.data()), frame.width,

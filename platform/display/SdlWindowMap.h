@@ -42,7 +42,7 @@ class SdlWindowMap {
     bool modal = false;  // a dialog: kept above its owner, which it disables
     bool popup = false;  // a list that drops down: never takes the keyboard
     bool enabled = true;
-    Uint32 placedAt = 0;  // ticks of the program's last placement request
+    Uint32 placedAt = 0;        // ticks of the program's last placement request
     unsigned long xWindow = 0;  // 0 on other video drivers
     bool gone = false;          // destroyed from outside: sdl is null, Find skips it
     TopLevelInfo made;          // what it was made from (title kept current): shown again, it is made again

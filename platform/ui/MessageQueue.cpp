@@ -107,9 +107,9 @@ bool MessageQueue::TakePosted(const std::function<bool(const QueuedMessage&)>& a
 bool MessageQueue::WaitHandled(int timeoutMs) {
   std::unique_lock lock(mutex_);
   const uint64_t target = arrivals_;
-  return handled_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [&] { return !alive_ || handledTo_ >= target; }) &&
-         alive_;
+  return handled_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    return !alive_ || handledTo_ >= target;
+  }) && alive_;
 }
 
 bool MessageQueue::TakeQuit(bool remove, int& exitCode) {

@@ -40,7 +40,12 @@ bool Fits(const TextOverflow& candidate, TextOverflow* overflow) {
 bool SingleLineFits(std::string_view cls, std::string_view text, int room, int heightRoom, const Font& font,
                     unsigned flags, TextOverflow* overflow) {
   TextLayout layout(font, text, INT_MAX, flags | kTextSingleLine);
-  TextOverflow o{.window = "", .className = std::string(cls), .text = std::string(text), .needed = layout.Width(), .room = room, .down = false};
+  TextOverflow o{.window = "",
+                 .className = std::string(cls),
+                 .text = std::string(text),
+                 .needed = layout.Width(),
+                 .room = room,
+                 .down = false};
   if (!Fits(o, overflow)) return false;
   o.needed = font.LineHeight();
   o.room = heightRoom;
@@ -52,7 +57,12 @@ bool SingleLineFits(std::string_view cls, std::string_view text, int room, int h
 bool WrappedFits(std::string_view cls, std::string_view text, int room, int heightRoom, const Font& font,
                  unsigned flags, TextOverflow* overflow) {
   TextLayout layout(font, text, std::max(room, 1), flags | kTextWordBreak);
-  TextOverflow o{.window = "", .className = std::string(cls), .text = std::string(text), .needed = layout.Width(), .room = room, .down = false};
+  TextOverflow o{.window = "",
+                 .className = std::string(cls),
+                 .text = std::string(text),
+                 .needed = layout.Width(),
+                 .room = room,
+                 .down = false};
   if (!Fits(o, overflow)) return false;
   o.needed = layout.Height();
   o.room = heightRoom;

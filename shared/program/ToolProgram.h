@@ -14,25 +14,24 @@ template <class Window>
 int16_t RunToolProgram(ProgramModule& module, void (*print)(const char*)) {
   if constexpr (std::is_constructible_v<Window, ProgramModule&, void (*)(const char*)>)
     return RunToolWindow<Window>(module, print);
-  else
-    return RunToolWindow<Window>(module);
+  else return RunToolWindow<Window>(module);
 }
 
 }  // namespace nvx::program
 
 // NVX_TOOL_PROGRAM("Shown name", "1.0", nvx::tool::ToolWindow)
-#define NVX_TOOL_PROGRAM(name, version, Window)                                                  \
-  namespace {                                                                                    \
-  nvx::program::ProgramModule gModule;                                                           \
-  const char* Name() { return name; }                                                            \
-  const char* Version() { return version; }                                                      \
-  const char* Author() { return "The NVX developers"; }                                          \
-  void Terminate() { gModule.RequestQuit(); }                                                    \
-  void Print(const char* text) { gModule.Print(text); }                                          \
-  }                                                                                              \
-  NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {                               \
-    return gModule.Init(kernel, self, {Name, Version, Author, Terminate});                       \
-  }                                                                                              \
-  NVX_EXPORT void DLLClose() {}                                                                  \
-  NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }                          \
+#define NVX_TOOL_PROGRAM(name, version, Window)                            \
+  namespace {                                                              \
+  nvx::program::ProgramModule gModule;                                     \
+  const char* Name() { return name; }                                      \
+  const char* Version() { return version; }                                \
+  const char* Author() { return "The NVX developers"; }                    \
+  void Terminate() { gModule.RequestQuit(); }                              \
+  void Print(const char* text) { gModule.Print(text); }                    \
+  }                                                                        \
+  NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle self) {         \
+    return gModule.Init(kernel, self, {Name, Version, Author, Terminate}); \
+  }                                                                        \
+  NVX_EXPORT void DLLClose() {}                                            \
+  NVX_EXPORT IComponent* GetInterface() { return gModule.Interface(); }    \
   NVX_EXPORT int16_t Run() { return nvx::program::RunToolProgram<Window>(gModule, Print); }

@@ -26,8 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nvx::test::TestKernel;
 using nvx::test::PrintRecorder;
+using nvx::test::TestKernel;
 
 class ConfigFileTest : public ::testing::Test {
  protected:
@@ -169,17 +169,20 @@ TEST_F(ConfigFileTest, RoundTripsKeepWhatNobodyChanged) {
        [](ConfigFile& c) { EXPECT_EQ(c.GetInt("Console", "Y", 5), 5); },
        bom + "[Console]\r\nY = \"5\"\r\nX = \"1\"\r\n\r\n"},
       {"a DOS end-of-file mark and a few control codes", "[A]\r\nX=1\x1b[0m\r\nbell\a\r\n\x1a"s,
-       [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "X"), "1\x1b[0m"); },
-       [](ConfigFile& c) { c.Set("A", "X", "2"); }, "[A]\r\nX = \"2\"\r\nbell\a\r\n\x1a\r\n\r\n"s},
+       [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "X"), "1\x1b[0m"); }, [](ConfigFile& c) { c.Set("A", "X", "2"); },
+       "[A]\r\nX = \"2\"\r\nbell\a\r\n\x1a\r\n\r\n"s},
       {"old Macintosh line ends: a new entry gets one too", "[A]\rX=3\r; a\r; b\r; c\r",
        [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "X", 0), 3); },
        [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "Y", 5), 5); }, "[A]\rY = \"5\"\rX=3\r; a\r; b\r; c\r\r"},
       {"line ends of every kind in one file", "[A]\nX=1\n; mac\r; dos\r\n; unix\n; last",
-       [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "X", 0), 1); },
-       [](ConfigFile& c) { c.Set("A", "X", "2"); }, "[A]\nX = \"2\"\n; mac\r; dos\r\n; unix\n; last\n\n"},
-      {"text in an 8-bit code page", "[A]\n; Gr\xf6\xdf" "e\nX=\xe4\n; \xfc\n; \xe9\n; \xe0\n"s,
-       [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "X"), "\xe4"); },
-       [](ConfigFile& c) { c.Set("A", "Y", "\xf6"); }, "[A]\nY = \"\xf6\"\n; Gr\xf6\xdf" "e\nX=\xe4\n; \xfc\n; \xe9\n; \xe0\n\n"s},
+       [](ConfigFile& c) { EXPECT_EQ(c.GetInt("A", "X", 0), 1); }, [](ConfigFile& c) { c.Set("A", "X", "2"); },
+       "[A]\nX = \"2\"\n; mac\r; dos\r\n; unix\n; last\n\n"},
+      {"text in an 8-bit code page",
+       "[A]\n; Gr\xf6\xdf"
+       "e\nX=\xe4\n; \xfc\n; \xe9\n; \xe0\n"s,
+       [](ConfigFile& c) { EXPECT_STREQ(c.Get("A", "X"), "\xe4"); }, [](ConfigFile& c) { c.Set("A", "Y", "\xf6"); },
+       "[A]\nY = \"\xf6\"\n; Gr\xf6\xdf"
+       "e\nX=\xe4\n; \xfc\n; \xe9\n; \xe0\n\n"s},
   };
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
   for (const Case& c : cases) {
@@ -229,14 +232,17 @@ TEST_F(ConfigFileTest, FilesThatAreNotTextAreReadAndNeverWritten) {
     std::string reason;
     const char* readX;  // what folder A says for X, null for nothing
   } cases[] = {
-      {"UTF-16 LE with a byte-order mark", "\xFF\xFE"s + Utf16(ini, false), "it begins with a UTF-16 byte-order mark", nullptr},
-      {"UTF-16 BE with a byte-order mark", "\xFE\xFF"s + Utf16(ini, true), "it begins with a UTF-16 byte-order mark", nullptr},
+      {"UTF-16 LE with a byte-order mark", "\xFF\xFE"s + Utf16(ini, false), "it begins with a UTF-16 byte-order mark",
+       nullptr},
+      {"UTF-16 BE with a byte-order mark", "\xFE\xFF"s + Utf16(ini, true), "it begins with a UTF-16 byte-order mark",
+       nullptr},
       {"UTF-16 without a byte-order mark", Utf16(ini, false), zeros, nullptr},
-      {"UTF-32 with a byte-order mark", "\0\0\xFE\xFF"s + "\0\0\0[", "it begins with a UTF-32 byte-order mark", nullptr},
+      {"UTF-32 with a byte-order mark", "\0\0\xFE\xFF"s + "\0\0\0[", "it begins with a UTF-32 byte-order mark",
+       nullptr},
       {"text with zero bytes", "[A]\r\nX=1\r\nbin\0ary\r\nY=a\0b\r\n"s, zeros, "1"},
       {"binary data", junk, zeros, nullptr},
-      {"text with control codes", "[A]\nX=2\n\x01\x02 junk\n\x03\x04 more\n", "it holds control codes that text does not",
-       "2"},
+      {"text with control codes", "[A]\nX=2\n\x01\x02 junk\n\x03\x04 more\n",
+       "it holds control codes that text does not", "2"},
   };
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
   int index = 0;
@@ -465,8 +471,8 @@ TEST_F(ConfigFileTest, BinaryAndHugeFilesNeitherCrashNorOverflow) {
     config.Set("Big", "Key7", "seven");
     PrintRecorder::Clear();
     // Binary data is not text: it is never written back, and said so once, at Open.
-    std::string expected =
-        which == &binary ? bytes : ExpectedWriteBack(fileSystem, path.c_str(), SnapshotFolders(config));
+    std::string expected = which == &binary ? bytes
+                                            : ExpectedWriteBack(fileSystem, path.c_str(), SnapshotFolders(config));
     config.Close();
     EXPECT_TRUE(PrintRecorder::Lines().empty());
     EXPECT_EQ(Read(), expected);

@@ -33,5 +33,6 @@ int CreateFont(const nvx::tools::KvbfArguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return nvx::tools::ToolMain<nvx::tools::KvbfArguments>(kTool, argc, argv, nvx::tools::ParseKvbfArguments, nvx::tools::kKvbfUsage, CreateFont);
+  return nvx::tools::ToolMain<nvx::tools::KvbfArguments>(kTool, argc, argv, nvx::tools::ParseKvbfArguments,
+                                                         nvx::tools::kKvbfUsage, CreateFont);
 }

@@ -48,5 +48,6 @@ int Convert(const nvx::tools::KvpicArguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return nvx::tools::ToolMain<nvx::tools::KvpicArguments>(kTool, argc, argv, nvx::tools::ParseKvpicArguments, nvx::tools::kKvpicUsage, Convert);
+  return nvx::tools::ToolMain<nvx::tools::KvpicArguments>(kTool, argc, argv, nvx::tools::ParseKvpicArguments,
+                                                          nvx::tools::kKvpicUsage, Convert);
 }

@@ -71,7 +71,10 @@ struct Whole {
 int partsGoneFirst = 0;
 const GuiClass wholeClass = {
     .Query = [](void*, int32_t) -> int32_t { return 0; },
-    .GetMargins = [](GuiMargins* margins, void*) { *margins = {0, 0, 0, 0}; },
+    .GetMargins =
+        [](GuiMargins* margins, void*) {
+          *margins = {0, 0, 0, 0};
+        },
     .Create = [](void*, GuiObject*, const void*) {},
     .Destroy =
         [](void* data) {

@@ -24,7 +24,7 @@ using devices::testing::Crop;
 using platform::Bitmap;
 
 constexpr int kSteadyTextCursor = 1 << 30;
-constexpr int kLongRest = 300;  // frames, five seconds' worth at 60 a second
+constexpr int kLongRest = 300;       // frames, five seconds' worth at 60 a second
 constexpr uint32_t kFrameUnits = 8;  // kernel time of one frame at 60 a second
 
 bool Same(const Bitmap& a, const Bitmap& b) {
@@ -128,8 +128,13 @@ TEST_F(RestJourney, AClickAKeyAListenersTextAndAResizeEachShowInTheNextFrame) {
   GuiObject* button = Make(GUI_BUTTON, 40, 100, 120, 24, &push);
   const LabelParams words{.text = "Waiting", .alignment = ALIGN_LEFT, .autoSize = 0, .lineSpacing = 1.0f, .fill = 1};
   GuiObject* label = Make(GUI_LABEL, 200, 104, 200, 18, &words);
-  const EditParams text{.text = "Some words to move along", .alignment = ALIGN_LEFT, .multiLine = 0, .reserved1 = 0, .reserved2 = 0,
-                        .readOnly = 0, .lineSpacing = 1.0f};
+  const EditParams text{.text = "Some words to move along",
+                        .alignment = ALIGN_LEFT,
+                        .multiLine = 0,
+                        .reserved1 = 0,
+                        .reserved2 = 0,
+                        .readOnly = 0,
+                        .lineSpacing = 1.0f};
   GuiObject* edit = Make(GUI_EDIT, 40, 160, 200, 20, &text);
   LabelListener listener{gui, label};
   gui->AddListener(button, SetLabelText, &listener);
@@ -200,8 +205,13 @@ class BlinkingRest : public RestJourney {
 };
 
 TEST_F(BlinkingRest, TheCaretBlinksInFramesThatDrawNothingElse) {
-  const EditParams text{.text = "Blink", .alignment = ALIGN_LEFT, .multiLine = 0, .reserved1 = 0, .reserved2 = 0,
-                        .readOnly = 0, .lineSpacing = 1.0f};
+  const EditParams text{.text = "Blink",
+                        .alignment = ALIGN_LEFT,
+                        .multiLine = 0,
+                        .reserved1 = 0,
+                        .reserved2 = 0,
+                        .readOnly = 0,
+                        .lineSpacing = 1.0f};
   GuiObject* edit = Make(GUI_EDIT, 40, 40, 200, 20, &text);
   MoveTo(60, 50);
   InputThenOneFrame("click-at 60 50");

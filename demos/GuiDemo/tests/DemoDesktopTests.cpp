@@ -25,12 +25,15 @@ class DemoDesktopTest : public kvwindows::test::GuiFixture {
   // A controller of its own, apart from those the fixture binds.
   static RecordingController& keyboard() { return RecordingController::Get(3); }
   DemoServices Services() {
-    return {.gui = gui, .dialogs = nullptr, .engine = RecordingEngine::Table(), .keyboard = keyboard().Table(),
+    return {.gui = gui,
+            .dialogs = nullptr,
+            .engine = RecordingEngine::Table(),
+            .keyboard = keyboard().Table(),
             .print = [this](const std::string& line) { printed.push_back(line); }};
   }
   size_t Count(const std::string& prefix) const {
-    return size_t(std::count_if(printed.begin(), printed.end(),
-                                [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return size_t(
+        std::count_if(printed.begin(), printed.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
   }
   std::string Printed() const {
     std::string all;

@@ -76,7 +76,10 @@ class DemoGolden : public ::testing::Test {
     return harness->Shown();
   }
   DemoServices Services() {
-    return {.gui = harness->gui, .dialogs = harness->dialogs, .engine = harness->engine, .keyboard = nullptr,
+    return {.gui = harness->gui,
+            .dialogs = harness->dialogs,
+            .engine = harness->engine,
+            .keyboard = nullptr,
             .print = [this](const std::string& line) { printed.push_back(line); }};
   }
 

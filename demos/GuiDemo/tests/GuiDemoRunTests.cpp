@@ -139,8 +139,10 @@ TEST_F(GuiDemoRun, AClickOnTheInnerWindowBringsItAndTheOuterWindowToTheFront) {
 }
 
 TEST_F(GuiDemoRun, F2PrintsTheLayoutAgain) {
-  const int code = Run(std::string(kStart) + "key-down Drex-Engine F2\nkey-up Drex-Engine F2\n"
-                                             "wait-frames Drex-Engine 3 20000\n" + kEsc);
+  const int code = Run(std::string(kStart) +
+                       "key-down Drex-Engine F2\nkey-up Drex-Engine F2\n"
+                       "wait-frames Drex-Engine 3 20000\n" +
+                       kEsc);
   ASSERT_EQ(code, 0) << output << Log();
   const std::vector<Order> desktop = OrdersOf(output, kDesktop);
   ASSERT_EQ(desktop.size(), 2u) << output;
@@ -199,26 +201,31 @@ const Journey kJourneys[] = {
      "click-at Drex-Engine 479 185\nkey-down Drex-Engine LALT\nkey-down Drex-Engine P\nkey-up Drex-Engine P\n"
      "key-up Drex-Engine LALT\nkey-down Drex-Engine P\nkey-up Drex-Engine P",
      {"Button \"Push me (Alt+P)\" clicked.", "Button \"Push me (Alt+P)\" clicked."}},
-    {"CheckBoxTickedAndCleared", "click-at Drex-Engine 593 181\nclick-at Drex-Engine 630 181",
+    {"CheckBoxTickedAndCleared",
+     "click-at Drex-Engine 593 181\nclick-at Drex-Engine 630 181",
      {"Button \"Check box\" on.", "Button \"Check box\" off."}},
     // The click puts the cursor after "Type here"; the keys type lower case.
     {"TypingIntoAnEdit",
      "click-at Drex-Engine 150 294\nkey-down Drex-Engine X\nkey-up Drex-Engine X\nkey-down Drex-Engine Y\n"
      "key-up Drex-Engine Y\nkey-down Drex-Engine BACKSPACE\nkey-up Drex-Engine BACKSPACE\n"
      "key-down Drex-Engine RETURN\nkey-up Drex-Engine RETURN",
-     {"Edit \"Name\" holds \"Type herex\".", "Edit \"Name\" holds \"Type herexy\".", "Edit \"Name\" holds \"Type herex\".",
-      "Edit \"Name\" entered \"Type herex\"."}},
+     {"Edit \"Name\" holds \"Type herex\".", "Edit \"Name\" holds \"Type herexy\".",
+      "Edit \"Name\" holds \"Type herex\".", "Edit \"Name\" entered \"Type herex\"."}},
     // The arrow opens the drop-down list below the field; Blue is its third row.
-    {"PickingAComboItem", "click-at Drex-Engine 755 470\nclick-at Drex-Engine 625 524", {"Combo chose row 2, \"Blue\"."}},
+    {"PickingAComboItem",
+     "click-at Drex-Engine 755 470\nclick-at Drex-Engine 625 524",
+     {"Combo chose row 2, \"Blue\"."}},
     // The thumb starts at 30 of 0..100; at x the value is
     // trunc(100 x (x - 34 - 11 / 2) / (199 - 11)): 42 at 120, 58 at 150.
     {"DraggingARangeControl",
      "mouse-down Drex-Engine 95 452\nmouse-move Drex-Engine 120 452\nmouse-move Drex-Engine 150 452\n"
      "mouse-up Drex-Engine 150 452",
      {"Range \"Horizontal\" at 42.", "Range \"Horizontal\" at 58."}},
-    {"ChoosingAListRow", "click-at Drex-Engine 420 390",
+    {"ChoosingAListRow",
+     "click-at Drex-Engine 420 390",
      {"List selected row 3, \"Cherry\".", "List chose row 3, \"Cherry\"."}},
-    {"DraggingThePicture", "mouse-down Drex-Engine 75 497\nmouse-move Drex-Engine 105 507\nmouse-up Drex-Engine 105 507",
+    {"DraggingThePicture",
+     "mouse-down Drex-Engine 75 497\nmouse-move Drex-Engine 105 507\nmouse-up Drex-Engine 105 507",
      {"Picture at 38, 60."}},
     // The box is centred on the screen, Yes on the left, No on the right.
     {"AnsweringAMessageBox",

@@ -139,8 +139,8 @@ TEST_F(ProgramTurns, NothingOfAProgramOutlivesItAndTheNextStartsClean) {
   TestTree fresh;
   fsys::copy(fsys::path(std::getenv("NVX_ROOT") ? std::getenv("NVX_ROOT") : "root") / "Data", fresh.Path("Data"),
              fsys::copy_options::recursive);
-  std::ofstream(fresh.Path("script.txt")) << "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 6 20000\n" +
-                                                 Snapshot(fresh.Path("setup.png")) + kEsc;
+  std::ofstream(fresh.Path("script.txt"))
+      << "wait-window Drex-Engine 20000\nwait-frames Drex-Engine 6 20000\n" + Snapshot(fresh.Path("setup.png")) + kEsc;
   KernelProcess alone(fresh, {"Setup"},
                       {"NVX_DISPLAY=headless", "NVX_AUDIO=none", "NVX_AUTOMATION=" + fresh.Path("script.txt"),
                        "NVX_AUTOMATION_LOG=" + fresh.Path("log.txt")});

@@ -35,7 +35,7 @@ void BlendRowOver(uint32_t* dst, const uint32_t* src, int count) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     __m128i alpha = _mm_srli_epi32(s, 24);
     const int mask = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero));
-    if (mask == 0xFFFF) continue;  // four clear texels leave the frame as it is
+    if (mask == 0xFFFF) continue;                            // four clear texels leave the frame as it is
     alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));  // in both halves of its pixel
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
     const __m128i low = BlendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),

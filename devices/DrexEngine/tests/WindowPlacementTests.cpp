@@ -19,18 +19,22 @@ TEST(WindowPlacement, BesideTheConsoleNeverOverIt) {
     Point expected;
   } cases[] = {
       {"right of the console", {desktop, console, programs, 806, 630, false, {}}, {548, 40}},
-      {"right of it, slid up onto a low desktop", {{0, 0, 1920, 500}, Rect::FromSize(40, 300, 500, 190), {}, 806, 400,
-                                                    false, {}}, {548, 100}},
+      {"right of it, slid up onto a low desktop",
+       {{0, 0, 1920, 500}, Rect::FromSize(40, 300, 500, 190), {}, 806, 400, false, {}},
+       {548, 100}},
       {"below it when the right has no room", {{0, 0, 1000, 1200}, console, {}, 806, 630, false, {}}, {40, 448}},
       {"left of it", {desktop, Rect::FromSize(1000, 40, 900, 1000), {}, 806, 630, false, {}}, {186, 40}},
       {"where it was last", {desktop, console, programs, 806, 630, true, {900, 300}}, {900, 300}},
-      {"not where it was last when that covers the console", {desktop, console, programs, 806, 630, true, {100, 100}},
+      {"not where it was last when that covers the console",
+       {desktop, console, programs, 806, 630, true, {100, 100}},
        {548, 40}},
-      {"not where it was last when that is off the desktop", {desktop, console, {}, 806, 630, true, {1500, 900}},
+      {"not where it was last when that is off the desktop",
+       {desktop, console, {}, 806, 630, true, {1500, 900}},
        {548, 40}},
       {"no console", {desktop, {}, {}, 806, 630, false, {}}, {40, 40}},
       {"a desktop too small for both: the corner that covers least",
-       {{0, 0, 1024, 768}, Rect::FromSize(100, 100, 500, 400), {}, 806, 630, false, {}}, {218, 138}},
+       {{0, 0, 1024, 768}, Rect::FromSize(100, 100, 500, 400), {}, 806, 630, false, {}},
+       {218, 138}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,7 +59,8 @@ TEST(WindowPlacement, AClearPlaceIsFoundWhereverThereIsOne) {
           exists = Rect::FromSize(px, py, w, h).Intersect(input.console).IsEmpty();
       Point p = PlaceEngineWindow(input);
       Rect window = Rect::FromSize(p.x, p.y, w, h);
-      EXPECT_TRUE(window.left >= 0 && window.top >= 0 && window.right <= 1920 && window.bottom <= 1080) << x << ", " << y;
+      EXPECT_TRUE(window.left >= 0 && window.top >= 0 && window.right <= 1920 && window.bottom <= 1080)
+          << x << ", " << y;
       if (!exists) continue;
       ++clear;
       EXPECT_TRUE(window.Intersect(input.console).IsEmpty()) << x << ", " << y;

@@ -59,8 +59,8 @@ void EngineWindow::Run(void* instance, int width, int height, const ui::Point* l
   if (last) last_ = *last;
   const ui::Point at = Placement(frame.Width(), frame.Height());
   SetPlaced(at);
-  ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, at.x, at.y,
-                                             frame.Width(), frame.Height(), ui::kNoWindow, 0, instance, this);
+  ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, at.x, at.y, frame.Width(),
+                                             frame.Height(), ui::kNoWindow, 0, instance, this);
   window_ = window;
   if (window) ui::SetTimer(window, kSettleTimer, kSettleTickMs);
   opened.set_value();
@@ -73,8 +73,8 @@ void EngineWindow::Run(void* instance, int width, int height, const ui::Point* l
 }
 
 ui::Point EngineWindow::Placement(int width, int height) const {
-  return PlaceEngineWindow({ui::GetDesktopRect(), KernelWindow("NVX-Console"), KernelWindow(kProgramsTitle),
-                            width, height, hasLast_, last_});
+  return PlaceEngineWindow({ui::GetDesktopRect(), KernelWindow("NVX-Console"), KernelWindow(kProgramsTitle), width,
+                            height, hasLast_, last_});
 }
 
 // The window opens while the devices start, before the program handler
@@ -182,8 +182,7 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
     case ui::msg::kMouseMove:
       // With no client drawing, the engine's cursor follows the mouse itself.
       if (EngineWindow* self = WindowObject(window); self->presentation_.ClientIsIdle()) {
-        const PixelRect moved =
-            self->presentation_.SetCursorPos(ui::LowSigned(lparam), ui::HighSigned(lparam), false);
+        const PixelRect moved = self->presentation_.SetCursorPos(ui::LowSigned(lparam), ui::HighSigned(lparam), false);
         self->Refresh(&moved);
       }
       return 0;

@@ -69,16 +69,16 @@ class EngineWindow {
   // without changes is counted at once, without waking the window thread.
   std::atomic<uint64_t> refreshes_{0};
   std::atomic<uint64_t> presented_{0};
-  int shownWidth_ = 0;                 // window thread only
-  int shownHeight_ = 0;                // window thread only
+  int shownWidth_ = 0;   // window thread only
+  int shownHeight_ = 0;  // window thread only
   void* instance_ = nullptr;
   // Where the window was placed, x << 32 | y; written on the window thread.
   std::atomic<uint64_t> placed_{0};
   void SetPlaced(platform::Point p) { placed_ = uint64_t(uint32_t(p.x)) << 32 | uint32_t(p.y); }
   bool hasLast_ = false;
   platform::Point last_;
-  bool settled_ = false;          // window thread only
-  int settleTicks_ = 0;           // window thread only
+  bool settled_ = false;                // window thread only
+  int settleTicks_ = 0;                 // window thread only
   std::function<void()> closeRequest_;  // set before Open
   std::atomic<bool> closeAsked_{false};
 };

@@ -37,8 +37,8 @@ std::vector<Rect> Candidates(const PlacementInput& in) {
     Rect slid = Clamp(r, in.desktop);
     return vertical ? Rect::FromSize(x, slid.top, w, h) : Rect::FromSize(slid.left, y, w, h);
   };
-  return {along(c.right + gap, c.top, true), along(c.left, c.bottom + gap, false),
-          along(c.left - gap - w, c.top, true), along(c.left, c.top - gap - h, false)};
+  return {along(c.right + gap, c.top, true), along(c.left, c.bottom + gap, false), along(c.left - gap - w, c.top, true),
+          along(c.left, c.top - gap - h, false)};
 }
 
 // Every place on the desktop where an edge of the window meets an edge of

@@ -16,7 +16,7 @@ struct PlacementInput {
   int width = 0;            // of the whole window, frame included
   int height = 0;
   bool hasLast = false;
-  platform::Point last;     // top-left corner the window had last
+  platform::Point last;  // top-left corner the window had last
 };
 
 constexpr int kPlacementGap = 8;

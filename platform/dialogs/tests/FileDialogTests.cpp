@@ -274,14 +274,18 @@ TEST_F(FileDialogTest, EveryPlatformDialogHasRoomForItsCaptions) {
   FolderDialogResult f;
   const Case cases[] = {
       {"Select KVS Archive", [&] { ShowOpenFileDialog(options_, r); }},
-      {"Save KV Bitmap-Font", [&] {
+      {"Save KV Bitmap-Font",
+       [&] {
          FileDialogOptions save = options_;
          save.title = "Save KV Bitmap-Font";
          ShowSaveFileDialog(save, r);
        }},
-      {"Select folder to extract files to", [&] { ShowFolderDialog(kNoWindow, "Select folder to extract files to", dir_.string(), f); }},
-      {"QUESTION", [] { ShowMessageBox(kNoWindow, "Continue this operation?", "QUESTION", mbox::kYesNo | mbox::kIconQuestion); }},
-      {"ERROR", [] { ShowMessageBox(kNoWindow, "Could not load bitmap!", "ERROR", mbox::kOkCancel | mbox::kIconError); }},
+      {"Select folder to extract files to",
+       [&] { ShowFolderDialog(kNoWindow, "Select folder to extract files to", dir_.string(), f); }},
+      {"QUESTION",
+       [] { ShowMessageBox(kNoWindow, "Continue this operation?", "QUESTION", mbox::kYesNo | mbox::kIconQuestion); }},
+      {"ERROR",
+       [] { ShowMessageBox(kNoWindow, "Could not load bitmap!", "ERROR", mbox::kOkCancel | mbox::kIconError); }},
       {"READY", [] { ShowMessageBox(kNoWindow, "Files successfully extracted!", "READY", mbox::kOk); }},
   };
   for (const Case& c : cases) {

@@ -46,8 +46,9 @@ class GalleryRun : public ::testing::Test {
     // What SDL leaves behind when it starts is known and not ours.
     std::string command = "cd '" + dir_.string() +
                           "' && LSAN_OPTIONS=print_suppressions=0:suppressions='" NVX_LSAN_SUPPRESSIONS "' " + display +
-                          " NVX_AUTOMATION=script.txt " + "NVX_AUTOMATION_LOG=log.txt NVX_TEXT_FIT_LOG=fit.txt timeout " +
-                          std::to_string(seconds) + " '" + NVX_GALLERY_PATH + "' > stdout.txt 2> stderr.txt";
+                          " NVX_AUTOMATION=script.txt " +
+                          "NVX_AUTOMATION_LOG=log.txt NVX_TEXT_FIT_LOG=fit.txt timeout " + std::to_string(seconds) +
+                          " '" + NVX_GALLERY_PATH + "' > stdout.txt 2> stderr.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -59,9 +60,10 @@ class GalleryRun : public ::testing::Test {
 // Every control, message box and file dialog of the gallery leaves room for its caption.
 TEST_F(GalleryRun, EveryWindowItShowsHasRoomForItsCaptions) {
   std::string p = Pics();
-  int status = Run("wait-window \"NVX Gallery\" 10000\n"
-                   "click \"NVX Gallery\" \"&Question\"\nwait-window QUESTION\nclick QUESTION &No\n"
-                   "close \"NVX Gallery\"\n");
+  int status = Run(
+      "wait-window \"NVX Gallery\" 10000\n"
+      "click \"NVX Gallery\" \"&Question\"\nwait-window QUESTION\nclick QUESTION &No\n"
+      "close \"NVX Gallery\"\n");
   EXPECT_EQ(status, 0);
   nvx::test::ExpectTextsFit((dir_ / "fit.txt").string(), "NVX Gallery");
 }

@@ -148,8 +148,8 @@ TEST(ModuleTool, AKnownCommandWithWrongArgumentsSaysWhatItTakes) {
   for (const auto& c : kCases) {
     const Result result = Tool(c.arguments);
     EXPECT_EQ(result.code, 2) << c.arguments << "\n" << result.output;
-    EXPECT_NE(result.output.find(std::string("nvx-module: ") + c.reason), std::string::npos)
-        << c.arguments << "\n" << result.output;
+    EXPECT_NE(result.output.find(std::string("nvx-module: ") + c.reason), std::string::npos) << c.arguments << "\n"
+                                                                                             << result.output;
     EXPECT_EQ(result.output.find("unknown command"), std::string::npos) << c.arguments << "\n" << result.output;
   }
 }

@@ -31,8 +31,9 @@ TEST_F(NvxWad, FilesComeBackExactly) {
   EXPECT_EQ(Run("list store").out, "8\ttext.txt\n5000\tnothing\n");
   Result checked = Run("check store");
   EXPECT_EQ(checked.code, 0);
-  EXPECT_EQ(checked.out, "store.wad: consistent, 2 contents, 2 free ranges; 293.1 KB unused, `nvx-wad compact` gives "
-                         "them back\n");
+  EXPECT_EQ(checked.out,
+            "store.wad: consistent, 2 contents, 2 free ranges; 293.1 KB unused, `nvx-wad compact` gives "
+            "them back\n");
   ASSERT_EQ(Run("compact store").code, 0);
   EXPECT_EQ(Run("check store").out, "store.wad: consistent, 2 contents, 0 free ranges\n");
 }

@@ -76,14 +76,14 @@ double SelectedRowContrast(WindowHandle top, WindowHandle list, int row, int row
   Rect r = GetWindowRect(list);
   Point at = ScreenToClient(top, {r.left, r.top});
   int top0 = at.y + 2 + row * rowHeight;
-  nvx::test::TextContrast c = nvx::test::MeasureTextContrast(picture, at.x + 3, top0 + 1, at.x + 60, top0 + rowHeight - 1);
+  nvx::test::TextContrast c = nvx::test::MeasureTextContrast(picture, at.x + 3, top0 + 1, at.x + 60,
+                                                             top0 + rowHeight - 1);
   EXPECT_NE(c.background, GetSystemColor(SystemColor::Window)) << "the row is not drawn selected";
   return c.ratio;
 }
 
 TEST_F(ControlTest, SelectedRowsAreReadableWithAndWithoutTheFocus) {
-  WindowHandle list = MakeControl(top_, kListBoxClass, "", lbs::kNotify, 10, 10, 150, 100, 81,
-                                  exstyle::kClientEdge);
+  WindowHandle list = MakeControl(top_, kListBoxClass, "", lbs::kNotify, 10, 10, 150, 100, 81, exstyle::kClientEdge);
   WindowHandle other = MakeControl(top_, kButtonClass, "Other", style::kTabStop, 200, 10, 80, 25, 82);
   for (const char* item : {"Alpha", "Bravo", "Charlie"}) SendMessage(list, lb::kAddString, 0, LParam(item));
   SendMessage(list, lb::kSetCurSel, 1);
