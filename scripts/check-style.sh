@@ -7,8 +7,8 @@
 set -e
 cd "$(dirname "$0")/.."
 
-# Commits before this one were written before the subject rule existed.
-FIRST_CHECKED_PARENT=d172a48
+# Commits up to this one were written before the check ran in the tests.
+FIRST_CHECKED_PARENT=2756df39d0
 
 if ! git rev-parse --git-dir >/dev/null 2>&1; then
   echo "check-style: not a git checkout; nothing to check." >&2
