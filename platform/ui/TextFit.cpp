@@ -36,38 +36,34 @@ bool Fits(const TextOverflow& candidate, TextOverflow* overflow) {
   return false;
 }
 
+// The text's width against the room, then its height against the room below.
+bool FitsAcrossAndDown(std::string_view cls, std::string_view text, int width, int room, int height, int heightRoom,
+                       TextOverflow* overflow) {
+  TextOverflow o{.window = "",
+                 .className = std::string(cls),
+                 .text = std::string(text),
+                 .needed = width,
+                 .room = room,
+                 .down = false};
+  if (!Fits(o, overflow)) return false;
+  o.needed = height;
+  o.room = heightRoom;
+  o.down = true;
+  return Fits(o, overflow);
+}
+
 // One line: the width against the room, the line height against the height.
 bool SingleLineFits(std::string_view cls, std::string_view text, int room, int heightRoom, const Font& font,
                     unsigned flags, TextOverflow* overflow) {
   TextLayout layout(font, text, INT_MAX, flags | kTextSingleLine);
-  TextOverflow o{.window = "",
-                 .className = std::string(cls),
-                 .text = std::string(text),
-                 .needed = layout.Width(),
-                 .room = room,
-                 .down = false};
-  if (!Fits(o, overflow)) return false;
-  o.needed = font.LineHeight();
-  o.room = heightRoom;
-  o.down = true;
-  return Fits(o, overflow);
+  return FitsAcrossAndDown(cls, text, layout.Width(), room, font.LineHeight(), heightRoom, overflow);
 }
 
 // Wrapped at blanks: no word wider than the room and all lines inside the height.
 bool WrappedFits(std::string_view cls, std::string_view text, int room, int heightRoom, const Font& font,
                  unsigned flags, TextOverflow* overflow) {
   TextLayout layout(font, text, std::max(room, 1), flags | kTextWordBreak);
-  TextOverflow o{.window = "",
-                 .className = std::string(cls),
-                 .text = std::string(text),
-                 .needed = layout.Width(),
-                 .room = room,
-                 .down = false};
-  if (!Fits(o, overflow)) return false;
-  o.needed = layout.Height();
-  o.room = heightRoom;
-  o.down = true;
-  return Fits(o, overflow);
+  return FitsAcrossAndDown(cls, text, layout.Width(), room, layout.Height(), heightRoom, overflow);
 }
 
 void Walk(WindowHandle w, const std::string& title, std::vector<TextOverflow>& out) {
