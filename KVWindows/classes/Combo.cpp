@@ -40,7 +40,6 @@ constexpr float kPaneArrowLines = 5.0f;  // arrow speed in lines per second
 constexpr float kFieldLineSpacing = 0.1f;
 constexpr int32_t kArrowPart = 1;
 
-GuiClass comboClass = {};
 IComboBox comboTable = {};
 
 ComboData* ComboOf(GuiObject* combo) { return OwnClassData<ComboData>(gui, combo, &comboTable); }
@@ -197,21 +196,6 @@ void CreateParts(ComboData& d, const ComboParams& p) {
 }
 
 // --- the class table -------------------------------------------------------
-
-int32_t Query(void* data, int32_t code) {
-  auto* d = static_cast<ComboData*>(data);
-  switch (code) {
-    case QueryType: return GUI_COMBO;
-    case QueryRedraw: {
-      int32_t mark = d->redraw;
-      d->redraw = 0;
-      return mark;
-    }
-    default: return 0;
-  }
-}
-
-void GetMargins(GuiMargins* margins, void*) { *margins = GuiMargins{}; }
 
 void Create(void* data, GuiObject* object, const void* parameters) {
   auto* d = static_cast<ComboData*>(data);
@@ -391,16 +375,16 @@ int32_t GetComboSelection(GuiObject* combo) {
   return d ? d->selected : -1;
 }
 
+const GuiClass comboClass = MakeClass({
+    .Query = QueryTypeAndRedraw<ComboData, GUI_COMBO>,
+    .Create = Create,
+    .Draw = Draw,
+    .HandleEvent = HandleEvent,
+    .Destroy = Destroy,
+    .GetClassI = GetClassI,
+});
+
 void Init() {
-  comboClass = GuiClass{
-      .Query = Query,
-      .GetMargins = GetMargins,
-      .Create = Create,
-      .Destroy = Destroy,
-      .Draw = Draw,
-      .HandleEvent = HandleEvent,
-      .GetClassI = GetClassI,
-  };
   comboTable = IComboBox{
       .AddComboItem = Locked<AddComboItem>,
       .InsertComboItem = Locked<InsertComboItem>,

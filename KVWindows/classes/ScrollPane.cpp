@@ -71,7 +71,6 @@ int32_t StateOf(const PaneData& d) {
   return press.hover != ZONE_NONE ? kScrollHover + kZoneActions[press.hover].state : SCROLL_IDLE;
 }
 
-GuiClass paneClass = {};
 IScrollPane paneTable = {};
 
 bool BarShown(const PaneData& d, Axis axis) {
@@ -333,20 +332,6 @@ void DrawVerticalBar(const PaneData& d, const GuiRect& r) {
 
 // --- the class table -------------------------------------------------------
 
-int32_t Query(void* data, int32_t code) {
-  auto* d = static_cast<PaneData*>(data);
-  switch (code) {
-    case QueryType: return GUI_SCROLL_PANE;
-    case QueryRedraw: {
-      int32_t mark = d->redraw;
-      d->redraw = 0;
-      return mark;
-    }
-    case QueryClipChildren: return 1;
-    default: return 0;
-  }
-}
-
 void GetMargins(GuiMargins* margins, void* data) {
   auto* d = static_cast<PaneData*>(data);
   margins->left = 0.0f;
@@ -449,16 +434,17 @@ void SetContentOf(GuiObject* pane, GuiObject* content) {
   if (PaneData* d = PaneOf(pane)) SetContent(*d, content);
 }
 
+const GuiClass paneClass = MakeClass({
+    .Query = QueryTypeAndRedraw<PaneData, GUI_SCROLL_PANE, true>,
+    .Create = Create,
+    .Draw = Draw,
+    .HandleEvent = HandleEvent,
+    .GetMargins = GetMargins,
+    .Destroy = Destroy,
+    .GetClassI = GetClassI,
+});
+
 void Init() {
-  paneClass = GuiClass{
-      .Query = Query,
-      .GetMargins = GetMargins,
-      .Create = Create,
-      .Destroy = Destroy,
-      .Draw = Draw,
-      .HandleEvent = HandleEvent,
-      .GetClassI = GetClassI,
-  };
   paneTable = IScrollPane{
       .ScrollToX = Locked<ScrollToXOf>,
       .ScrollToY = Locked<ScrollToYOf>,
