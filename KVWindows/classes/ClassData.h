@@ -4,7 +4,7 @@
 // QueryRedraw hands over once), the Query of a class that answers only its
 // type and mark, the zero margins of classes without a non-client band, the
 // GuiClass table with those defaults, and the shade of a disabled object. A class file ends with its GuiClass table
-// and a BuiltInClass entry (BuiltInClasses.h) naming it.
+// and a BuiltInClass entry (BuiltInClasses.h) naming it, listed in ClassList.h.
 #include "KVWindows/classes/BuiltInClasses.h"
 #include "KVWindows/classes/WidgetSupport.h"
 
