@@ -34,9 +34,10 @@ inline int32_t TakeRedrawMark(int16_t& mark) {
 }
 
 // Answers QueryType with type, hands over Data's redraw mark and, with
-// clipChildren, answers QueryClipChildren with 1.
+// clipChildren, answers QueryClipChildren with 1; without class data, 0.
 template <typename Data, int32_t type, bool clipChildren = false>
 int32_t QueryTypeAndRedraw(void* classData, int32_t code) {
+  if (!classData) return 0;
   switch (code) {
     case QueryType: return type;
     case QueryRedraw: return TakeRedrawMark(static_cast<Data*>(classData)->redraw);
