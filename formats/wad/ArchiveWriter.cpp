@@ -16,8 +16,8 @@ bool WriteWad(IKernel* kernel, IFileSystem* fs, const std::string& path, const s
   bool ok = true;
   for (const ArchiveContent& content : contents) {
     uint32_t written = 0;
-    WadContent* handle = AddContent(archive, content.name.c_str(), content.bytes.data(),
-                                              uint32_t(content.bytes.size()), &written);
+    WadContent* handle = AddContent(archive, content.name.c_str(), content.bytes.data(), uint32_t(content.bytes.size()),
+                                    &written);
     if (handle) CloseContent(handle);
     if (!handle || written != content.bytes.size()) {
       if (error) *error = "the content " + content.name + " could not be written into " + path;
