@@ -433,10 +433,6 @@ int32_t Query(void* classData, int32_t code) {
   }
 }
 
-void GetMargins(GuiMargins* margins, void*) {
-  if (margins) *margins = GuiMargins{0, 0, 0, 0};
-}
-
 void Create(void* classData, GuiObject* object, const void* parameters) {
   EditData* e = DataOf(classData);
   if (!e) return;
@@ -565,15 +561,14 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
 
 void* GetClassI(void* classData);
 
-const GuiClass editClass = {
+const GuiClass editClass = MakeClass({
     .Query = Query,
-    .GetMargins = GetMargins,
     .Create = Create,
-    .Destroy = Destroy,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
+    .Destroy = Destroy,
     .GetClassI = GetClassI,
-};
+});
 
 // --- the own table -----------------------------------------------------
 

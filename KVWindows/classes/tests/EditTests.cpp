@@ -15,8 +15,8 @@
 #include "KVWindows/classes/tests/BoundInput.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
-#include "KVWindows/testing/GuiFixture.h"
 #include "platform/Clipboard.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/gui/GuiWidgets.h"
 
 namespace nvx::kvwindows::test {

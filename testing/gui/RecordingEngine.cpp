@@ -1,4 +1,4 @@
-#include "KVWindows/testing/RecordingEngine.h"
+#include "testing/gui/RecordingEngine.h"
 
 #include <algorithm>
 #include <cstdio>
