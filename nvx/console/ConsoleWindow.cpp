@@ -130,11 +130,13 @@ void ConsoleWindow::LimitEntry(const std::string& text) {
   clearingEntry_ = false;
 }
 
+void ConsoleWindow::EntryChanged() {
+  if (!clearingEntry_) TakeEntry(GetWindowText(entry_));
+}
+
 // Every line that a break ends runs, in order: a pasted text may hold
 // several. What follows the last break stays in the entry.
-void ConsoleWindow::EntryChanged() {
-  if (clearingEntry_) return;
-  std::string text = GetWindowText(entry_);
+void ConsoleWindow::TakeEntry(const std::string& text) {
   size_t last = text.find_last_of("\r\n");
   // What is typed past the limit is taken back at once, so the user sees
   // that the rest would not be run.
@@ -251,11 +253,16 @@ void ConsoleWindow::UpdateScrollBar(const Console::History& history, int visible
 }
 
 // PgUp and PgDn scroll the output, though the focus is in the entry; the
-// wheel scrolls it wherever the pointer is in the console.
+// wheel scrolls it wherever the pointer is in the console. Enter runs the
+// whole line, wherever the caret is in it.
 bool ConsoleWindow::PreDispatch(const void* raw) {
   ConsoleWindow* self = active_;
   const auto& message = *static_cast<const Message*>(raw);
   if (!self || message.window == kNoWindow || GetTopLevel(message.window) != self->main_) return false;
+  if (message.code == msg::kChar && message.wparam == '\r' && message.window == self->entry_) {
+    self->TakeEntry(GetWindowText(self->entry_) + "\r\n");
+    return true;
+  }
   if (message.code == msg::kKeyDown && (message.wparam == key::kPageUp || message.wparam == key::kPageDown)) {
     int page = self->VisibleLines();
     self->ScrollBy(message.wparam == key::kPageUp ? -page : page);
