@@ -3,7 +3,7 @@
 # the X clipboard by xclip is pasted with Ctrl+A and Ctrl+V over the demo's
 # "Name" edit (its first line only, a byte above 127 included), and the
 # edit's text, copied with Ctrl+A and Ctrl+C, is what xclip reads back
-# while the demo runs on.
+# while the demo runs on, and what Ctrl+V pastes again.
 # Usage: clipboard_xvfb.sh ROOT WORKDIR
 root="$1"
 work="$2"
@@ -42,6 +42,13 @@ for i in $(seq 1 100); do
   sleep 0.1
 done
 [ "$copied" = "$pasted" ] || fail "xclip read \"$copied\" from the clipboard, not the edit's text"
+# What nvx owns it pastes again itself.
+xdotool key --window "$win" End ctrl+v
+for i in $(seq 1 200); do
+  grep -qF "GuiDemo: Edit \"Name\" holds \"$pasted$pasted\"." "$work/stdout" 2>/dev/null && break
+  sleep 0.1
+done
+grep -qF "GuiDemo: Edit \"Name\" holds \"$pasted$pasted\"." "$work/stdout" || fail "the edit did not paste its own copy"
 xdotool key --window "$win" Escape
 ended "nvx did not end after ESC"
 INSIDE
