@@ -165,6 +165,7 @@ void Frame::Flush() {
 
 void Frame::Draw(const Call& call, const PixelRect& area) {
   WillDraw(area, call.opaque);
+  written_ += uint64_t(Area(area));
   if (call.image) return DrawImageIn(call.draw, area);
   for (int y = area.y1; y <= area.y2; ++y) BlendRow(pixels_.Row(y), area.x1, area.x2, call.rgb, call.alpha);
 }

@@ -68,6 +68,8 @@ class Frame {
   // The pixels drawn since the last call (their bounding rect); resets it.
   // Calls not yet flushed count as drawn.
   PixelRect TakeDrawn();
+  // Pixels the calls flushed so far have written (a measure of overdraw).
+  uint64_t PixelsWritten() const { return written_; }
   // After a swap: the area where this buffer now differs from the shown one.
   void SetStale(const PixelRect& stale) { stale_ = stale; }
   const PixelRect& Stale() const { return stale_; }
@@ -102,6 +104,7 @@ class Frame {
   std::vector<PixelRect> pieces_;
   std::vector<PixelRect> covers_;  // opaque areas drawn after the call being cut
   std::vector<PixelRect> left_, next_;
+  uint64_t written_ = 0;
 };
 
 }  // namespace nvx::drex
