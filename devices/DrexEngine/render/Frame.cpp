@@ -38,6 +38,7 @@ void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, 
   }
 }
 
+constexpr size_t kMostCalls = 1 << 16;
 constexpr size_t kMostCovers = 32;
 constexpr size_t kMostPieces = 32;
 constexpr int64_t kSmallestCover = 1024;  // pixels: smaller opaque calls cover nothing
@@ -112,6 +113,8 @@ void Frame::Outline(const PixelRect& area, uint32_t rgb, uint32_t alpha) {
 void Frame::Keep(Call call) {
   drawn_ = drawn_.Union(call.visible);
   calls_.push_back(std::move(call));
+  // A client that never ends its frame still has its calls drawn.
+  if (calls_.size() >= kMostCalls) Flush();
 }
 
 void Frame::FindPieces(Call& call) {

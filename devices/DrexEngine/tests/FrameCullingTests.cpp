@@ -126,8 +126,7 @@ TEST(FrameCulling, WhatAnOpaqueCallCoversIsNotWritten) {
        {FillStep(screen, 0x102030), FillStep({30, 10, 59, 29}, 0xFF0000), FillStep(window, 0x00FF00)},
        uint64_t(screenArea - windowArea + 20 * 20 + windowArea)},
       {"a translucent window",
-       {FillStep(screen, 0x102030), FillStep({10, 10, 29, 29}, 0xFF0000),
-        FillStep(window, 0x00FF00, 128)},
+       {FillStep(screen, 0x102030), FillStep({10, 10, 29, 29}, 0xFF0000), FillStep(window, 0x00FF00, 128)},
        uint64_t(screenArea + 20 * 20 + windowArea)},
       {"an opaque image as the window",
        {FillStep(screen, 0x102030), ImageStep(window, DrawMode::Opaque)},
@@ -146,6 +145,20 @@ TEST(FrameCulling, WhatAnOpaqueCallCoversIsNotWritten) {
   }
   // The two panes under the window leave the same picture.
   EXPECT_EQ(DrawBoth(cases[0].steps).culled, DrawBoth(cases[1].steps).culled);
+}
+
+// A client that never ends its frame does not keep its calls without end:
+// they are drawn once there are many.
+TEST(FrameCulling, ManyCallsAreDrawnBeforeTheFlush) {
+  Frame frame(kSize, kSize);
+  int calls = 0;
+  while (frame.PixelsWritten() == 0 && calls < (1 << 20)) {
+    frame.Fill({calls % kSize, 0, calls % kSize, 0}, uint32_t(calls), 255);
+    ++calls;
+  }
+  EXPECT_GT(frame.PixelsWritten(), 0u);
+  EXPECT_LT(calls, 1 << 20);
+  EXPECT_EQ(frame.Pixels().pixels[size_t((calls - 1) % kSize)], uint32_t(calls - 1));
 }
 
 }  // namespace
