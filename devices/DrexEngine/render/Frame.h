@@ -38,8 +38,8 @@ struct ImageDraw {
 // The frame being drawn is one of two buffers; the other is on show. The
 // frame knows where it differs from the one on show (its stale area) and
 // takes that area from it through the repair function before the first
-// pixel of a frame is drawn, unless that first drawing covers the whole
-// stale area opaquely. So a client that draws only what changed always
+// pixel of a frame is drawn, unless an opaque call of the frame covers the
+// whole stale area. So a client that draws only what changed always
 // draws on the picture being shown, and nothing is copied when nothing is
 // drawn.
 class Frame {
