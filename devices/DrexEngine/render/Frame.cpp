@@ -21,12 +21,8 @@ void CopyRow(uint32_t* dst, const uint32_t* src, const int* columns, int count) 
   for (int i = 0; i < count; ++i) dst[i] = src[columns[i]] & 0xFFFFFF;
 }
 
-// The texels of the row are gathered first, so the blend runs on whole rows.
-void AlphaRow(uint32_t* dst, const uint32_t* src, const int* columns, int count) {
-  thread_local std::vector<uint32_t> texels;
-  texels.resize(size_t(count));
-  for (int i = 0; i < count; ++i) texels[size_t(i)] = src[columns[i]];
-  BlendRowOver(dst, texels.data(), count);
+void GatherRow(uint32_t* out, const uint32_t* src, const int* columns, int count) {
+  for (int i = 0; i < count; ++i) out[i] = src[columns[i]];
 }
 
 void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, uint32_t tint) {
@@ -205,11 +201,13 @@ void Frame::DrawImage(ImageDraw d) {
 // whole target, so a draw in pieces gives the pixels of one draw.
 void Frame::DrawImageIn(const ImageDraw& d, const PixelRect& visible) {
   if (d.source.Width() == d.target.Width() && d.source.Height() == d.target.Height()) return DrawUnscaled(d, visible);
-  thread_local std::vector<int> columns;
-  thread_local std::vector<int> rows;
+  std::vector<int>& columns = columns_;
+  std::vector<int>& rows = rows_;
   MapAxis(d.source.x1, d.source.Width(), d.target.x1, d.target.Width(), visible.x1, visible.x2, columns);
   MapAxis(d.source.y1, d.source.Height(), d.target.y1, d.target.Height(), visible.y1, visible.y2, rows);
   const int count = visible.Width();
+  if (d.mode == DrawMode::Alpha) texels_.resize(size_t(count));
+  int gathered = -1;  // the source row whose texels are in texels_
   for (int y = visible.y1; y <= visible.y2; ++y) {
     const int row = rows[size_t(y - visible.y1)];
     const uint32_t* src = d.level->pixels + size_t(row) * size_t(d.level->width);
@@ -220,8 +218,13 @@ void Frame::DrawImageIn(const ImageDraw& d, const PixelRect& visible) {
       continue;
     }
     if (d.mode == DrawMode::Opaque) CopyRow(dst, src, columns.data(), count);
-    else if (d.mode == DrawMode::Alpha) AlphaRow(dst, src, columns.data(), count);
-    else TintRow(dst, src, columns.data(), count, d.tint);
+    else if (d.mode == DrawMode::Alpha) {
+      // The texels of the row are gathered first (once for rows that repeat
+      // it), so the blend runs on whole rows.
+      if (row != gathered) GatherRow(texels_.data(), src, columns.data(), count);
+      gathered = row;
+      BlendRowOver(dst, texels_.data(), count);
+    } else TintRow(dst, src, columns.data(), count, d.tint);
   }
 }
 

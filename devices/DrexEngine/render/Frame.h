@@ -104,6 +104,8 @@ class Frame {
   std::vector<PixelRect> pieces_;
   std::vector<PixelRect> covers_;  // opaque areas drawn after the call being cut
   std::vector<PixelRect> left_, next_;
+  std::vector<int> columns_, rows_;  // source columns and rows of a scaled draw
+  std::vector<uint32_t> texels_;     // a gathered source row
   uint64_t written_ = 0;
 };
 
