@@ -101,6 +101,16 @@ void Presentation::ComposeInto(platform::Bitmap& target) const {
   ComposeInto(target, {0, 0, target.width - 1, target.height - 1});
 }
 
+platform::Bitmap Presentation::Picture() const {
+  platform::Bitmap picture;
+  {
+    std::lock_guard guard(lock_);
+    picture = platform::Bitmap(shown_.width, shown_.height, 0);
+  }
+  ComposeInto(picture);
+  return picture;
+}
+
 void Presentation::ComposeInto(platform::Bitmap& target, const PixelRect& area) const {
   std::lock_guard guard(lock_);
   const PixelRect r = area.Intersect({0, 0, target.width - 1, target.height - 1});

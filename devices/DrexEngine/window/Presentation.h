@@ -44,6 +44,8 @@ class Presentation {
   bool ClientIsIdle() const;
   // The frame with the cursor drawn on it, cut or padded to the target.
   void ComposeInto(platform::Bitmap& target) const;
+  // The frame on show with the cursor drawn on it, as large as the frame.
+  platform::Bitmap Picture() const;
   // The same for the part of the target inside area only.
   void ComposeInto(platform::Bitmap& target, const PixelRect& area) const;
 
