@@ -62,6 +62,10 @@ class DisplayBackend {
   virtual void WindowFullScreen(WindowHandle window, bool fullScreen) {}
   // The native client size out of full screen; false when not known.
   virtual bool ShownSize(WindowHandle window, Size& size) { return false; }
+  // The desktop's clipboard, for a back-end that has one: false leaves the
+  // text to the process (see platform/Clipboard.h).
+  virtual bool SetClipboardText(const std::string& text) { return false; }
+  virtual bool GetClipboardText(std::string& text) { return false; }
   // Closes the native windows and ends a thread of the back-end's own,
   // waiting for it; later calls show nothing.
   virtual void Stop() {}
