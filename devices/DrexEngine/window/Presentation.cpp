@@ -68,9 +68,11 @@ void Presentation::CopyShown(const PixelRect& area, platform::Bitmap& into) cons
   }
 }
 
-void Presentation::Resize(int, int) {
+void Presentation::Resize(int width, int height) {
   std::lock_guard guard(lock_);
   shown_ = platform::Bitmap();
+  width_ = width;
+  height_ = height;
 }
 
 PixelRect Presentation::CursorArea() const {
@@ -109,7 +111,7 @@ platform::Bitmap Presentation::Picture() const {
   platform::Bitmap picture;
   {
     std::lock_guard guard(lock_);
-    picture = platform::Bitmap(shown_.width, shown_.height, 0);
+    picture = platform::Bitmap(width_, height_, 0);
   }
   ComposeInto(picture);
   return picture;

@@ -23,8 +23,8 @@ std::string ScreenshotName(const std::tm& t, int number) {
   return text + ".png";
 }
 
-bool WriteScreenshot(IFileSystem* files, const std::string& root, const platform::Bitmap& picture,
-                     const std::tm& time, std::string* written, std::string* why) {
+bool WriteScreenshot(IFileSystem* files, const std::string& root, const platform::Bitmap& picture, const std::tm& time,
+                     std::string* written, std::string* why) {
   if (!files || picture.width <= 0 || picture.height <= 0) {
     *why = "there is no frame to write";
     return false;

@@ -18,7 +18,7 @@ std::string ScreenshotName(const std::tm& time, int number);
 
 // Writes the picture under root; on success *written is the path from the
 // root ("Screenshots/NVX-....png"), else *why says what went wrong.
-bool WriteScreenshot(IFileSystem* files, const std::string& root, const platform::Bitmap& picture,
-                     const std::tm& time, std::string* written, std::string* why);
+bool WriteScreenshot(IFileSystem* files, const std::string& root, const platform::Bitmap& picture, const std::tm& time,
+                     std::string* written, std::string* why);
 
 }  // namespace nvx::drex
