@@ -30,8 +30,6 @@ Rect InsetsOf(const Rect& windowRect, const Rect& client) {
               windowRect.bottom - client.bottom};
 }
 
-bool IsFullScreen(SDL_Window* sdl) { return (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0; }
-
 MouseButton ButtonOf(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return MouseButton::Left;
@@ -177,7 +175,7 @@ void SdlWindowMap::Move(WindowHandle window, const Rect& windowRect, const Rect&
   Native* native = Find(window);
   if (!native) return;
   // Full screen keeps the screen; the window comes back where it was.
-  if (IsFullScreen(native->sdl)) return;
+  if (native->fullScreen) return;
   native->client = clientRect;
   native->insets = InsetsOf(windowRect, clientRect);
   native->placedAt = SDL_GetTicks();
@@ -192,7 +190,7 @@ void SdlWindowMap::SetScaling(WindowHandle window, ScaleMode mode, int shownWidt
   if (!native) return;
   native->mode = mode;
   if (mode == ScaleMode::Resize) shownWidth = native->client.Width(), shownHeight = native->client.Height();
-  if (shownWidth > 0 && shownHeight > 0 && !IsFullScreen(native->sdl)) {
+  if (shownWidth > 0 && shownHeight > 0 && !native->fullScreen) {
     native->placedAt = SDL_GetTicks();
     SDL_SetWindowSize(native->sdl, shownWidth, shownHeight);
   }
@@ -200,17 +198,35 @@ void SdlWindowMap::SetScaling(WindowHandle window, ScaleMode mode, int shownWidt
   Draw(window);
 }
 
+// A window manager is asked for full screen; without one the window
+// covers the display by itself and goes back where it was.
 void SdlWindowMap::SetFullScreen(WindowHandle window, bool fullScreen) {
   Native* native = Find(window);
-  if (!native || IsFullScreen(native->sdl) == fullScreen) return;
+  if (!native || native->fullScreen == fullScreen) return;
   native->placedAt = 0;  // the moves that follow are the display's own
-  if (SDL_SetWindowFullscreen(native->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    SDL_Log("display: cannot change full screen: %s", SDL_GetError());
+  if (fullScreen) native->ownFullScreen = !HasWindowManager(native->sdl);
+  if (native->ownFullScreen) {
+    SDL_Rect to = native->windowed;
+    if (fullScreen) {
+      SDL_GetWindowPosition(native->sdl, &native->windowed.x, &native->windowed.y);
+      SDL_GetWindowSize(native->sdl, &native->windowed.w, &native->windowed.h);
+      SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(native->sdl), 0), &to);
+    }
+    native->fullScreen = fullScreen;
+    SDL_SetWindowPosition(native->sdl, to.x, to.y);
+    SDL_SetWindowSize(native->sdl, to.w, to.h);
+    if (fullScreen) SDL_RaiseWindow(native->sdl);
+  } else {
+    native->fullScreen = fullScreen;
+    if (SDL_SetWindowFullscreen(native->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      SDL_Log("display: cannot change full screen: %s", SDL_GetError());
+  }
+  if (!fullScreen) NoteShownSize(window, *native);
   Draw(window);
 }
 
 void SdlWindowMap::NoteShownSize(WindowHandle window, const Native& native) {
-  if (!native.sdl || IsFullScreen(native.sdl)) return;
+  if (!native.sdl || native.fullScreen) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(native.sdl, &w, &h);
   std::lock_guard<std::mutex> guard(shown_.lock);

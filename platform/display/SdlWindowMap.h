@@ -56,6 +56,9 @@ class SdlWindowMap {
     bool gone = false;                   // destroyed from outside: sdl is null, Find skips it
     TopLevelInfo made;                   // what it was made from (title kept current): shown again, it is made again
     ScaleMode mode = ScaleMode::Resize;  // else client keeps its size, shown scaled
+    bool fullScreen = false;
+    bool ownFullScreen = false;  // no window manager: the window itself covers the display
+    SDL_Rect windowed{};         // where the window was before (own full screen)
   };
 
   static bool Placing(const Native& native);
