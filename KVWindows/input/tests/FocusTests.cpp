@@ -479,6 +479,10 @@ TEST_F(FocusOutline, AFocusMovedByKeysIsOutlinedUntilTheMouseIsUsed) {
   RenderFrame(time += 10);
   EXPECT_TRUE(RecordingEngine::Lines({"DrawRectOutline"}).empty());
   EXPECT_FALSE(RecordingEngine::Lines({"DrawSprite", "DrawSpriteStretched"}).empty()) << "the button drawn without it";
+  Press(KEY_TAB);
+  ASSERT_TRUE(FocusShown());
+  ResetInput();  // the next program starts without it
+  EXPECT_FALSE(FocusShown());
 }
 
 TEST_F(FocusOutline, TheSchemesFocusColourWhenItHasOne) {
