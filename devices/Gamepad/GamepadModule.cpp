@@ -54,9 +54,9 @@ nvx::gamepad::PadSettings gSettings;
 
 struct Gamepad {
   ControllerState state{PadButtons(), PadAxes(), kAxisRelative};
-  PadState reading;                      // under gLock
-  uint8_t down[kPadButtonCount] = {};    // the listener's
-  std::optional<uint32_t> lastUpdate;    // Update's
+  PadState reading;                                  // under gLock
+  uint8_t down[kPadButtonCount] = {};                // the listener's
+  std::optional<uint32_t> lastUpdate;                // Update's
   std::unique_ptr<nvx::platform::PadReader> reader;  // last: it stops before the rest goes
 };
 

@@ -8,8 +8,8 @@ struct IKernel;
 namespace nvx::gamepad {
 
 struct PadSettings {
-  float speed = 400.0f;    // screen pixels a second at the GUI's cursor speed of 100
-  float deadZone = 0.2f;   // part of the way, 0..kMaxDeadZone
+  float speed = 400.0f;   // screen pixels a second at the GUI's cursor speed of 100
+  float deadZone = 0.2f;  // part of the way, 0..kMaxDeadZone
 };
 
 inline constexpr float kMinSpeed = 10.0f;

@@ -11,9 +11,21 @@
 namespace nvx::platform {
 
 const char* const kPadAxisNames[kPadAxisCount] = {"LEFTX", "LEFTY", "RIGHTX", "RIGHTY", "TRIGGERLEFT", "TRIGGERRIGHT"};
-const char* const kPadButtonNames[kPadButtonCount] = {
-    "A",          "B",           "X",           "Y",           "BACK",         "START",     "GUIDE",     "LEFTSTICK",
-    "RIGHTSTICK", "LEFTSHOULDER", "RIGHTSHOULDER", "DPAD_UP", "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGHT"};
+const char* const kPadButtonNames[kPadButtonCount] = {"A",
+                                                      "B",
+                                                      "X",
+                                                      "Y",
+                                                      "BACK",
+                                                      "START",
+                                                      "GUIDE",
+                                                      "LEFTSTICK",
+                                                      "RIGHTSTICK",
+                                                      "LEFTSHOULDER",
+                                                      "RIGHTSHOULDER",
+                                                      "DPAD_UP",
+                                                      "DPAD_DOWN",
+                                                      "DPAD_LEFT",
+                                                      "DPAD_RIGHT"};
 
 namespace {
 

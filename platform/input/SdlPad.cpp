@@ -22,14 +22,23 @@ constexpr auto kVirtualWait = std::chrono::seconds(5);
 
 // In the order of kPadAxisNames and kPadButtonNames.
 constexpr SDL_GameControllerAxis kAxes[kPadAxisCount] = {
-    SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,        SDL_CONTROLLER_AXIS_RIGHTX,
+    SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,       SDL_CONTROLLER_AXIS_RIGHTX,
     SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
-constexpr SDL_GameControllerButton kButtons[kPadButtonCount] = {
-    SDL_CONTROLLER_BUTTON_A,           SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,           SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,
-    SDL_CONTROLLER_BUTTON_GUIDE,       SDL_CONTROLLER_BUTTON_LEFTSTICK,  SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-    SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP,
-    SDL_CONTROLLER_BUTTON_DPAD_DOWN,   SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+constexpr SDL_GameControllerButton kButtons[kPadButtonCount] = {SDL_CONTROLLER_BUTTON_A,
+                                                                SDL_CONTROLLER_BUTTON_B,
+                                                                SDL_CONTROLLER_BUTTON_X,
+                                                                SDL_CONTROLLER_BUTTON_Y,
+                                                                SDL_CONTROLLER_BUTTON_BACK,
+                                                                SDL_CONTROLLER_BUTTON_START,
+                                                                SDL_CONTROLLER_BUTTON_GUIDE,
+                                                                SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                                                                SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                                                                SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                                SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                                SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                                SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                                SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                                SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
 
 // Finished readings of all readers, and how many readers run: the virtual
 // pad waits on them.
@@ -217,7 +226,8 @@ int AttachVirtual(char* why, size_t size) {
 
 // A trigger reads 0..32767 from the whole range of its joystick axis.
 Sint16 JoystickValue(int axis, int value) {
-  const bool trigger = kAxes[axis] == SDL_CONTROLLER_AXIS_TRIGGERLEFT || kAxes[axis] == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  const bool trigger = kAxes[axis] == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                       kAxes[axis] == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
   if (trigger) value = (value < 0 ? 0 : value > 32767 ? 32767 : value) * 2 - 32767;
   return Sint16(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
 }

@@ -91,14 +91,13 @@ TEST_F(GamepadDevice, TellsItsStandardAxesAndButtons) {
   const AxisInfo axes = gamepad->GetAxes();
   EXPECT_EQ(axes.mode, kAxisRelative);
   std::vector<std::string> axisNames(axes.names, axes.names + axes.count);
-  EXPECT_EQ(axisNames,
-            (std::vector<std::string>{"LEFTX", "LEFTY", "RIGHTX", "RIGHTY", "TRIGGERLEFT", "TRIGGERRIGHT"}));
+  EXPECT_EQ(axisNames, (std::vector<std::string>{"LEFTX", "LEFTY", "RIGHTX", "RIGHTY", "TRIGGERLEFT", "TRIGGERRIGHT"}));
   std::vector<std::string> buttons;
   for (int i = 0; i < gamepad->GetButtons().count; ++i) buttons.push_back(gamepad->GetButtons().buttons[i].name);
   // A record holds nine letters: the longer names are cut there, and found whole.
-  EXPECT_EQ(buttons, (std::vector<std::string>{"A", "B", "X", "Y", "BACK", "START", "GUIDE", "LEFTSTICK",
-                                               "RIGHTSTIC", "LEFTSHOUL", "RIGHTSHOU", "DPAD_UP", "DPAD_DOWN",
-                                               "DPAD_LEFT", "DPAD_RIGH"}));
+  EXPECT_EQ(buttons,
+            (std::vector<std::string>{"A", "B", "X", "Y", "BACK", "START", "GUIDE", "LEFTSTICK", "RIGHTSTIC",
+                                      "LEFTSHOUL", "RIGHTSHOU", "DPAD_UP", "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGH"}));
   EXPECT_EQ(gamepad->FindButton("dpad_left"), 13);
   EXPECT_EQ(gamepad->FindButton("DPAD_RIGHT"), 14);
   EXPECT_EQ(gamepad->FindButton("RightShoulder"), 10);
@@ -166,10 +165,10 @@ TEST_F(GamepadDevice, HeldAxesMoveByTheirDeflectionBeyondTheDeadZone) {
     float motion;
   };
   const Case cases[] = {
-      {"LEFTX", 0, 0.0f},           {"LEFTX", 6000, 0.0f},     // inside the dead zone
-      {"LEFTX", -6600, -0.0007f},   {"LEFTY", 19660, 0.2f},    // 0.6 of the way: half beyond the zone
-      {"LEFTY", -32768, -0.4f},     {"RIGHTX", kFull, 0.4f},   //
-      {"TRIGGERLEFT", kFull, 0.4f}, {"TRIGGERRIGHT", 0, 0.0f}, //
+      {"LEFTX", 0, 0.0f},           {"LEFTX", 6000, 0.0f},      // inside the dead zone
+      {"LEFTX", -6600, -0.0007f},   {"LEFTY", 19660, 0.2f},     // 0.6 of the way: half beyond the zone
+      {"LEFTY", -32768, -0.4f},     {"RIGHTX", kFull, 0.4f},    //
+      {"TRIGGERLEFT", kFull, 0.4f}, {"TRIGGERRIGHT", 0, 0.0f},  //
   };
   Attach();
   for (const Case& c : cases) {

@@ -1,0 +1,136 @@
+// A person with a gamepad in the installed GUI: with the gamepad lines of
+// the installed "KVWindows.ini" taken in place of the mouse's, the left
+// stick moves the cursor onto a button and A clicks it. The real engine,
+// input devices and GUI in this process on the test's clock, the pad
+// SDL's virtual one; a full stick moves the cursor 400 pixels a second, 40
+// in each frame of 50 kernel time units.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/input/Gamepad.h"
+#include "shared/gui/GuiWidgets.h"
+#include "testing/gui/InstalledGui.h"
+
+namespace nvx::gamepad {
+namespace {
+
+using kvwindows::test::InstalledGui;
+using kvwindows::test::InstalledGuiOptions;
+namespace pad = platform::virtual_pad;
+
+constexpr uint32_t kFrameUnits = 50;
+constexpr int kFull = 32767;
+
+// The installed file with its commented gamepad lines taken: each in place
+// of the line of its key in the same folder, or added where none is.
+std::string WithThePadBinding(const std::string& installed) {
+  const std::regex padLine(R"(^// (\w+) = "Gamepad(\.\w+)?"$)");
+  std::istringstream in(installed);
+  std::string line, out, taken;
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) lines.push_back(line);
+  std::vector<std::string> keys;
+  for (const std::string& l : lines) {
+    std::smatch m;
+    if (std::regex_match(l, m, padLine)) keys.push_back(m[1]);
+  }
+  for (const std::string& l : lines) {
+    std::smatch m;
+    if (std::regex_match(l, m, padLine)) {
+      out += l.substr(3) + "\n";
+      continue;
+    }
+    bool replaced = false;
+    for (const std::string& key : keys) replaced = replaced || l.rfind(key + " = ", 0) == 0;
+    if (!replaced) out += l + "\n";
+  }
+  return out;
+}
+
+int32_t CountClick(GuiObject*, int32_t code, int32_t, void* user) {
+  if (code == BUTTON_CLICKED) ++*static_cast<int*>(user);
+  return 1;
+}
+
+class GamepadJourney : public ::testing::Test {
+ protected:
+  GamepadJourney()
+      : installed(InstalledGuiOptions{.controllers = {"Gamepad"}, .guiIni = WithThePadBinding}) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(installed.Ready()) << installed.Printed();
+    gui = installed.gui;
+    const PanelParams picture{.fill = 0, .background = 1, .sprite = -1};
+    const GuiRect screen{0, 0, 799, 599};
+    desktop = gui->CreateObject(GUI_PANEL, nullptr, &screen, &picture);
+    ASSERT_NE(desktop, nullptr);
+    gui->SetDesktop(desktop);
+  }
+  void TearDown() override {
+    pad::Detach();
+    if (desktop) gui->DestroyObject(desktop);
+  }
+  GuiObject* Button(const char* caption, float x, float y, int* clicks) {
+    const ButtonParams params{.mode = BUTTON_TEXT, .text = {.caption = caption, .boxOnRight = 0}};
+    const GuiRect rect{x, y, x + 119, y + 39};
+    GuiObject* button = gui->CreateObject(GUI_BUTTON, desktop, &rect, &params);
+    EXPECT_NE(button, nullptr) << installed.Printed();
+    gui->AddListener(button, CountClick, clicks);
+    return button;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      installed.kernel->AdvanceClock(kFrameUnits);
+      installed.FrameNow();
+    }
+  }
+  void PressA() {
+    ASSERT_TRUE(pad::SetButton(platform::PadButtonIndex("A"), true));
+    Frames(1);
+    ASSERT_TRUE(pad::SetButton(platform::PadButtonIndex("A"), false));
+    Frames(1);
+  }
+
+  InstalledGui installed;
+  IGui* gui = nullptr;
+  GuiObject* desktop = nullptr;
+};
+
+TEST_F(GamepadJourney, TheLeftStickMovesTheCursorOntoAButtonAndAClicksIt) {
+  int clicks = 0, others = 0;
+  Button("Push", 320, 180, &clicks);
+  Button("Elsewhere", 40, 400, &others);
+  Frames(1);
+  std::string why;
+  ASSERT_TRUE(pad::Attach(why)) << why;  // plugged in with the GUI running
+  PressA();                              // the cursor in its corner, over no button
+  EXPECT_EQ(clicks + others, 0);
+
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTX"), kFull));
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTY"), kFull));
+  Frames(5);  // to (200, 200)
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTY"), 0));
+  Frames(4);  // to (360, 200), inside the button
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTX"), 0));
+  Frames(1);
+  PressA();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(others, 0);
+
+  // Back down and left onto the other button, the stick pushed part of the way.
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTX"), -19660));  // half speed beyond the dead zone
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTY"), 19660));
+  Frames(11);  // 220 pixels each way: to (140, 420)
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTX"), 0));
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTY"), 0));
+  Frames(1);
+  PressA();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(others, 1);
+}
+
+}  // namespace
+}  // namespace nvx::gamepad
