@@ -27,13 +27,8 @@ constexpr const char* kLetterText =
     "Letter order: a-z A-Z ^ 1-9 0 \xB0 ! \" \xA7 $ % & / ( ) = ? < > + * # ' , ; . : - _ @ | \\ \xB2 "
     "\xE4 \xF6 \xFC \xC4 \xD6 \xDC \xDF";
 
-DialogItemTemplate Item(const char* className, const char* text, int id, Rect rect, uint32_t styles = 0,
-                        uint32_t exStyles = 0) {
-  return {.className = className, .text = text, .id = id, .rect = rect, .styles = styles, .exStyles = exStyles};
-}
-
 DialogItemTemplate Field(int id, Rect rect, uint32_t styles = kNumber) {
-  return Item(kEditClass, "", id, rect, styles | es::kAutoHScroll, exstyle::kClientEdge);
+  return DialogItem(kEditClass, "", id, rect, styles | es::kAutoHScroll, exstyle::kClientEdge);
 }
 
 DialogTemplate ParamsTemplate() {
@@ -42,25 +37,25 @@ DialogTemplate ParamsTemplate() {
   t.width = 217;
   t.height = 154;
   t.items = {
-      Item(kButtonClass, "Font Parameter ", -1, Rect::FromSize(5, 3, 207, 62), bs::kGroupBox),
-      Item(kStaticClass, "KVPIC Name (max. 32 Zeichen):", -1, Rect::FromSize(11, 15, 104, 8)),
+      DialogItem(kButtonClass, "Font Parameter ", -1, Rect::FromSize(5, 3, 207, 62), bs::kGroupBox),
+      DialogItem(kStaticClass, "KVPIC Name (max. 32 Zeichen):", -1, Rect::FromSize(11, 15, 104, 8)),
       Field(kNameField, Rect::FromSize(118, 13, 88, 12), style::kTabStop),
-      Item(kStaticClass, "Space Width:", -1, Rect::FromSize(11, 31, 104, 8)),
+      DialogItem(kStaticClass, "Space Width:", -1, Rect::FromSize(11, 31, 104, 8)),
       Field(kSpaceField, Rect::FromSize(118, 29, 30, 12)),
-      Item(kStaticClass, "Space between Letters:", -1, Rect::FromSize(11, 47, 104, 8)),
+      DialogItem(kStaticClass, "Space between Letters:", -1, Rect::FromSize(11, 47, 104, 8)),
       Field(kSpacingField, Rect::FromSize(118, 45, 30, 12)),
-      Item(kButtonClass, "Creation Parameter ", -1, Rect::FromSize(5, 68, 207, 50), bs::kGroupBox),
-      Item(kStaticClass, "Start Point:", -1, Rect::FromSize(11, 80, 104, 8)),
+      DialogItem(kButtonClass, "Creation Parameter ", -1, Rect::FromSize(5, 68, 207, 50), bs::kGroupBox),
+      DialogItem(kStaticClass, "Start Point:", -1, Rect::FromSize(11, 80, 104, 8)),
       Field(kStartXField, Rect::FromSize(118, 78, 30, 12)),
       Field(kStartYField, Rect::FromSize(152, 78, 30, 12)),
-      Item(kStaticClass, "Width && Height (Pixel)", -1, Rect::FromSize(11, 96, 104, 8)),
+      DialogItem(kStaticClass, "Width && Height (Pixel)", -1, Rect::FromSize(11, 96, 104, 8)),
       Field(kWidthField, Rect::FromSize(118, 94, 30, 12)),
       Field(kHeightField, Rect::FromSize(152, 94, 30, 12)),
-      Item(kButtonClass, "Letters not same width", kFramedCheck, Rect::FromSize(11, 106, 120, 10),
-           bs::kAutoCheckBox | style::kTabStop),
-      Item(kStaticClass, kLetterText, -1, Rect::FromSize(5, 120, 150, 30), ss::kNoPrefix),
-      Item(kButtonClass, "OK", kIdOk, Rect::FromSize(160, 122, 50, 13), bs::kDefPushButton | style::kTabStop),
-      Item(kButtonClass, "Cancel", kIdCancel, Rect::FromSize(160, 137, 50, 13), style::kTabStop),
+      DialogItem(kButtonClass, "Letters not same width", kFramedCheck, Rect::FromSize(11, 106, 120, 10),
+                 bs::kAutoCheckBox | style::kTabStop),
+      DialogItem(kStaticClass, kLetterText, -1, Rect::FromSize(5, 120, 150, 30), ss::kNoPrefix),
+      DialogItem(kButtonClass, "OK", kIdOk, Rect::FromSize(160, 122, 50, 13), bs::kDefPushButton | style::kTabStop),
+      DialogItem(kButtonClass, "Cancel", kIdCancel, Rect::FromSize(160, 137, 50, 13), style::kTabStop),
   };
   return t;
 }

@@ -23,29 +23,24 @@ enum Item : int {
 
 constexpr uint32_t kNumberField = es::kNumber | es::kCenter | style::kTabStop;
 
-DialogItemTemplate Item(const char* className, const char* text, int id, Rect rect, uint32_t styles = 0,
-                        uint32_t exStyles = 0) {
-  return {.className = className, .text = text, .id = id, .rect = rect, .styles = styles, .exStyles = exStyles};
-}
-
 DialogTemplate MipmapTemplate() {
   DialogTemplate t;
   t.caption = "Create Mipmaps ";
   t.width = 157;
   t.height = 77;
   t.items = {
-      Item(kStaticClass, "Number of Mipmaps:", -1, Rect::FromSize(7, 9, 70, 8)),
-      Item(kEditClass, "", kCountField, Rect::FromSize(80, 7, 28, 12), kNumberField, exstyle::kClientEdge),
-      Item(kUpDownClass, "", kCountArrows, Rect::FromSize(108, 7, 10, 12)),
-      Item(kButtonClass, "Filter", -1, Rect::FromSize(7, 24, 143, 34), bs::kGroupBox),
-      Item(kButtonClass, "Apply Filter", kApplyFilter, Rect::FromSize(13, 34, 60, 10),
-           bs::kAutoCheckBox | style::kTabStop),
-      Item(kButtonClass, "Wrap Filter", kWrapFilter, Rect::FromSize(13, 45, 60, 10),
-           bs::kAutoCheckBox | style::kTabStop),
-      Item(kStaticClass, "Softness:", -1, Rect::FromSize(78, 36, 32, 8)),
-      Item(kEditClass, "", kSoftnessField, Rect::FromSize(110, 34, 24, 12), kNumberField, exstyle::kClientEdge),
-      Item(kUpDownClass, "", kSoftnessArrows, Rect::FromSize(134, 34, 10, 12)),
-      Item(kButtonClass, "OK", kIdOk, Rect::FromSize(53, 61, 50, 13), bs::kDefPushButton | style::kTabStop),
+      DialogItem(kStaticClass, "Number of Mipmaps:", -1, Rect::FromSize(7, 9, 70, 8)),
+      DialogItem(kEditClass, "", kCountField, Rect::FromSize(80, 7, 28, 12), kNumberField, exstyle::kClientEdge),
+      DialogItem(kUpDownClass, "", kCountArrows, Rect::FromSize(108, 7, 10, 12)),
+      DialogItem(kButtonClass, "Filter", -1, Rect::FromSize(7, 24, 143, 34), bs::kGroupBox),
+      DialogItem(kButtonClass, "Apply Filter", kApplyFilter, Rect::FromSize(13, 34, 60, 10),
+                 bs::kAutoCheckBox | style::kTabStop),
+      DialogItem(kButtonClass, "Wrap Filter", kWrapFilter, Rect::FromSize(13, 45, 60, 10),
+                 bs::kAutoCheckBox | style::kTabStop),
+      DialogItem(kStaticClass, "Softness:", -1, Rect::FromSize(78, 36, 32, 8)),
+      DialogItem(kEditClass, "", kSoftnessField, Rect::FromSize(110, 34, 24, 12), kNumberField, exstyle::kClientEdge),
+      DialogItem(kUpDownClass, "", kSoftnessArrows, Rect::FromSize(134, 34, 10, 12)),
+      DialogItem(kButtonClass, "OK", kIdOk, Rect::FromSize(53, 61, 50, 13), bs::kDefPushButton | style::kTabStop),
   };
   return t;
 }

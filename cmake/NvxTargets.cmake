@@ -20,6 +20,32 @@ function(nvx_module name subdir)
   add_dependencies(nvx_system ${name})
 endfunction()
 
+# nvx_device(<name> ORDER <n> LOAD <Startup|OnDemand> [SETTINGS <file>]
+#            SOURCES <files>...)
+# A device module in System/Devices (an nvx_module) and its section of the
+# installed Devices.ini: Path and Load. ORDER is its place in that file,
+# which is the order the kernel checks devices in and starts those of one
+# level (the devices use 10 to 60; a new one takes a free number between).
+# SETTINGS is the device's own settings file, beside its CMakeLists.txt,
+# installed as System/Config/<file>. root/CMakeLists.txt writes both.
+function(nvx_device name)
+  cmake_parse_arguments(D "" "ORDER;LOAD;SETTINGS" "SOURCES" ${ARGN})
+  if(NOT D_ORDER MATCHES "^[0-9]+$" OR NOT D_LOAD MATCHES "^(Startup|OnDemand)$")
+    message(FATAL_ERROR "nvx_device(${name}): ORDER <number> and LOAD Startup or OnDemand are needed")
+  endif()
+  nvx_module(${name} System/Devices ${D_SOURCES})
+  # Padded so that sorting the entries as text sorts them by number.
+  string(LENGTH "${D_ORDER}" digits)
+  math(EXPR pad "6 - ${digits}")
+  string(REPEAT "0" ${pad} zeros)
+  set_property(GLOBAL APPEND PROPERTY NVX_DEVICE_ENTRIES "${zeros}${D_ORDER}|${name}|${D_LOAD}")
+  if(D_SETTINGS)
+    get_filename_component(file ${D_SETTINGS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(shown ${D_SETTINGS} NAME)
+    set_property(GLOBAL APPEND PROPERTY NVX_CONFIG_FILES "${file}|System/Config/${shown}")
+  endif()
+endfunction()
+
 # nvx_tool(<name> <sources>...)
 # A command-line front end in <root>/bin, part of nvx_system.
 function(nvx_tool name)

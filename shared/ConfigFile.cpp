@@ -50,6 +50,7 @@ NvxFlag ConfigFile::Open(IKernel* kernelTable, const char* filePath) {
   CopyCut(path, sizeof path, filePath);
   // A path cut to the field would name another file: refuse it instead.
   bool pathFits = std::strlen(filePath) < sizeof path;
+  if (pathFits) ConfigWriteBack::TakeBackAside(fileSystem, path);
   ConfigText text(kernel);
   if (!pathFits || !text.Read(fileSystem, path)) {
     Report("Could not open INI-File '", "'!\n");

@@ -170,23 +170,85 @@ void ConfigWriteBack::WriteLine(FileHandle* file, const Line& line) {
   WriteBytes(file, lineEnd, std::strlen(lineEnd));
 }
 
-void ConfigWriteBack::WriteFile() {
-  FileHandle* file = nullptr;
-  errno = 0;
-  if (fileSystem_->OpenWrite && fileSystem_->Write) file = fileSystem_->OpenWrite(path_);
-  if (!file) {
-    nvx::Say(kernel_, "Can't open INI-file '%s' for writing (%s)! The file will not be updated!\n", path_,
-             Reason(errno));
+bool ConfigWriteBack::SidePath(const char* path, const char* suffix, char* out, size_t capacity) {
+  return std::snprintf(out, capacity, "%s%s", path, suffix) < static_cast<int>(capacity);
+}
+
+void ConfigWriteBack::TakeBackAside(IFileSystem* fileSystem, const char* path) {
+  if (!fileSystem || !fileSystem->IsFile || !fileSystem->Rename) return;
+  char aside[kSidePathRoom];
+  if (!SidePath(path, kAsideSuffix, aside, sizeof aside) || fileSystem->IsFile(path) || !fileSystem->IsFile(aside))
     return;
+  fileSystem->Rename(aside, path);
+}
+
+bool ConfigWriteBack::CanSwap() const {
+  return fileSystem_->Rename && fileSystem_->IsFile && fileSystem_->DeleteFile && fileSystem_->OpenReadWrite &&
+         fileSystem_->Close;
+}
+
+void ConfigWriteBack::SayNotWritten(int error) {
+  nvx::Say(kernel_, "Can't open INI-file '%s' for writing (%s)! The file will not be updated!\n", path_, Reason(error));
+}
+
+// A file we may not write stays as it is, though its folder would let a
+// new file take its place.
+bool ConfigWriteBack::Writable() {
+  errno = 0;
+  FileHandle* file = fileSystem_->OpenReadWrite(path_);
+  if (!file) {
+    SayNotWritten(errno);
+    return false;
   }
+  fileSystem_->Close(file);
+  return true;
+}
+
+void ConfigWriteBack::WriteLines(FileHandle* file) {
   for (int i = 0; i < count_; ++i) {
     WriteLine(file, lines_[i]);
     if (lines_[i].header) WriteAddedEntries(file, lines_[i].header);
   }
+}
+
+void ConfigWriteBack::WriteFile() {
+  char fresh[kSidePathRoom];
+  bool beside = CanSwap() && SidePath(path_, kNewSuffix, fresh, sizeof fresh);
+  if (beside && !Writable()) return;
+  FileHandle* file = nullptr;
+  errno = 0;
+  if (fileSystem_->OpenWrite && fileSystem_->Write) file = fileSystem_->OpenWrite(beside ? fresh : path_);
+  if (!file) {
+    SayNotWritten(errno);
+    return;
+  }
+  WriteLines(file);
   errno = 0;
   // Buffered bytes reach the file on Close, so its failure is a lost write too.
   if (fileSystem_->Close && !fileSystem_->Close(file) && !writeError_) writeError_ = errno ? errno : -1;
-  if (writeError_)
+  if (writeError_) {
+    if (beside) fileSystem_->DeleteFile(fresh);
     nvx::Say(kernel_, "Could not write INI-file '%s' completely (%s)!\n", path_,
              Reason(writeError_ > 0 ? writeError_ : 0));
+    return;
+  }
+  if (beside) Swap(fresh);
+}
+
+// Whatever step fails, the old file keeps its name or gets it back.
+void ConfigWriteBack::Swap(const char* fresh) {
+  char aside[kSidePathRoom];
+  bool named = SidePath(path_, kAsideSuffix, aside, sizeof aside);
+  // An aside file beside the old one is what a crash after an earlier swap left.
+  if (named && fileSystem_->IsFile(aside)) fileSystem_->DeleteFile(aside);
+  errno = 0;
+  bool steppedAside = named && fileSystem_->Rename(path_, aside);
+  if (steppedAside && fileSystem_->Rename(fresh, path_)) {
+    fileSystem_->DeleteFile(aside);
+    return;
+  }
+  int error = errno;
+  if (steppedAside) fileSystem_->Rename(aside, path_);
+  fileSystem_->DeleteFile(fresh);
+  SayNotWritten(error);
 }

@@ -7,6 +7,12 @@
 // New lines take the line end the file uses. A file that would come out
 // with no change is not written at all, nor is one that is not text (see
 // ConfigText). Runs in time linear in lines plus entries.
+//
+// The new text goes to a file beside the old one and takes the old one's
+// name only once it is complete, so a crash, a full disk or a failed write
+// leaves the old file whole. The file system never renames over a file:
+// the old one steps aside for the moment of the swap, and Open takes it
+// back should a crash have fallen right there.
 #include <cstddef>
 
 #include "shared/ConfigRecords.h"
@@ -25,6 +31,14 @@ class ConfigWriteBack {
 
   void Run(ItemList& folders);
 
+  // The file named by path and suffix; false when the name does not fit.
+  static bool SidePath(const char* path, const char* suffix, char* out, size_t capacity);
+  // Gives a file that is missing its old self back when the swap was cut short.
+  static void TakeBackAside(IFileSystem* fileSystem, const char* path);
+  static constexpr const char* kNewSuffix = ".nvx-new";
+  static constexpr const char* kAsideSuffix = ".nvx-old";
+  static constexpr size_t kSidePathRoom = 1024 + 16;
+
  private:
   struct Line {
     int source;               // Index of the line read, or -1 for a new one.
@@ -39,6 +53,11 @@ class ConfigWriteBack {
   void AppendAddedFolders(ItemList& folders);
   void MarkHeaders(ItemList& folders);
   void WriteFile();
+  bool CanSwap() const;
+  bool Writable();
+  void WriteLines(FileHandle* file);
+  void Swap(const char* fresh);
+  void SayNotWritten(int error);
   void WriteLine(FileHandle* file, const Line& line);
   void WriteAddedEntries(FileHandle* file, ConfigFolder* folder);
   void WriteEntry(FileHandle* file, const ConfigEntry& entry, const char* lineEnd);

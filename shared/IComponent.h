@@ -10,14 +10,18 @@ struct IComponent {
 };
 NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IComponent) == 4);
 
-// Device kinds as the device manager knows them.
-typedef enum NVX_ENUM(DeviceKind, int) {
-  DEVICE_CONTROLLER = 1,
-  DEVICE_ENGINE = 2,
-  DEVICE_GUI = 3,
-  DEVICE_SETUP = 7,
-  DEVICE_SOUND = 9,
-} DeviceKind;
+// Device kinds as the device manager knows them: name, number, and what
+// the module checker calls a device of the kind. A new kind is one line.
+#define NVX_DEVICE_KINDS(KIND)              \
+  KIND(DEVICE_CONTROLLER, 1, "controller")  \
+  KIND(DEVICE_ENGINE, 2, "graphics engine") \
+  KIND(DEVICE_GUI, 3, "GUI")                \
+  KIND(DEVICE_SETUP, 7, "setup component")  \
+  KIND(DEVICE_SOUND, 9, "sound")
+
+#define NVX_DEVICE_KIND_VALUE(name, number, shown) name = number,
+typedef enum NVX_ENUM(DeviceKind, int) { NVX_DEVICE_KINDS(NVX_DEVICE_KIND_VALUE) } DeviceKind;
+#undef NVX_DEVICE_KIND_VALUE
 
 // The IComponent of a device or of the setup component.
 typedef struct IDeviceComponent IDeviceComponent;

@@ -71,8 +71,15 @@ struct IEngine {
   NvxFlag (*ReadFrame)(uint32_t* pixels, int capacity);
   // Slot 42, ours: frames per second EndFrame paces to; 0 turns pacing off.
   void (*SetFrameRate)(int framesPerSecond);
+  // Slot 43, ours: puts the text (zero-terminated bytes) on the clipboard of
+  // the engine's display (the desktop's, or the process's own headless).
+  NvxFlag (*SetClipboardText)(const char* text);
+  // Slot 44, ours: the clipboard's text, at most capacity - 1 bytes of it and
+  // a terminator into text; answers the whole text's length in bytes (a
+  // null text or a capacity of 0 only asks for it), -1 on failure.
+  int32_t (*GetClipboardText)(char* text, int32_t capacity);
 };
-NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IEngine) == 43);
+NVX_STATIC_ASSERT(NVX_SLOT_COUNT(IEngine) == 45);
 NVX_STATIC_ASSERT(offsetof(IEngine, GetScreenSize) == 2 * sizeof(void*));
 NVX_STATIC_ASSERT(offsetof(IEngine, LoadFont) == 12 * sizeof(void*));
 NVX_STATIC_ASSERT(offsetof(IEngine, FreeFont) == 16 * sizeof(void*));
@@ -82,3 +89,7 @@ NVX_STATIC_ASSERT(offsetof(IEngine, DrawSprite) == 28 * sizeof(void*));
 NVX_STATIC_ASSERT(offsetof(IEngine, LoadPicture) == 34 * sizeof(void*));
 NVX_STATIC_ASSERT(offsetof(IEngine, FreePicture) == 37 * sizeof(void*));
 NVX_STATIC_ASSERT(offsetof(IEngine, DrawPicture) == 40 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, ReadFrame) == 41 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, SetFrameRate) == 42 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, SetClipboardText) == 43 * sizeof(void*));
+NVX_STATIC_ASSERT(offsetof(IEngine, GetClipboardText) == 44 * sizeof(void*));

@@ -15,7 +15,7 @@ struct BuiltInClass {
 };
 
 // The class of the type number, or null (type 8, unknown types, classes not
-// built).
+// built). The classes are listed in ClassList.h.
 const BuiltInClass* BuiltInClassOf(int32_t type);
 
 // Sets the classes' IGui and initialises the classes: panel, button,

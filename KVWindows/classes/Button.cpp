@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "KVWindows/classes/ClassData.h"
+#include "KVWindows/classes/PressTracker.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
@@ -21,15 +22,21 @@ enum ButtonState : int32_t {
   STATE_HOVER = 3,    // sprite modes only
 };
 
+// The one part of a button's press and hover.
+constexpr int32_t kWholeButton = 1;
+
 struct CheckLayout {
   int16_t boxOnRight;
   float captionX, captionY;
   float boxX, boxY;
 };
 
+// A push button's press (by the pointer or a key) is its tracker's; a
+// toggle's or a mode-0 button's state 1 is `on`.
 struct ButtonData {
   GuiObject* owner;
-  int32_t state;
+  PressTracker press;
+  int16_t on;
   int32_t mode;
   GuiHotKey hotKey;  // key -1: none
   union {
@@ -47,6 +54,12 @@ struct ButtonData {
 bool IsPush(const ButtonData* data) { return data->mode == BUTTON_TEXT || data->mode == BUTTON_SPRITE; }
 bool IsToggle(const ButtonData* data) { return data->mode == BUTTON_CHECK || data->mode == BUTTON_SPRITE_TOGGLE; }
 bool HasCaption(const ButtonData* data) { return data->mode == BUTTON_TEXT || data->mode == BUTTON_CHECK; }
+bool HasHover(const ButtonData* data) { return data->mode == BUTTON_SPRITE || data->mode == BUTTON_SPRITE_TOGGLE; }
+
+ButtonState StateOf(const ButtonData* data) {
+  if (IsPush(data) ? data->press.Held() : data->on != 0) return STATE_PRESSED;
+  return data->press.hover != kNoPart ? STATE_HOVER : STATE_NORMAL;
+}
 
 // --- state and notification ------------------------------------------------
 
@@ -58,9 +71,10 @@ int32_t NotifyLast(GuiObject* owner, int32_t code) {
 }
 
 int32_t Toggle(ButtonData* data) {
-  data->state = data->state == STATE_PRESSED ? STATE_NORMAL : STATE_PRESSED;
+  data->on = !data->on;
+  data->press.Cancel();
   data->redraw = 1;
-  return NotifyLast(data->owner, data->state == STATE_PRESSED ? BUTTON_ON : BUTTON_OFF);
+  return NotifyLast(data->owner, data->on ? BUTTON_ON : BUTTON_OFF);
 }
 
 bool IsPressKey(const KeyEvent* key) {
@@ -128,7 +142,7 @@ void CreateSprites(ButtonData* data, const ButtonSprites& sprites) {
 
 void Create(void* classData, GuiObject* object, const void* parameters) {
   ButtonData* data = DataOf(classData);
-  *data = {.owner = object, .state = STATE_NORMAL, .mode = BUTTON_NONE, .hotKey = {-1, 0}, .text = {0, 0}, .redraw = 1};
+  *data = {.owner = object, .press = {}, .on = 0, .mode = BUTTON_NONE, .hotKey = {-1, 0}, .text = {0, 0}, .redraw = 1};
   if (!parameters) return;
   const ButtonParams* params = static_cast<const ButtonParams*>(parameters);
   data->mode = params->mode;
@@ -149,7 +163,7 @@ void DrawCaption(const DrawInfo* d, float x, float y, const EngineColor* color) 
 
 void DrawTextButton(const ButtonData* data, const DrawInfo* d) {
   const GuiRect& r = d->screenRect;
-  if (data->state == STATE_PRESSED) {
+  if (StateOf(data) == STATE_PRESSED) {
     DrawBarH(BUTTON_DOWN_START, r.x1, r.y1, d->width);
     EngineColor dimmed = {d->textColor->r * 0.8f, d->textColor->g * 0.8f, d->textColor->b * 0.8f, 1.0f};
     DrawCaption(d, data->text.captionX + 2, data->text.captionY, &dimmed);
@@ -161,15 +175,16 @@ void DrawTextButton(const ButtonData* data, const DrawInfo* d) {
 
 void DrawCheck(const ButtonData* data, const DrawInfo* d) {
   const CheckLayout& check = data->check;
-  int16_t box = Sprite(data->state & 1 ? CHECKBOX_CHECKED : CHECKBOX_UNCHECKED).handle;
+  int16_t box = Sprite(StateOf(data) & 1 ? CHECKBOX_CHECKED : CHECKBOX_UNCHECKED).handle;
   DrawSprite(box, d->screenRect.x1 + check.boxX, d->screenRect.y1 + check.boxY);
   DrawCaption(d, check.captionX, check.captionY, d->textColor);
 }
 
 void DrawSprites(const ButtonData* data, const DrawInfo* d) {
-  int16_t sprite = data->state == STATE_NORMAL  ? data->sprites.normal
-                   : data->state == STATE_HOVER ? data->sprites.hover
-                                                : data->sprites.pressed;
+  ButtonState state = StateOf(data);
+  int16_t sprite = state == STATE_NORMAL  ? data->sprites.normal
+                   : state == STATE_HOVER ? data->sprites.hover
+                                          : data->sprites.pressed;
   DrawSprite(sprite, d->screenRect.x1, d->screenRect.y1);
 }
 
@@ -187,11 +202,15 @@ void Draw(const DrawInfo* d, void* classData) {
 
 // --- events -----------------------------------------------------------------
 
+// A press leaves the button pressed while the pointer moves off it; the
+// pointer's leaving (or the focus's) cancels it, and a release that comes
+// while it holds clicks wherever the pointer is.
+
 int32_t OnMouseDown(ButtonData* data, const PointerEvent* pointer) {
   if (!pointer || pointer->button != 0 || !Inside(data->owner, pointer)) return 1;
   gui->BringToFront(gui->GetParent(data->owner));
   if (IsToggle(data)) return Toggle(data);
-  if (IsPush(data)) data->state = STATE_PRESSED;
+  if (IsPush(data)) data->press.Press(kWholeButton);
   data->redraw = 1;
   return 1;
 }
@@ -199,24 +218,22 @@ int32_t OnMouseDown(ButtonData* data, const PointerEvent* pointer) {
 int32_t OnMouseUp(ButtonData* data, const PointerEvent* pointer) {
   if (!pointer || pointer->button != 0) return 1;
   data->redraw = 1;
-  if (!IsPush(data) || data->state != STATE_PRESSED) return 1;
-  data->state = STATE_NORMAL;
+  if (!IsPush(data) || data->press.Release(PressTracker::RELEASE_ANYWHERE) == kNoPart) return 1;
   gui->BringToFront(gui->GetParent(data->owner));
   return NotifyLast(data->owner, BUTTON_CLICKED);
 }
 
 int32_t OnMouseMove(ButtonData* data, const PointerEvent* pointer) {
-  if (!pointer || data->state == STATE_PRESSED) return 1;
-  if (data->mode != BUTTON_SPRITE && data->mode != BUTTON_SPRITE_TOGGLE) return 1;
-  int32_t state = Inside(data->owner, pointer) ? STATE_HOVER : STATE_NORMAL;
-  if (state != data->state) data->redraw = 1;
-  data->state = state;
+  if (!pointer || StateOf(data) == STATE_PRESSED || !HasHover(data)) return 1;
+  int32_t hover = Inside(data->owner, pointer) ? kWholeButton : kNoPart;
+  if (hover != data->press.hover) data->redraw = 1;
+  data->press.hover = hover;
   return 1;
 }
 
 int32_t OnLeave(ButtonData* data) {
-  if (data->state == STATE_HOVER || IsPush(data)) {
-    data->state = STATE_NORMAL;
+  if (data->press.hover != kNoPart || IsPush(data)) {
+    data->press.Cancel();
     data->redraw = 1;
   }
   return 1;
@@ -224,7 +241,7 @@ int32_t OnLeave(ButtonData* data) {
 
 int32_t OnKeyDown(ButtonData* data, const KeyEvent* key) {
   if (!IsPressKey(key)) return 0;
-  if (IsPush(data)) data->state = STATE_PRESSED;
+  if (IsPush(data)) data->press.Press(kWholeButton);
   data->redraw = 1;
   return 1;
 }
@@ -239,8 +256,7 @@ int32_t OnKeyUp(ButtonData* data, const KeyEvent* key) {
   if (!IsPressKey(key)) return 0;
   data->redraw = 1;
   if (IsToggle(data)) return Toggle(data);
-  if (!IsPush(data) || data->state != STATE_PRESSED) return 1;
-  data->state = STATE_NORMAL;
+  if (!IsPush(data) || data->press.Release(PressTracker::RELEASE_ANYWHERE) == kNoPart) return 1;
   return NotifyLast(data->owner, BUTTON_CLICKED);
 }
 
@@ -292,13 +308,16 @@ ButtonData* ButtonOf(GuiObject* button) { return OwnClassData<ButtonData>(gui, b
 void SetChecked(GuiObject* button, int16_t on) {
   ButtonData* data = ButtonOf(button);
   if (!data) return;
-  data->state = on ? STATE_PRESSED : STATE_NORMAL;
+  // A push button set on is held pressed: its next release clicks.
+  if (IsPush(data) && on) data->press.Press(kWholeButton);
+  else data->press.Cancel();
+  if (!IsPush(data)) data->on = on != 0;
   data->redraw = 1;
 }
 
 NvxFlag IsChecked(GuiObject* button) {
   ButtonData* data = ButtonOf(button);
-  return data && data->state == STATE_PRESSED;
+  return data && StateOf(data) == STATE_PRESSED;
 }
 
 void SetHotKey(GuiObject* button, const GuiHotKey* key) {

@@ -4,7 +4,7 @@
 // QueryRedraw hands over once), the Query of a class that answers only its
 // type and mark, the zero margins of classes without a non-client band, the
 // GuiClass table with those defaults, and the shade of a disabled object. A class file ends with its GuiClass table
-// and a BuiltInClass entry (BuiltInClasses.h) naming it.
+// and a BuiltInClass entry (BuiltInClasses.h) naming it, listed in ClassList.h.
 #include "KVWindows/classes/BuiltInClasses.h"
 #include "KVWindows/classes/WidgetSupport.h"
 
@@ -34,9 +34,10 @@ inline int32_t TakeRedrawMark(int16_t& mark) {
 }
 
 // Answers QueryType with type, hands over Data's redraw mark and, with
-// clipChildren, answers QueryClipChildren with 1.
+// clipChildren, answers QueryClipChildren with 1; without class data, 0.
 template <typename Data, int32_t type, bool clipChildren = false>
 int32_t QueryTypeAndRedraw(void* classData, int32_t code) {
+  if (!classData) return 0;
   switch (code) {
     case QueryType: return type;
     case QueryRedraw: return TakeRedrawMark(static_cast<Data*>(classData)->redraw);

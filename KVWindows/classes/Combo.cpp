@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "KVWindows/classes/ClassData.h"
+#include "KVWindows/classes/PressTracker.h"
 #include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
@@ -23,7 +24,8 @@ struct ComboData {
   IEdit* fieldTable;
   float lineHeight;  // of the combo's font
   float dropHeight;
-  int32_t state;  // ComboState
+  int32_t state;       // closed, opening, open or closing
+  PressTracker press;  // on the arrow: COMBO_ARROW_PRESSED or, off it, COMBO_ARROW_LEFT
   int16_t redraw;
   float arrowWidth;
   float fieldHeight;
@@ -36,8 +38,8 @@ struct ComboData {
 constexpr int32_t kPaneRepeatDelay = 250;
 constexpr float kPaneArrowLines = 5.0f;  // arrow speed in lines per second
 constexpr float kFieldLineSpacing = 0.1f;
+constexpr int32_t kArrowPart = 1;
 
-GuiClass comboClass = {};
 IComboBox comboTable = {};
 
 ComboData* ComboOf(GuiObject* combo) { return OwnClassData<ComboData>(gui, combo, &comboTable); }
@@ -57,7 +59,13 @@ void SetFieldText(ComboData& d, const char* text) { gui->SetText(d.field, text ?
 
 // --- opening and closing ---------------------------------------------------
 
+int32_t StateOf(const ComboData& d) {
+  if (d.press.Held()) return d.press.on ? COMBO_ARROW_PRESSED : COMBO_ARROW_LEFT;
+  return d.state;
+}
+
 void Open(ComboData& d) {
+  d.press.Cancel();
   d.state = COMBO_OPENING;
   gui->SetHeight(d.owner, d.lineHeight + 4.0f + d.dropHeight);
   if (d.listTable) d.listTable->SetSelection(d.list, d.selected);
@@ -71,6 +79,7 @@ void Open(ComboData& d) {
 // taking it then, from inside the focus change, would leave two objects
 // marked focused.
 void Close(ComboData& d, bool focusField) {
+  d.press.Cancel();
   d.state = COMBO_CLOSING;
   gui->SetHeight(d.owner, d.fieldHeight);
   gui->SetFlags(d.pane, 0, GF_VISIBLE);
@@ -188,21 +197,6 @@ void CreateParts(ComboData& d, const ComboParams& p) {
 
 // --- the class table -------------------------------------------------------
 
-int32_t Query(void* data, int32_t code) {
-  auto* d = static_cast<ComboData*>(data);
-  switch (code) {
-    case QueryType: return GUI_COMBO;
-    case QueryRedraw: {
-      int32_t mark = d->redraw;
-      d->redraw = 0;
-      return mark;
-    }
-    default: return 0;
-  }
-}
-
-void GetMargins(GuiMargins* margins, void*) { *margins = GuiMargins{}; }
-
 void Create(void* data, GuiObject* object, const void* parameters) {
   auto* d = static_cast<ComboData*>(data);
   *d = ComboData{};
@@ -233,7 +227,8 @@ void Draw(const DrawInfo* info, void* data) {
   auto* d = static_cast<ComboData*>(data);
   const GuiRect& r = info->screenRect;
   if (d->opaque) FillRect(*info->paneColor, r);
-  bool pressed = d->state != COMBO_CLOSED && d->state != COMBO_ARROW_LEFT;
+  int32_t state = StateOf(*d);
+  bool pressed = state != COMBO_CLOSED && state != COMBO_ARROW_LEFT;
   int sprite = pressed ? ARROW_DOWN_DOWN : ARROW_DOWN_UP;
   float y = std::trunc(r.y1 + (d->fieldHeight - d->arrowWidth) / 2.0f);
   DrawSprite(Sprite(sprite).handle, r.x2 - d->arrowWidth - 1.0f, y);
@@ -243,8 +238,8 @@ void MouseDown(ComboData& d, const PointerEvent& p) {
   bool closedByThisPress = d.closedByPress;
   d.closedByPress = 0;
   if (p.button != 0 || closedByThisPress) return;
-  if (d.state == COMBO_CLOSED && OverArrow(d, p.x, p.y)) {
-    d.state = COMBO_ARROW_PRESSED;
+  if (StateOf(d) == COMBO_CLOSED && OverArrow(d, p.x, p.y)) {
+    d.press.Press(kArrowPart);
     d.redraw = 1;
   } else if (d.state == COMBO_OPEN) {
     Close(d, true);
@@ -252,21 +247,16 @@ void MouseDown(ComboData& d, const PointerEvent& p) {
 }
 
 void MouseUp(ComboData& d, const PointerEvent& p) {
-  if (p.button != 0 || d.state == COMBO_OPEN) return;
-  if (d.state == COMBO_ARROW_PRESSED) Open(d);
+  if (p.button != 0 || StateOf(d) == COMBO_OPEN) return;
+  if (d.press.Release() == kArrowPart) Open(d);
   else d.state = COMBO_CLOSED;
   d.redraw = 1;
 }
 
+// A press on the arrow pauses while the pointer is off it; released there
+// it opens nothing.
 void MouseMove(ComboData& d, const PointerEvent& p) {
-  bool over = OverArrow(d, p.x, p.y);
-  if (d.state == COMBO_ARROW_PRESSED && !over) {
-    d.state = COMBO_ARROW_LEFT;
-    d.redraw = 1;
-  } else if (d.state == COMBO_ARROW_LEFT && over) {
-    d.state = COMBO_ARROW_PRESSED;
-    d.redraw = 1;
-  }
+  if (d.press.Follow(OverArrow(d, p.x, p.y) ? kArrowPart : kNoPart) != PressTracker::MOVE_STAYED) d.redraw = 1;
 }
 
 int32_t HandleEvent(int32_t code, void* argument, void* data) {
@@ -293,6 +283,7 @@ int32_t HandleEvent(int32_t code, void* argument, void* data) {
     case EvFocusLost:
       d->closedByPress = 0;
       if (d->state == COMBO_OPEN) Close(*d, false);
+      d->press.Cancel();
       d->state = COMBO_CLOSED;
       return 1;
     default: return 0;
@@ -384,16 +375,16 @@ int32_t GetComboSelection(GuiObject* combo) {
   return d ? d->selected : -1;
 }
 
+const GuiClass comboClass = MakeClass({
+    .Query = QueryTypeAndRedraw<ComboData, GUI_COMBO>,
+    .Create = Create,
+    .Draw = Draw,
+    .HandleEvent = HandleEvent,
+    .Destroy = Destroy,
+    .GetClassI = GetClassI,
+});
+
 void Init() {
-  comboClass = GuiClass{
-      .Query = Query,
-      .GetMargins = GetMargins,
-      .Create = Create,
-      .Destroy = Destroy,
-      .Draw = Draw,
-      .HandleEvent = HandleEvent,
-      .GetClassI = GetClassI,
-  };
   comboTable = IComboBox{
       .AddComboItem = Locked<AddComboItem>,
       .InsertComboItem = Locked<InsertComboItem>,
@@ -420,7 +411,7 @@ ComboParts ComboPartsOf(GuiObject* combo) {
 
 int32_t ComboStateOf(GuiObject* combo) {
   ComboData* d = ComboOf(combo);
-  return d ? d->state : -1;
+  return d ? StateOf(*d) : -1;
 }
 
 }  // namespace nvx::kvwindows

@@ -1,5 +1,5 @@
 // The text edit class. Sections (each opens with a "// ---" line): selection helpers; the buffer; scrolling and
-// the cursor; changing the text; keys; mouse; geometry and focus; the class table (with drawing and
+// the cursor; changing the text; the clipboard; keys; mouse; geometry and focus; the class table (with drawing and
 // HandleEvent); the own table.
 #include "KVWindows/classes/Edit.h"
 
@@ -251,6 +251,68 @@ void ReplaceText(EditData& e, const char* text) {
   else ScrollUpdate(e);
 }
 
+// --- the clipboard -----------------------------------------------------
+
+void SelectAll(EditData& e) {
+  e.selectionStart = 0;
+  e.selectionEnd = e.cursor = e.length;
+  ScrollUpdate(e);
+}
+
+void Copy(EditData& e) {
+  if (!HasSelection(e)) return;
+  char kept = e.buffer[e.selectionEnd];
+  e.buffer[e.selectionEnd] = 0;
+  SetClipboard(e.buffer + e.selectionStart);
+  e.buffer[e.selectionEnd] = kept;
+}
+
+// The bytes of the clipboard's text the edit takes, as typed: one-line
+// edits its first line, multi-line edits its lines joined by line feeds;
+// other bytes below 32 are left out, all others (UTF-8 or not) kept.
+std::string Pasted(const EditData& e, const std::string& text) {
+  std::string kept;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint8_t c = uint8_t(text[i]);
+    bool lineBreak = c == '\n' || c == '\r';
+    if (lineBreak && !e.multiLine) break;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (lineBreak) kept += '\n';
+    else if (c >= kFirstPrintable) kept += char(c);
+  }
+  return kept;
+}
+
+// Replaces the selection as typing does; nothing changes when the edit
+// cannot hold the result.
+void Paste(EditData& e) {
+  std::string text = Pasted(e, Clipboard());
+  int32_t selected = HasSelection(e) ? e.selectionEnd - e.selectionStart : 0;
+  if (text.empty() || int64_t(text.size()) > INT_MAX / 2 - int64_t(e.length)) return;
+  if (!Reserve(e, int64_t(e.length) - selected + int64_t(text.size()))) return;
+  if (selected) DeleteSelection(e);
+  Insert(e, e.cursor, text.data(), int32_t(text.size()));
+  Collapse(e, e.cursor);
+}
+
+// Ctrl+A, C, X, V with Insert and Delete as the other way to copy, paste
+// and cut; a read-only edit selects and copies only. 1 when handled.
+bool ClipboardKey(EditData& e, const KeyInfo& key, int32_t modifiers) {
+  bool ctrl = (modifiers & MOD_CTRL) != 0, shift = (modifiers & MOD_SHIFT) != 0;
+  if ((modifiers & MOD_ALT) || ctrl == shift) return false;
+  auto is = [&](const char* name) { return SameIgnoringCase(key.name, name); };
+  bool copy = ctrl && (is("C") || is("INS")), cut = (ctrl && is("X")) || (shift && is("DEL"));
+  bool paste = (ctrl && is("V")) || (shift && is("INS"));
+  if (ctrl && is("A")) SelectAll(e);
+  else if (copy || cut) Copy(e);
+  else if (!paste || e.readOnly) return false;
+  // Shift+Delete without a selection deletes as Delete does.
+  if (cut && !e.readOnly && HasSelection(e)) DeleteSelection(e);
+  else if (cut && !e.readOnly && shift) DeleteAt(e);
+  if (paste) Paste(e);
+  return true;
+}
+
 // --- keys --------------------------------------------------------------
 
 // Cursor keys act in every edit; 1 when the key was one of them.
@@ -278,6 +340,10 @@ int32_t OnKeyDown(EditData& e, const KeyEvent* event) {
   if (!event || event->offered) return 0;
   e.redraw = 1;
   KeyInfo key = KeyOf(event);
+  if (ClipboardKey(e, key, event->modifiers)) {
+    ShowCursorNow(e);
+    return 1;
+  }
   if (key.character == kEnter && !e.readOnly && !e.multiLine) {
     ShowCursorNow(e);
     // A listener may close the edit's window on Enter: nothing of the edit is touched after.
@@ -365,10 +431,6 @@ int32_t Query(void* classData, int32_t code) {
     }
     default: return 0;
   }
-}
-
-void GetMargins(GuiMargins* margins, void*) {
-  if (margins) *margins = GuiMargins{0, 0, 0, 0};
 }
 
 void Create(void* classData, GuiObject* object, const void* parameters) {
@@ -499,15 +561,14 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
 
 void* GetClassI(void* classData);
 
-const GuiClass editClass = {
+const GuiClass editClass = MakeClass({
     .Query = Query,
-    .GetMargins = GetMargins,
     .Create = Create,
-    .Destroy = Destroy,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
+    .Destroy = Destroy,
     .GetClassI = GetClassI,
-};
+});
 
 // --- the own table -----------------------------------------------------
 

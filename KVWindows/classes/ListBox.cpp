@@ -454,20 +454,6 @@ int32_t OnFocusLost(ListData& l, GuiObject* newFocus) {
 
 // --- the class table ---------------------------------------------------
 
-int32_t Query(void* classData, int32_t code) {
-  ListData* l = DataOf(classData);
-  if (!l) return 0;
-  if (code == QueryType) return GUI_LIST;
-  if (code != QueryRedraw) return 0;
-  int32_t mark = l->redraw;
-  l->redraw = 0;
-  return mark;
-}
-
-void GetMargins(GuiMargins* margins, void*) {
-  if (margins) *margins = GuiMargins{0, 0, 0, 0};
-}
-
 void Create(void* classData, GuiObject* object, const void* parameters) {
   ListData* l = DataOf(classData);
   if (!l) return;
@@ -529,15 +515,14 @@ int32_t HandleEvent(int32_t code, void* argument, void* classData) {
 
 void* GetClassI(void* classData);
 
-const GuiClass listClass = {
-    .Query = Query,
-    .GetMargins = GetMargins,
+const GuiClass listClass = MakeClass({
+    .Query = QueryTypeAndRedraw<ListData, GUI_LIST>,
     .Create = Create,
-    .Destroy = Destroy,
     .Draw = Draw,
     .HandleEvent = HandleEvent,
+    .Destroy = Destroy,
     .GetClassI = GetClassI,
-};
+});
 
 // --- the own table -----------------------------------------------------
 

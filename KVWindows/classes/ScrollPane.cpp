@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "KVWindows/classes/ClassData.h"
+#include "KVWindows/classes/PressTracker.h"
 #include "KVWindows/classes/WidgetSupport.h"
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
@@ -19,10 +20,12 @@ namespace {
 enum Axis : int { AXIS_X = 0, AXIS_Y = 1 };
 
 // The per-axis fields are pairs (x first), so one routine serves both bars.
+// The press holds a zone of a bar and lights an arrow's zone as its hover;
+// StateOf tells the ScrollState they stand for.
 struct PaneData {
   GuiObject* owner;
-  int32_t bars;   // ScrollBars
-  int32_t state;  // ScrollState
+  int32_t bars;  // ScrollBars
+  PressTracker press;
   GuiObject* content;
   float thickness;
   int16_t redraw;
@@ -32,7 +35,6 @@ struct PaneData {
   float thumbPos[2];  // from the end of the first arrow
   float thumbLength[2];
   float grab;
-  int32_t nextTime;  // kernel time of the next repeat step
   int32_t repeatDelay;
   float arrowSpeed;     // pixels per second
   int16_t relayingOut;  // set while the pane refreshes its own layout
@@ -56,18 +58,20 @@ constexpr ZoneAction kZoneActions[] = {
 };
 constexpr int kZoneCount = sizeof(kZoneActions) / sizeof(kZoneActions[0]);
 
-// The zone whose press starts the state, or ZONE_NONE.
-int32_t ZoneOfState(int32_t state) {
-  for (int zone = 1; zone < kZoneCount; ++zone)
-    if (kZoneActions[zone].state == state) return zone;
-  return ZONE_NONE;
+// An arrow or a track pauses while the pointer is off it; a thumb follows
+// the pointer wherever it goes.
+bool Pauses(int32_t zone) { return kZoneActions[zone].action == ACT_ARROW || kZoneActions[zone].action == ACT_PAGE; }
+
+int32_t StateOf(const PaneData& d) {
+  const PressTracker& press = d.press;
+  if (press.Held()) {
+    int32_t active = kZoneActions[press.part].state;
+    return Pauses(press.part) && !press.on ? active + kScrollSuspended : active;
+  }
+  return press.hover != ZONE_NONE ? kScrollHover + kZoneActions[press.hover].state : SCROLL_IDLE;
 }
 
-GuiClass paneClass = {};
 IScrollPane paneTable = {};
-
-// Kernel time may wrap; the difference says which comes first.
-bool Before(int32_t a, uint32_t b) { return int32_t(uint32_t(a) - b) < 0; }
 
 bool BarShown(const PaneData& d, Axis axis) {
   return (d.bars & (axis == AXIS_X ? SCROLL_HORIZONTAL : SCROLL_VERTICAL)) != 0;
@@ -225,19 +229,19 @@ void Press(PaneData& d, const PointerEvent& p) {
   gui->GetScreenRect(d.owner, &s);
   float start = a.axis == AXIS_X ? s.x1 : s.y1;
   float pointer = a.axis == AXIS_X ? p.x : p.y;
+  d.press.Press(zone);
   switch (a.action) {
     case ACT_ARROW:
       ScrollBy(d, a.axis, a.direction * ArrowStep(d));
-      d.nextTime = int32_t(now + d.repeatDelay);
+      d.press.RepeatAfter(now, d.repeatDelay);
       break;
     case ACT_PAGE:
       ScrollBy(d, a.axis, a.direction * d.view[a.axis]);
-      d.nextTime = int32_t(now + 2 * d.repeatDelay);
+      d.press.RepeatAfter(now, 2 * d.repeatDelay);
       break;
     case ACT_THUMB: d.grab = start + d.thickness + d.thumbPos[a.axis] - pointer; break;
     case ACT_NONE: break;
   }
-  d.state = a.state;
 }
 
 void DragThumb(PaneData& d, Axis axis, const PointerEvent& p) {
@@ -251,59 +255,41 @@ void DragThumb(PaneData& d, Axis axis, const PointerEvent& p) {
   ScrollTo(d, axis, (d.contentSize[axis] - d.view[axis]) * (pointer + d.grab - start - d.thickness) / free);
 }
 
-// False, with the action suspended, once the pointer left the pressed part.
-bool OnPressedPart(PaneData& d, int32_t zone) {
-  if (zone == ZoneOfState(d.state)) return true;
-  d.state += kScrollSuspended;
-  return false;
-}
-
-void TrackHeldArrow(PaneData& d, int32_t zone, uint32_t now) {
-  if (!OnPressedPart(d, zone) || !Before(d.nextTime, now)) return;
-  const ZoneAction& a = kZoneActions[zone];
-  float owed = float(int32_t(now - uint32_t(d.nextTime))) * d.arrowSpeed / 500.0f;
-  d.nextTime = int32_t(now);
-  ScrollBy(d, a.axis, a.direction * owed);
-}
-
-void TrackPaging(PaneData& d, int32_t zone, uint32_t now) {
-  if (!OnPressedPart(d, zone) || !Before(d.nextTime, now)) return;
-  const ZoneAction& a = kZoneActions[zone];
-  d.nextTime = int32_t(now + d.repeatDelay);
-  ScrollBy(d, a.axis, a.direction * d.view[a.axis]);
-}
-
-bool IsArrowZone(int32_t zone) { return kZoneActions[zone].action == ACT_ARROW; }
-bool IsHeld(int32_t s) { return s >= SCROLL_LEFT_HELD && s <= SCROLL_UP_HELD; }
-bool IsPaging(int32_t s) { return s >= SCROLL_PAGING_LEFT && s <= SCROLL_PAGING_DOWN; }
-bool IsDrag(int32_t s) { return s == SCROLL_HORIZONTAL_DRAG || s == SCROLL_VERTICAL_DRAG; }
-bool IsSuspended(int32_t s) {
-  return s > kScrollSuspended && (IsHeld(s - kScrollSuspended) || IsPaging(s - kScrollSuspended));
-}
-
-void TrackSuspended(PaneData& d, int32_t zone, uint32_t now) {
-  int32_t active = d.state - kScrollSuspended;
-  if (zone == ZoneOfState(active)) {
-    d.state = active;
-    d.redraw = 1;
-  } else if (IsHeld(active)) {
-    d.nextTime = int32_t(now);  // nothing is owed on return
+// A held arrow scrolls what is owed since its last step; a held track
+// pages once a delay has passed. Both wait while the pointer is off them,
+// an arrow owing nothing for that time.
+void Repeat(PaneData& d, uint32_t now) {
+  const ZoneAction& a = kZoneActions[d.press.part];
+  if (!d.press.RepeatDue(now)) return;
+  if (a.action == ACT_ARROW) {
+    float owed = float(d.press.Overdue(now)) * d.arrowSpeed / 500.0f;
+    d.press.RepeatAfter(now, 0);
+    ScrollBy(d, a.axis, a.direction * owed);
+  } else {
+    d.press.RepeatAfter(now, d.repeatDelay);
+    ScrollBy(d, a.axis, a.direction * d.view[a.axis]);
   }
 }
 
+bool IsArrowZone(int32_t zone) { return kZoneActions[zone].action == ACT_ARROW; }
+
 void Track(PaneData& d, const PointerEvent& p) {
   int32_t zone = Zone(d, p.x, p.y);
-  uint32_t now = Now();
-  if (IsSuspended(d.state)) return TrackSuspended(d, zone, now);
-  if (IsHeld(d.state)) {
-    TrackHeldArrow(d, zone, now);
-  } else if (IsPaging(d.state)) {
-    TrackPaging(d, zone, now);
-  } else if (IsDrag(d.state)) {
-    DragThumb(d, d.state == SCROLL_HORIZONTAL_DRAG ? AXIS_X : AXIS_Y, p);
-  } else {
-    if (IsArrowZone(zone)) d.state = kScrollHover + kZoneActions[zone].state;
+  PressTracker& press = d.press;
+  if (!press.Held()) {
+    if (IsArrowZone(zone)) press.hover = zone;
     return;
+  }
+  uint32_t now = Now();
+  PressTracker::Move move = press.Follow(zone);
+  const ZoneAction& a = kZoneActions[press.part];
+  if (a.action == ACT_THUMB) {
+    DragThumb(d, a.axis, p);
+  } else if (move == PressTracker::MOVE_STAYED && !press.on) {
+    if (a.action == ACT_ARROW) press.RepeatAfter(now, 0);
+    return;
+  } else if (move == PressTracker::MOVE_STAYED) {
+    Repeat(d, now);
   }
   d.redraw = 1;
 }
@@ -323,11 +309,12 @@ void DrawHorizontalBar(const PaneData& d, const GuiRect& r) {
   float y = r.y2 - t + 1.0f;
   float track = d.view[AXIS_X] - 2.0f * t;
   if (d.thumbLength[AXIS_X] < track) DrawBarH(SCROLLBARHOR_START, r.x1 + t, y, track);
-  int thumb = d.state == SCROLL_HORIZONTAL_DRAG ? SLIDERHOR_DOWN_START : SLIDERHOR_UP_START;
+  int32_t state = StateOf(d);
+  int thumb = state == SCROLL_HORIZONTAL_DRAG ? SLIDERHOR_DOWN_START : SLIDERHOR_UP_START;
   DrawBarH(thumb, r.x1 + t + d.thumbPos[AXIS_X], y, d.thumbLength[AXIS_X]);
-  DrawSpriteAt(ArrowSprite(d.state, SCROLL_LEFT_HELD, ARROW_LEFT_UP), r.x1, y);
+  DrawSpriteAt(ArrowSprite(state, SCROLL_LEFT_HELD, ARROW_LEFT_UP), r.x1, y);
   float end = r.x1 + d.view[AXIS_X] - 1.0f;
-  DrawSpriteAt(ArrowSprite(d.state, SCROLL_RIGHT_HELD, ARROW_RIGHT_UP), end - t + 1.0f, y);
+  DrawSpriteAt(ArrowSprite(state, SCROLL_RIGHT_HELD, ARROW_RIGHT_UP), end - t + 1.0f, y);
 }
 
 void DrawVerticalBar(const PaneData& d, const GuiRect& r) {
@@ -335,28 +322,15 @@ void DrawVerticalBar(const PaneData& d, const GuiRect& r) {
   float x = r.x2 - t + 1.0f;
   float track = d.view[AXIS_Y] - 2.0f * t;
   if (d.thumbLength[AXIS_Y] < track) DrawBarV(SCROLLBARVER_START, x, r.y1 + t, track);
-  int thumb = d.state == SCROLL_VERTICAL_DRAG ? SLIDERVER_DOWN_START : SLIDERVER_UP_START;
+  int32_t state = StateOf(d);
+  int thumb = state == SCROLL_VERTICAL_DRAG ? SLIDERVER_DOWN_START : SLIDERVER_UP_START;
   DrawBarV(thumb, x, r.y1 + t + d.thumbPos[AXIS_Y], d.thumbLength[AXIS_Y]);
-  DrawSpriteAt(ArrowSprite(d.state, SCROLL_UP_HELD, ARROW_UP_UP), x, r.y1);
+  DrawSpriteAt(ArrowSprite(state, SCROLL_UP_HELD, ARROW_UP_UP), x, r.y1);
   float end = r.y1 + d.view[AXIS_Y] - 1.0f;
-  DrawSpriteAt(ArrowSprite(d.state, SCROLL_DOWN_HELD, ARROW_DOWN_UP), x, end - t + 1.0f);
+  DrawSpriteAt(ArrowSprite(state, SCROLL_DOWN_HELD, ARROW_DOWN_UP), x, end - t + 1.0f);
 }
 
 // --- the class table -------------------------------------------------------
-
-int32_t Query(void* data, int32_t code) {
-  auto* d = static_cast<PaneData*>(data);
-  switch (code) {
-    case QueryType: return GUI_SCROLL_PANE;
-    case QueryRedraw: {
-      int32_t mark = d->redraw;
-      d->redraw = 0;
-      return mark;
-    }
-    case QueryClipChildren: return 1;
-    default: return 0;
-  }
-}
 
 void GetMargins(GuiMargins* margins, void* data) {
   auto* d = static_cast<PaneData*>(data);
@@ -413,12 +387,13 @@ int32_t HandleEvent(int32_t code, void* argument, void* data) {
       if (argument) Track(*d, *static_cast<const PointerEvent*>(argument));
       return 1;
     case EvMouseUp:
+      // A pressed part acts on the press and while held, not on the release.
       gui->SetFocus(d->content);
-      d->state = SCROLL_IDLE;
+      d->press.Cancel();
       d->redraw = 1;
       return 1;
     case EvFocusLost:
-      d->state = SCROLL_IDLE;
+      d->press.Cancel();
       d->redraw = 1;
       return 1;
     case EvRectChanged:
@@ -459,16 +434,17 @@ void SetContentOf(GuiObject* pane, GuiObject* content) {
   if (PaneData* d = PaneOf(pane)) SetContent(*d, content);
 }
 
+const GuiClass paneClass = MakeClass({
+    .Query = QueryTypeAndRedraw<PaneData, GUI_SCROLL_PANE, true>,
+    .Create = Create,
+    .Draw = Draw,
+    .HandleEvent = HandleEvent,
+    .GetMargins = GetMargins,
+    .Destroy = Destroy,
+    .GetClassI = GetClassI,
+});
+
 void Init() {
-  paneClass = GuiClass{
-      .Query = Query,
-      .GetMargins = GetMargins,
-      .Create = Create,
-      .Destroy = Destroy,
-      .Draw = Draw,
-      .HandleEvent = HandleEvent,
-      .GetClassI = GetClassI,
-  };
   paneTable = IScrollPane{
       .ScrollToX = Locked<ScrollToXOf>,
       .ScrollToY = Locked<ScrollToYOf>,
@@ -490,7 +466,7 @@ int32_t ScrollPaneZone(GuiObject* pane, float x, float y) {
 
 int32_t ScrollPaneState(GuiObject* pane) {
   PaneData* d = PaneOf(pane);
-  return d ? d->state : -1;
+  return d ? StateOf(*d) : -1;
 }
 
 }  // namespace nvx::kvwindows

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "KVWindows/module/GuiDevice.h"
 
@@ -30,6 +31,28 @@ void DrawSprite(int16_t sprite, float x, float y) {
 void FillRect(const EngineColor& color, const GuiRect& rect) {
   IEngine* engine = Device().engine;
   if (engine && engine->FillRect) engine->FillRect(&color, &rect, 1);
+}
+
+void SetClipboard(const char* text) {
+  IEngine* engine = Device().engine;
+  if (engine && engine->SetClipboardText && text) engine->SetClipboardText(text);
+}
+
+// The text may change between the two calls: what the second finds is
+// taken, as far as it fits.
+std::string Clipboard() {
+  IEngine* engine = Device().engine;
+  if (!engine || !engine->GetClipboardText) return {};
+  int32_t length = engine->GetClipboardText(nullptr, 0);
+  if (length <= 0 || length == INT_MAX) return {};
+  try {
+    std::string text(size_t(length) + 1, '\0');
+    if (engine->GetClipboardText(text.data(), int32_t(text.size())) < 0) return {};
+    text.resize(std::strlen(text.c_str()));
+    return text;
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 GuiRect ClipOr(const GuiRect& fallback) {

@@ -3,6 +3,8 @@
 // sending controller: text metrics, plain drawing, the time, and the key a
 // KeyEvent names. Each helper answers 0 or nothing when the table it needs
 // is missing, so a class never calls through a null slot.
+#include <string>
+
 #include "shared/IController.h"
 #include "shared/gui/IGui.h"
 
@@ -15,6 +17,9 @@ void DrawSprite(int16_t sprite, float x, float y);
 void FillRect(const EngineColor& color, const GuiRect& rect);
 // The engine's clip rect; the whole rect passed in when there is no engine.
 GuiRect ClipOr(const GuiRect& fallback);
+// The clipboard's text, through the engine; empty without one.
+void SetClipboard(const char* text);
+std::string Clipboard();
 
 // The kernel time now.
 uint32_t Now();

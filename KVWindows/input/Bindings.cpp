@@ -1,5 +1,7 @@
-// The eleven bindings of [Binding]: "Controller.Element", the controller by
-// its device name among the loaded rows, the element an axis or a button.
+// The bindings of [Binding]: "Controller.Element", the controller by its
+// device name among the loaded rows, the element an axis or a button. The
+// eleven of the mouse and the modifier keys come first; the focus bindings
+// after them are optional.
 #include <string>
 
 #include "KVWindows/input/InputState.h"
@@ -11,8 +13,8 @@
 namespace nvx::kvwindows {
 
 const char* const kBindingKeys[kBindingCount] = {
-    "MouseXAxis", "MouseYAxis", "MouseButton1", "MouseButton2", "MouseButton3", "LeftAlt",
-    "RightAlt",   "LeftShift",  "RightShift",   "LeftCtrl",     "RightCtrl",
+    "MouseXAxis", "MouseYAxis", "MouseButton1", "MouseButton2", "MouseButton3", "LeftAlt",       "RightAlt",
+    "LeftShift",  "RightShift", "LeftCtrl",     "RightCtrl",    "FocusNext",    "FocusPrevious", "FocusPress",
 };
 
 namespace {
@@ -70,18 +72,26 @@ bool Bind(int binding, const char* value) {
   return true;
 }
 
+const char* BindingValue(int binding) {
+  return Device().config ? Device().config->Get("Binding", kBindingKeys[binding]) : nullptr;
+}
+
 bool ReadBinding(int binding) {
-  const char* value = Device().config ? Device().config->Get("Binding", kBindingKeys[binding]) : nullptr;
+  const char* value = BindingValue(binding);
   return value && Bind(binding, value);
 }
+
+bool IsOptional(int binding) { return binding == BIND_MOUSE_BUTTON3 || binding >= BIND_FOCUS_NEXT; }
 
 }  // namespace
 
 NvxFlag ReadBindings() {
   for (InputBinding& binding : bindings) binding = kUnbound;
   for (int binding = 0; binding < kBindingCount; ++binding) {
-    // The third mouse button is optional: its failure is told, not fatal.
-    if (!ReadBinding(binding) && binding != BIND_MOUSE_BUTTON3) return 0;
+    // The optional ones are told when they fail, never fatal; a missing
+    // focus binding is not even told.
+    if (binding >= BIND_FOCUS_NEXT && !BindingValue(binding)) continue;
+    if (!ReadBinding(binding) && !IsOptional(binding)) return 0;
   }
   return 1;
 }

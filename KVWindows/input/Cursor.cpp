@@ -88,6 +88,7 @@ void ResetInput() {
   for (GuiObject*& object : pointer.clickObjects) object = nullptr;
   for (bool& down : pointer.modifierDown) down = false;
   pointer.modifiers = 0;
+  pointer.focusShown = false;
   ControllerEntry* rows = ControllerRows();
   for (int i = 0; i < ControllerCount(); ++i)
     for (int32_t button = 0; rows[i].repeatDeadlines && button < rows[i].repeatCount; ++button)

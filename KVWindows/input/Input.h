@@ -37,6 +37,11 @@ enum BindingName : int {
   BIND_RIGHT_SHIFT,
   BIND_LEFT_CTRL,
   BIND_RIGHT_CTRL,
+  // Optional buttons of any controller that act as TAB, Shift+TAB and
+  // RETURN for the focus; a missing key leaves them unbound.
+  BIND_FOCUS_NEXT,
+  BIND_FOCUS_PREVIOUS,
+  BIND_FOCUS_PRESS,
   kBindingCount
 };
 extern const char* const kBindingKeys[kBindingCount];  // "MouseXAxis", ...
@@ -69,8 +74,21 @@ float CursorY();
 int32_t ModifierFlags();
 
 // Offers the key to the focus object, then to the key groups above it;
-// 1 when some object handled it.
+// 1 when some object handled it. A TAB key-down that none handled moves
+// the focus (MoveFocus) and counts as handled. DispatchKey takes the
+// modifier keys down now, DeliverKey those the event carries.
 int32_t DispatchKey(int32_t code, KeyEvent& key);
+int32_t DeliverKey(int32_t code, KeyEvent& key);
+
+// Gives the focus to the next (or previous) object that takes it, in
+// reading order (top to bottom, then left to right) and round, among the
+// enabled, visible objects of the modal object while one is shown, else of
+// the focus's window (the front-most window with such objects when the
+// focus is in none); false when none took it.
+bool MoveFocus(bool forward);
+// Whether the focus is outlined: from a move by the keyboard or a focus
+// binding until the cursor moves or a mouse button is pressed.
+bool FocusShown();
 
 // Merges the events of all controllers up to the time and delivers them.
 void InputPass(uint32_t time);

@@ -36,8 +36,10 @@ int32_t CursorOf(GuiObject* object) {
   return guiClass && guiClass->Query ? guiClass->Query(object->classData, QueryCursor) : 0;
 }
 
-// The cursor moved: the focus and the object under it hear of it.
+// The cursor moved: the focus and the object under it hear of it, and the
+// focus is no longer outlined (the pointer is in use again).
 void FollowCursor(PointerEvent& pointer) {
+  ShowFocus(false);
   if (GuiObject* focus = Focus()) SendEvent(focus, EvMouseMove, &pointer);
   GuiObject* hit = HitTest(pointer.x, pointer.y);
   if (hit != HoverObject()) {
@@ -64,8 +66,13 @@ void RecheckHover(PointerEvent& pointer) {
 }
 
 void TakeAsKey(const ControllerEntry& row, const ButtonEvent& event) {
-  if (!Focus()) return;
   KeyEvent key = {.controller = row.controller, .key = event.button, .modifiers = 0, .offered = 0};
+  if (!Focus()) {
+    // Without a focus no object hears keys, but TAB gives the focus to the first object.
+    key.modifiers = ModifierFlags();
+    if (!event.up) TakeFocusKey(EvKeyDown, key);
+    return;
+  }
   const bool hasDeadline = event.button >= 0 && event.button < row.repeatCount;
   if (event.up) {
     DispatchKey(EvKeyUp, key);
@@ -79,6 +86,9 @@ void TakeAsKey(const ControllerEntry& row, const ButtonEvent& event) {
 void TakeButtonEvent(const ControllerEntry& row, const ButtonEvent& event, PointerEvent& pointer) {
   const bool up = event.up != 0;
   if (TakeModifierEvent(row.controller, event.button, up)) return;
+  // While the focus is shown, a button bound to a mouse button and to the
+  // focus too (a pad's) acts on the focus.
+  if (FocusShown() && TakeFocusBinding(row.controller, event.button, up)) return;
   bool handled = false;
   // A key, a box or a program's end may have changed the tree since the cursor last moved.
   RecheckHover(pointer);
@@ -87,6 +97,7 @@ void TakeButtonEvent(const ControllerEntry& row, const ButtonEvent& event, Point
     handled = TakeMouseButtonEvent(row.controller, event.button, up, event.time, pointer);
     RecheckHover(pointer);
   }
+  if (!handled) handled = TakeFocusBinding(row.controller, event.button, up);
   if (!handled) TakeAsKey(row, event);
 }
 

@@ -16,6 +16,7 @@ struct PointerState {
   uint32_t lastInputTime = 0;
   bool modifierDown[6] = {};  // LeftAlt, RightAlt, LeftShift, RightShift, LeftCtrl, RightCtrl
   int32_t modifiers = 0;      // GuiModifiers
+  bool focusShown = false;    // the focus was last moved by keys
 };
 PointerState& Pointer();
 
@@ -31,6 +32,15 @@ bool TakeModifierEvent(const IController* controller, int32_t button, bool up);
 
 // The three mouse buttons; false when the event is none of them.
 bool TakeMouseButtonEvent(const IController* controller, int32_t button, bool up, uint32_t time, PointerEvent pointer);
+
+// A TAB key-down (Shift+TAB backwards) moves the focus and shows it; false
+// for other keys and when nothing took the focus.
+bool TakeFocusKey(int32_t code, const KeyEvent& key);
+// Takes the event as the key its focus binding stands for; false when the
+// button is no focus binding's.
+bool TakeFocusBinding(const IController* controller, int32_t button, bool up);
+// Outlines the focus or stops doing so (the focus is drawn again).
+void ShowFocus(bool shown);
 
 // Repeats the held keys whose deadline passed, up to the time.
 void RepeatKeys(uint32_t time);

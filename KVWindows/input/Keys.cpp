@@ -75,18 +75,23 @@ bool TakeModifierEvent(const IController* controller, int32_t button, bool up) {
 }
 
 int32_t DispatchKey(int32_t code, KeyEvent& key) {
+  key.modifiers = Pointer().modifiers;
+  return DeliverKey(code, key);
+}
+
+int32_t DeliverKey(int32_t code, KeyEvent& key) {
   IGui* gui = Gui();
   // A shown message box takes ESC before anything else, wherever the focus is.
   if (code == EvKeyDown && IsEscape(key) && AnswerFrontMessageBox()) return 1;
   GuiObject* focus = gui->GetFocus();
   if (!focus) return 0;
-  key.modifiers = Pointer().modifiers;
   key.offered = 0;
   if (SendEvent(focus, code, &key)) return 1;
   key.offered = 1;
   for (GuiObject* object = focus; object; object = gui->GetParent(object))
     if ((gui->GetFlags(object) & GF_KEYGROUP) && OfferToKeyGroup(object, code, key)) return 1;
-  return 0;
+  // A TAB that no object took moves the focus.
+  return TakeFocusKey(code, key) ? 1 : 0;
 }
 
 void RepeatKeys(uint32_t time) {

@@ -71,6 +71,7 @@ void TakeOtherButton(int button, bool up, uint32_t time, PointerEvent& pointer) 
 bool TakeMouseButtonEvent(const IController* controller, int32_t button, bool up, uint32_t time, PointerEvent pointer) {
   const int mouseButton = MouseButtonOf(controller, button);
   if (mouseButton < 0) return false;
+  if (!up) ShowFocus(false);  // the pointer is in use again
   pointer.button = mouseButton;
   if (mouseButton == 0) {
     TakeFirstButton(up, time, pointer);

@@ -1,6 +1,7 @@
 // The clipped drawing of an object tree, back to front.
 #include <algorithm>
 
+#include "KVWindows/input/Input.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Damage.h"
@@ -32,9 +33,18 @@ DrawInfo DrawInfoOf(const GuiObject* object) {
   };
 }
 
+// A focus moved by keys is outlined over what its class drew, along the
+// part of it that is not cut away, in the scheme's focus colour.
+void DrawFocus(const GuiObject* object, const DrawInfo& info, const GuiRect& shown) {
+  if (!(object->flags & GF_FOCUSED) || !FocusShown() || shown.x2 < shown.x1 || shown.y2 < shown.y1) return;
+  const Scheme& scheme = LoadedScheme();
+  Device().engine->DrawRectOutline(&shown, scheme.focusColorSet ? &scheme.focusColor : info.textColor);
+}
+
 // The border or frame around the object (under the decoration clip), then
 // the object itself under its own clip.
-void DrawObjectIn(GuiObject* object, const DrawInfo& info, const GuiRect* clip, const GuiRect* decorationClip) {
+void DrawObjectIn(GuiObject* object, const DrawInfo& info, const GuiRect* clip, const GuiRect* decorationClip,
+                  const GuiRect& shown) {
   IEngine* engine = Device().engine;
   if (decorationClip && (object->flags & GF_BORDER)) {
     engine->SetClip(decorationClip);
@@ -46,21 +56,22 @@ void DrawObjectIn(GuiObject* object, const DrawInfo& info, const GuiRect* clip, 
   if (!clip) return;
   engine->SetClip(clip);
   if (object->guiClass && object->guiClass->Draw) object->guiClass->Draw(&info, object->classData);
+  DrawFocus(object, info, shown);
 }
 
 // A frame that draws only what changed draws the object once in each
 // changed rect it meets, its clips cut to that rect; the rects share no
 // pixel, so every pixel sees the objects' drawing once, in tree order.
-void DrawObject(GuiObject* object, const GuiRect& clip, const GuiRect& decorationClip) {
+void DrawObject(GuiObject* object, const GuiRect& clip, const GuiRect& decorationClip, const GuiRect& shown) {
   const DrawInfo info = DrawInfoOf(object);
   const std::vector<GuiRect>* damage = DrawingDamage();
-  if (!damage) return DrawObjectIn(object, info, &clip, &decorationClip);
+  if (!damage) return DrawObjectIn(object, info, &clip, &decorationClip, shown);
   for (const GuiRect& rect : *damage) {
     GuiRect body = clip, decoration = decorationClip;
     const bool bodyShown = Intersect(body, rect);
     const bool decorationShown = Intersect(decoration, rect);
     if (bodyShown || decorationShown)
-      DrawObjectIn(object, info, bodyShown ? &body : nullptr, decorationShown ? &decoration : nullptr);
+      DrawObjectIn(object, info, bodyShown ? &body : nullptr, decorationShown ? &decoration : nullptr, shown);
   }
 }
 
@@ -94,7 +105,9 @@ void DrawTree(GuiObject* object, GuiRect clip, const GuiRect* limit) {
   GuiRect f = object->decorationRect;
   const bool draw = TakeRedraw(object, r, clip, limit);
   Intersect(f, clip);
-  if (draw) DrawObject(object, r, f);
+  GuiRect shown = object->screenRect;
+  if (limit && !Intersect(shown, *limit)) shown = GuiRect{0, 0, -1, -1};
+  if (draw) DrawObject(object, r, f, shown);
   DrawChildren(object, r, limit);
 }
 

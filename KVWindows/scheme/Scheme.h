@@ -114,6 +114,10 @@ struct Scheme {
   ConfigFile* file;  // the scheme file, open while the scheme is loaded
   int32_t buttonCount;
   PredefButton* buttons;  // Alloc'ed
+  // The outline of a focus moved by keys: [Colors] Focus when the scheme
+  // names one, else the text colour.
+  EngineColor focusColor;
+  int16_t focusColorSet;
 };
 
 // Whether the file is a scheme candidate: its text after the last '.' is

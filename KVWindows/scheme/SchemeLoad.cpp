@@ -1,5 +1,7 @@
 // Loading a scheme by name into the one Scheme record, and giving every
 // engine resource of it back.
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "KVWindows/module/GuiDevice.h"
@@ -84,6 +86,10 @@ void LoadSchemeSprites(EngineHandle archive) {
 void LoadColors() {
   scheme.textColor = ReadColor(scheme.file->Get("Colors", "Text"), {1.0f, 1.0f, 1.0f, 1.0f});
   scheme.paneColor = ReadColor(scheme.file->Get("Colors", "Panes"), {0.0f, 0.0f, 0.0f, 1.0f});
+  // Optional: without a usable value the focus is outlined in the text colour.
+  const char* focus = scheme.file->Get("Colors", "Focus");
+  scheme.focusColorSet = focus && std::count(focus, focus + std::strlen(focus), ',') >= 3 ? 1 : 0;
+  scheme.focusColor = ReadColor(focus, scheme.textColor);
 }
 
 bool AddPredefButton(EngineHandle archive, const ConfigEntry& entry) {

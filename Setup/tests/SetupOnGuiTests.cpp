@@ -7,16 +7,13 @@
 #include <string>
 #include <tuple>
 
-#include "KVWindows/dialogs/Dialogs.h"
-#include "KVWindows/module/GuiDevice.h"
-#include "KVWindows/objects/ObjectModel.h"
-#include "KVWindows/scheme/Scheme.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "Setup/SetupDesktop.h"
 #include "Setup/SetupGui.h"
 #include "Setup/SetupModule.h"
 #include "Setup/SetupPage.h"
 #include "Setup/tests/FakeComponents.h"
+#include "formats/scheme/SchemeSprites.h"
 #include "shared/gui/GuiWidgets.h"
 #include "testing/MemoryFileSystem.h"
 #include "testing/TestKernel.h"
@@ -25,6 +22,12 @@ namespace nvx::setup::test {
 namespace {
 
 using kvwindows::test::GuiFixture;
+
+int SpriteIndex(const char* name) {
+  for (int i = 0; i < scheme::kSpriteCount; ++i)
+    if (std::string(scheme::kSpriteNames[i]) == name) return i;
+  return -1;
+}
 
 class SetupOnGuiTest : public GuiFixture {
  protected:
@@ -36,10 +39,10 @@ class SetupOnGuiTest : public GuiFixture {
     const std::string ini = "[General]\r\n";
     nvx::test::MemoryFileSystem::Bytes("/Setup.ini").assign(ini.begin(), ini.end());
     ASSERT_TRUE(OpenModule(kernel));
-    ASSERT_TRUE(kvwindows::StartDialogs());
     Dialog().gui = gui;
-    Dialog().dialogs = kvwindows::Dialogs();
-    Dialog().engine = kvwindows::Device().engine;
+    Dialog().dialogs = kvwindows::test::TestDialogs();
+    ASSERT_NE(Dialog().dialogs, nullptr);
+    Dialog().engine = kvwindows::test::RecordingEngine::Table();
     FakeComponent::ResetAll(kernel);
   }
   void TearDown() override {
@@ -66,7 +69,7 @@ class SetupOnGuiTest : public GuiFixture {
   }
   int32_t Pointer(GuiObject* object, int32_t event, float x, float y) {
     PointerEvent pointer{x, y, 0, 0};
-    return kvwindows::SendEvent(object, event, &pointer);
+    return kvwindows::test::SendTestEvent(object, event, &pointer);
   }
 
   IKernel* kernel = nullptr;
@@ -117,7 +120,7 @@ TEST_F(SetupOnGuiTest, ASliderAppliesItsSnappedValueWhenTheDragEnds) {
   ASSERT_NE(table, nullptr);  // the watching class hands out the range's own table
   GuiRect screen{};
   gui->GetScreenRect(range, &screen);
-  const float thumb = kvwindows::test::TestSpriteWidth(kvwindows::SLIDER_HOR);
+  const float thumb = kvwindows::test::TestSpriteWidth(SpriteIndex("SLIDER_HOR"));
   const float track = screen.x2 - screen.x1 - thumb;
   Pointer(range, EvMouseDown, screen.x1 + thumb / 2, screen.y1);
   Pointer(range, EvMouseMove, screen.x1 + thumb / 2 + track / 4, screen.y1);
@@ -183,7 +186,7 @@ TEST_F(SetupOnGuiTest, ThePairsXStandsEvenlyBetweenTheTwoNumbers) {
 // At rest the panes show no scroll bar that has nothing to scroll: the
 // bars come with content larger than the pane and go with it.
 TEST_F(SetupOnGuiTest, ThePanesShowScrollBarsOnlyForContentThatDoesNotFit) {
-  Dialog().guiDevice = kvwindows::DeviceTable();
+  Dialog().guiDevice = kvwindows::test::TestGuiDevice();
   ASSERT_TRUE(CreateDesktop());
   CreateControls();
   DialogState& dialog = Dialog();
@@ -225,7 +228,7 @@ TEST_F(SetupOnGuiTest, ThePanesShowScrollBarsOnlyForContentThatDoesNotFit) {
 // The setup desktop at widths from narrow to wide: the headings stand whole
 // above the frames of their panes, and no two frames overlap.
 TEST_F(SetupOnGuiTest, TheDesktopKeepsHeadingsAndFramesApartAtEveryWidth) {
-  Dialog().guiDevice = kvwindows::DeviceTable();
+  Dialog().guiDevice = kvwindows::test::TestGuiDevice();
   ASSERT_TRUE(CreateDesktop());
   CreateControls();
   DialogState& dialog = Dialog();

@@ -10,7 +10,7 @@
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "testing/DeviceTestKernel.h"
 
 namespace nvx::kvwindows::bench {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "devices/DrexEngine/Engine.h"
+#include "devices/DrexEngine/EngineClipboard.h"
 #include "devices/DrexEngine/EngineSetupPage.h"
 #include "devices/common/DeviceExport.h"
 #include "shared/IEngine.h"
@@ -92,6 +93,12 @@ const IEngine gTable = {
           return NvxFlag(With<bool>(false, [=](Engine& e) { return e.ReadFrame(pixels, capacity); }));
         },
     .SetFrameRate = [](int rate) { With([=](Engine& e) { e.SetFrameRate(rate); }); },
+    .SetClipboardText =
+        [](const char* t) { return NvxFlag(With<bool>(false, [=](Engine&) { return nvx::drex::PutOnClipboard(t); })); },
+    .GetClipboardText =
+        [](char* t, int32_t capacity) {
+          return With<int32_t>(-1, [=](Engine&) { return nvx::drex::ReadClipboard(t, capacity); });
+        },
 };
 
 void* Special() { return const_cast<IEngine*>(&gTable); }

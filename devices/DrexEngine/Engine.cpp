@@ -267,7 +267,7 @@ void Engine::SetCursorSprite(int sprite, float hotX, float hotY) {
   const Sprite* s = resources_.GetSprite(sprite);
   cursor.visible = s != nullptr;
   if (s) {
-    const TextureLevel& level = s->texture->levels[0];
+    const TextureLevel& level = s->texture->Level(0);
     cursor.pixels.width = s->source.Width();
     cursor.pixels.height = s->source.Height();
     for (int y = s->source.y1; y <= s->source.y2; ++y)

@@ -6,10 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "devices/common/DeviceExport.h"
-#include "devices/input/ControllerState.h"
-#include "devices/input/ControllerTable.h"
-#include "devices/input/EngineLink.h"
+#include "devices/input/ControllerModule.h"
 #include "devices/input/KeyTable.h"
 
 namespace {
@@ -25,8 +22,10 @@ struct Keyboard {
   std::map<std::string, int32_t> held;  // raw key name -> record index of its press
 };
 
-IKernel* gKernel = nullptr;
-std::unique_ptr<Keyboard> gKeyboard;
+void OnRawInput(void* context, const nvx::platform::RawInputEvent& e);
+
+constexpr char kName[] = "Keyboard";
+using Module = nvx::input::ControllerModule<Keyboard, kName, OnRawInput>;
 
 void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
   auto* k = static_cast<Keyboard*>(context);
@@ -41,38 +40,9 @@ void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
   if (index < 0) return;
   if (down) k->held[name] = index;
   else k->held.erase(held);
-  k->state.PushButton(index, !down, gKernel->GetTime());
+  k->state.PushButton(index, !down, Module::kernel->GetTime());
 }
-
-ControllerState* State() { return gKeyboard ? &gKeyboard->state : nullptr; }
-void* Special();
-
-constexpr char kName[] = "Keyboard";
-constexpr IDeviceComponent gComponent = nvx::devices::DeviceComponent<kName, 2, DEVICE_CONTROLLER, Special>();
-constexpr IController gTable = nvx::input::ControllerTable<State, &gComponent>();
-
-void* Special() { return const_cast<IController*>(&gTable); }
 
 }  // namespace
 
-NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
-  gKernel = kernel;
-  return 1;
-}
-
-NVX_EXPORT void DLLClose() { gKeyboard.reset(); }
-
-NVX_EXPORT IComponent* GetInterface() { return gTable.GetDevice(); }
-
-NVX_EXPORT NvxFlag Init() {
-  gKeyboard = std::make_unique<Keyboard>();
-  if (gKeyboard->link.Open(gKernel, "Keyboard", OnRawInput, gKeyboard.get())) return 1;
-  gKeyboard.reset();
-  return 0;
-}
-
-NVX_EXPORT NvxFlag Done() {
-  if (gKeyboard) gKeyboard->link.Close();
-  gKeyboard.reset();
-  return 1;
-}
+NVX_CONTROLLER_DEVICE(Module)

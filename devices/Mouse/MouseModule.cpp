@@ -5,10 +5,7 @@
 #include <memory>
 
 #include "devices/Mouse/MouseSetupPage.h"
-#include "devices/common/DeviceExport.h"
-#include "devices/input/ControllerState.h"
-#include "devices/input/ControllerTable.h"
-#include "devices/input/EngineLink.h"
+#include "devices/input/ControllerModule.h"
 #include "platform/ui/WindowSystem.h"
 
 namespace {
@@ -32,8 +29,11 @@ struct Mouse {
   float lastX = -1, lastY = -1;  // listener only
 };
 
-IKernel* gKernel = nullptr;
-std::unique_ptr<Mouse> gMouse;
+void OnRawInput(void* context, const nvx::platform::RawInputEvent& e);
+
+constexpr char kName[] = "Mouse";
+constexpr nvx::input::ControllerSetup kSetup = {nvx::input::MouseSetupPage, nvx::input::FreeMouseSetupPage};
+using Module = nvx::input::ControllerModule<Mouse, kName, OnRawInput, kSetup>;
 
 // Window pixels to screen pixels: the screen follows the window's size, so
 // this is 1:1 unless the window was resized and the engine not yet asked.
@@ -49,7 +49,7 @@ void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
   using nvx::platform::RawInputKind;
   auto* m = static_cast<Mouse*>(context);
   if (e.kind != RawInputKind::MouseMove && e.kind != RawInputKind::MouseDown && e.kind != RawInputKind::MouseUp) return;
-  const uint32_t time = gKernel->GetTime();
+  const uint32_t time = Module::kernel->GetTime();
   float x = 0, y = 0;
   ScaleToScreen(*m, e.x, e.y, x, y);
   if (x != m->lastX) m->state.PushAxis(kAxisX, x, time);
@@ -60,45 +60,6 @@ void OnRawInput(void* context, const nvx::platform::RawInputEvent& e) {
     m->state.PushButton(e.button - 1, e.kind == RawInputKind::MouseUp, time);
 }
 
-ControllerState* State() { return gMouse ? &gMouse->state : nullptr; }
-void* Special();
-
-constexpr char kName[] = "Mouse";
-ISetup* gSetup = nullptr;
-constexpr IDeviceComponent gComponent = [] {
-  IDeviceComponent component = nvx::devices::DeviceComponent<kName, 2, DEVICE_CONTROLLER, Special>();
-  component.GetSetupInterface = [] { return gSetup; };
-  return component;
-}();
-constexpr IController gTable = nvx::input::ControllerTable<State, &gComponent>();
-
-void* Special() { return const_cast<IController*>(&gTable); }
-
 }  // namespace
 
-NVX_EXPORT NvxFlag DLLInit(IKernel* kernel, ModuleHandle) {
-  gKernel = kernel;
-  gSetup = nvx::input::MouseSetupPage(kernel);
-  return 1;
-}
-
-NVX_EXPORT void DLLClose() {
-  gMouse.reset();
-  gSetup = nullptr;
-  nvx::input::FreeMouseSetupPage();
-}
-
-NVX_EXPORT IComponent* GetInterface() { return gTable.GetDevice(); }
-
-NVX_EXPORT NvxFlag Init() {
-  gMouse = std::make_unique<Mouse>();
-  if (gMouse->link.Open(gKernel, "Mouse", OnRawInput, gMouse.get())) return 1;
-  gMouse.reset();
-  return 0;
-}
-
-NVX_EXPORT NvxFlag Done() {
-  if (gMouse) gMouse->link.Close();
-  gMouse.reset();
-  return 1;
-}
+NVX_CONTROLLER_DEVICE(Module)

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "formats/kvbf/KvbfDecoder.h"
@@ -45,11 +46,11 @@ TEST(KvpicDecoder, ReadsWhatTheConverterWrites) {
     std::string error;
     std::vector<uint8_t> bytes = SmallPicture(alpha);
     ASSERT_TRUE(kvpic::DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << error;
-    ASSERT_EQ(texture.levels.size(), 2u);
+    ASSERT_EQ(texture.LevelCount(), 2u);
     EXPECT_EQ(texture.hasAlpha, alpha);
-    EXPECT_EQ(texture.levels[1].width, 2);
-    EXPECT_EQ(texture.levels[1].height, 1);
-    EXPECT_EQ(texture.levels[0].At(1, 0), alpha ? 0x80102031u : 0xFF102031u);
+    EXPECT_EQ(texture.SizeOf(1).width, 2);
+    EXPECT_EQ(texture.SizeOf(1).height, 1);
+    EXPECT_EQ(texture.Level(0).At(1, 0), alpha ? 0x80102031u : 0xFF102031u);
   }
 }
 
@@ -75,8 +76,9 @@ TEST(KvpicDecoder, ConvertsEveryPixelOfAnOddSize) {
     kvpic::Texture texture;
     std::string error;
     ASSERT_TRUE(kvpic::DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << error;
-    ASSERT_EQ(texture.levels.size(), 1u);
-    const std::vector<uint32_t>& got = texture.levels[0].pixels;
+    ASSERT_EQ(texture.LevelCount(), 1u);
+    const kvpic::TextureLevel& level = texture.Level(0);
+    const std::vector<uint32_t> got(level.pixels, level.pixels + level.Count());
     ASSERT_EQ(got.size(), expected.size());
     std::vector<uint32_t> alphas;
     for (size_t i = 0; i < got.size(); ++i) {
@@ -87,6 +89,82 @@ TEST(KvpicDecoder, ConvertsEveryPixelOfAnOddSize) {
     }
     if (alpha) {
       EXPECT_NE(alphas.front(), alphas.back());
+    }
+  }
+}
+
+// Levels are converted when first asked for, in any order and from several
+// threads at once; each equals the file's pixels converted one by one, and
+// asking again gives the same pixels without converting them twice.
+TEST(KvpicDecoder, EachLevelIsConvertedOnFirstUseAsTheFileSays) {
+  for (bool alpha : {false, true}) {
+    platform::Bitmap colour(37, 21), grey(37, 21);
+    for (size_t i = 0; i < colour.pixels.size(); ++i) {
+      colour.pixels[i] = (uint32_t(i) * 0x2F1D0Bu + 0x0A0B0Cu) & 0xFFFFFFu;
+      grey.pixels[i] = (uint32_t(i) * 53u & 0xFFu) * 0x010101u;
+    }
+    kvpic::ConvertOptions options;
+    options.imageCount = 4;
+    kvpic::PictureLevels levels;
+    ASSERT_TRUE(kvpic::BuildLevels(std::move(colour), alpha ? &grey : nullptr, options, levels, nullptr));
+    std::vector<uint8_t> bytes = kvpic::EncodeHeader(levels);
+    std::vector<size_t> at;
+    for (int i = 0; i < levels.ImageCount(); ++i) {
+      at.push_back(bytes.size());
+      const std::vector<uint8_t> pixels = kvpic::EncodePixels(levels.colour[size_t(i)],
+                                                              alpha ? &levels.alpha[size_t(i)] : nullptr);
+      bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    }
+    auto expected = [&](size_t level, size_t i) {
+      const uint8_t* b = bytes.data() + at[level] + i * 4;
+      return uint32_t(alpha ? b[3] : 0xFF) << 24 | uint32_t(b[0]) << 16 | uint32_t(b[1]) << 8 | b[2];
+    };
+    kvpic::Texture texture;
+    ASSERT_TRUE(kvpic::DecodeKvpic(bytes.data(), bytes.size(), texture, nullptr));
+    ASSERT_EQ(texture.LevelCount(), 4u);
+    for (size_t level = 0; level < 4; ++level) {
+      EXPECT_EQ(texture.SizeOf(level).width, levels.colour[level].width);
+      EXPECT_EQ(texture.SizeOf(level).height, levels.colour[level].height);
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back([&texture, t] { texture.Level(size_t(3 - t % 4)); });
+    for (std::thread& thread : threads) thread.join();
+    for (size_t level : {size_t(2), size_t(0), size_t(3), size_t(1), size_t(2)}) {
+      const kvpic::TextureLevel& got = texture.Level(level);
+      ASSERT_EQ(got.Count(), size_t(levels.colour[level].width) * size_t(levels.colour[level].height));
+      for (size_t i = 0; i < got.Count(); ++i)
+        ASSERT_EQ(got.pixels[i], expected(level, i)) << "level " << level << " pixel " << i << " alpha " << alpha;
+    }
+  }
+}
+
+// Read piece by piece, a picture is the one read from memory; a read that
+// fails is told apart from damage.
+TEST(KvpicDecoder, ReadInPiecesAndReadFailures) {
+  const std::vector<uint8_t> bytes = SmallPicture(true);
+  // The head (with the first pixels) comes in one read, the rest in another.
+  for (size_t failAt : {size_t(0), size_t(1), size_t(2)}) {
+    int reads = 0;
+    size_t pos = 0;
+    kvpic::Texture texture;
+    std::string error;
+    bool readFailed = false;
+    const bool ok = kvpic::ReadKvpic(
+        bytes.size(),
+        [&](void* into, size_t count) {
+          if (size_t(reads++) == failAt) return false;
+          std::memcpy(into, bytes.data() + pos, count);
+          pos += count;
+          return true;
+        },
+        texture, &error, &readFailed);
+    EXPECT_EQ(ok, failAt >= 2) << failAt;
+    EXPECT_EQ(readFailed, failAt < 2) << failAt;
+    if (ok) {
+      EXPECT_EQ(pos, bytes.size());
+      EXPECT_EQ(texture.Level(0).At(1, 0), 0x80102031u);
+    } else {
+      EXPECT_EQ(texture.LevelCount(), 0u);
     }
   }
 }
@@ -120,7 +198,7 @@ TEST(KvpicDecoder, RefusesDamagedPictures) {
     std::string error;
     EXPECT_FALSE(kvpic::DecodeKvpic(bytes.data(), bytes.size(), texture, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
-    EXPECT_TRUE(texture.levels.empty()) << c.what;
+    EXPECT_EQ(texture.LevelCount(), 0u) << c.what;
   }
 }
 

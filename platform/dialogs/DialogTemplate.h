@@ -32,6 +32,12 @@ struct DialogItemTemplate {
   uint32_t exStyles = 0;
 };
 
+// An item of a template in one line: `DialogItem(kButtonClass, "OK", kIdOk, rect, bs::kDefPushButton)`.
+inline DialogItemTemplate DialogItem(const char* className, const char* text, int id, Rect rect, uint32_t styles = 0,
+                                     uint32_t exStyles = 0) {
+  return {.className = className, .text = text, .id = id, .rect = rect, .styles = styles, .exStyles = exStyles};
+}
+
 struct DialogTemplate {
   std::string caption;
   int width = 0;  // client size in dialog units

@@ -48,6 +48,10 @@ class DisplayBackend {
   // during the call: copy what is needed.
   virtual void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) = 0;
   virtual void RaiseWindow(WindowHandle window) = 0;
+  // The desktop's clipboard, for a back-end that has one: false leaves the
+  // text to the process (see platform/Clipboard.h).
+  virtual bool SetClipboardText(const std::string& text) { return false; }
+  virtual bool GetClipboardText(std::string& text) { return false; }
   // Closes the native windows and ends a thread of the back-end's own,
   // waiting for it; later calls show nothing.
   virtual void Stop() {}

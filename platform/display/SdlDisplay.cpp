@@ -116,6 +116,7 @@ void SdlDisplay::ThreadMain() {
       std::lock_guard<std::mutex> guard(lock_);
       if (stopping_) {
         finished_ = true;
+        commands_.clear();  // a caller waiting in Ask hears of it
         break;
       }
     }
@@ -196,6 +197,24 @@ void SdlDisplay::Present(WindowHandle window, const Bitmap& surface, const Rect&
 
 void SdlDisplay::RaiseWindow(WindowHandle window) {
   Post([window](SdlWindowMap& w) { w.Raise(window); });
+}
+
+// SDL answers other programs' requests for the text it owns while the
+// thread waits for events, so they can read it whenever it idles.
+bool SdlDisplay::SetClipboardText(const std::string& text) {
+  return Ask<bool>([text] { return SDL_SetClipboardText(text.c_str()) == 0; }).value_or(false);
+}
+
+bool SdlDisplay::GetClipboardText(std::string& text) {
+  std::optional<std::string> got = Ask<std::string>([] {
+    char* held = SDL_GetClipboardText();
+    std::string copy = held ? held : "";
+    SDL_free(held);
+    return copy;
+  });
+  if (!got) return false;
+  text = std::move(*got);
+  return true;
 }
 
 }  // namespace nvx::platform

@@ -9,9 +9,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -37,6 +39,8 @@ class SdlDisplay final : public DisplayBackend {
   void WindowTitleChanged(WindowHandle window, const std::string& title) override;
   void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) override;
   void RaiseWindow(WindowHandle window) override;
+  bool SetClipboardText(const std::string& text) override;
+  bool GetClipboardText(std::string& text) override;
   void Stop() override;
 
  private:
@@ -48,6 +52,19 @@ class SdlDisplay final : public DisplayBackend {
   void Post(Command command);
   void RunCommands(SdlWindowMap& windows);
   void PushWake();  // with lock_ held
+  // Runs the call on the display thread and waits for its answer; none when
+  // the thread stopped first.
+  template <typename Answer, typename Call>
+  std::optional<Answer> Ask(Call call) {
+    auto promise = std::make_shared<std::promise<Answer>>();
+    std::future<Answer> answer = promise->get_future();
+    Post([promise, call](SdlWindowMap&) { promise->set_value(call()); });
+    try {
+      return answer.get();
+    } catch (const std::future_error&) {
+      return std::nullopt;  // dropped unrun: the display has stopped
+    }
+  }
 
   std::thread thread_;
   Rect desktop_{0, 0, 1024, 768};

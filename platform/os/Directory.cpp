@@ -66,15 +66,48 @@ bool TruncateFile(const char* path, uint64_t size) {
   return native.ok && size <= static_cast<uint64_t>(INT64_MAX) && truncate(native.text, static_cast<off_t>(size)) == 0;
 }
 
-bool RenamePath(const char* oldPath, const char* newPath) {
-  NativePath from(oldPath), to(newPath);
-  if (!from.ok || !to.ok) return false;
-  if (renameat2(AT_FDCWD, from.text, AT_FDCWD, to.text, RENAME_NOREPLACE) == 0) return true;
+namespace {
+
+void SyncPath(const char* path, int flags) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// The folder's entry for a name lasts once the folder itself is synced.
+void SyncFolderOf(const char* path) {
+  char folder[PATH_MAX];
+  const char* slash = std::strrchr(path, '/');
+  if (!slash) return SyncPath(".", O_DIRECTORY);
+  size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+  std::memcpy(folder, path, length);
+  folder[length] = '\0';
+  SyncPath(folder, O_DIRECTORY);
+}
+
+bool RenameNoReplace(const char* from, const char* to) {
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // The file system cannot refuse to replace by itself.
   struct stat info;
-  if (lstat(to.text, &info) == 0) return false;
-  return rename(from.text, to.text) == 0;
+  if (lstat(to, &info) == 0) return false;
+  return rename(from, to) == 0;
+}
+
+}  // namespace
+
+// A file written and then renamed into place is how a file is replaced
+// safely, so a file takes its new name only with its bytes on the disk, and
+// the new name lasts: a power cut leaves the old name or the whole file.
+bool RenamePath(const char* oldPath, const char* newPath) {
+  NativePath from(oldPath), to(newPath);
+  if (!from.ok || !to.ok) return false;
+  struct stat info;
+  if (lstat(from.text, &info) == 0 && S_ISREG(info.st_mode)) SyncPath(from.text, 0);
+  if (!RenameNoReplace(from.text, to.text)) return false;
+  SyncFolderOf(to.text);
+  return true;
 }
 
 const char* DriveRoot(int index) { return index == 0 ? "/" : nullptr; }

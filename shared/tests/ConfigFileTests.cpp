@@ -1,9 +1,11 @@
 // ConfigFile on the kernel's file system over a scratch folder. Sections: the fixture; round trips and what is
 // kept (RoundTrip... to WriteBackMatches...); files missing, unreadable, gone or unwritable; limits, binary and
-// huge files (OverlongNames... to FileThatShrank...); failing allocations; a second open.
+// huge files (OverlongNames... to FileThatShrank...); failing allocations; a second open; writes that fail or
+// die half way.
 #include "shared/ConfigFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -18,6 +20,7 @@
 
 #include "shared/IFileSystem.h"
 #include "shared/tests/ConfigWriteBackModel.h"
+#include "testing/FailingFileSystem.h"
 #include "testing/TestKernel.h"
 #include "testing/PrintRecorder.h"
 #include "testing/RealKernel.h"
@@ -548,6 +551,124 @@ TEST_F(ConfigFileTest, SecondOpenWritesTheFirstBack) {
   EXPECT_STREQ(config.Get("A", "X"), "2");
   config.Close();
   EXPECT_EQ(Read(), "[A]\nX = \"2\"\n\n");
+}
+
+// A write-back that fails after any number of writes leaves the old file
+// whole and no file of its own beside it; one that may write everything
+// writes the file completely.
+TEST_F(ConfigFileTest, FailedWriteLeavesTheOldFileWhole) {
+  std::string original = "; head\n[A]\nX=1\n";
+  for (int i = 0; i < 300; ++i) original += "Line" + std::to_string(i) + " = " + std::string(100, 'o') + "\n";
+  IFileSystem* failing = nvx::test::FailingFileSystem::Wrap(fileSystem);
+  std::string bytes;
+  long writes = 0;
+  for (long allowed = 0; allowed <= writes + 1; ++allowed) {
+    SCOPED_TRACE(allowed);
+    Write(original);
+    IKernel* failingKernel = TestKernel::Plain(failing);
+    TestKernel::UseServicesOf(kernel);
+    TestKernel::failAfter = -1;
+    nvx::test::FailingFileSystem::AllowWrites(-1);
+    ConfigFile config;
+    ASSERT_EQ(config.Open(failingKernel, path.c_str()), 1);
+    config.Set("A", "X", "2");
+    config.Add("B", "Y", "3");
+    nvx::test::FailingFileSystem::AllowWrites(allowed);
+    PrintRecorder::Clear();
+    config.Close();
+    writes = std::max(writes, nvx::test::FailingFileSystem::WritesSeen());
+    bytes = Read();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Test.ini"});
+    if (bytes == original) {
+      ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
+      EXPECT_EQ(PrintRecorder::Lines()[0].rfind("Could not write INI-file '" + path + "' completely (", 0), 0u);
+      continue;
+    }
+    EXPECT_TRUE(PrintRecorder::Lines().empty());
+    EXPECT_NE(bytes.find("[A]\nX = \"2\"\nLine0 = "), std::string::npos);
+    EXPECT_NE(bytes.find("Line299 = " + std::string(100, 'o') + "\n\n[B]\nY = \"3\"\n\n"), std::string::npos);
+    EXPECT_GT(allowed, writes - 1) << "complete only when every write went through";
+  }
+  EXPECT_GT(writes, 300);
+  EXPECT_NE(bytes, original);
+  nvx::test::FailingFileSystem::AllowWrites(-1);
+}
+
+// A process that dies in the middle of the write-back leaves the old file,
+// also when it died between the two renames of the swap: the next Open
+// takes the old file back.
+TEST_F(ConfigFileTest, WriteBackCutShortByADeathLosesNothing) {
+  const std::string original = "[A]\nX=1\n" + std::string(200000, ';') + "\n";
+  Write(original);
+  for (int byteLimit : {0, 4096, 100000}) {
+    SCOPED_TRACE(byteLimit);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      static int left;
+      static IFileSystem* base;
+      static IFileSystem dying;
+      left = byteLimit;
+      base = fileSystem;
+      dying = *fileSystem;
+      dying.Write = [](FileHandle* file, const void* buffer, int count) {
+        if (count > left) _exit(3);
+        left -= count;
+        return base->Write(file, buffer, count);
+      };
+      IKernel* dyingKernel = TestKernel::Plain(&dying);
+      TestKernel::UseServicesOf(kernel);
+      TestKernel::failAfter = -1;
+      ConfigFile config;
+      if (!config.Open(dyingKernel, path.c_str())) _exit(1);
+      config.Set("A", "X", "2");
+      config.Close();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the child died writing";
+    EXPECT_EQ(Read(), original);
+  }
+  // Died after the old file stepped aside, before the new one took its name.
+  fs::rename(path, path + ".nvx-old");
+  std::ofstream(path + ".nvx-new") << "[A]\nX = \"half";
+  ConfigFile config;
+  ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+  EXPECT_STREQ(config.Get("A", "X"), "1");
+  config.Set("A", "X", "2");
+  config.Close();
+  EXPECT_EQ(Read().rfind("[A]\nX = \"2\"\n;;;", 0), 0u);
+  EXPECT_FALSE(fs::exists(path + ".nvx-old"));
+  EXPECT_FALSE(fs::exists(path + ".nvx-new")) << "the new file is written over";
+}
+
+// A file that may not be written stays as it is, though its folder would
+// take a new file; in a folder that takes no new file the file is left
+// too, and said so.
+TEST_F(ConfigFileTest, ReadOnlyFileOrFolderIsLeftAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
+  for (bool folderReadOnly : {false, true}) {
+    SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only file");
+    fs::permissions(dir, fs::perms::owner_all);
+    Write("[A]\nX=1\n");
+    fs::permissions(path, fs::perms::owner_read | (folderReadOnly ? fs::perms::owner_write : fs::perms::none));
+    if (folderReadOnly) fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    PrintRecorder::Clear();
+    ConfigFile config;
+    ASSERT_EQ(config.Open(kernel, path.c_str()), 1);
+    config.Set("A", "X", "2");
+    config.Close();
+    ASSERT_EQ(PrintRecorder::Lines().size(), 1u);
+    EXPECT_EQ(PrintRecorder::Lines()[0],
+              "Can't open INI-file '" + path + "' for writing (Permission denied)! The file will not be updated!\n");
+    EXPECT_EQ(Read(), "[A]\nX=1\n");
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  }
 }
 
 }  // namespace

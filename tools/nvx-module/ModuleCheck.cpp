@@ -147,11 +147,10 @@ class Checker {
  private:
   static const char* KindName(int kind) {
     switch (kind) {
-      case DEVICE_CONTROLLER: return " (controller)";
-      case DEVICE_ENGINE: return " (graphics engine)";
-      case DEVICE_GUI: return " (GUI)";
-      case DEVICE_SETUP: return " (setup component)";
-      case DEVICE_SOUND: return " (sound)";
+#define NVX_KIND_NAME(name, number, shown) \
+  case name: return " (" shown ")";
+      NVX_DEVICE_KINDS(NVX_KIND_NAME)
+#undef NVX_KIND_NAME
       default: return "";
     }
   }

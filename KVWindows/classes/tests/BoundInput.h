@@ -8,7 +8,7 @@
 
 #include "KVWindows/input/Input.h"
 #include "KVWindows/module/GuiDevice.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/ConfigFile.h"
 #include "testing/MemoryFileSystem.h"
 

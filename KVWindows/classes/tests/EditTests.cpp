@@ -15,7 +15,8 @@
 #include "KVWindows/classes/tests/BoundInput.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "platform/Clipboard.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/gui/GuiWidgets.h"
 
 namespace nvx::kvwindows::test {
@@ -37,6 +38,7 @@ enum Key : int32_t {
   kEAcute,
   kLetterA,
 };
+constexpr int32_t kIns = kLetterA + 26;
 constexpr int32_t kNoSuchKey = 500;
 constexpr float kCharWidth = 8;    // the recording engine's text width per character
 constexpr float kLineHeight = 16;  // its font height
@@ -46,6 +48,7 @@ constexpr float kTextY = 1;  // trunc((19 - 16) / 2): the line centred in the fi
 std::vector<std::string> KeyNames() {
   std::vector<std::string> names = {"LEFT", "RIGHT", "HOME", "END", "DEL", "RETURN", "BACKSPACE", "F1", "SPACE", "E"};
   for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string(1, c));
+  names.push_back("INS");
   return names;
 }
 
@@ -55,6 +58,7 @@ std::string KeyCharacters() {
   characters += '\0';
   characters += " \xe9";
   for (char c = 'a'; c <= 'z'; ++c) characters += c;
+  characters += '\0';  // INS
   return characters;
 }
 
@@ -350,6 +354,151 @@ TEST_F(EditTest, KeysAnswerByTheKindOfEdit) {
     EXPECT_EQ(heard, c.notes);
     gui->DestroyObject(edit);
   }
+}
+
+// On the process's clipboard (the recording engine's slots use it). Each
+// case selects `from`..`to` of "abcdef" (from == to: the cursor there) with
+// the clipboard holding `held`, then presses the strokes.
+TEST_F(EditTest, ClipboardKeysCopyCutPasteAndSelectAll) {
+  enum Kind { kWritable, kReadOnly, kMultiLine };
+  struct Case {
+    const char* name;
+    Kind kind;
+    int from, to;
+    const char* held;
+    std::vector<Stroke> strokes;
+    int32_t handled;  // by the last stroke
+    const char* text;
+    const char* heldAfter;
+    int32_t cursor;
+    size_t changes;
+  };
+  const int32_t kC = kLetterA + 2, kV = kLetterA + 21, kX = kLetterA + 23, kA = kLetterA;
+  const Case cases[] = {
+      {"Ctrl+C copies the selection", kWritable, 1, 4, "old", {{kC, MOD_CTRL}}, 1, "abcdef", "bcd", 4, 0},
+      {"Ctrl+INS copies", kWritable, 0, 2, "old", {{kIns, MOD_CTRL}}, 1, "abcdef", "ab", 2, 0},
+      {"copying nothing keeps the clipboard", kWritable, 3, 3, "old", {{kC, MOD_CTRL}}, 1, "abcdef", "old", 3, 0},
+      {"Ctrl+X cuts", kWritable, 1, 4, "old", {{kX, MOD_CTRL}}, 1, "aef", "bcd", 1, 1},
+      {"Shift+DEL cuts", kWritable, 4, 6, "old", {{kDel, MOD_SHIFT}}, 1, "abcd", "ef", 4, 1},
+      {"Shift+DEL without a selection deletes", kWritable, 2, 2, "old", {{kDel, MOD_SHIFT}}, 1, "abdef", "old", 2, 1},
+      {"Ctrl+X without a selection does nothing", kWritable, 2, 2, "old", {{kX, MOD_CTRL}}, 1, "abcdef", "old", 2, 0},
+      {"Ctrl+V pastes at the cursor", kWritable, 2, 2, "XY", {{kV, MOD_CTRL}}, 1, "abXYcdef", "XY", 4, 1},
+      {"Shift+INS pastes over the selection", kWritable, 1, 4, "XY", {{kIns, MOD_SHIFT}}, 1, "aXYef", "XY", 3, 2},
+      {"Ctrl+A and Ctrl+C copy everything",
+       kWritable,
+       2,
+       2,
+       "",
+       {{kA, MOD_CTRL}, {kC, MOD_CTRL}},
+       1,
+       "abcdef",
+       "abcdef",
+       6,
+       0},
+      {"Ctrl+A and Ctrl+V replace everything",
+       kWritable,
+       2,
+       2,
+       "new",
+       {{kA, MOD_CTRL}, {kV, MOD_CTRL}},
+       1,
+       "new",
+       "new",
+       3,
+       2},
+      {"an empty clipboard pastes nothing", kWritable, 1, 4, "", {{kV, MOD_CTRL}}, 1, "abcdef", "", 4, 0},
+      {"read-only selects all and copies",
+       kReadOnly,
+       2,
+       2,
+       "",
+       {{kA, MOD_CTRL}, {kC, MOD_CTRL}},
+       1,
+       "abcdef",
+       "abcdef",
+       6,
+       0},
+      {"read-only Ctrl+X copies only", kReadOnly, 0, 2, "old", {{kX, MOD_CTRL}}, 1, "abcdef", "ab", 2, 0},
+      {"read-only Shift+DEL copies only", kReadOnly, 0, 2, "old", {{kDel, MOD_SHIFT}}, 1, "abcdef", "ab", 2, 0},
+      {"read-only Ctrl+V is not handled", kReadOnly, 0, 2, "XY", {{kV, MOD_CTRL}}, 0, "abcdef", "XY", 2, 0},
+      {"read-only Shift+INS is not handled", kReadOnly, 0, 0, "XY", {{kIns, MOD_SHIFT}}, 0, "abcdef", "XY", 0, 0},
+      {"one line takes the first line",
+       kWritable,
+       6,
+       6,
+       "/tmp/x\nsecond",
+       {{kV, MOD_CTRL}},
+       1,
+       "abcdef/tmp/x",
+       "/tmp/x\nsecond",
+       12,
+       1},
+      {"a CR ends the line too", kWritable, 0, 0, "x\r\ny", {{kV, MOD_CTRL}}, 1, "xabcdef", "x\r\ny", 1, 1},
+      {"a text that starts with a break pastes nothing",
+       kWritable,
+       1,
+       3,
+       "\nrest",
+       {{kV, MOD_CTRL}},
+       1,
+       "abcdef",
+       "\nrest",
+       3,
+       0},
+      {"multi-line keeps the lines with line feeds",
+       kMultiLine,
+       6,
+       6,
+       "1\r\n2\r3\n",
+       {{kV, MOD_CTRL}},
+       1,
+       "abcdef1\n2\n3\n",
+       "1\r\n2\r3\n",
+       12,
+       1},
+      {"bytes that are no UTF-8 are kept",
+       kWritable,
+       0,
+       0,
+       "\xe9\xff\x80",
+       {{kV, MOD_CTRL}},
+       1,
+       "\xe9\xff\x80"
+       "abcdef",
+       "\xe9\xff\x80",
+       3,
+       1},
+      {"control bytes are left out", kWritable, 0, 0, "1\t2\x01", {{kV, MOD_CTRL}}, 1, "12abcdef", "1\t2\x01", 2, 1},
+      {"Alt+Ctrl+V is no paste", kWritable, 0, 0, "XY", {{kV, MOD_CTRL | MOD_ALT}}, 1, "vabcdef", "XY", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuiObject* edit = MakeEdit("abcdef", ALIGN_LEFT, c.kind == kReadOnly, c.kind == kMultiLine);
+    PutCursor(edit, c.from);
+    for (int i = c.from; i < c.to; ++i) Press(edit, Stroke{kRight, MOD_SHIFT});
+    platform::SetClipboardText(c.held);
+    heard.clear();
+    int32_t handled = 0;
+    for (Stroke stroke : c.strokes) handled = Press(edit, stroke);
+    EXPECT_EQ(handled, c.handled);
+    EXPECT_EQ(Text(edit), c.text);
+    EXPECT_EQ(platform::GetClipboardText(), c.heldAfter);
+    EXPECT_EQ(Data(edit).cursor, c.cursor);
+    EXPECT_EQ(heard.size(), c.changes);
+    gui->DestroyObject(edit);
+  }
+}
+
+TEST_F(EditTest, APasteReplacesTheSelectionAndLeavesNone) {
+  GuiObject* edit = MakeEdit("abcdef");
+  PutCursor(edit, 1);
+  Press(edit, {{kRight, MOD_SHIFT}, {kRight, MOD_SHIFT}});
+  platform::SetClipboardText("XYZ");
+  Press(edit, Stroke{kLetterA + 21, MOD_CTRL});
+  EXPECT_EQ(Text(edit), "aXYZdef");
+  EXPECT_EQ(Data(edit).selectionStart, Data(edit).selectionEnd);
+  EXPECT_EQ(Data(edit).cursor, 4);
+  EXPECT_EQ(Data(edit).scroll, 0);
 }
 
 TEST_F(EditTest, AListenerMayDestroyTheEditOnEnter) {

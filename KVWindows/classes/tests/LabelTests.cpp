@@ -4,7 +4,7 @@
 #include <string>
 
 #include "KVWindows/render/Render.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/gui/GuiWidgets.h"
 
 namespace nvx::kvwindows::test {

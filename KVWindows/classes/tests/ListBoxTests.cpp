@@ -16,7 +16,7 @@
 #include "KVWindows/classes/tests/BoundInput.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/TextCompare.h"
 #include "shared/gui/GuiWidgets.h"
 

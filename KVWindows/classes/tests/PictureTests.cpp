@@ -6,7 +6,7 @@
 #include "KVWindows/classes/tests/WidgetEvents.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/gui/GuiWidgets.h"
 
 namespace nvx::kvwindows::test {

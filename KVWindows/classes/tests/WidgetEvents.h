@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "KVWindows/objects/ObjectModel.h"
-#include "KVWindows/testing/RecordingController.h"
+#include "testing/gui/RecordingController.h"
 #include "shared/gui/IGui.h"
 
 namespace nvx::kvwindows::test {

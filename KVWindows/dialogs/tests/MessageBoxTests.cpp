@@ -12,7 +12,7 @@
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/module/GuiDevice.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "testing/PrintRecorder.h"
 #include "shared/gui/GuiWidgets.h"
 

@@ -15,7 +15,7 @@
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/ConfigFile.h"
 #include "testing/MemoryFileSystem.h"
 #include "testing/PrintRecorder.h"

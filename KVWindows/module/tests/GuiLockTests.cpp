@@ -15,7 +15,7 @@
 
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/module/GuiLock.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/gui/GuiWidgets.h"
 
 namespace nvx::kvwindows {

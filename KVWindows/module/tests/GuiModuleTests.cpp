@@ -14,7 +14,7 @@
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/setup/GuiSetupPage.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "ModuleTestKernel.h"
 #include "shared/gui/IGui.h"
 #include "testing/PrintRecorder.h"

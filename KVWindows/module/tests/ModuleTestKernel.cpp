@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/IDeviceManager.h"
 #include "shared/ISound.h"
 #include "testing/PrintRecorder.h"

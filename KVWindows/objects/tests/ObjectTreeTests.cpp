@@ -3,7 +3,7 @@
 
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/objects/ObjectModel.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "testing/TestKernel.h"
 
 namespace nvx::kvwindows::test {

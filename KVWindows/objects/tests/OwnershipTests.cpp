@@ -9,7 +9,7 @@
 #include "KVWindows/module/GuiLock.h"
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/objects/ObjectState.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "platform/Thread.h"
 #include "shared/gui/GuiWidgets.h"
 

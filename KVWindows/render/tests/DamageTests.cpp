@@ -11,7 +11,7 @@
 
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/render/Render.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 
 namespace nvx::kvwindows::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 
 namespace nvx::kvwindows::test {
 namespace {

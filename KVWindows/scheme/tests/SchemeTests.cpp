@@ -16,7 +16,7 @@
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/scheme/SchemeValues.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/ItemList.h"
 #include "testing/PrintRecorder.h"
 #include "testing/RealKernel.h"

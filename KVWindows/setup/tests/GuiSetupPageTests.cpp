@@ -11,7 +11,7 @@
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/scheme/Scheme.h"
 #include "KVWindows/setup/GuiSetupPage.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/ConfigFile.h"
 #include "testing/MemoryFileSystem.h"
 

@@ -8,7 +8,7 @@
 
 #include "demos/GuiDemo/DemoDesktop.h"
 #include "demos/GuiDemo/KeyWatcher.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 
 namespace nvx::guidemo {
 namespace {

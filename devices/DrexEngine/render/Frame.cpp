@@ -40,16 +40,19 @@ void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, 
 
 }  // namespace
 
-Frame::Frame(int width, int height) : pixels_(width, height, 0) { clip_ = Screen(); }
+Frame::Frame(int width, int height) : width_(width), height_(height) { clip_ = Screen(); }
 
 void Frame::Resize(int width, int height) {
-  pixels_ = platform::Bitmap(width, height, 0);
+  width_ = width;
+  height_ = height;
+  pixels_ = platform::Bitmap();
   clip_ = Screen();
   drawn_ = {};
   stale_ = {};
 }
 
 void Frame::WillDraw(const PixelRect& area, bool opaque) {
+  if (pixels_.pixels.empty()) pixels_ = platform::Bitmap(width_, height_, 0);
   if (!stale_.Empty()) {
     if (!(opaque && area.Contains(stale_)) && repair_) repair_(stale_, pixels_);
     stale_ = {};
@@ -94,7 +97,7 @@ void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
   const int count = visible.Width();
   const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
   for (int y = visible.y1; y <= visible.y2; ++y) {
-    const uint32_t* src = d.level->pixels.data() + size_t(y + dy) * size_t(d.level->width) + size_t(visible.x1 + dx);
+    const uint32_t* src = d.level->pixels + size_t(y + dy) * size_t(d.level->width) + size_t(visible.x1 + dx);
     uint32_t* dst = pixels_.Row(y) + visible.x1;
     if (d.mode == DrawMode::Opaque) {
       CopyRowOpaque(dst, src, count);
@@ -118,7 +121,7 @@ void Frame::DrawImage(const ImageDraw& d) {
   const int count = visible.Width();
   for (int y = visible.y1; y <= visible.y2; ++y) {
     const int row = rows[size_t(y - visible.y1)];
-    const uint32_t* src = d.level->pixels.data() + size_t(row) * size_t(d.level->width);
+    const uint32_t* src = d.level->pixels + size_t(row) * size_t(d.level->width);
     uint32_t* dst = pixels_.Row(y) + visible.x1;
     // Stretched downwards, an opaque row repeats the one above it.
     if (d.mode == DrawMode::Opaque && y > visible.y1 && rows[size_t(y - visible.y1 - 1)] == row) {

@@ -42,8 +42,9 @@ class Frame {
   Frame(int width, int height);
   void Resize(int width, int height);  // black, clip reset, nothing stale
   void SetRepair(Repair repair) { repair_ = std::move(repair); }
-  int Width() const { return pixels_.width; }
-  int Height() const { return pixels_.height; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // A buffer with no pixels is black: it gets them when first drawn on.
   platform::Bitmap& Pixels() { return pixels_; }
   const platform::Bitmap& Pixels() const { return pixels_; }
 
@@ -67,6 +68,8 @@ class Frame {
   void BlendRow(uint32_t* row, int x1, int x2, uint32_t rgb, uint32_t alpha);
   void DrawUnscaled(const ImageDraw& draw, const PixelRect& visible);
 
+  int width_;
+  int height_;
   platform::Bitmap pixels_;
   PixelRect clip_;
   PixelRect drawn_;

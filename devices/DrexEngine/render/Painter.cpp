@@ -32,8 +32,9 @@ const TextureLevel& NearestLevel(const Texture& texture, const PixelRect& source
   const double target = std::log(std::max(1.0, double(targetWidth) * targetHeight));
   size_t best = 0;
   double bestDistance = 1e300;
-  for (size_t i = 0; i < texture.levels.size(); ++i) {
-    PixelRect r = i == 0 ? source : ScaleSource(source, texture.levels[i], texture);
+  // Only the level chosen is converted.
+  for (size_t i = 0; i < texture.LevelCount(); ++i) {
+    PixelRect r = i == 0 ? source : ScaleSource(source, texture.SizeOf(i), texture);
     double distance = std::fabs(std::log(double(r.Width()) * r.Height()) - target);
     if (distance < bestDistance - 1e-9) {
       bestDistance = distance;
@@ -41,12 +42,12 @@ const TextureLevel& NearestLevel(const Texture& texture, const PixelRect& source
       levelSource = r;
     }
   }
-  return texture.levels[best];
+  return texture.Level(best);
 }
 
 void DrawSprite(Frame& frame, const Sprite& sprite, int x, int y) {
   const PixelRect& s = sprite.source;
-  frame.DrawImage({&sprite.texture->levels[0], s, {x, y, x + s.Width() - 1, y + s.Height() - 1}, ModeOf(sprite)});
+  frame.DrawImage({&sprite.texture->Level(0), s, {x, y, x + s.Width() - 1, y + s.Height() - 1}, ModeOf(sprite)});
 }
 
 void DrawSpriteStretched(Frame& frame, const Sprite& sprite, int x, int y, int width, int height) {
@@ -72,7 +73,7 @@ int TextWidth(const Font& font, std::string_view text) {
 }
 
 void DrawText(Frame& frame, const Font& font, std::string_view text, int x, int y, uint32_t tint) {
-  const TextureLevel& level = font.texture->levels[0];
+  const TextureLevel& level = font.texture->Level(0);
   const int height = font.file.letterHeight;
   const DrawMode mode = font.texture->hasAlpha ? DrawMode::Tint : DrawMode::Opaque;
   for (char ch : text) {

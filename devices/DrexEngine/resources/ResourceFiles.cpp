@@ -29,12 +29,12 @@ class OpenContent {
     if (!content_) content_ = archiver_->OpenContent(archive_, (name + ".KVP").c_str());
     return content_ != nullptr;
   }
-  bool ReadAll(ReadBytes& out, std::string* error) {
+  bool Take(const ResourceFiles::ContentReader& take, std::string* error) {
     uint32_t size = archiver_->GetContentSize(content_);
     if (size > kMaxTextureContent) return Fail(error, "is too large");
-    out.resize(size);
-    if (size && archiver_->ReadContent(content_, out.data(), size) != size) return Fail(error, "could not be read");
-    return true;
+    return take(size, [this](void* into, size_t count) {
+      return archiver_->ReadContent(content_, into, uint32_t(count)) == count;
+    });
   }
 
  private:
@@ -63,7 +63,7 @@ bool ResourceFiles::ReadFile(const std::string& fileName, std::vector<uint8_t>& 
   return read || Fail(error, "could not be read");
 }
 
-bool ResourceFiles::ReadTexture(const std::string& name, ReadBytes& out, std::string* error) const {
+bool ResourceFiles::ReadTexture(const std::string& name, const ContentReader& take, std::string* error) const {
   const std::string path = PathOf(kTextureArchive);
   IArchiver* archiver = fs_->GetArchiverForFile(path.c_str());
   if (!archiver) return Fail(error, "has no archiver for " + std::string(kTextureArchive));
@@ -71,7 +71,7 @@ bool ResourceFiles::ReadTexture(const std::string& name, ReadBytes& out, std::st
   if (!archive) return Fail(error, "is missing: " + std::string(kTextureArchive) + " could not be opened");
   OpenContent content(archiver, archive);
   if (!content.Open(name)) return Fail(error, "is not in " + std::string(kTextureArchive));
-  return content.ReadAll(out, error);
+  return content.Take(take, error);
 }
 
 }  // namespace nvx::drex

@@ -41,16 +41,26 @@ bool RectInside(const kvs::SpriteEntry& entry, const Texture& texture, PixelRect
 TextureRef Resources::LoadTexture(const std::string& name, std::string* error) {
   const std::string key = Upper(name);
   if (TextureRef cached = textures_[key].lock()) return cached;
-  ReadBytes bytes;
   std::string why;
   if (!CheckName(name, error)) return nullptr;
-  if (!files_.ReadTexture(name, bytes, &why)) {
-    Fail(error, "texture '" + name + "' " + why);
+  // The pixels are read straight into the texture; a read that fails and a
+  // damaged picture say different things.
+  auto texture = std::make_shared<Texture>();
+  bool readFailed = false, damaged = false;
+  const bool found = files_.ReadTexture(
+      name,
+      [&](size_t size, const std::function<bool(void*, size_t)>& read) {
+        if (kvpic::ReadKvpic(size, read, *texture, &why, &readFailed)) return true;
+        damaged = !readFailed;
+        return false;
+      },
+      &why);
+  if (damaged) {
+    Fail(error, "texture '" + name + "' is damaged: " + why);
     return nullptr;
   }
-  auto texture = std::make_shared<Texture>();
-  if (!kvpic::DecodeKvpic(bytes.data(), bytes.size(), *texture, &why)) {
-    Fail(error, "texture '" + name + "' is damaged: " + why);
+  if (!found) {
+    Fail(error, "texture '" + name + "' " + (readFailed ? "could not be read" : why));
     return nullptr;
   }
   textures_[key] = texture;

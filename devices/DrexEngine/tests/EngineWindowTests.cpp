@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "devices/DrexEngine/tests/EngineFixture.h"
+#include "platform/Clipboard.h"
 #include "platform/automation/Automation.h"
 #include "platform/canvas/Png.h"
 #include "platform/display/DisplayBackend.h"
@@ -127,6 +129,35 @@ TEST_F(EngineWindowTest, TheCloseBoxEndsTheProgramThatHasTheScreenWhoseEndLeaves
   EXPECT_TRUE(arrow) << "the arrow is shown";
   ASSERT_TRUE(platform::automation::Automation::Close("Drex-Engine", &error, 1000)) << error;
   EXPECT_EQ(gTerminated, 1) << "the program has ended";
+}
+
+}  // namespace
+}  // namespace nvx::drex::testing
+
+namespace nvx::drex::testing {
+namespace {
+
+// Headless, the engine's clipboard is the process's: what the platform's
+// fields copy, the engine reads, and the other way round.
+TEST_F(EngineWindowTest, TheClipboardSlotsShareTheDisplaysClipboard) {
+  ASSERT_TRUE(engine->SetClipboardText("from the engine \xe9"));
+  EXPECT_EQ(platform::GetClipboardText(), "from the engine \xe9");
+  EXPECT_FALSE(engine->SetClipboardText(nullptr));
+  EXPECT_EQ(platform::GetClipboardText(), "from the engine \xe9");
+  platform::SetClipboardText("0123456789");
+  struct Case {
+    int32_t capacity;
+    const char* copied;
+  };
+  const Case cases[] = {{11, "0123456789"}, {64, "0123456789"}, {4, "012"}, {1, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    char text[64];
+    std::memset(text, 'x', sizeof text);
+    EXPECT_EQ(engine->GetClipboardText(text, c.capacity), 10);
+    EXPECT_STREQ(text, c.copied);
+  }
+  EXPECT_EQ(engine->GetClipboardText(nullptr, 0), 10) << "asks only for the length";
 }
 
 }  // namespace

@@ -63,8 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       nvx::kvpic::Texture texture;
       const bool ok = nvx::kvpic::DecodeKvpic(body, length, texture, &error);
       Check(ok, error);
-      for (const auto& level : texture.levels)
-        if (level.pixels.size() != size_t(level.width) * size_t(level.height)) std::abort();
+      // Every level converts and its last pixel lies inside what was read.
+      for (size_t i = 0; i < texture.LevelCount(); ++i) {
+        const nvx::kvpic::TextureLevel& level = texture.Level(i);
+        if (!level.pixels || level.Count() == 0) std::abort();
+        volatile uint32_t last = level.At(level.width - 1, level.height - 1);
+        (void)last;
+      }
       break;
     }
     case 1: {

@@ -18,7 +18,7 @@ constexpr const char* kArrow[] = {
 };
 
 void DrawCursor(platform::Bitmap& target, const CursorImage& cursor, int x, int y, const PixelRect& area) {
-  const TextureLevel& image = cursor.pixels;
+  const CursorPixels& image = cursor.pixels;
   for (int row = 0; row < image.height; ++row) {
     const int ty = y + row;
     if (ty < 0 || ty >= target.height || ty < area.y1 || ty > area.y2) continue;
@@ -58,15 +58,19 @@ void Presentation::NoteClientFrame() {
 
 void Presentation::CopyShown(const PixelRect& area, platform::Bitmap& into) const {
   std::lock_guard guard(lock_);
-  if (into.width != shown_.width || into.height != shown_.height) return;
-  const PixelRect r = area.Intersect({0, 0, shown_.width - 1, shown_.height - 1});
+  const bool black = shown_.pixels.empty();
+  if (!black && (into.width != shown_.width || into.height != shown_.height)) return;
+  const PixelRect r = area.Intersect({0, 0, into.width - 1, into.height - 1});
   if (r.Empty()) return;
-  for (int y = r.y1; y <= r.y2; ++y) std::memcpy(into.Row(y) + r.x1, shown_.Row(y) + r.x1, size_t(r.Width()) * 4);
+  for (int y = r.y1; y <= r.y2; ++y) {
+    if (black) std::fill(into.Row(y) + r.x1, into.Row(y) + r.x2 + 1, 0u);
+    else std::memcpy(into.Row(y) + r.x1, shown_.Row(y) + r.x1, size_t(r.Width()) * 4);
+  }
 }
 
-void Presentation::Resize(int width, int height) {
+void Presentation::Resize(int, int) {
   std::lock_guard guard(lock_);
-  shown_ = platform::Bitmap(width, height, 0);
+  shown_ = platform::Bitmap();
 }
 
 PixelRect Presentation::CursorArea() const {

@@ -4,17 +4,25 @@
 // thread composes them into the window. Every member is guarded by lock.
 #include <chrono>
 #include <mutex>
+#include <vector>
 
-#include "formats/kvpic/Texture.h"
 #include "devices/DrexEngine/render/PixelRect.h"
 #include "platform/canvas/Bitmap.h"
 
 namespace nvx::drex {
 
-using kvpic::TextureLevel;
+// The cursor's own pixels, 0xAARRGGBB, copied so that the window never
+// reads a freed sprite.
+struct CursorPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // rows from the top
+
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
 
 struct CursorImage {
-  TextureLevel pixels;  // copied, so the window never reads a freed sprite
+  CursorPixels pixels;
   bool alphaBlending = true;
   int hotX = 0;
   int hotY = 0;
@@ -26,7 +34,8 @@ CursorImage DefaultCursor();
 
 class Presentation {
  public:
-  explicit Presentation(int width, int height) : shown_(width, height, 0), cursor_(DefaultCursor()) {}
+  // The frame on show has no pixels until the first swap: it is black.
+  explicit Presentation(int, int) : cursor_(DefaultCursor()) {}
 
   // Swaps the finished frame in; the caller gets the frame shown before.
   void Swap(platform::Bitmap& finished);

@@ -1,6 +1,7 @@
 // A person with a gamepad in the installed GUI: with the gamepad lines of
 // the installed "KVWindows.ini" taken in place of the mouse's, the left
-// stick moves the cursor onto a button and A clicks it. The real engine,
+// stick moves the cursor onto a button and A clicks it; the d-pad moves the
+// focus and A presses the focused button. The real engine,
 // input devices and GUI in this process on the test's clock, the pad
 // SDL's virtual one; a full stick moves the cursor 400 pixels a second, 40
 // in each frame of 50 kernel time units.
@@ -73,10 +74,11 @@ class GamepadJourney : public ::testing::Test {
     pad::Detach();
     if (desktop) gui->DestroyObject(desktop);
   }
-  GuiObject* Button(const char* caption, float x, float y, int* clicks) {
+  GuiObject* Button(const char* caption, float x, float y, int* clicks) { return Button(desktop, caption, x, y, clicks); }
+  GuiObject* Button(GuiObject* parent, const char* caption, float x, float y, int* clicks) {
     const ButtonParams params{.mode = BUTTON_TEXT, .text = {.caption = caption, .boxOnRight = 0}};
     const GuiRect rect{x, y, x + 119, y + 39};
-    GuiObject* button = gui->CreateObject(GUI_BUTTON, desktop, &rect, &params);
+    GuiObject* button = gui->CreateObject(GUI_BUTTON, parent, &rect, &params);
     EXPECT_NE(button, nullptr) << installed.Printed();
     gui->AddListener(button, CountClick, clicks);
     return button;
@@ -130,6 +132,52 @@ TEST_F(GamepadJourney, TheLeftStickMovesTheCursorOntoAButtonAndAClicksIt) {
   PressA();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(others, 1);
+}
+
+// The d-pad moves the focus as TAB and Shift+TAB do, and A presses the
+// focused button wherever the cursor is, until the cursor moves again.
+TEST_F(GamepadJourney, TheDpadMovesTheFocusAndAPressesTheFocusedButton) {
+  const WindowParams params{.style = 0, .background = 0};
+  const GuiRect rect{100, 100, 499, 399};
+  GuiObject* window = gui->CreateObject(GUI_WINDOW, desktop, &rect, &params);
+  ASSERT_NE(window, nullptr);
+  int first = 0, second = 0, third = 0;
+  GuiObject* one = Button(window, "One", 20, 20, &first);
+  Button(window, "Two", 20, 80, &second);
+  Button(window, "Three", 20, 140, &third);
+  std::string why;
+  ASSERT_TRUE(pad::Attach(why)) << why;
+  Frames(1);
+  // The cursor onto "One" (the window's (120, 120) and on), a click there.
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTX"), kFull));
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTY"), kFull));
+  Frames(4);  // to (160, 160)
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTX"), 0));
+  ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTY"), 0));
+  Frames(1);
+  PressA();
+  ASSERT_EQ(first, 1);
+  ASSERT_EQ(gui->GetFocus(), one);
+
+  const auto press = [&](const char* button) {
+    ASSERT_TRUE(pad::SetButton(platform::PadButtonIndex(button), true));
+    Frames(1);
+    ASSERT_TRUE(pad::SetButton(platform::PadButtonIndex(button), false));
+    Frames(1);
+  };
+  press("DPAD_DOWN");
+  press("DPAD_DOWN");
+  PressA();  // the cursor still on "One"
+  EXPECT_EQ(third, 1);
+  EXPECT_EQ(first, 1);
+  press("DPAD_UP");
+  PressA();
+  EXPECT_EQ(second, 1);
+  press("DPAD_DOWN");
+  press("DPAD_DOWN");  // round to the first
+  PressA();
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second + third, 2);
 }
 
 }  // namespace

@@ -12,32 +12,11 @@ namespace {
 IKernel* kernel = nullptr;
 const char* Name() { return ARCHIVER_NAME; }
 // Only the name: the tests use nothing else of the table.
-IArchiver table = {
-    .GetName = Name,
-    .GetVersion = nullptr,
-    .GetAuthor = nullptr,
-    .Reserved = nullptr,
-    .Supports = nullptr,
-    .GetExtension = nullptr,
-    .OpenArchive = nullptr,
-    .GetContentName = nullptr,
-    .CloseArchive = nullptr,
-    .Defragment = nullptr,
-    .CreateArchive = nullptr,
-    .OpenContent = nullptr,
-    .CloseContent = nullptr,
-    .RenameContent = nullptr,
-    .CreateContent = nullptr,
-    .RemoveContent = nullptr,
-    .GetContentSize = nullptr,
-    .GetContentPos = nullptr,
-    .SeekContent = nullptr,
-    .ReadContent = nullptr,
-    .WriteContent = nullptr,
-    .ReadContentLine = nullptr,
-    .WriteContentLine = nullptr,
-    .GetSetupI = nullptr,
-};
+IArchiver table = [] {
+  IArchiver only{};
+  only.GetName = Name;
+  return only;
+}();
 
 void Say(const char* what) { nvx::Say(kernel, "TestArchiver %s: %s\n", ARCHIVER_NAME, what); }
 }  // namespace

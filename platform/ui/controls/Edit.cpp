@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/Clipboard.h"
 #include "platform/canvas/Utf8.h"
 #include "platform/ui/controls/ControlSupport.h"
 
@@ -11,7 +12,16 @@ namespace {
 
 constexpr size_t kNoLimit = 0x7FFFFFFE;
 constexpr uint32_t kCtrlA = 1, kCtrlC = 3, kCtrlV = 22, kCtrlX = 24, kBackspace = 8, kReturn = 13, kDelete = 127;
-std::string gClipboard;  // a process-local clipboard; only the UI threads touch it
+constexpr uint32_t kTab = 9;
+
+// The clipboard holds line breaks as single line feeds, as the desktop's
+// other programs write them.
+std::string WithLineFeeds(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
 
 }  // namespace
 
@@ -83,13 +93,9 @@ LResult Edit::OnChar(WindowHandle w, uint32_t ch) {
       buffer_.Select(0, buffer_.Text().size());
       InvalidateRect(w, nullptr, false);
       return 0;
-    case kCtrlC:
-      if (buffer_.HasSelection()) gClipboard = buffer_.Selected();
-      return 0;
+    case kCtrlC: Copy(); return 0;
     case kCtrlX: Cut(w); return 0;
-    case kCtrlV:
-      if (writable) Insert(w, gClipboard, true);
-      return 0;
+    case kCtrlV: Paste(w); return 0;
     case kBackspace:
       if (writable && buffer_.DeleteBackward()) Changed(w);
       return 0;
@@ -104,7 +110,10 @@ LResult Edit::OnChar(WindowHandle w, uint32_t ch) {
 
 LResult Edit::OnKeyDown(WindowHandle w, int k, int mods) {
   bool shift = (mods & keymod::kShift) != 0, ctrl = (mods & keymod::kControl) != 0;
-  if (k == key::kDelete && !ReadOnly(w) && buffer_.DeleteForward()) Changed(w);
+  if (k == key::kInsert && ctrl && !shift) Copy();
+  else if (k == key::kInsert && shift && !ctrl) Paste(w);
+  else if (k == key::kDelete && shift && !ctrl) Cut(w);
+  else if (k == key::kDelete && !ReadOnly(w) && buffer_.DeleteForward()) Changed(w);
   else if (!MultiLine(w) && (k == key::kUp || k == key::kDown)) PassToUpDown(w, k, mods);
   else if (std::optional<size_t> pos = KeyTarget(w, k, ctrl, shift)) PlaceCaret(w, *pos, shift);
   return 0;
@@ -250,10 +259,36 @@ void Edit::FitLimit(WindowHandle w, std::string& text) {
   NotifyParent(w, notify::kEditMaxText);
 }
 
+void Edit::Copy() {
+  if (buffer_.HasSelection()) SetClipboardText(WithLineFeeds(buffer_.Selected()));
+}
+
 // Copies the selection; without one the character before the caret goes.
 void Edit::Cut(WindowHandle w) {
-  if (buffer_.HasSelection()) gClipboard = buffer_.Selected();
+  Copy();
   if (!ReadOnly(w) && buffer_.DeleteBackward()) Changed(w);
+}
+
+void Edit::Paste(WindowHandle w) {
+  if (!ReadOnly(w)) Insert(w, Pasted(w, GetClipboardText()), true);
+}
+
+// What the clipboard's text gives when pasted: a single-line field takes
+// its first line, a multi-line one the lines with its own breaks; the
+// characters are those the field shows for the bytes (a byte that is no
+// UTF-8 is its Windows-1252 character), without control characters.
+std::string Edit::Pasted(WindowHandle w, std::string_view text) const {
+  bool multi = MultiLine(w);
+  std::string kept;
+  for (size_t pos = 0; pos < text.size();) {
+    uint32_t c = NextCodepoint(text, &pos);
+    bool lineBreak = c == '\n' || c == kReturn;
+    if (lineBreak && !multi) break;
+    if (c == kReturn && pos < text.size() && text[pos] == '\n') ++pos;
+    if (lineBreak) kept += "\r\n";
+    else if (c == kTab || (c >= 32 && c != kDelete)) kept += EncodeUtf8(c);
+  }
+  return kept;
 }
 
 void Edit::Changed(WindowHandle w) {

@@ -4,6 +4,7 @@
 // length limit; caret and selection by mouse and keyboard.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/canvas/Font.h"
 #include "platform/ui/Window.h"
@@ -45,7 +46,10 @@ class Edit : public ControlState {
   void Insert(WindowHandle w, std::string text, bool filtered);
   std::string Filtered(WindowHandle w, const std::string& text) const;
   void FitLimit(WindowHandle w, std::string& text);
+  void Copy();
   void Cut(WindowHandle w);
+  void Paste(WindowHandle w);
+  std::string Pasted(WindowHandle w, std::string_view text) const;
   void Changed(WindowHandle w);
   // Caret movement.
   std::optional<size_t> KeyTarget(WindowHandle w, int k, bool ctrl, bool shift) const;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -71,6 +72,22 @@ struct TestClass {
   const char* name;
   bool registered = false;
 };
+
+// Makes a window of the class on a thread of its own and answers it; the
+// thread then runs rest (with the window) and takes no message unless rest
+// does.
+WindowHandle MakeOnThread(const TestClass& windowClass, std::thread& thread, std::function<void(WindowHandle)> rest) {
+  std::promise<WindowHandle> made;
+  std::future<WindowHandle> window = made.get_future();
+  // The thread owns the promise: it may still be inside set_value when the
+  // window is answered here.
+  thread = std::thread([&windowClass, made = std::move(made), rest = std::move(rest)]() mutable {
+    WindowHandle w = windowClass.Make();
+    made.set_value(w);
+    rest(w);
+  });
+  return window.get();
+}
 
 LResult DoublingProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
   if (code == kAsk) return LResult(wparam * 2);
@@ -151,15 +168,12 @@ TEST(MessageQueue, MutualSendsDoNotDeadlock) {
 TEST(MessageQueue, SendToEndedThreadOrDestroyedWindowReturnsZero) {
   TestClass shortLived("QueueShortLived", DoublingProc);
   ASSERT_TRUE(shortLived.registered);
-  std::promise<WindowHandle> made;
   std::promise<void> sendStarted;
-  std::thread lazy([&] {
-    WindowHandle w = shortLived.Make();
-    made.set_value(w);
+  std::thread lazy;
+  WindowHandle w = MakeOnThread(shortLived, lazy, [&](WindowHandle) {
     sendStarted.get_future().wait();
     std::this_thread::sleep_for(50ms);  // ends without ever taking the send
   });
-  WindowHandle w = made.get_future().get();
   auto result = std::async(std::launch::async, [&] {
     sendStarted.set_value();
     return SendMessage(w, kAsk, 5);
@@ -248,17 +262,14 @@ TEST(MessageQueue, WaitHandlesSendsWhileWaiting) {
 TEST(MessageQueue, SendWithTimeoutGivesUpOnABusyThread) {
   TestClass busyClass("QueueBusy", DoublingProc);
   ASSERT_TRUE(busyClass.registered);
-  std::promise<WindowHandle> made;
   std::promise<void> release;
-  std::thread busy([&] {
-    WindowHandle w = busyClass.Make();
-    made.set_value(w);
+  std::thread busy;
+  WindowHandle w = MakeOnThread(busyClass, busy, [&](WindowHandle w) {
     release.get_future().wait();  // busy elsewhere: takes no messages
     Message m;
     while (PeekMessage(m)) DispatchMessage(m);
     DestroyWindow(w);
   });
-  WindowHandle w = made.get_future().get();
   bool completed = true;
   EXPECT_EQ(SendMessageTimeout(w, kAsk, 4, 0, 50, &completed), 0);
   EXPECT_FALSE(completed);

@@ -42,13 +42,28 @@ class GalleryRun : public ::testing::Test {
 
   // Runs the gallery with the script; returns its exit status.
   int Run(const std::string& script, int seconds = 60, const std::string& display = "NVX_DISPLAY=headless") {
+    return System("cd '" + dir_.string() + "' && " + GalleryCommand(script, seconds, display) +
+                  " > stdout.txt 2> stderr.txt");
+  }
+  // Runs the gallery until its log says the script stopped, then ends it;
+  // returns kStillRunning when the gallery was still running then, else
+  // its own exit status.
+  static constexpr int kStillRunning = 200;
+  int RunUntilScriptStops(const std::string& script, int seconds = 60) {
+    return System("cd '" + dir_.string() + "' && { " + GalleryCommand(script, seconds, "NVX_DISPLAY=headless") +
+                  " > stdout.txt 2> stderr.txt & p=$!; "
+                  "while kill -0 $p 2>/dev/null && ! grep -q '^script stopped$' log.txt 2>/dev/null; do sleep 0.05; "
+                  "done; if kill -0 $p 2>/dev/null; then kill $p; wait $p; exit " +
+                  std::to_string(kStillRunning) + "; fi; wait $p; }");
+  }
+  std::string GalleryCommand(const std::string& script, int seconds, const std::string& display) {
     std::ofstream(dir_ / "script.txt") << script;
     // What SDL leaves behind when it starts is known and not ours.
-    std::string command = "cd '" + dir_.string() +
-                          "' && LSAN_OPTIONS=print_suppressions=0:suppressions='" NVX_LSAN_SUPPRESSIONS "' " + display +
-                          " NVX_AUTOMATION=script.txt " +
-                          "NVX_AUTOMATION_LOG=log.txt NVX_TEXT_FIT_LOG=fit.txt timeout " + std::to_string(seconds) +
-                          " '" + NVX_GALLERY_PATH + "' > stdout.txt 2> stderr.txt";
+    return "LSAN_OPTIONS=print_suppressions=0:suppressions='" NVX_LSAN_SUPPRESSIONS "' " + display +
+           " NVX_AUTOMATION=script.txt NVX_AUTOMATION_LOG=log.txt NVX_TEXT_FIT_LOG=fit.txt timeout " +
+           std::to_string(seconds) + " '" + NVX_GALLERY_PATH + "'";
+  }
+  static int System(const std::string& command) {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -199,13 +214,12 @@ TEST_F(GalleryRun, AFailedStepIsLoggedAndStopsTheScript) {
 // A click on the gallery while its message box is open names the box that
 // holds the window (the real box, which disables its owner).
 TEST_F(GalleryRun, AClickBehindAnOpenMessageBoxNamesTheBox) {
-  int status = Run(
+  int status = RunUntilScriptStops(
       "wait-window \"NVX Gallery\" 10000\n"
       "click \"NVX Gallery\" \"Message box\"\n"
       "wait-window READY\n"
-      "click \"NVX Gallery\" &Quit\n",
-      15);
-  EXPECT_EQ(status, 124);  // the script stopped with the box open
+      "click \"NVX Gallery\" &Quit\n");
+  EXPECT_EQ(status, kStillRunning);  // the script stopped with the box open
   std::string log = ReadAll(dir_ / "log.txt");
   EXPECT_NE(log.find("step 4: click \"NVX Gallery\" &Quit: failed: window \"NVX Gallery\" is disabled by the open "
                      "dialog \"READY\"\nscript stopped\n"),

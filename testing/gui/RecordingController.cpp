@@ -1,4 +1,4 @@
-#include "KVWindows/testing/RecordingController.h"
+#include "testing/gui/RecordingController.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "KVWindows/testing/RecordingClass.h"
+#include "testing/gui/RecordingClass.h"
 
 #include <cstdio>
 
-#include "KVWindows/testing/RecordingEngine.h"
+#include "testing/gui/RecordingEngine.h"
 
 namespace nvx::kvwindows::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/scheme/Scheme.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 
 namespace nvx::kvwindows::test {
 namespace {

@@ -7,6 +7,7 @@
 //   "DrawSprite(38, 10, 20)"   "SetClip(null)"   "SetClip([0 0 799 599])"
 //   "DrawText(\"OK\", 1, 4, 5, {1 1 1 1})"   "FillRect({0 0 0 1}, [0 0 9 9], 1)"
 // Rects print as [x1 y1 x2 y2], colours as {r g b a}, numbers with %g.
+// The clipboard slots use the process's clipboard (platform/Clipboard.h).
 // EngineCall.numbers holds every numeric argument in order (rects and
 // colours flattened), so tests can compare values without parsing lines.
 #include <initializer_list>

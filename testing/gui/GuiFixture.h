@@ -27,10 +27,10 @@
 
 #include <cstdint>
 
-#include "KVWindows/testing/RecordingClass.h"
-#include "KVWindows/testing/RecordingController.h"
-#include "KVWindows/testing/RecordingEngine.h"
-#include "KVWindows/testing/TestDeviceManager.h"
+#include "testing/gui/RecordingClass.h"
+#include "testing/gui/RecordingController.h"
+#include "testing/gui/RecordingEngine.h"
+#include "testing/gui/TestDeviceManager.h"
 #include "shared/gui/IGui.h"
 
 namespace nvx::kvwindows::test {
@@ -52,6 +52,12 @@ bool StartTestGui(bool withScheme = true);
 void StopTestGui();  // destroys desktop and modal objects first
 // Fills the loaded-scheme record as described above.
 void FillTestScheme();
+// The GUI device's own tables, as its module hands them out: IGuiDevice,
+// and IDialogs (filled on the first call, as Init fills it).
+IGuiDevice* TestGuiDevice();
+IDialogs* TestDialogs();
+// The event handed to the object as the input pass hands it; the answer.
+int32_t SendTestEvent(GuiObject* object, int32_t code, void* argument);
 // The kernel time GetTime answers.
 void SetTestTime(uint32_t time);
 // The fake kernel table Device().kernel points to.

@@ -1,10 +1,11 @@
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 
 #include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "KVWindows/dialogs/Dialogs.h"
 #include "KVWindows/input/Input.h"
 #include "KVWindows/module/GuiDevice.h"
 #include "KVWindows/module/GuiTables.h"
@@ -137,6 +138,12 @@ IKernel* TestKernel() {
   TestKernel::SetTime(testTime);
   return TestKernel::Table();
 }
+
+IGuiDevice* TestGuiDevice() { return DeviceTable(); }
+
+IDialogs* TestDialogs() { return StartDialogs() ? Dialogs() : nullptr; }
+
+int32_t SendTestEvent(GuiObject* object, int32_t code, void* argument) { return SendEvent(object, code, argument); }
 
 void SetTestTime(uint32_t time) {
   testTime = time;

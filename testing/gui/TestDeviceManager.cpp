@@ -1,8 +1,8 @@
-#include "KVWindows/testing/TestDeviceManager.h"
+#include "testing/gui/TestDeviceManager.h"
 
 #include <set>
 
-#include "KVWindows/testing/RecordingController.h"
+#include "testing/gui/RecordingController.h"
 #include "shared/TextCompare.h"
 
 namespace nvx::kvwindows::test {

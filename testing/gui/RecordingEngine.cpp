@@ -1,10 +1,13 @@
-#include "KVWindows/testing/RecordingEngine.h"
+#include "testing/gui/RecordingEngine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
+
+#include "platform/Clipboard.h"
 
 namespace nvx::kvwindows::test {
 namespace {
@@ -197,6 +200,23 @@ NvxFlag ReadFrame(uint32_t*, int) {
   return 0;
 }
 void SetFrameRate(int framesPerSecond) { CallBuilder("SetFrameRate").Number(static_cast<float>(framesPerSecond)); }
+// The clipboard is the process's own, as the real engine's is headless.
+NvxFlag SetClipboardText(const char* text) {
+  CallBuilder("SetClipboardText").Text(text);
+  if (!text) return 0;
+  platform::SetClipboardText(text);
+  return 1;
+}
+int32_t GetClipboardText(char* text, int32_t capacity) {
+  CallBuilder("GetClipboardText").Number(static_cast<float>(capacity));
+  std::string held = platform::GetClipboardText();
+  if (text && capacity > 0) {
+    size_t copied = std::min(held.size(), size_t(capacity) - 1);
+    std::memcpy(text, held.data(), copied);
+    text[copied] = 0;
+  }
+  return int32_t(held.size());
+}
 
 IEngine table = {
     .GetDevice = GetDevice,
@@ -242,6 +262,8 @@ IEngine table = {
     .DrawPicture = DrawPicture,
     .ReadFrame = ReadFrame,
     .SetFrameRate = SetFrameRate,
+    .SetClipboardText = SetClipboardText,
+    .GetClipboardText = GetClipboardText,
 };
 
 bool Wanted(const EngineCall& call, std::initializer_list<std::string_view> names) {
