@@ -18,7 +18,7 @@
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
 #include "KVWindows/scheme/Scheme.h"
-#include "KVWindows/testing/GuiFixture.h"
+#include "testing/gui/GuiFixture.h"
 #include "shared/ConfigFile.h"
 #include "shared/gui/GuiWidgets.h"
 #include "testing/MemoryFileSystem.h"
@@ -56,9 +56,9 @@ class FocusFixture : public test::GuiFixture {
     test::GuiFixture::SetUp();
     heard.clear();
     Keys().SetName("Keys");
-    Keys().SetButtons({"TAB", "RETURN", "SPACE", "DOWN", "UP", "A", "LSHIFT", "LCTRL", "LALT", "RALT", "RSHIFT",
-                       "RCTRL"},
-                      std::string("\0\x0d\x20\0\0a", 6));
+    Keys().SetButtons(
+        {"TAB", "RETURN", "SPACE", "DOWN", "UP", "A", "LSHIFT", "LCTRL", "LALT", "RALT", "RSHIFT", "RCTRL"},
+        std::string("\0\x0d\x20\0\0a", 6));
     Mice().SetName("Mice");
     Mice().SetAxes({"X", "Y"}, 0);
     Mice().SetButtons({"B1", "B2"});
@@ -350,7 +350,8 @@ TEST_F(FocusFixture, AHeldTabRepeatsTheMove) {
 
 // --- the focus bindings --------------------------------------------------
 
-const char* const kPadBindings = "FocusNext = \"Pad.DPAD_DOWN\"\nFocusPrevious = \"Pad.DPAD_UP\"\nFocusPress = \"Pad.A\"\n";
+const char* const kPadBindings =
+    "FocusNext = \"Pad.DPAD_DOWN\"\nFocusPrevious = \"Pad.DPAD_UP\"\nFocusPress = \"Pad.A\"\n";
 
 TEST_F(FocusFixture, APadsBoundButtonsMoveTheFocusAndPressTheFocusedButton) {
   StartInput(kPadBindings);
