@@ -25,7 +25,7 @@ struct InstalledGuiOptions {
   // installed value. A long delay keeps a focused edit's cursor shown.
   int textCursorDelay = 0;
   // Controller devices started before the GUI, for a "KVWindows.ini" that names them.
-  std::vector<std::string> controllers;
+  std::vector<std::string> controllers = {};
   // Makes the GUI's "KVWindows.ini" from the installed one; null keeps it.
   std::string (*guiIni)(const std::string& installed) = nullptr;
 };

@@ -58,8 +58,7 @@ int32_t CountClick(GuiObject*, int32_t code, int32_t, void* user) {
 
 class GamepadJourney : public ::testing::Test {
  protected:
-  GamepadJourney()
-      : installed(InstalledGuiOptions{.controllers = {"Gamepad"}, .guiIni = WithThePadBinding}) {}
+  GamepadJourney() : installed(InstalledGuiOptions{.controllers = {"Gamepad"}, .guiIni = WithThePadBinding}) {}
 
   void SetUp() override {
     ASSERT_TRUE(installed.Ready()) << installed.Printed();
@@ -74,7 +73,9 @@ class GamepadJourney : public ::testing::Test {
     pad::Detach();
     if (desktop) gui->DestroyObject(desktop);
   }
-  GuiObject* Button(const char* caption, float x, float y, int* clicks) { return Button(desktop, caption, x, y, clicks); }
+  GuiObject* Button(const char* caption, float x, float y, int* clicks) {
+    return Button(desktop, caption, x, y, clicks);
+  }
   GuiObject* Button(GuiObject* parent, const char* caption, float x, float y, int* clicks) {
     const ButtonParams params{.mode = BUTTON_TEXT, .text = {.caption = caption, .boxOnRight = 0}};
     const GuiRect rect{x, y, x + 119, y + 39};
@@ -142,13 +143,13 @@ TEST_F(GamepadJourney, TheDpadMovesTheFocusAndAPressesTheFocusedButton) {
   GuiObject* window = gui->CreateObject(GUI_WINDOW, desktop, &rect, &params);
   ASSERT_NE(window, nullptr);
   int first = 0, second = 0, third = 0;
-  GuiObject* one = Button(window, "One", 20, 20, &first);
-  Button(window, "Two", 20, 80, &second);
-  Button(window, "Three", 20, 140, &third);
+  GuiObject* one = Button(window, "One", 40, 40, &first);
+  Button(window, "Two", 40, 100, &second);
+  Button(window, "Three", 40, 160, &third);
   std::string why;
   ASSERT_TRUE(pad::Attach(why)) << why;
   Frames(1);
-  // The cursor onto "One" (the window's (120, 120) and on), a click there.
+  // The cursor onto "One" (from the window's (140, 140) on), a click there.
   ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTX"), kFull));
   ASSERT_TRUE(pad::SetAxis(platform::PadAxisIndex("LEFTY"), kFull));
   Frames(4);  // to (160, 160)
