@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/ScriptParser.h"
+#include "platform/automation/ScriptRunner.h"
 #include "platform/input/Gamepad.h"
 #include "shared/IController.h"
 #include "shared/ISetup.h"
@@ -221,6 +223,29 @@ TEST_F(GamepadDevice, StoppedAndStartedAgainItTakesThePadStillPluggedIn) {
   Later(1);
   ASSERT_EQ(Presses().size(), 1u);
   EXPECT_EQ(Presses()[0].name, "Y");
+}
+
+// The automation's pad steps, as a script in the kernel's process uses them.
+TEST_F(GamepadDevice, ScriptStepsPlugInMoveAndPressThePad) {
+  const auto run = [](const std::string& script, std::string* error) {
+    std::vector<platform::automation::ScriptStep> steps;
+    if (!platform::automation::ParseScript(script, steps, error)) return false;
+    for (const auto& step : steps)
+      if (!platform::automation::ScriptRunner::RunStep(step, error)) return false;
+    return true;
+  };
+  std::string error;
+  ASSERT_TRUE(run("pad-attach\npad-axis lefty 32767\npad-button start down\n", &error)) << error;
+  Later(50);
+  EXPECT_FLOAT_EQ(MotionOf("LEFTY"), 0.4f);
+  ASSERT_EQ(Presses().size(), 1u);
+  EXPECT_EQ(Presses()[0].name, "START");
+  EXPECT_FALSE(run("pad-attach\n", &error));
+  EXPECT_EQ(error, "a virtual pad is attached already");
+  ASSERT_TRUE(run("pad-detach\n", &error)) << error;
+  EXPECT_EQ(Entry("Pad"), "No pad is connected");
+  EXPECT_FALSE(run("pad-button A down\n", &error));
+  EXPECT_EQ(error, "no virtual pad is attached");
 }
 
 }  // namespace
