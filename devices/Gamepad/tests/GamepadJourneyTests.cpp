@@ -7,10 +7,9 @@
 // in each frame of 50 kernel time units.
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <sstream>
 #include <string>
 
+#include "devices/Gamepad/tests/PadBinding.h"
 #include "platform/input/Gamepad.h"
 #include "shared/gui/GuiWidgets.h"
 #include "testing/gui/InstalledGui.h"
@@ -24,32 +23,6 @@ namespace pad = platform::virtual_pad;
 
 constexpr uint32_t kFrameUnits = 50;
 constexpr int kFull = 32767;
-
-// The installed file with its commented gamepad lines taken: each in place
-// of the line of its key in the same folder, or added where none is.
-std::string WithThePadBinding(const std::string& installed) {
-  const std::regex padLine(R"(^// (\w+) = "Gamepad(\.\w+)?"$)");
-  std::istringstream in(installed);
-  std::string line, out, taken;
-  std::vector<std::string> lines;
-  while (std::getline(in, line)) lines.push_back(line);
-  std::vector<std::string> keys;
-  for (const std::string& l : lines) {
-    std::smatch m;
-    if (std::regex_match(l, m, padLine)) keys.push_back(m[1]);
-  }
-  for (const std::string& l : lines) {
-    std::smatch m;
-    if (std::regex_match(l, m, padLine)) {
-      out += l.substr(3) + "\n";
-      continue;
-    }
-    bool replaced = false;
-    for (const std::string& key : keys) replaced = replaced || l.rfind(key + " = ", 0) == 0;
-    if (!replaced) out += l + "\n";
-  }
-  return out;
-}
 
 int32_t CountClick(GuiObject*, int32_t code, int32_t, void* user) {
   if (code == BUTTON_CLICKED) ++*static_cast<int*>(user);
