@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -40,28 +41,40 @@ constexpr SDL_GameControllerButton kButtons[kPadButtonCount] = {SDL_CONTROLLER_B
                                                                 SDL_CONTROLLER_BUTTON_DPAD_LEFT,
                                                                 SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
 
-// Finished readings of all readers, and how many readers run: the virtual
-// pad waits on them.
+// The finished readings of each running reader: the virtual pad waits on them.
 std::mutex gPollLock;
 std::condition_variable gPolled;
-uint64_t gPolls = 0;
-int gReaders = 0;
+std::map<const void*, uint64_t> gPolls;
 
-void CountPoll() {
+void CountPoll(const void* reader) {
   {
     std::lock_guard<std::mutex> guard(gPollLock);
-    ++gPolls;
+    ++gPolls[reader];
   }
   gPolled.notify_all();
 }
 
-// Returns once every running reader has read at least once after the call
-// (two finished readings: the first may have begun before it).
+void EndPolls(const void* reader) {
+  {
+    std::lock_guard<std::mutex> guard(gPollLock);
+    gPolls.erase(reader);
+  }
+  gPolled.notify_all();
+}
+
+// Returns once every reader running at the call has read at least once
+// after it (two finished readings: the first may have begun before it), or
+// has stopped.
 void WaitForReaders() {
   std::unique_lock<std::mutex> guard(gPollLock);
-  if (gReaders == 0) return;
-  const uint64_t target = gPolls + 2 * uint64_t(gReaders);
-  gPolled.wait_for(guard, kVirtualWait, [target] { return gPolls >= target || gReaders == 0; });
+  const std::map<const void*, uint64_t> start = gPolls;
+  gPolled.wait_for(guard, kVirtualWait, [&start] {
+    for (const auto& [reader, count] : start) {
+      const auto now = gPolls.find(reader);
+      if (now != gPolls.end() && now->second < count + 2) return false;
+    }
+    return true;
+  });
 }
 
 bool Same(const PadState& a, const PadState& b) {
@@ -132,16 +145,8 @@ class SdlPadReader final : public PadReader {
       wake_.notify_all();
       return;
     }
-    {
-      std::lock_guard<std::mutex> guard(gPollLock);
-      ++gReaders;
-    }
     Poll();
-    {
-      std::lock_guard<std::mutex> guard(gPollLock);
-      --gReaders;
-    }
-    gPolled.notify_all();
+    EndPolls(this);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 
@@ -162,7 +167,7 @@ class SdlPadReader final : public PadReader {
       if (first || !Same(now, last)) listener_(context_, now);
       last = now;
       first = false;
-      CountPoll();
+      CountPoll(this);
       guard.lock();
       if (!started_) {
         started_ = true;  // Start returns with the first reading taken

@@ -54,9 +54,9 @@ TEST(GamepadKernel, TheDemoIsDrivenByAPadThroughTheInstalledBinding) {
                              snapshot("focused.png") + "pad-detach\n" + frames +
                              "key-down Drex-Engine ESC\nkey-up Drex-Engine ESC\n";
   tree.Write("script.txt", script);
-  KernelProcess kernel(tree, {"GuiDemo"},
-                       {"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("log.txt"),
-                        "NVX_AUDIO=none"});
+  KernelProcess kernel(
+      tree, {"GuiDemo"},
+      {"NVX_AUTOMATION=" + tree.Path("script.txt"), "NVX_AUTOMATION_LOG=" + tree.Path("log.txt"), "NVX_AUDIO=none"});
   const int code = kernel.WaitExit(60000);
   kernel.JoinReaders();
   const std::string output = kernel.Output(), log = ReadFile(tree.Path("log.txt"));
