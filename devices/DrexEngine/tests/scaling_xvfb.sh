@@ -5,7 +5,8 @@
 #   - "fit" (the installed setting) opens at twice the screen, 1600 x 1200;
 #     the window shows the frame at exactly twice its size, which is the
 #     screenshot F12 writes; a click at twice the place of the push button
-#     presses it;
+#     presses it; sized by the user it shows the same screen and keeps
+#     the size;
 #   - "integer" in a window of 1700 x 1300 shows it twice as large in the
 #     middle with black bars around; Alt+Enter goes to full screen, still
 #     twice as large, and the state is kept for the next start, which opens
@@ -77,7 +78,17 @@ wait_for "GuiDemo: Desktop front to back:" 1
 compare "$win" fit 2 0 0
 xdotool mousemove --window "$win" 959 371 click 1
 wait_for 'GuiDemo: Button "Push me (Alt+P)" clicked.' 1
+# A window sized by the user shows the same screen: the screenshot stays
+# 800 x 600, and the size is kept.
+xdotool windowsize "$win" 1000 750
+wait_size "$win" 1000x750
+count=$(grep -cF "Screenshot saved as" "$work/stdout")
+xdotool key F12
+wait_for "Drex-Engine: Screenshot saved as Screenshots/" $((count + 1))
+png="$shots/$(grep -F "Screenshot saved as" "$work/stdout" | tail -n 1 | sed 's|.*Screenshots/||; s|!$||')"
+[ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')" = " 0 0 3 32 0 0 2 88" ] || fail "the screen changed with the window"
 quit "$win"
+grep -q 'Width = "1000"' "$ini" && grep -q 'Height = "750"' "$ini" || fail "the size was not kept: $(cat "$ini")"
 echo "fit: $(cat "$work/fit.check")"
 
 # integer: twice in a larger window, bars around; full screen is twice too.
