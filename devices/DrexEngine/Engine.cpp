@@ -122,6 +122,7 @@ void Engine::BeginFrame() {
 void Engine::EndFrame() {
   {
     Guard guard(lock_);
+    frame_.Flush();
     const PixelRect drawn = frame_.TakeDrawn();
     if (!drawn.Empty()) {
       presentation_.Swap(frame_.Pixels());
