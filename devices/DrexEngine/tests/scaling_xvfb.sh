@@ -1,7 +1,7 @@
 #!/bin/sh
-# The engine window shown scaled on a virtual X server of 2048 x 1600
-# without a window manager, pictured from the X server by xwd and driven by
-# xdotool with GuiDemo:
+# The engine window shown scaled on a virtual X server of 2048 x 1600,
+# without a window manager or with openbox, pictured from the X server by
+# xwd and driven by xdotool with GuiDemo:
 #   - "fit" (the installed setting) opens at twice the screen, 1600 x 1200;
 #     the window shows the frame at exactly twice its size, which is the
 #     screenshot F12 writes; a click at twice the place of the push button
@@ -12,19 +12,30 @@
 #     twice as large, and the state is kept for the next start, which opens
 #     in full screen; Alt+Enter there gives the window back;
 #   - "resize" opens at the screen size.
-# Usage: scaling_xvfb.sh ROOT WORKDIR CHECK   (CHECK: shown_picture_check)
+# Usage: scaling_xvfb.sh ROOT WORKDIR CHECK [MANAGER]   (CHECK:
+# shown_picture_check; MANAGER: "none", the default, or "openbox", skipped
+# when it is not installed)
 root="$1"
 work="$2"
 check="$3"
+manager="${4:-none}"
 . "$(dirname "$0")/../../../testing/xvfb_tree.sh"
 xvfb_tree "$root" "$work"
 xvfb_need xwd xwininfo
+[ "$manager" = none ] || xvfb_need "$manager" xprop
 xvfb_wait_script "$work"
 cat > "$work/inside.sh" <<'INSIDE'
 #!/bin/sh
-# Inside the virtual X server: $1 work folder, $2 the picture check.
-work="$1"; check="$2"
+# Inside the virtual X server: $1 work folder, $2 the picture check, $3 the manager.
+work="$1"; check="$2"; manager="$3"
 . "$work/helpers.sh"
+if [ "$manager" = openbox ]; then
+  openbox > "$work/openbox.log" 2>&1 &
+  # Programs start on a desktop whose manager runs already.
+  managing() { [ "$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST 2>/dev/null | grep -c "window id #")" = 2 ]; }
+  for i in $(seq 1 200); do managing && break; sleep 0.1; done
+  managing || fail "openbox did not take over the screen"
+fi
 ini="$work/tree/System/Config/DrexEngine.ini"
 shots="$work/tree/Screenshots"
 size() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h}'; }
@@ -132,7 +143,7 @@ wait_for "GuiDemo: Desktop front to back:" 1
 quit "$win"
 INSIDE
 xvfb-run -a -n $((100 + ($$ + 750) % 800)) -s "-screen 0 2048x1600x24 -noreset" sh "$work/inside.sh" "$work" "$check" \
-  > "$work/result" 2>&1
+  "$manager" > "$work/result" 2>&1
 status=$?
 cat "$work/result"
 xvfb_outcome "$work" $status
