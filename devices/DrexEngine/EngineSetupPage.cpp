@@ -20,7 +20,7 @@ constexpr int kLowSide = 64, kHighSide = 4096, kHighRate = 240;
 char groupValue[] = "Graphic";
 char titleValue[] = "Drex-Engine";
 char descriptionValue[] =
-    "The software graphics engine.\nA new screen size and window scaling take effect at the\nnext start, a new frame "
+    "The software graphics engine.\nA new screen size or window scaling takes effect\nat the next start, a new frame "
     "rate at once.";
 char screenValue[kSetupRewriteCapacity];
 char scalingValue[kSetupRewriteCapacity];
