@@ -110,11 +110,7 @@ void BrowserWindow::Stop() {
 void BrowserWindow::CreateControls() {
   font_ = Font("Arial", 15);
   SetWindowFont(frame_.Main(), font_, false);
-  for (const ControlSpec& c : BrowserControls()) {
-    WindowHandle w = CreateWindow(c.className, c.text, style::kChild | style::kVisible | c.styles, c.exStyles, c.x, c.y,
-                                  c.width, c.height, frame_.Main(), c.id, module_.Self(), nullptr);
-    if (w && c.takesFont) SetWindowFont(w, font_, false);
-  }
+  platform::CreateControls(frame_.Main(), BrowserControls(), module_.Self(), font_);
 }
 
 bool BrowserWindow::FillArchiverList() {
