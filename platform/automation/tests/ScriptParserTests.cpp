@@ -19,6 +19,8 @@ TEST(ScriptParser, ParsesEveryStepWithItsWords) {
       {"wait-window \"NVX Gallery\"", StepKind::WaitWindow, {"NVX Gallery"}, kDefaultWaitMs},
       {"wait-window Gallery 250", StepKind::WaitWindow, {"Gallery"}, 250},
       {"wait-text \"NVX Gallery\" \"clicked OK\" 100", StepKind::WaitText, {"NVX Gallery", "clicked OK"}, 100},
+      {"wait-no-text \"\" \"Please wait...\"", StepKind::WaitNoText, {"", "Please wait..."}, kDefaultWaitMs},
+      {"wait-no-text G gone 30", StepKind::WaitNoText, {"G", "gone"}, 30},
       {"click \"NVX Gallery\" &OK", StepKind::Click, {"NVX Gallery", "&OK"}, 0},
       {"click Gallery #1001", StepKind::Click, {"Gallery", "#1001"}, 0},
       {"select G \"List\" \"Item two\"", StepKind::Select, {"G", "List", "Item two"}, 0},
@@ -59,6 +61,8 @@ TEST(ScriptParser, RefusesBadLinesWithAReason) {
       {"answer cancel now", "wrong number of values for answer cancel"},
       {"type \"unclosed", "missing closing quote"},
       {"drop G", "usage: drop TITLE PATH..."},
+      {"wait-no-text G", "usage: wait-no-text TITLE TEXT [MS]"},
+      {"wait-no-text G x later", "'later' is not a number of milliseconds"},
   };
   for (const auto& [line, reason] : cases) {
     SCOPED_TRACE(line);
