@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the habits the tests cannot see: every tracked C/C++ file is laid out
-# as .clang-format says, and every commit subject after the first checked one
-# is at most 72 characters long.
+# as .clang-format says, no file includes another deliverable's headers
+# (scripts/check-includes.sh), and every commit subject after the first
+# checked one is at most 72 characters long.
 # Usage: scripts/check-style.sh        (exit 0 when both hold)
 #        scripts/check-style.sh --fix  (formats the tracked files in place)
 set -e
@@ -36,5 +37,8 @@ if git cat-file -e "$FIRST_CHECKED_PARENT^{commit}" 2>/dev/null; then
     echo "$long" | sed 's/^/  /' >&2
     status=1
   fi
+fi
+if ! scripts/check-includes.sh; then
+  status=1
 fi
 exit $status

@@ -7,74 +7,12 @@
 #include <string>
 #include <tuple>
 
-#include "testing/gui/GuiFixture.h"
 #include "Setup/SetupDesktop.h"
 #include "Setup/SetupGui.h"
-#include "Setup/SetupModule.h"
-#include "Setup/SetupPage.h"
-#include "Setup/tests/FakeComponents.h"
-#include "formats/scheme/SchemeSprites.h"
-#include "shared/gui/GuiWidgets.h"
-#include "testing/MemoryFileSystem.h"
-#include "testing/TestKernel.h"
+#include "Setup/tests/SetupOnGui.h"
 
 namespace nvx::setup::test {
 namespace {
-
-using kvwindows::test::GuiFixture;
-
-int SpriteIndex(const char* name) {
-  for (int i = 0; i < scheme::kSpriteCount; ++i)
-    if (std::string(scheme::kSpriteNames[i]) == name) return i;
-  return -1;
-}
-
-class SetupOnGuiTest : public GuiFixture {
- protected:
-  void SetUp() override {
-    GuiFixture::SetUp();
-    kvwindows::test::TestKernel();
-    nvx::test::TestKernel::SetConfigDir("");
-    kernel = nvx::test::TestKernel::Table();
-    const std::string ini = "[General]\r\n";
-    nvx::test::MemoryFileSystem::Bytes("/Setup.ini").assign(ini.begin(), ini.end());
-    ASSERT_TRUE(OpenModule(kernel));
-    Dialog().gui = gui;
-    Dialog().dialogs = kvwindows::test::TestDialogs();
-    ASSERT_NE(Dialog().dialogs, nullptr);
-    Dialog().engine = kvwindows::test::RecordingEngine::Table();
-    FakeComponent::ResetAll(kernel);
-  }
-  void TearDown() override {
-    FreePage(page);
-    Dialog() = DialogState{};
-    FakeComponent::ResetAll(kernel);
-    CloseModule();
-    GuiFixture::TearDown();
-  }
-
-  SetupPage* Build(const std::vector<EntryText>& rows) {
-    std::vector<EntryText> entries = {
-        {nullptr, "System", SE_GROUP}, {nullptr, "Test", SE_TITLE}, {nullptr, "About it", SE_DESCRIPTION}};
-    entries.insert(entries.end(), rows.begin(), rows.end());
-    FakeComponent::Get(0).SetEntries(entries);
-    page = BuildPage(FakeComponent::Get(0).Table());
-    return page;
-  }
-  GuiObject* Control(int row, int n) { return page->rows[row].controls[n]; }
-  GuiRect Rect(GuiObject* object) {
-    GuiRect rect{};
-    gui->GetRect(object, &rect);
-    return rect;
-  }
-  int32_t Pointer(GuiObject* object, int32_t event, float x, float y) {
-    PointerEvent pointer{x, y, 0, 0};
-    return kvwindows::test::SendTestEvent(object, event, &pointer);
-  }
-
-  IKernel* kernel = nullptr;
-  SetupPage* page = nullptr;
-};
 
 TEST_F(SetupOnGuiTest, RowsOfRealControlsSizeThePage) {
   ASSERT_NE(Build({{"Fast", "1", SE_CHECK}, {"Version", "2.1", SE_INFO}, {"Secret", "0", SE_CHECK, 1}}), nullptr);

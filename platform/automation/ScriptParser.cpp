@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/automation/PadSteps.h"
 #include "platform/automation/RawSteps.h"
 
 namespace nvx::platform::automation {
@@ -37,6 +38,10 @@ constexpr StepShape kShapes[] = {
     {"key-down", StepKind::KeyDown, 2, 2, "key-down TITLE NAME"},
     {"key-up", StepKind::KeyUp, 2, 2, "key-up TITLE NAME"},
     {"wait-frames", StepKind::WaitFrames, 2, 3, "wait-frames TITLE COUNT [MS]"},
+    {"pad-attach", StepKind::PadAttach, 0, 0, "pad-attach"},
+    {"pad-detach", StepKind::PadDetach, 0, 0, "pad-detach"},
+    {"pad-axis", StepKind::PadAxis, 2, 2, "pad-axis NAME VALUE"},
+    {"pad-button", StepKind::PadButton, 2, 2, "pad-button NAME down|up"},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -145,6 +150,7 @@ bool ParseStep(std::string_view line, ScriptStep& step, std::string* error) {
     step.args.assign(words.begin() + 1, words.end());
     if (step.kind == StepKind::Answer && !CheckAnswer(step.args, error)) return false;
     if (IsRawStep(step.kind) && !CheckRawStep(step, error)) return false;
+    if (IsPadStep(step.kind) && !CheckPadStep(step, error)) return false;
     return TakeTimeout(step, error);
   }
   if (error) *error = "unknown step '" + words[0] + "'";

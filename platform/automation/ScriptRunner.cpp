@@ -12,6 +12,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/AutomationLog.h"
 #include "platform/automation/DialogAnswers.h"
+#include "platform/automation/PadSteps.h"
 #include "platform/automation/RawSteps.h"
 #include "platform/automation/ScriptParser.h"
 
@@ -104,6 +105,10 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string* error) {
     case StepKind::KeyDown:
     case StepKind::KeyUp:
     case StepKind::WaitFrames: return RunRawStep(step, error);
+    case StepKind::PadAttach:
+    case StepKind::PadDetach:
+    case StepKind::PadAxis:
+    case StepKind::PadButton: return RunPadStep(step, error);
   }
   return false;
 }

@@ -25,6 +25,10 @@ enum class StepKind {
   KeyDown,     // title name
   KeyUp,       // title name
   WaitFrames,  // title count [ms]
+  PadAttach,   //
+  PadDetach,   //
+  PadAxis,     // name value
+  PadButton,   // name down|up
 };
 
 struct ScriptStep {

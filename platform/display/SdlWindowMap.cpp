@@ -88,6 +88,7 @@ void SdlWindowMap::Create(const TopLevelInfo& info) {
   native.made = info;
   windows_[info.window] = native;
   bySdlId_[SDL_GetWindowID(sdl)] = info.window;
+  NoteShownSize(info.window, windows_[info.window]);
   // A dialog stays above the window it belongs to.
   if (info.exStyles & exstyle::kDialogModalFrame) {
     MarkAsModalDialog(sdl);
@@ -108,6 +109,10 @@ void SdlWindowMap::Destroy(WindowHandle window) {
   bySdlId_.erase(SDL_GetWindowID(native->sdl));
   DestroyNative(native->sdl);
   windows_.erase(window);
+  {
+    std::lock_guard<std::mutex> guard(shown_.lock);
+    shown_.sizes.erase(window);
+  }
   // Without a window manager the keyboard would go nowhere.
   Native* back = Find(owner);
   if (hadKeyboard && back) GiveKeyboard(*back);
@@ -169,11 +174,71 @@ void SdlWindowMap::Pressed(WindowHandle window) {
 void SdlWindowMap::Move(WindowHandle window, const Rect& windowRect, const Rect& clientRect) {
   Native* native = Find(window);
   if (!native) return;
+  // Full screen keeps the screen; the window comes back where it was.
+  if (native->fullScreen) return;
   native->client = clientRect;
   native->insets = InsetsOf(windowRect, clientRect);
   native->placedAt = SDL_GetTicks();
   SDL_SetWindowPosition(native->sdl, clientRect.left, clientRect.top);
+  // A scaled window keeps the size it is shown at.
+  if (native->mode != ScaleMode::Resize) return;
   SDL_SetWindowSize(native->sdl, std::max(clientRect.Width(), 1), std::max(clientRect.Height(), 1));
+}
+
+void SdlWindowMap::SetScaling(WindowHandle window, ScaleMode mode, int shownWidth, int shownHeight) {
+  Native* native = Find(window);
+  if (!native) return;
+  native->mode = mode;
+  if (mode == ScaleMode::Resize) shownWidth = native->client.Width(), shownHeight = native->client.Height();
+  if (shownWidth > 0 && shownHeight > 0 && !native->fullScreen) {
+    native->placedAt = SDL_GetTicks();
+    SDL_SetWindowSize(native->sdl, shownWidth, shownHeight);
+  }
+  NoteShownSize(window, *native);
+  Draw(window);
+}
+
+// A window manager is asked for full screen; without one the window
+// covers the display by itself and goes back where it was.
+void SdlWindowMap::SetFullScreen(WindowHandle window, bool fullScreen) {
+  Native* native = Find(window);
+  if (!native || native->fullScreen == fullScreen) return;
+  native->placedAt = 0;  // the moves that follow are the display's own
+  if (fullScreen) native->ownFullScreen = !HasWindowManager(native->sdl);
+  if (native->ownFullScreen) {
+    SDL_Rect to = native->windowed;
+    if (fullScreen) {
+      SDL_GetWindowPosition(native->sdl, &native->windowed.x, &native->windowed.y);
+      SDL_GetWindowSize(native->sdl, &native->windowed.w, &native->windowed.h);
+      SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(native->sdl), 0), &to);
+    }
+    native->fullScreen = fullScreen;
+    SDL_SetWindowPosition(native->sdl, to.x, to.y);
+    SDL_SetWindowSize(native->sdl, to.w, to.h);
+    if (fullScreen) SDL_RaiseWindow(native->sdl);
+  } else {
+    native->fullScreen = fullScreen;
+    if (SDL_SetWindowFullscreen(native->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      SDL_Log("display: cannot change full screen: %s", SDL_GetError());
+  }
+  if (!fullScreen) NoteShownSize(window, *native);
+  Draw(window);
+}
+
+void SdlWindowMap::NoteShownSize(WindowHandle window, const Native& native) {
+  if (!native.sdl || native.fullScreen) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(native.sdl, &w, &h);
+  std::lock_guard<std::mutex> guard(shown_.lock);
+  shown_.sizes[window] = Size{w, h};
+}
+
+Point SdlWindowMap::ToClient(const Native& native, int x, int y) const {
+  if (native.mode == ScaleMode::Resize || !native.sdl) return {x, y};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(native.sdl, &w, &h);
+  const int pw = native.client.Width(), ph = native.client.Height();
+  return WindowToPicture({x, y}, ScaledArea(native.mode, pw, ph, w, h), pw, ph);
 }
 
 void SdlWindowMap::SetTitle(WindowHandle window, const std::string& title) {
@@ -190,6 +255,10 @@ void SdlWindowMap::Draw(WindowHandle window, const Rect* area) {
   SDL_Rect part{};
   FrameStore::Instance().Visit(window, [&](const Bitmap& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
+    if (native->mode != ScaleMode::Resize) {
+      drawn = DrawScaled(*native, target, frame, area, part);
+      return;
+    }
     const Rect r = area ? area->Intersect(Rect{0, 0, frame.width, frame.height})
                         : Rect{0, 0, frame.width, frame.height};
     if (r.IsEmpty()) return;
@@ -206,6 +275,36 @@ void SdlWindowMap::Draw(WindowHandle window, const Rect* area) {
   if (!drawn) return;
   if (area) SDL_UpdateWindowSurfaceRects(native->sdl, &part, 1);
   else SDL_UpdateWindowSurface(native->sdl);
+}
+
+// Only the window pixels that show the area are scaled and sent; a whole
+// drawing fills the bars too.
+bool SdlWindowMap::DrawScaled(Native& native, SDL_Surface* target, const Bitmap& frame, const Rect* area,
+                              SDL_Rect& part) {
+  const Rect shown = ScaledArea(native.mode, frame.width, frame.height, target->w, target->h);
+  const Rect r = area ? PictureToWindow(*area, shown, frame.width, frame.height) : shown;
+  if (r.IsEmpty()) return false;
+  if (!area) {
+    const Rect bars[] = {{0, 0, target->w, shown.top},
+                         {0, shown.bottom, target->w, target->h},
+                         {0, shown.top, shown.left, shown.bottom},
+                         {shown.right, shown.top, target->w, shown.bottom}};
+    for (const Rect& bar : bars) {
+      if (bar.IsEmpty()) continue;
+      SDL_Rect b{bar.left, bar.top, bar.Width(), bar.Height()};
+      SDL_FillRect(target, &b, SDL_MapRGB(target->format, 0, 0, 0));
+    }
+  }
+  scaled_.resize(size_t(r.Width()) * size_t(r.Height()));
+  ScalePicture(frame, shown, r, scaled_.data(), r.Width());
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), r.Width(), r.Height(), 32, r.Width() * 4,
+                                                           SDL_PIXELFORMAT_RGB888);
+  if (!source) return false;
+  part = SDL_Rect{r.left, r.top, r.Width(), r.Height()};
+  SDL_Rect to = part;
+  SDL_BlitSurface(source, nullptr, target, &to);
+  SDL_FreeSurface(source);
+  return true;
 }
 
 void SdlWindowMap::Raise(WindowHandle window) {
@@ -236,7 +335,10 @@ void SdlWindowMap::HandleWindowEvent(WindowHandle window, Native& native, const 
       ReportMoveSize(window, native, Rect::FromSize(e.data1, e.data2, c.Width(), c.Height()));
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      ReportMoveSize(window, native, Rect::FromSize(c.left, c.top, e.data1, e.data2));
+      NoteShownSize(window, native);
+      // A scaled window keeps its client size: only the picture grows.
+      if (native.mode == ScaleMode::Resize)
+        ReportMoveSize(window, native, Rect::FromSize(c.left, c.top, e.data1, e.data2));
       Draw(window);
       break;
     case SDL_WINDOWEVENT_EXPOSED: Draw(window); break;
@@ -256,19 +358,24 @@ void SdlWindowMap::HandleMouse(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION: {
       WindowHandle w = FromSdl(event.motion.windowID);
-      if (w) DisplayMouse(w, MouseAction::Move, MouseButton::None, event.motion.x, event.motion.y, modifiers);
+      const Native* native = Find(w);
+      if (!native) break;
+      const Point at = ToClient(*native, event.motion.x, event.motion.y);
+      DisplayMouse(w, MouseAction::Move, MouseButton::None, at.x, at.y, modifiers);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const SDL_MouseButtonEvent& b = event.button;
       WindowHandle w = FromSdl(b.windowID);
-      if (!w || ButtonOf(b.button) == MouseButton::None) break;
+      const Native* native = Find(w);
+      if (!native || ButtonOf(b.button) == MouseButton::None) break;
+      const Point at = ToClient(*native, b.x, b.y);
       if (event.type == SDL_MOUSEBUTTONDOWN) Pressed(w);
       MouseAction action = event.type == SDL_MOUSEBUTTONUP ? MouseAction::Up
                            : b.clicks == 2                 ? MouseAction::DoubleClick
                                                            : MouseAction::Down;
-      DisplayMouse(w, action, ButtonOf(b.button), b.x, b.y, modifiers);
+      DisplayMouse(w, action, ButtonOf(b.button), at.x, at.y, modifiers);
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -276,7 +383,10 @@ void SdlWindowMap::HandleMouse(const SDL_Event& event) {
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
       int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      if (w) DisplayMouse(w, MouseAction::Wheel, MouseButton::None, x, y, modifiers, notches * 120);
+      const Native* native = Find(w);
+      if (!native) break;
+      const Point at = ToClient(*native, x, y);
+      DisplayMouse(w, MouseAction::Wheel, MouseButton::None, at.x, at.y, modifiers, notches * 120);
       break;
     }
     default: break;
@@ -346,7 +456,8 @@ void SdlWindowMap::Handle(const SDL_Event& event) {
       if (!native || native->drops.empty()) break;
       int gx = 0, gy = 0;
       SDL_GetGlobalMouseState(&gx, &gy);
-      DisplayDropFiles(w, native->drops, gx - native->client.left, gy - native->client.top);
+      const Point at = ToClient(*native, gx - native->client.left, gy - native->client.top);
+      DisplayDropFiles(w, native->drops, at.x, at.y);
       native->drops.clear();
       break;
     }
