@@ -21,6 +21,7 @@ constexpr size_t kMany = SIZE_MAX;
 constexpr StepShape kShapes[] = {
     {"wait-window", StepKind::WaitWindow, 1, 2, "wait-window TITLE [MS]"},
     {"wait-text", StepKind::WaitText, 2, 3, "wait-text TITLE TEXT [MS]"},
+    {"wait-no-text", StepKind::WaitNoText, 2, 3, "wait-no-text TITLE TEXT [MS]"},
     {"click", StepKind::Click, 2, 2, "click TITLE CONTROL"},
     {"select", StepKind::Select, 3, 3, "select TITLE CONTROL ITEM"},
     {"type", StepKind::Type, 1, kMany, "type TEXT"},
@@ -81,9 +82,8 @@ bool CheckAnswer(const std::vector<std::string>& args, std::string* error) {
 
 // Fills the time-out of the steps that have one; false on a bad number.
 bool TakeTimeout(ScriptStep& step, std::string* error) {
-  size_t timeIndex = step.kind == StepKind::WaitWindow                                      ? 1
-                     : step.kind == StepKind::WaitText || step.kind == StepKind::WaitFrames ? 2
-                                                                                            : 0;
+  bool textWait = step.kind == StepKind::WaitText || step.kind == StepKind::WaitNoText;
+  size_t timeIndex = step.kind == StepKind::WaitWindow ? 1 : textWait || step.kind == StepKind::WaitFrames ? 2 : 0;
   if (step.kind == StepKind::Sleep) timeIndex = 0;
   else if (timeIndex == 0) return true;
   step.timeoutMs = kDefaultWaitMs;

@@ -8,6 +8,7 @@ namespace nvx::platform::automation {
 enum class StepKind {
   WaitWindow,  // title [ms]
   WaitText,    // title text [ms]
+  WaitNoText,  // title text [ms]
   Click,       // title control
   Select,      // title control item
   Type,        // text
