@@ -19,10 +19,9 @@ constexpr int kLowSide = 64, kHighSide = 4096, kHighRate = 240;
 
 char groupValue[] = "Graphic";
 char titleValue[] = "Drex-Engine";
-// Lines short enough for the Info pane of an 800 x 600 desktop.
 char descriptionValue[] =
-    "The software graphics engine.\nA new screen size and window scaling\ntake effect at the next start, a new\n"
-    "frame rate at once.";
+    "The software graphics engine.\nA new screen size or window scaling takes effect\nat the next start, a new frame "
+    "rate at once.";
 char screenValue[kSetupRewriteCapacity];
 char scalingValue[kSetupRewriteCapacity];
 char rateValue[kSetupRewriteCapacity];

@@ -36,9 +36,13 @@ struct ControllerModule {
   static void* Special() { return const_cast<IController*>(&table); }
   static ISetup* SetupInterface() { return setup; }
 
+  // Whether the module has a setup page; the table's address says so where
+  // a function's address would not be a constant to every compiler mode.
+  static constexpr bool kHasPage = &Setup != &kNoSetupPage;
+
   static constexpr IDeviceComponent MakeComponent() {
     IDeviceComponent component = devices::DeviceComponent<Name, 2, DEVICE_CONTROLLER, Special>();
-    if constexpr (Setup.open != nullptr) component.GetSetupInterface = SetupInterface;
+    if constexpr (kHasPage) component.GetSetupInterface = SetupInterface;
     return component;
   }
   static constexpr IDeviceComponent component = MakeComponent();
@@ -46,13 +50,13 @@ struct ControllerModule {
 
   static NvxFlag Load(IKernel* k) {
     kernel = k;
-    if constexpr (Setup.open != nullptr) setup = Setup.open(k);
+    if constexpr (kHasPage) setup = Setup.open(k);
     return 1;
   }
   static void Unload() {
     device.reset();
     setup = nullptr;
-    if constexpr (Setup.close != nullptr) Setup.close();
+    if constexpr (kHasPage) Setup.close();
   }
   static NvxFlag Start() {
     device = std::make_unique<Device>();

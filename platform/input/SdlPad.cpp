@@ -138,6 +138,7 @@ class SdlPadReader final : public PadReader {
   void Main() {
     std::string why;
     if (!StartPadPart(why)) {
+      SDL_TLSCleanup();
       {
         std::lock_guard<std::mutex> guard(lock_);
         failure_ = why.empty() ? "SDL: the game controllers cannot be read" : why;
@@ -148,6 +149,7 @@ class SdlPadReader final : public PadReader {
     Poll();
     EndPolls(this);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_TLSCleanup();  // SDL frees what it keeps for a thread only for its own threads
   }
 
   void Poll() {
@@ -280,6 +282,7 @@ extern "C" int nvx_sdl_virtual_pad(int op, int index, int value, char* why, size
         break;
     }
   }
+  SDL_TLSCleanup();  // the caller's thread is none of SDL's
   if (ok) WaitForReaders();
   return ok;
 }

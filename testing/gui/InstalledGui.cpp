@@ -65,7 +65,8 @@ InstalledGui::InstalledGui(const InstalledGuiOptions& options) {
   kernel->WriteText("System/Config/KVWindows.ini", GuiIni(options));
   kernel->WriteText("System/Config/DrexEngine.ini", "[Screen]\nWidth = \"" + std::to_string(options.width) +
                                                         "\"\nHeight = \"" + std::to_string(options.height) +
-                                                        "\"\n[Frame]\nRate = \"0\"\n");
+                                                        "\"\n[Frame]\nRate = \"0\"\n[Window]\nScaling = \"" +
+                                                        options.scaling + "\"\n");
   engine = static_cast<IEngine*>(SpecialOf(kernel->StartDevice("DrexEngine")));
   if (!engine || !kernel->StartDevice("Sound") || !kernel->StartDevice("Keyboard") || !kernel->StartDevice("Mouse"))
     return;

@@ -51,8 +51,8 @@ class FocusGolden : public ::testing::Test {
   }
   void ExpectGolden(const GuiRect& r, const std::string& name) {
     Frames();
-    const platform::Bitmap part = devices::testing::Crop(harness->Shown(), int(r.x1), int(r.y1),
-                                                         int(r.x2 - r.x1 + 1), int(r.y2 - r.y1 + 1));
+    const platform::Bitmap part = devices::testing::Crop(harness->Shown(), int(r.x1), int(r.y1), int(r.x2 - r.x1 + 1),
+                                                         int(r.y2 - r.y1 + 1));
     EXPECT_TRUE(devices::testing::MatchesGolden(part, GUIDEMO_GOLDEN_DIR, name));
   }
   static GuiRect PlaceOf(const char* window) {

@@ -1,29 +1,41 @@
 #!/bin/sh
-# The engine window shown scaled on a virtual X server of 2048 x 1600
-# without a window manager, pictured from the X server by xwd and driven by
-# xdotool with GuiDemo:
+# The engine window shown scaled on a virtual X server of 2048 x 1600,
+# without a window manager or with openbox, pictured from the X server by
+# xwd and driven by xdotool with GuiDemo:
 #   - "fit" (the installed setting) opens at twice the screen, 1600 x 1200;
 #     the window shows the frame at exactly twice its size, which is the
 #     screenshot F12 writes; a click at twice the place of the push button
-#     presses it;
+#     presses it; sized by the user it shows the same screen and keeps
+#     the size;
 #   - "integer" in a window of 1700 x 1300 shows it twice as large in the
 #     middle with black bars around; Alt+Enter goes to full screen, still
 #     twice as large, and the state is kept for the next start, which opens
 #     in full screen; Alt+Enter there gives the window back;
 #   - "resize" opens at the screen size.
-# Usage: scaling_xvfb.sh ROOT WORKDIR CHECK   (CHECK: shown_picture_check)
+# Usage: scaling_xvfb.sh ROOT WORKDIR CHECK [MANAGER]   (CHECK:
+# shown_picture_check; MANAGER: "none", the default, or "openbox", skipped
+# when it is not installed)
 root="$1"
 work="$2"
 check="$3"
+manager="${4:-none}"
 . "$(dirname "$0")/../../../testing/xvfb_tree.sh"
 xvfb_tree "$root" "$work"
 xvfb_need xwd xwininfo
+[ "$manager" = none ] || xvfb_need "$manager" xprop
 xvfb_wait_script "$work"
 cat > "$work/inside.sh" <<'INSIDE'
 #!/bin/sh
-# Inside the virtual X server: $1 work folder, $2 the picture check.
-work="$1"; check="$2"
+# Inside the virtual X server: $1 work folder, $2 the picture check, $3 the manager.
+work="$1"; check="$2"; manager="$3"
 . "$work/helpers.sh"
+if [ "$manager" = openbox ]; then
+  openbox > "$work/openbox.log" 2>&1 &
+  # Programs start on a desktop whose manager runs already.
+  managing() { [ "$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST 2>/dev/null | grep -c "window id #")" = 2 ]; }
+  for i in $(seq 1 200); do managing && break; sleep 0.1; done
+  managing || fail "openbox did not take over the screen"
+fi
 ini="$work/tree/System/Config/DrexEngine.ini"
 shots="$work/tree/Screenshots"
 size() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h}'; }
@@ -77,7 +89,17 @@ wait_for "GuiDemo: Desktop front to back:" 1
 compare "$win" fit 2 0 0
 xdotool mousemove --window "$win" 959 371 click 1
 wait_for 'GuiDemo: Button "Push me (Alt+P)" clicked.' 1
+# A window sized by the user shows the same screen: the screenshot stays
+# 800 x 600, and the size is kept.
+xdotool windowsize "$win" 1000 750
+wait_size "$win" 1000x750
+count=$(grep -cF "Screenshot saved as" "$work/stdout")
+xdotool key F12
+wait_for "Drex-Engine: Screenshot saved as Screenshots/" $((count + 1))
+png="$shots/$(grep -F "Screenshot saved as" "$work/stdout" | tail -n 1 | sed 's|.*Screenshots/||; s|!$||')"
+[ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')" = " 0 0 3 32 0 0 2 88" ] || fail "the screen changed with the window"
 quit "$win"
+grep -q 'Width = "1000"' "$ini" && grep -q 'Height = "750"' "$ini" || fail "the size was not kept: $(cat "$ini")"
 echo "fit: $(cat "$work/fit.check")"
 
 # integer: twice in a larger window, bars around; full screen is twice too.
@@ -121,7 +143,7 @@ wait_for "GuiDemo: Desktop front to back:" 1
 quit "$win"
 INSIDE
 xvfb-run -a -n $((100 + ($$ + 750) % 800)) -s "-screen 0 2048x1600x24 -noreset" sh "$work/inside.sh" "$work" "$check" \
-  > "$work/result" 2>&1
+  "$manager" > "$work/result" 2>&1
 status=$?
 cat "$work/result"
 xvfb_outcome "$work" $status
