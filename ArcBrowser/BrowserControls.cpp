@@ -21,6 +21,32 @@ constexpr ControlSpec Button(const char* text, int id, int y, uint32_t extra = 0
           .styles = kButton | extra};
 }
 
+// An etched frame round a group; it keeps the system font, the frames of
+// this window drawing no text.
+constexpr ControlSpec Frame(int id, int y, int height) {
+  return {.className = kStaticClass,
+          .text = "",
+          .id = id,
+          .x = 5,
+          .y = y,
+          .width = 375,
+          .height = height,
+          .styles = ss::kEtchedFrame,
+          .takesFont = false};
+}
+
+// The caption standing on a frame's top edge.
+constexpr ControlSpec Caption(const char* text, int id, int y, int width) {
+  return {.className = kStaticClass,
+          .text = text,
+          .id = id,
+          .x = 10,
+          .y = y,
+          .width = width,
+          .height = 16,
+          .styles = ss::kCenter};
+}
+
 constexpr ControlSpec kControls[] = {
     Button("Open Archive", kOpenButton, 15),
     Button("Close Archive", kCloseButton, 65),
@@ -31,23 +57,8 @@ constexpr ControlSpec kControls[] = {
     Button("Defrag", kDefragButton, 315),
     Button("Select all", kSelectAllButton, 365),
     Button("Quit", kQuitButton, 425, bs::kDefPushButton),
-    {.className = kStaticClass,
-     .text = "",
-     .id = kArchiverFrame,
-     .x = 5,
-     .y = 12,
-     .width = 375,
-     .height = 42,
-     .styles = ss::kEtchedFrame,
-     .takesFont = false},
-    {.className = kStaticClass,
-     .text = "Archivers",
-     .id = kArchiverLabel,
-     .x = 10,
-     .y = 5,
-     .width = 65,
-     .height = 16,
-     .styles = ss::kCenter},
+    Frame(kArchiverFrame, 12, 42),
+    Caption("Archivers", kArchiverLabel, 5, 65),
     {.className = kComboBoxClass,
      .text = "ArchiverList",
      .id = kArchiverList,
@@ -56,23 +67,8 @@ constexpr ControlSpec kControls[] = {
      .width = 365,
      .height = 75,
      .styles = cbs::kDropDownList | cbs::kSort | style::kTabStop},
-    {.className = kStaticClass,
-     .text = "",
-     .id = kContentsFrame,
-     .x = 5,
-     .y = 67,
-     .width = 375,
-     .height = 400,
-     .styles = ss::kEtchedFrame,
-     .takesFont = false},
-    {.className = kStaticClass,
-     .text = "Archive Contents",
-     .id = kContentsLabel,
-     .x = 10,
-     .y = 60,
-     .width = 122,
-     .height = 16,
-     .styles = ss::kCenter},
+    Frame(kContentsFrame, 67, 400),
+    Caption("Archive Contents", kContentsLabel, 60, 122),
     {.className = kEditClass,
      .text = "",
      .id = kArchiveField,

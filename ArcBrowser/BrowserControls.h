@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/ui/ControlTable.h"
+
 namespace nvx::arcbrowser {
 
 enum ControlId : int {
@@ -25,15 +27,7 @@ enum ControlId : int {
   kContentsList,
 };
 
-struct ControlSpec {
-  const char* className;
-  const char* text;
-  int id;
-  int x, y, width, height;
-  uint32_t styles;
-  uint32_t exStyles = 0;
-  bool takesFont = true;
-};
+using platform::ControlSpec;
 
 std::span<const ControlSpec> BrowserControls();
 

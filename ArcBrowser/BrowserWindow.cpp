@@ -22,12 +22,14 @@ BrowserWindow* gWindow = nullptr;  // one browser per loaded module: its class e
 constexpr int kSelectionFieldHeight = 17;
 
 // Shows problems in boxes owned by the main window and keeps the windows
-// painting between two files.
+// painting between two files. A problem ends the operation, so its box
+// comes without the wait window over it.
 class WindowReporter : public SessionReporter {
  public:
   WindowReporter(WindowHandle owner, WaitWindow& wait, const program::ProgramModule& module)
       : owner_(owner), wait_(wait), module_(module) {}
   void ShowError(const std::string& text) override {
+    wait_.Close();
     ShowMessageBox(owner_, text.c_str(), "ERROR", mbox::kOk | mbox::kIconError);
   }
   bool KeepGoing() override {
@@ -110,11 +112,7 @@ void BrowserWindow::Stop() {
 void BrowserWindow::CreateControls() {
   font_ = Font("Arial", 15);
   SetWindowFont(frame_.Main(), font_, false);
-  for (const ControlSpec& c : BrowserControls()) {
-    WindowHandle w = CreateWindow(c.className, c.text, style::kChild | style::kVisible | c.styles, c.exStyles, c.x, c.y,
-                                  c.width, c.height, frame_.Main(), c.id, module_.Self(), nullptr);
-    if (w && c.takesFont) SetWindowFont(w, font_, false);
-  }
+  platform::CreateControls(frame_.Main(), BrowserControls(), module_.Self(), font_);
 }
 
 bool BrowserWindow::FillArchiverList() {
@@ -309,8 +307,15 @@ void BrowserWindow::RemoveFiles() {
 }
 
 void BrowserWindow::Defragment() {
-  BoxReporter boxes(frame_.Main());
-  ArchiveSession::DefragResult result = session_.Defragment(boxes);
+  ArchiveSession::DefragResult result{ArchiveSession::DefragResult::Failed, 0, 0};
+  busy_ = true;
+  {
+    // Compaction copies every content that moves: long for a big archive.
+    WaitWindow wait(frame_.Main(), module_.Self());
+    WindowReporter reporter(frame_.Main(), wait, module_);
+    result = session_.Defragment(reporter);
+  }
+  busy_ = false;
   if (result.kind == ArchiveSession::DefragResult::Failed) return;
   std::string text = "There is nothing to gain: the archive has no unused bytes.";
   if (result.kind == ArchiveSession::DefragResult::Compacted) {

@@ -36,8 +36,11 @@ WaitWindow::WaitWindow(WindowHandle owner, void* instance) {
   lastPump_ = std::chrono::steady_clock::now();
 }
 
-WaitWindow::~WaitWindow() {
+WaitWindow::~WaitWindow() { Close(); }
+
+void WaitWindow::Close() {
   if (window_ != kNoWindow) DestroyWindow(window_);
+  window_ = kNoWindow;
 }
 
 void WaitWindow::KeepAlive() {

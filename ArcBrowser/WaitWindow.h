@@ -18,6 +18,8 @@ class WaitWindow {
 
   // Dispatches waiting messages when the last time was long enough ago.
   void KeepAlive();
+  // Takes the pop-up away before the operation's end, for a box that ends it.
+  void Close();
 
  private:
   platform::WindowHandle window_ = platform::kNoWindow;

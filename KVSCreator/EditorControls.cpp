@@ -71,25 +71,21 @@ constexpr ControlSpec Separator(const char* text, int id, int x) {
           .exStyles = 0};
 }
 
+constexpr ControlSpec Group(const char* text, int id, int y, int width, int height) {
+  return {.className = kButtonClass,
+          .text = text,
+          .id = id,
+          .x = 4,
+          .y = y,
+          .width = width,
+          .height = height,
+          .styles = bs::kGroupBox,
+          .exStyles = 0};
+}
+
 constexpr ControlSpec kControls[] = {
-    {.className = kButtonClass,
-     .text = "KVS Archive",
-     .id = kArchiveGroup,
-     .x = 4,
-     .y = 5,
-     .width = 206,
-     .height = 242,
-     .styles = bs::kGroupBox,
-     .exStyles = 0},
-    {.className = kButtonClass,
-     .text = "Sprite",
-     .id = kSpriteGroup,
-     .x = 4,
-     .y = 252,
-     .width = 291,
-     .height = 127,
-     .styles = bs::kGroupBox,
-     .exStyles = 0},
+    Group("KVS Archive", kArchiveGroup, 5, 206, 242),
+    Group("Sprite", kSpriteGroup, 252, 291, 127),
     {.className = kEditClass,
      .text = "",
      .id = kArchiveField,

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/ui/ControlTable.h"
+
 namespace nvx::kvs {
 
 enum ControlId : int {
@@ -34,14 +36,7 @@ enum ControlId : int {
   kAlphaCheck,
 };
 
-struct ControlSpec {
-  const char* className;
-  const char* text;
-  int id;
-  int x, y, width, height;
-  uint32_t styles;
-  uint32_t exStyles;
-};
+using platform::ControlSpec;
 
 std::span<const ControlSpec> EditorControls();
 

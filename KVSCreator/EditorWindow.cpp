@@ -70,11 +70,7 @@ bool EditorWindow::Start() {
 void EditorWindow::CreateControls() {
   font_ = Font("MS Sans Serif", 8);
   SetWindowFont(frame_.Main(), font_, false);
-  for (const ControlSpec& c : EditorControls()) {
-    WindowHandle w = CreateWindow(c.className, c.text, style::kChild | style::kVisible | c.styles, c.exStyles, c.x, c.y,
-                                  c.width, c.height, frame_.Main(), c.id, module_.Self(), nullptr);
-    if (w) SetWindowFont(w, font_, false);
-  }
+  platform::CreateControls(frame_.Main(), EditorControls(), module_.Self(), font_);
   for (int id : {kNameField, kTextureField}) SendMessage(Item(id), em::kLimitText, kTypedLimit);
 }
 

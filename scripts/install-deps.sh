@@ -4,7 +4,7 @@
 set -e
 PACKAGES="build-essential cmake pkg-config googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libsdl2-dev libfreetype-dev libpng-dev fonts-dejavu-core \
-libx11-dev xvfb xauth xdotool x11-utils openbox clang libclang-rt-14-dev clang-format $*"
+libx11-dev xvfb xauth xdotool xclip x11-utils x11-apps openbox clang libclang-rt-14-dev clang-format $*"
 
 missing=""
 for p in $PACKAGES; do

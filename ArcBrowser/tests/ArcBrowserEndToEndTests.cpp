@@ -21,6 +21,9 @@ using nvx::test::KernelProcess;
 using nvx::test::TestTree;
 
 constexpr const char* kWindow = "\"ArcBrowser 1.0\"";
+// The untitled wait window is gone: a box shown at the end of a long
+// operation stands alone, and the operation has ended.
+constexpr const char* kWaitGone = "wait-no-text \"\" \"Please wait...\"\n";
 
 class ArcBrowserRun : public WadFixture {
  protected:
@@ -79,10 +82,7 @@ TEST_F(ArcBrowserRun, CreateAddListExtractRemoveAndReopen) {
                  w +
                  " \"Add Files\"\n"
                  "wait-text " +
-                 w +
-                 " zero.txt\n"
-                 "snapshot " +
-                 w + " " + Path("listed.png") +
+                 w + " zero.txt\n" + kWaitGone + "snapshot " + w + " " + Path("listed.png") +
                  "\n"
                  "select " +
                  w +
@@ -94,18 +94,17 @@ TEST_F(ArcBrowserRun, CreateAddListExtractRemoveAndReopen) {
                  "click " +
                  w +
                  " Extract\n"
-                 "wait-window READY 20000\n"
+                 "wait-window READY 20000\n" +
+                 kWaitGone +
                  "click READY OK\n"
                  "select " +
                  w +
                  " Contents mid.bin\n"
                  "click " +
-                 w +
-                 " \"Rem Files\"\n"
-                 "click " +
-                 w +
+                 w + " \"Rem Files\"\n" + kWaitGone + "click " + w +
                  " Defrag\n"
-                 "wait-window READY 20000\n"
+                 "wait-window READY 20000\n" +
+                 kWaitGone +
                  "click READY OK\n"
                  "click " +
                  w +
@@ -117,10 +116,7 @@ TEST_F(ArcBrowserRun, CreateAddListExtractRemoveAndReopen) {
                  w +
                  " \"Open Archive\"\n"
                  "wait-text " +
-                 w +
-                 " big.bin\n"
-                 "snapshot " +
-                 w + " " + Path("reopened.png") +
+                 w + " big.bin\n" + kWaitGone + "snapshot " + w + " " + Path("reopened.png") +
                  "\n"
                  "click " +
                  w + " Quit\n");
@@ -218,7 +214,8 @@ TEST_F(ArcBrowserRun, WrongPathsGetTheirBoxesAndTheWindowGoesOn) {
                  "click " +
                  w +
                  " Extract\n"
-                 "wait-window READY 20000\n"
+                 "wait-window READY 20000\n" +
+                 kWaitGone +
                  "click READY OK\n"
                  "click " +
                  w +
@@ -229,7 +226,8 @@ TEST_F(ArcBrowserRun, WrongPathsGetTheirBoxesAndTheWindowGoesOn) {
                  "click " +
                  w +
                  " Extract\n"
-                 "wait-window ERROR 20000\n"
+                 "wait-window ERROR 20000\n" +
+                 kWaitGone +
                  "click ERROR OK\n"
                  "close " +
                  w + "\n");
@@ -273,7 +271,8 @@ TEST_F(ArcBrowserRun, ACutArchiveOpensReadOnlyAndAddFilesLeavesItAsItWas) {
                  "click " +
                  w +
                  " \"Open Archive\"\n"
-                 "wait-window WARNING 20000\n"
+                 "wait-window WARNING 20000\n" +
+                 kWaitGone +
                  "click WARNING OK\n"
                  "wait-text " +
                  w +
@@ -295,7 +294,8 @@ TEST_F(ArcBrowserRun, ACutArchiveOpensReadOnlyAndAddFilesLeavesItAsItWas) {
                  "click " +
                  w +
                  " Extract\n"
-                 "wait-window ERROR 20000\n"
+                 "wait-window ERROR 20000\n" +
+                 kWaitGone +
                  "click ERROR OK\n"
                  "click " +
                  w + " Quit\n");

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "KVWindows/classes/ClassData.h"
@@ -286,7 +287,12 @@ std::string Pasted(const EditData& e, const std::string& text) {
 // Replaces the selection as typing does; nothing changes when the edit
 // cannot hold the result.
 void Paste(EditData& e) {
-  std::string text = Pasted(e, Clipboard());
+  std::string text;
+  try {
+    text = Pasted(e, Clipboard());
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   int32_t selected = HasSelection(e) ? e.selectionEnd - e.selectionStart : 0;
   if (text.empty() || int64_t(text.size()) > INT_MAX / 2 - int64_t(e.length)) return;
   if (!Reserve(e, int64_t(e.length) - selected + int64_t(text.size()))) return;
@@ -296,7 +302,7 @@ void Paste(EditData& e) {
 }
 
 // Ctrl+A, C, X, V with Insert and Delete as the other way to copy, paste
-// and cut; a read-only edit selects and copies only. 1 when handled.
+// and cut; a read-only edit selects and copies only. True when handled.
 bool ClipboardKey(EditData& e, const KeyInfo& key, int32_t modifiers) {
   bool ctrl = (modifiers & MOD_CTRL) != 0, shift = (modifiers & MOD_SHIFT) != 0;
   if ((modifiers & MOD_ALT) || ctrl == shift) return false;

@@ -130,9 +130,16 @@ void Update(PaneData& d) {
   for (Axis axis : {AXIS_X, AXIS_Y}) d.contentSize[axis] = ContentSize(d, axis);
   int32_t oldBars = d.bars;
   if (d.bars & SCROLL_AUTOMATIC) {
+    // A bar takes room from the other axis's view, which can make that
+    // axis need its own bar; two rounds settle it (bars are only added).
+    bool across = false, down = false;
+    for (int round = 0; round < 2; ++round) {
+      across = Extent(r, AXIS_X) - (down ? d.thickness : 0.0f) < d.contentSize[AXIS_X];
+      down = Extent(r, AXIS_Y) - (across ? d.thickness : 0.0f) < d.contentSize[AXIS_Y];
+    }
     d.bars &= ~(SCROLL_HORIZONTAL | SCROLL_VERTICAL);
-    if (Extent(r, AXIS_X) < d.contentSize[AXIS_X]) d.bars |= SCROLL_HORIZONTAL;
-    if (Extent(r, AXIS_Y) < d.contentSize[AXIS_Y]) d.bars |= SCROLL_VERTICAL;
+    if (across) d.bars |= SCROLL_HORIZONTAL;
+    if (down) d.bars |= SCROLL_VERTICAL;
   }
   d.view[AXIS_Y] = Extent(r, AXIS_Y) - (BarShown(d, AXIS_X) ? d.thickness : 0.0f);
   d.view[AXIS_X] = Extent(r, AXIS_X) - (BarShown(d, AXIS_Y) ? d.thickness : 0.0f);

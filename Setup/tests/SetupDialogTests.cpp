@@ -1,8 +1,11 @@
 // RunSetup: its failures, the groups and the registration of components,
 // the desktop's layout, choosing groups and components, and leaving.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "Setup/SetupGroups.h"
+#include "Setup/SetupPage.h"
 #include "Setup/tests/SetupFixture.h"
 
 namespace nvx::setup::test {
@@ -20,7 +23,9 @@ std::string GroupOf(int n) {
 
 std::vector<std::string> ListedTitles() {
   std::vector<std::string> titles;
-  for (const FakeItem& item : FakeGui::Of(Dialog().componentList)->items) titles.push_back(item.text);
+  GuiObject* list = Dialog().componentList;
+  auto* table = static_cast<IListBox*>(Dialog().gui->GetClassI(list));
+  for (int32_t i = 0; i < table->GetItemCount(list); ++i) titles.push_back(table->GetItemText(list, i));
   return titles;
 }
 
@@ -40,29 +45,29 @@ struct FailureCase {
 
 TEST_F(SetupDialogTest, EveryFailureBeforeTheLoopIsUndoneWithItsLine) {
   const FailureCase cases[] = {
-      {"no GUI", [] { FakeGui::SetGuiRunning(false); }, "Setup: No GUI is running!\n", 0},
-      {"no interface", [] { FakeGui::SetOpenFails(true); }, "Setup: Can't use running GUI! No interface available!!\n",
-       0},
-      {"no special interface", [] { FakeGui::SetNoSpecialInterface(true); },
+      {"no GUI", [] { GuiFaults::SetGuiRunning(false); }, "Setup: No GUI is running!\n", 0},
+      {"no interface", [] { GuiFaults::SetOpenFails(true); },
+       "Setup: Can't use running GUI! No interface available!!\n", 0},
+      {"no special interface", [] { GuiFaults::SetNoSpecialInterface(true); },
        "Setup: Can't use running GUI! No special-interface available!!\n", 1},
-      {"a GUI without the slots the dialog needs", [] { FakeGui::SetIncompleteGui(true); },
+      {"a GUI without the slots the dialog needs", [] { GuiFaults::SetIncompleteGui(true); },
        "Setup: Can't use running GUI! No special-interface available!!\n", 1},
-      {"no sprites", [] { FakeGui::SetArchiveMissing(true); }, "Setup: Can't load sprites!\n", 1},
-      {"no desktop", [] { FakeGui::SetFailType(GUI_PANEL); }, "Setup: Error while initializing setup desktop!\n", 1},
+      {"no sprites", [] { GuiFaults::SetArchiveMissing(true); }, "Setup: Can't load sprites!\n", 1},
+      {"no desktop", [] { GuiFaults::SetFailType(GUI_PANEL); }, "Setup: Error while initializing setup desktop!\n", 1},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeGui::Reset();
+    GuiFaults::Reset();
     PrintRecorder::Clear();
     c.script();
     EXPECT_EQ(Run({}, nullptr), 0);
     EXPECT_EQ(PrintRecorder::Lines(), std::vector<std::string>{c.message});
-    EXPECT_EQ(FakeGui::Opens(), c.releases);
-    EXPECT_EQ(FakeGui::Releases(), c.releases);
-    EXPECT_EQ(FakeGui::Frames(), 0);
-    EXPECT_EQ(FakeGui::OpenArchives(), 0);
-    EXPECT_EQ(FakeGui::LiveObjects(), 0);
-    EXPECT_EQ(FakeGui::Desktop(), FakeGui::InitialDesktop());
+    EXPECT_EQ(GuiFaults::Opens(), c.releases);
+    EXPECT_EQ(GuiFaults::Releases(), c.releases);
+    EXPECT_EQ(GuiFaults::Frames(), 0);
+    EXPECT_EQ(GuiFaults::OpenArchives(), 0);
+    EXPECT_EQ(leftBlocks, 0);
+    EXPECT_EQ(gui->GetDesktop(), initialDesktop);
   }
 }
 
@@ -85,7 +90,7 @@ TEST_F(SetupDialogTest, GeneralGroupOfTheIniIsTheDefaultGroup) {
 }
 
 TEST_F(SetupDialogTest, AGroupMissingASpriteHasNoButtonAndItsComponentsGoToTheDefaultGroup) {
-  FakeGui::RemoveSprite("Graphic_OVER");
+  GuiFaults::RemoveSprite("Graphic_OVER");
   FakeComponent::Get(0).SetEntries(Heading("Graphic", "Engine"));
   std::vector<std::string> buttons;
   std::string group;
@@ -93,7 +98,7 @@ TEST_F(SetupDialogTest, AGroupMissingASpriteHasNoButtonAndItsComponentsGoToTheDe
   EXPECT_EQ(buttons, (std::vector<std::string>{"System", "Sound", "Controls", "Programs", "Network", "Other", "Game"}));
   EXPECT_EQ(group, "System");
   EXPECT_EQ(PrintRecorder::Count("Setup: Can't load sprite for group button: Graphic!\n"), 1);
-  EXPECT_EQ(FakeGui::LoadedSprites(), 0);  // the two loaded ones were freed, the others at the end
+  EXPECT_EQ(GuiFaults::LoadedSprites(), 0);  // the two loaded ones were freed, the others at the end
 }
 
 TEST_F(SetupDialogTest, ComponentsWithoutGroupTitleOrDescriptionAreNotListed) {
@@ -108,37 +113,53 @@ TEST_F(SetupDialogTest, ComponentsWithoutGroupTitleOrDescriptionAreNotListed) {
 
 TEST_F(SetupDialogTest, LaysTheDesktopOutFromItsScreenRect) {
   std::vector<GuiRect> rects;
+  float doneWidth = 0, doneHeight = 0, groupWidth = 0, headingBottom = 0, frameAbove = 0;
   ASSERT_EQ(Run({},
                 [&](int) {
                   DialogState& d = Dialog();
                   for (GuiObject* o : {d.done, d.pagePane, d.componentPane, d.descriptionPane, d.componentsLabel})
-                    rects.push_back(FakeGui::Of(o)->rect);
+                    rects.push_back(Rect(o));
+                  doneWidth = gui->GetWidth(d.done);
+                  doneHeight = gui->GetHeight(d.done);
+                  for (void* item = d.groups.First(); item; item = d.groups.Next())
+                    groupWidth = std::max(groupWidth, gui->GetWidth(static_cast<SetupGroup*>(item)->button));
+                  headingBottom = std::max(Rect(d.componentsLabel).y2, Rect(d.infoLabel).y2);
+                  GuiRect screen{};
+                  gui->GetScreenRect(d.componentPane, &screen);
+                  frameAbove = screen.y1 - d.componentPane->decorationRect.y1;
                   PressDone();
                 }),
             1);
   ASSERT_EQ(rects.size(), 5u);
-  // "Done" is 90 x 24, group buttons 64 x 32: L = 95 + 10; split 239; middle 452.
+  EXPECT_EQ(groupWidth, 64) << "the group buttons take their sprites' size";
+  EXPECT_GT(frameAbove, 0) << "the panes are framed";
+  // The left column is the wider of "Done" and the group buttons, 5 in and
+  // 10 apart; the page starts at 0.4 of the height, the panes above split
+  // the rest in the middle; they begin 3 under the headings' frame.
+  const float left = std::max(doneWidth, groupWidth) + 5 + 10;
+  const float split = 239, middle = std::trunc(0.5f * (left + 799));
   EXPECT_EQ(rects[0].x1, 5);
-  EXPECT_EQ(rects[0].y1, 599 - 5 - 24);
-  const float top = 3 + 16 + 3;  // under "Info:"
-  const GuiRect page{105, 239, 793, 593}, list{105, top, 452, 229}, info{467, top, 793, 229};
+  EXPECT_EQ(rects[0].y1, 599 - 5 - doneHeight);
+  const float top = headingBottom + 3 + frameAbove;
+  const GuiRect page{left, split, 793, 593}, list{left, top, middle, 229}, info{middle + 15, top, 793, 229};
   for (auto [got, want] : {std::pair{rects[1], page}, {rects[2], list}, {rects[3], info}}) {
     EXPECT_EQ(got.x1, want.x1);
     EXPECT_EQ(got.y1, want.y1);
     EXPECT_EQ(got.x2, want.x2);
     EXPECT_EQ(got.y2, want.y2);
   }
-  EXPECT_EQ(rects[4].x1, 105 + 15);
+  EXPECT_EQ(rects[4].x1, left + 15);
+  EXPECT_EQ(rects[4].y1, 3);
 }
 
 TEST_F(SetupDialogTest, AChangedDesktopRectLaysTheDesktopOutAgain) {
   GuiRect page{};
   ASSERT_EQ(Run({},
                 [&](int) {
-                  FakeGui::SetScreen(1024, 768);
+                  kvwindows::test::RecordingEngine::SetScreenSize(1024, 768);
                   const GuiRect screen{0, 0, 1023, 767};
-                  FakeGui::Gui()->SetRect(Dialog().desktop, &screen);
-                  page = FakeGui::Of(Dialog().pagePane)->rect;
+                  gui->SetRect(Dialog().desktop, &screen);
+                  page = Rect(Dialog().pagePane);
                   PressDone();
                 }),
             1);
@@ -158,13 +179,14 @@ TEST_F(SetupDialogTest, GroupButtonsSelectTheirGroupAndTheSelectedOneStaysOn) {
                   first = ListedTitles();
                   SetupGroup* system = &GroupRecords()[0];
                   SetupGroup* graphic = &GroupRecords()[1];
-                  FakeGui::Of(graphic->button)->checked = true;
-                  FakeGui::Notify(FakeGui::Of(graphic->button), BUTTON_ON, 0);
+                  ButtonTable(graphic->button)->SetChecked(graphic->button, 1);
+                  gui->Notify(graphic->button, BUTTON_ON, 0);
                   second = ListedTitles();
-                  systemOff = !FakeGui::Of(system->button)->checked;
-                  FakeGui::Of(graphic->button)->checked = false;
-                  FakeGui::Notify(FakeGui::Of(graphic->button), BUTTON_OFF, 0);
-                  graphicOn = FakeGui::Of(graphic->button)->checked && Dialog().selectedGroup == graphic;
+                  systemOff = !ButtonTable(system->button)->IsChecked(system->button);
+                  ButtonTable(graphic->button)->SetChecked(graphic->button, 0);
+                  gui->Notify(graphic->button, BUTTON_OFF, 0);
+                  graphicOn = ButtonTable(graphic->button)->IsChecked(graphic->button) &&
+                              Dialog().selectedGroup == graphic;
                   PressDone();
                 }),
             1);
@@ -184,11 +206,15 @@ TEST_F(SetupDialogTest, ChoosingAComponentShowsItsDescriptionAndPage) {
   ASSERT_EQ(Run({0, 1},
                 [&](int) {
                   // Sorted: "Archiver" is row 0 and was chosen with the group; pick "Kernel".
-                  FakeGui::Notify(FakeGui::Of(Dialog().componentList), LIST_SELECTION_CHANGED, 1);
-                  description = FakeGui::Of(Dialog().description)->text;
-                  FakeObject* pane = FakeGui::Of(Dialog().pagePane);
-                  pageShown = pane->content && (pane->flags & GF_VISIBLE) &&
-                              FakeGui::FindText(FakeGui::Handle(pane->content), GUI_BUTTON, "Fast");
+                  gui->Notify(Dialog().componentList, LIST_SELECTION_CHANGED, 1);
+                  description = Text(Dialog().description);
+                  SetupPage* shown = Dialog().page;
+                  bool inPane = false;
+                  for (GuiObject* o = shown ? shown->object : nullptr; o; o = gui->GetParent(o))
+                    inPane = inPane || o == Dialog().pagePane;
+                  pageShown = inPane && (gui->GetFlags(Dialog().pagePane) & GF_VISIBLE) && shown->rowCount == 1 &&
+                              gui->GetType(shown->rows[0].controls[0]) == GUI_BUTTON &&
+                              Text(shown->rows[0].controls[0]) == "Fast";
                   PressDone();
                 }),
             1);
@@ -198,35 +224,41 @@ TEST_F(SetupDialogTest, ChoosingAComponentShowsItsDescriptionAndPage) {
 
 TEST_F(SetupDialogTest, DoneHasEscapeAsHotKeyAndLeavingGivesTheGuiBackAsItWas) {
   FakeComponent::Get(0).SetEntries(Heading("System", "Kernel"));
-  GuiHotKey hotKey{};
   std::string doneName;
   ASSERT_EQ(Run({0},
-                [&](int) {
-                  hotKey = FakeGui::Of(Dialog().done)->hotKey;
-                  doneName = FakeGui::Of(Dialog().done)->namedButton;
-                  PressDone();
+                [&](int frame) {
+                  if (frame != 0) return;
+                  doneName = Text(Dialog().done);
+                  const uint32_t now = kernel->GetTime();
+                  kvwindows::test::TestKeyboard().QueueButton(kvwindows::test::TestKey("ESC"), false, now);
+                  kvwindows::test::TestKeyboard().QueueButton(kvwindows::test::TestKey("ESC"), true, now);
                 }),
             1);
-  EXPECT_EQ(hotKey.key, 27);
-  EXPECT_EQ(hotKey.modifiers, 0);
   EXPECT_EQ(doneName, "Done");
-  EXPECT_EQ(FakeGui::Frames(), 1);
-  EXPECT_EQ(FakeGui::Desktop(), FakeGui::InitialDesktop());
-  EXPECT_EQ(FakeGui::LiveObjects(), 0);
-  EXPECT_EQ(FakeGui::LoadedSprites(), 0);
-  EXPECT_EQ(FakeGui::OpenArchives(), 0);
-  EXPECT_EQ(FakeGui::Releases(), FakeGui::Opens());
+  EXPECT_LT(GuiFaults::Frames(), 50) << "ESC, not the frame limit, pressed Done";
+  EXPECT_EQ(gui->GetDesktop(), initialDesktop);
+  EXPECT_EQ(leftBlocks, 0);
+  EXPECT_EQ(GuiFaults::LoadedSprites(), 0);
+  EXPECT_EQ(GuiFaults::OpenArchives(), 0);
+  EXPECT_EQ(GuiFaults::Releases(), GuiFaults::Opens());
   EXPECT_EQ(Components().Count(), 0);
+}
+
+// Pressed in the first frame, "Done" ends the dialog after that frame.
+TEST_F(SetupDialogTest, DoneEndsTheDialogAfterTheFrameItWasPressedIn) {
+  ASSERT_EQ(Run({}, [](int) { PressDone(); }), 1);
+  EXPECT_EQ(GuiFaults::Frames(), 1);
+  EXPECT_EQ(gui->GetDesktop(), initialDesktop);
 }
 
 TEST_F(SetupDialogTest, ALeaveRequestOnTheDesktopEndsTheDialogAsDoneDoes) {
   ASSERT_EQ(Run({},
                 [&](int frame) {
-                  if (frame == 2) FakeGui::Notify(FakeGui::Of(FakeGui::Desktop()), kSetupLeaveRequest, 0);
+                  if (frame == 2) gui->Notify(gui->GetDesktop(), kSetupLeaveRequest, 0);
                 }),
             1);
-  EXPECT_EQ(FakeGui::Frames(), 3);
-  EXPECT_EQ(FakeGui::Desktop(), FakeGui::InitialDesktop());
+  EXPECT_EQ(GuiFaults::Frames(), 3);
+  EXPECT_EQ(gui->GetDesktop(), initialDesktop);
 }
 
 TEST_F(SetupDialogTest, ASecondDialogWhileOneRunsIsRefused) {

@@ -6,6 +6,8 @@
 
 #include "devices/DrexEngine/render/Blend.h"
 #include "devices/DrexEngine/render/Painter.h"
+#include "devices/DrexEngine/window/Screenshot.h"
+#include "platform/Clock.h"
 #include "shared/IKernel.h"
 
 namespace nvx::drex {
@@ -39,6 +41,7 @@ Engine::Engine(IKernel* kernel, const EngineSettings& settings)
       frameRate_(settings.frameRate),
       settings_(settings) {
   frame_.SetRepair([this](const PixelRect& area, platform::Bitmap& into) { presentation_.CopyShown(area, into); });
+  window_.OnScreenshotKey([this] { Screenshot(); });
 }
 
 void Engine::Say(const std::string& line) {
@@ -48,7 +51,10 @@ void Engine::Say(const std::string& line) {
 bool Engine::Start(void* instance) {
   std::string why;
   const platform::Point last{settings_.windowX, settings_.windowY};
-  if (window_.Open(instance, frame_.Width(), frame_.Height(), &why, settings_.hasWindowPosition ? &last : nullptr)) {
+  WindowLook look{settings_.scaling, {}, settings_.fullScreen};
+  if (settings_.hasWindowSize) look.shown = {settings_.windowWidth, settings_.windowHeight};
+  if (window_.Open(instance, frame_.Width(), frame_.Height(), look, &why,
+                   settings_.hasWindowPosition ? &last : nullptr)) {
     window_.Refresh();
     return true;
   }
@@ -57,9 +63,13 @@ bool Engine::Start(void* instance) {
 }
 
 void Engine::Stop() {
-  // A window the user moved opens there next time.
+  // A window the user moved, sized or put in full screen opens so next time.
   platform::Point now;
-  if (window_.Where(&now) && !(now == window_.Placed())) WriteWindowPosition(kernel_, now.x, now.y);
+  if (window_.WindowedPlace(&now) && !(now == window_.Placed())) WriteWindowPosition(kernel_, now.x, now.y);
+  const platform::Size shown = window_.ShownSize();
+  if (window_.Handle() && !(shown == window_.OpenedSize()) && settings_.scaling != platform::ScaleMode::Resize)
+    WriteWindowSize(kernel_, shown.width, shown.height);
+  if (window_.Handle() && window_.FullScreen() != settings_.fullScreen) WriteFullScreen(kernel_, window_.FullScreen());
   window_.Close();
   Guard guard(lock_);
   resources_.Clear();
@@ -112,6 +122,7 @@ void Engine::BeginFrame() {
 void Engine::EndFrame() {
   {
     Guard guard(lock_);
+    frame_.Flush();
     const PixelRect drawn = frame_.TakeDrawn();
     if (!drawn.Empty()) {
       presentation_.Swap(frame_.Pixels());
@@ -323,6 +334,17 @@ bool Engine::ReadFrame(uint32_t* pixels, int capacity) {
   presentation_.ComposeInto(shown);
   std::memcpy(pixels, shown.pixels.data(), shown.pixels.size() * 4);
   return true;
+}
+
+// On the window's thread, without the engine's lock: the picture is the
+// frame on show, whatever the client is drawing meanwhile.
+void Engine::Screenshot() {
+  const std::tm local = platform::LocalTimeNow();
+  std::string written, why;
+  const std::string root = kernel_ && kernel_->GetRootDir ? kernel_->GetRootDir() : ".";
+  if (WriteScreenshot(FileSystemOf(kernel_), root, presentation_.Picture(), local, &written, &why))
+    Say("Screenshot saved as " + written + "!");
+  else Say("Can't write the screenshot: " + why + "!");
 }
 
 void Engine::SetFrameRate(int framesPerSecond) {

@@ -72,6 +72,7 @@ class Engine {
 
  private:
   void Say(const std::string& line);
+  void Screenshot();
   void FollowWindowSize();
   void Pace();
 

@@ -31,6 +31,28 @@ int ReadBounded(ConfigFile& file, std::string& warnings, const char* folder, con
   return fallback;
 }
 
+platform::ScaleMode ReadScaling(ConfigFile& file, std::string& warnings) {
+  const char* text = file.GetString("Window", "Scaling", "fit");
+  platform::ScaleMode mode = platform::ScaleMode::Fit;
+  if (platform::ParseScaleMode(text, &mode)) return mode;
+  warnings += "Drex-Engine: [Window] Scaling '" + std::string(text) + "' is not resize, fit or integer, using fit!\n";
+  return platform::ScaleMode::Fit;
+}
+
+// A side kept by an earlier start: a number in bounds, else none.
+int ReadSide(ConfigFile& file, const char* key) {
+  const char* text = file.Get("Window", key);
+  if (!text || !IsNumber(text)) return 0;
+  const int side = std::atoi(text);
+  return side >= 64 && side <= kMaxWindowSide ? side : 0;
+}
+
+void WriteWindowValue(IKernel* kernel, const char* key, int value) {
+  OwnedConfigFile file;
+  if (!devices::OpenDeviceIni(kernel, "DrexEngine.ini", file)) return;
+  file->Set("Window", key, std::to_string(value).c_str());
+}
+
 }  // namespace
 
 EngineSettings ReadEngineSettings(IKernel* kernel) {
@@ -48,8 +70,21 @@ EngineSettings ReadEngineSettings(IKernel* kernel) {
     settings.windowX = std::atoi(x);
     settings.windowY = std::atoi(y);
   }
+  settings.scaling = ReadScaling(*file.Get(), w);
+  settings.windowWidth = ReadSide(*file.Get(), "Width");
+  settings.windowHeight = ReadSide(*file.Get(), "Height");
+  settings.hasWindowSize = settings.windowWidth && settings.windowHeight;
+  const char* full = file->Get("Window", "FullScreen");
+  settings.fullScreen = full && full[0] == '1';
   return settings;
 }
+
+void WriteWindowSize(IKernel* kernel, int width, int height) {
+  WriteWindowValue(kernel, "Width", width);
+  WriteWindowValue(kernel, "Height", height);
+}
+
+void WriteFullScreen(IKernel* kernel, bool fullScreen) { WriteWindowValue(kernel, "FullScreen", fullScreen ? 1 : 0); }
 
 void WriteWindowPosition(IKernel* kernel, int x, int y) {
   OwnedConfigFile file;

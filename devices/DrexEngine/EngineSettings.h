@@ -3,9 +3,15 @@
 // [Screen] Width, Height (pixels, 64..4096; default 800 x 600) and
 // [Frame] Rate (frames per second EndFrame paces to, 0 = no pacing, at
 // most 1000; default 60). A missing file is made, missing keys are added.
-// [Window] X, Y: where the user left the engine window last; written only
-// when the window was moved, never added by reading.
+// [Window] Scaling: how the screen is shown in the window, "resize" (the
+// screen follows the window's size), "fit" (the default: scaled keeping its
+// aspect) or "integer" (whole multiples only).
+// [Window] X, Y: where the user left the engine window last; Width, Height:
+// the size it was given (scaled modes); FullScreen: "1" when it was left in
+// full screen. Each is written only when it changed, never added by reading.
 #include <string>
+
+#include "platform/display/WindowScaling.h"
 
 struct IKernel;
 
@@ -18,6 +24,11 @@ struct EngineSettings {
   bool hasWindowPosition = false;
   int windowX = 0;
   int windowY = 0;
+  platform::ScaleMode scaling = platform::ScaleMode::Fit;
+  bool hasWindowSize = false;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  bool fullScreen = false;
   // One line for each value replaced, printed when the engine starts: the
   // module is loaded more than once (checked, then started) and reads the
   // file each time.
@@ -29,5 +40,9 @@ struct EngineSettings {
 EngineSettings ReadEngineSettings(IKernel* kernel);
 // Keeps where the window lies now for the next start.
 void WriteWindowPosition(IKernel* kernel, int x, int y);
+void WriteWindowSize(IKernel* kernel, int width, int height);
+void WriteFullScreen(IKernel* kernel, bool fullScreen);
+// The largest window side kept.
+constexpr int kMaxWindowSide = 16384;
 
 }  // namespace nvx::drex

@@ -20,8 +20,10 @@ constexpr int kLowSide = 64, kHighSide = 4096, kHighRate = 240;
 char groupValue[] = "Graphic";
 char titleValue[] = "Drex-Engine";
 char descriptionValue[] =
-    "The software graphics engine.\nA new screen size takes effect at the next start,\na new frame rate at once.";
+    "The software graphics engine.\nA new screen size or window scaling takes effect\nat the next start, a new frame "
+    "rate at once.";
 char screenValue[kSetupRewriteCapacity];
+char scalingValue[kSetupRewriteCapacity];
 char rateValue[kSetupRewriteCapacity];
 
 SetupEntry pageEntries[] = {
@@ -30,7 +32,11 @@ SetupEntry pageEntries[] = {
     {nullptr, descriptionValue, SE_DESCRIPTION, 0},
     {"Screen size", screenValue, SE_PAIR | SE_AT_NEXT_START, 0},
     {"Frames per second", rateValue, SE_NUMBER, 0},
+    {"Window scaling", scalingValue, SE_CHOICE | SE_AT_NEXT_START, 0},
 };
+
+constexpr platform::ScaleMode kModes[] = {platform::ScaleMode::Resize, platform::ScaleMode::Fit,
+                                          platform::ScaleMode::Integer};
 
 struct Page {
   IKernel* kernel = nullptr;
@@ -43,6 +49,18 @@ Page page;
 void Encode() {
   std::snprintf(screenValue, sizeof screenValue, "%dx%d", page.settings.width, page.settings.height);
   std::snprintf(rateValue, sizeof rateValue, "%d|0|5|%d", page.settings.frameRate, kHighRate);
+  int chosen = 1;
+  for (int i = 0; i < int(std::size(kModes)); ++i)
+    if (kModes[i] == page.settings.scaling) chosen = i;
+  std::string choice = std::to_string(chosen) + "|";
+  for (platform::ScaleMode mode : kModes) choice += std::string(platform::ScaleModeName(mode)) + "|";
+  std::snprintf(scalingValue, sizeof scalingValue, "%s", choice.c_str());
+}
+
+void WriteIniText(const char* folder, const char* key, const char* value) {
+  OwnedConfigFile file;
+  if (!devices::OpenDeviceIni(page.kernel, "DrexEngine.ini", file)) return;
+  file->Set(folder, key, value);
 }
 
 void WriteIni(const char* folder, const char* key, int value) {
@@ -84,7 +102,21 @@ bool TakeRate(SetupEntry& entry) {
   return true;
 }
 
-bool Take(SetupEntry& entry) { return TakeScreen(entry) || TakeRate(entry); }
+// One of the three names; anything else shows the mode in use again.
+bool TakeScaling(SetupEntry& entry) {
+  if (!SameIgnoringCase(entry.name, "Window scaling")) return false;
+  char text[kSetupRewriteCapacity];
+  SetupValues::ChoiceText(entry.value, text, sizeof text);
+  platform::ScaleMode mode;
+  if (platform::ParseScaleMode(text, &mode)) {
+    page.settings.scaling = mode;
+    WriteIniText("Window", "Scaling", platform::ScaleModeName(mode));
+  }
+  Encode();
+  return true;
+}
+
+bool Take(SetupEntry& entry) { return TakeScreen(entry) || TakeRate(entry) || TakeScaling(entry); }
 
 ItemList* GetEntries() { return page.entries.Entries(); }
 ItemList* ApplyEntries(ItemList* changed) { return page.entries.Apply(changed, Take); }

@@ -9,7 +9,7 @@
 
 #include "devices/Sound/MusicLibrary.h"
 #include "devices/Sound/SoundSetupPage.h"
-#include "devices/Sound/WavDecoder.h"
+#include "formats/wav/WavDecoder.h"
 #include "devices/common/DeviceExport.h"
 #include "platform/audio/AudioOutput.h"
 #include "devices/common/DeviceIni.h"
@@ -66,13 +66,13 @@ NvxFlag Play(MusicId tune) {
   }
   std::vector<uint8_t> bytes;
   std::vector<int16_t> samples;
-  nvx::sound::WavHead head;
+  nvx::wav::WavHead head;
   std::string why = "the file could not be read";
   // Without a sound card the tune is checked and timed, never decoded.
   const bool silent = gSound->output->Silent();
   if (!ReadFile(*path, bytes) ||
-      !(silent ? nvx::sound::ReadWavHead(bytes.data(), bytes.size(), nvx::platform::kAudioRate, head, &why)
-               : nvx::sound::DecodeWav(bytes.data(), bytes.size(), nvx::platform::kAudioRate, samples, &why))) {
+      !(silent ? nvx::wav::ReadWavHead(bytes.data(), bytes.size(), nvx::platform::kAudioRate, head, &why)
+               : nvx::wav::DecodeWav(bytes.data(), bytes.size(), nvx::platform::kAudioRate, samples, &why))) {
     nvx::Say(gKernel, "Sound: Can't play '%s': %s!\n", path->c_str(), why.c_str());
     return 0;
   }

@@ -131,19 +131,36 @@ void ConsoleWindow::LimitEntry(const std::string& text) {
 }
 
 void ConsoleWindow::EntryChanged() {
-  if (clearingEntry_) return;
-  std::string text = GetWindowText(entry_);
-  bool entered = text.find('\n') != std::string::npos || text.find('\r') != std::string::npos;
+  if (!clearingEntry_) TakeEntry(GetWindowText(entry_));
+}
+
+// Every line that a break ends runs, in order: a pasted text may hold
+// several. What follows the last break stays in the entry.
+void ConsoleWindow::TakeEntry(const std::string& text) {
+  size_t last = text.find_last_of("\r\n");
   // What is typed past the limit is taken back at once, so the user sees
   // that the rest would not be run.
-  if (!entered && text.size() > kMaxCommand) return LimitEntry(text);
-  if (!entered) return;
-  if (text.size() > kMaxCommand) text.resize(kMaxCommand);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) < 32) text.pop_back();
-  clearingEntry_ = true;
-  SetWindowText(entry_, "");
-  clearingEntry_ = false;
-  if (kernel_->ExecuteCommand) kernel_->ExecuteCommand(text.c_str());
+  if (last == std::string::npos) {
+    if (text.size() > kMaxCommand) LimitEntry(text);
+    return;
+  }
+  std::string rest = text.substr(last + 1);
+  if (rest.size() > kMaxCommand) {
+    LimitEntry(rest);
+  } else {
+    clearingEntry_ = true;
+    SetWindowText(entry_, rest.c_str());
+    SendMessage(entry_, em::kSetSel, WParam(rest.size()), LParam(rest.size()));
+    clearingEntry_ = false;
+  }
+  for (size_t start = 0; start <= last;) {
+    size_t end = text.find_first_of("\r\n", start);
+    std::string line = text.substr(start, end - start);
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    if (line.size() > kMaxCommand) line.resize(kMaxCommand);
+    while (!line.empty() && static_cast<unsigned char>(line.back()) < 32) line.pop_back();
+    if (kernel_->ExecuteCommand) kernel_->ExecuteCommand(line.c_str());
+  }
 }
 
 LResult ConsoleWindow::MainProc(WindowHandle window, uint32_t code, WParam wparam, LParam lparam) {
@@ -236,11 +253,16 @@ void ConsoleWindow::UpdateScrollBar(const Console::History& history, int visible
 }
 
 // PgUp and PgDn scroll the output, though the focus is in the entry; the
-// wheel scrolls it wherever the pointer is in the console.
+// wheel scrolls it wherever the pointer is in the console. Enter runs the
+// whole line, wherever the caret is in it.
 bool ConsoleWindow::PreDispatch(const void* raw) {
   ConsoleWindow* self = active_;
   const auto& message = *static_cast<const Message*>(raw);
   if (!self || message.window == kNoWindow || GetTopLevel(message.window) != self->main_) return false;
+  if (message.code == msg::kChar && message.wparam == '\r' && message.window == self->entry_) {
+    self->TakeEntry(GetWindowText(self->entry_) + "\r\n");
+    return true;
+  }
   if (message.code == msg::kKeyDown && (message.wparam == key::kPageUp || message.wparam == key::kPageDown)) {
     int page = self->VisibleLines();
     self->ScrollBy(message.wparam == key::kPageUp ? -page : page);

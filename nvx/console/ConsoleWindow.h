@@ -40,6 +40,7 @@ class ConsoleWindow : public ConsoleView {
   void Layout(int width, int height);
   void StorePosition();
   void EntryChanged();
+  void TakeEntry(const std::string& text);
   void LimitEntry(const std::string& text);
   void Paint();
   int VisibleLines();

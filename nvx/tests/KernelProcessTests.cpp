@@ -864,8 +864,11 @@ TEST_F(KernelProcessTest, CommandsTypedIntoTheConsoleEntry) {
   auto kernel = StartScripted(tree,
                               "wait-window \"NVX-Console\"\n"
                               "click \"NVX-Console\" \"#2\"\n"
-                              "type kernel.plist\n"
+                              "type ernel.plist\n"
+                              "key Home\n"
+                              "type k\n"
                               "key Return\n");
+  // Enter with the caret inside the line runs the whole line.
   EXPECT_TRUE(kernel->WaitForOutput("<kernel> End of process list."))
       << kernel->Output() << tree.Read("automation.log");
   kernel->Send("shutdown");

@@ -16,6 +16,7 @@
 #include "nvx/pipe/KernelPipe.h"
 #include "nvx/programs/ProgramHandlerWindow.h"
 #include "nvx/programs/ProgramListScroll.h"
+#include "platform/Clipboard.h"
 #include "platform/automation/Automation.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Keys.h"
@@ -119,6 +120,40 @@ TEST(KernelWindowsTest, TheConsoleEntryStopsAtItsLimitWhileTyping) {
       ASSERT_EQ(executed.size(), before + 1);
       EXPECT_EQ(executed.back(), step.command);
     }
+  }
+  console.Destroy();
+}
+
+// A text pasted into the entry runs line by line; its last line, which no
+// break ends, waits in the entry for Enter.
+TEST(KernelWindowsTest, TheConsoleEntryRunsEachLineOfAPastedText) {
+  IKernel table{};
+  table.ExecuteCommand = KeepCommand;
+  ConsoleWindow console(&table);
+  ASSERT_TRUE(console.Create());
+  struct Case {
+    const char* typed;
+    const char* pasted;
+    std::vector<std::string> commands;
+    const char* shown;
+  };
+  constexpr uint32_t kCtrlV = 22;
+  const Case cases[] = {
+      {"", "kernel.plist\n", {"kernel.plist"}, ""},
+      {"", "one\ntwo\r\nthree", {"one", "two"}, "three"},
+      {"start ", "ArcBrowser\n", {"start ArcBrowser"}, ""},
+      {"", "no break", {}, "no break"},
+      {"", "\n\n", {"", ""}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    platform::SetWindowText(console.Entry(), "");
+    executed.clear();
+    for (const char* p = c.typed; *p; ++p) platform::SendMessage(console.Entry(), platform::msg::kChar, *p);
+    platform::SetClipboardText(c.pasted);
+    platform::SendMessage(console.Entry(), platform::msg::kChar, kCtrlV);
+    EXPECT_EQ(executed, c.commands);
+    EXPECT_EQ(platform::GetWindowText(console.Entry()), c.shown);
   }
   console.Destroy();
 }

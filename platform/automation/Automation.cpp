@@ -214,6 +214,22 @@ bool Automation::WaitText(std::string_view title, std::string_view text, int tim
   return true;
 }
 
+bool Automation::WaitNoText(std::string_view title, std::string_view text, int timeoutMs, std::string* error) {
+  auto showing = [&] {
+    for (WindowHandle w : GetTopLevelWindows()) {
+      if (IsWindowVisible(w) && SameIgnoringCase(GetWindowText(w), title) && HasText(w, text)) return w;
+    }
+    return kNoWindow;
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (showing() != kNoWindow) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return Fail(error, "text " + Quoted(text) + " still shown in " + Quoted(title));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 bool Automation::ClickWindow(WindowHandle control, std::string* error) {
   Rect r = GetClientRect(control);
   return ClickAt(control, r.Width() / 2, r.Height() / 2, error);

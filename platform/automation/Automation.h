@@ -31,6 +31,9 @@ class Automation {
   // one of its descendants, as part of it.
   static bool HasText(WindowHandle window, std::string_view text);
   static bool WaitText(std::string_view title, std::string_view text, int timeoutMs, std::string* error);
+  // Waits until no visible top-level window with the title shows the text
+  // (none with that title at all counts as gone).
+  static bool WaitNoText(std::string_view title, std::string_view text, int timeoutMs, std::string* error);
 
   // Left click on the middle of a visible, enabled control.
   static bool Click(std::string_view title, std::string_view control, std::string* error,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/automation/PadSteps.h"
 #include "platform/automation/RawSteps.h"
 
 namespace nvx::platform::automation {
@@ -20,6 +21,7 @@ constexpr size_t kMany = SIZE_MAX;
 constexpr StepShape kShapes[] = {
     {"wait-window", StepKind::WaitWindow, 1, 2, "wait-window TITLE [MS]"},
     {"wait-text", StepKind::WaitText, 2, 3, "wait-text TITLE TEXT [MS]"},
+    {"wait-no-text", StepKind::WaitNoText, 2, 3, "wait-no-text TITLE TEXT [MS]"},
     {"click", StepKind::Click, 2, 2, "click TITLE CONTROL"},
     {"select", StepKind::Select, 3, 3, "select TITLE CONTROL ITEM"},
     {"type", StepKind::Type, 1, kMany, "type TEXT"},
@@ -36,6 +38,10 @@ constexpr StepShape kShapes[] = {
     {"key-down", StepKind::KeyDown, 2, 2, "key-down TITLE NAME"},
     {"key-up", StepKind::KeyUp, 2, 2, "key-up TITLE NAME"},
     {"wait-frames", StepKind::WaitFrames, 2, 3, "wait-frames TITLE COUNT [MS]"},
+    {"pad-attach", StepKind::PadAttach, 0, 0, "pad-attach"},
+    {"pad-detach", StepKind::PadDetach, 0, 0, "pad-detach"},
+    {"pad-axis", StepKind::PadAxis, 2, 2, "pad-axis NAME VALUE"},
+    {"pad-button", StepKind::PadButton, 2, 2, "pad-button NAME down|up"},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -76,9 +82,8 @@ bool CheckAnswer(const std::vector<std::string>& args, std::string* error) {
 
 // Fills the time-out of the steps that have one; false on a bad number.
 bool TakeTimeout(ScriptStep& step, std::string* error) {
-  size_t timeIndex = step.kind == StepKind::WaitWindow                                      ? 1
-                     : step.kind == StepKind::WaitText || step.kind == StepKind::WaitFrames ? 2
-                                                                                            : 0;
+  bool textWait = step.kind == StepKind::WaitText || step.kind == StepKind::WaitNoText;
+  size_t timeIndex = step.kind == StepKind::WaitWindow ? 1 : textWait || step.kind == StepKind::WaitFrames ? 2 : 0;
   if (step.kind == StepKind::Sleep) timeIndex = 0;
   else if (timeIndex == 0) return true;
   step.timeoutMs = kDefaultWaitMs;
@@ -145,6 +150,7 @@ bool ParseStep(std::string_view line, ScriptStep& step, std::string* error) {
     step.args.assign(words.begin() + 1, words.end());
     if (step.kind == StepKind::Answer && !CheckAnswer(step.args, error)) return false;
     if (IsRawStep(step.kind) && !CheckRawStep(step, error)) return false;
+    if (IsPadStep(step.kind) && !CheckPadStep(step, error)) return false;
     return TakeTimeout(step, error);
   }
   if (error) *error = "unknown step '" + words[0] + "'";

@@ -12,6 +12,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/AutomationLog.h"
 #include "platform/automation/DialogAnswers.h"
+#include "platform/automation/PadSteps.h"
 #include "platform/automation/RawSteps.h"
 #include "platform/automation/ScriptParser.h"
 
@@ -87,6 +88,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string* error) {
   switch (step.kind) {
     case StepKind::WaitWindow: return Automation::WaitWindow(a[0], step.timeoutMs, error);
     case StepKind::WaitText: return Automation::WaitText(a[0], a[1], step.timeoutMs, error);
+    case StepKind::WaitNoText: return Automation::WaitNoText(a[0], a[1], step.timeoutMs, error);
     case StepKind::Click: return Automation::Click(a[0], a[1], error);
     case StepKind::Select: return Automation::Select(a[0], a[1], a[2], error);
     case StepKind::Type: return Automation::Type(JoinWords(a), error);
@@ -103,6 +105,10 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string* error) {
     case StepKind::KeyDown:
     case StepKind::KeyUp:
     case StepKind::WaitFrames: return RunRawStep(step, error);
+    case StepKind::PadAttach:
+    case StepKind::PadDetach:
+    case StepKind::PadAxis:
+    case StepKind::PadButton: return RunPadStep(step, error);
   }
   return false;
 }

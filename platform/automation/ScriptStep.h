@@ -8,6 +8,7 @@ namespace nvx::platform::automation {
 enum class StepKind {
   WaitWindow,  // title [ms]
   WaitText,    // title text [ms]
+  WaitNoText,  // title text [ms]
   Click,       // title control
   Select,      // title control item
   Type,        // text
@@ -24,6 +25,10 @@ enum class StepKind {
   KeyDown,     // title name
   KeyUp,       // title name
   WaitFrames,  // title count [ms]
+  PadAttach,   //
+  PadDetach,   //
+  PadAxis,     // name value
+  PadButton,   // name down|up
 };
 
 struct ScriptStep {

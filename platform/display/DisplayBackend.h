@@ -12,6 +12,7 @@
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Rect.h"
+#include "platform/display/WindowScaling.h"
 #include "platform/ui/RoutedInput.h"
 #include "platform/ui/WindowTypes.h"
 
@@ -48,6 +49,19 @@ class DisplayBackend {
   // during the call: copy what is needed.
   virtual void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) = 0;
   virtual void RaiseWindow(WindowHandle window) = 0;
+  // Whether a native window can be of another size than the window
+  // system's window it shows (only then do the three calls below matter).
+  virtual bool ScalesWindows() const { return false; }
+  // The window keeps its client size while its native window is shown at
+  // shownWidth x shownHeight (0: the size it has), the client area drawn
+  // into it as the mode says; Resize (the start) makes the native window
+  // follow the client size again, and the user's sizing reported back.
+  virtual void WindowScaling(WindowHandle window, ScaleMode mode, int shownWidth, int shownHeight) {}
+  // Desktop full screen, with the same scaling; off gives the size and
+  // place the window had before.
+  virtual void WindowFullScreen(WindowHandle window, bool fullScreen) {}
+  // The native client size out of full screen; false when not known.
+  virtual bool ShownSize(WindowHandle window, Size& size) { return false; }
   // The desktop's clipboard, for a back-end that has one: false leaves the
   // text to the process (see platform/Clipboard.h).
   virtual bool SetClipboardText(const std::string& text) { return false; }

@@ -106,7 +106,7 @@ void SdlDisplay::ThreadMain() {
     return;
   }
   {
-    SdlWindowMap windows(lock_);
+    SdlWindowMap windows(lock_, shownSizes_);
     SDL_Event event;
     for (;;) {
       // Bounded: a wake-up lost on its way still has its commands run.
@@ -193,6 +193,22 @@ void SdlDisplay::Present(WindowHandle window, const Bitmap& surface, const Rect&
     }
     w.Draw(window, &area);
   });
+}
+
+void SdlDisplay::WindowScaling(WindowHandle window, ScaleMode mode, int shownWidth, int shownHeight) {
+  Post([=](SdlWindowMap& w) { w.SetScaling(window, mode, shownWidth, shownHeight); });
+}
+
+void SdlDisplay::WindowFullScreen(WindowHandle window, bool fullScreen) {
+  Post([=](SdlWindowMap& w) { w.SetFullScreen(window, fullScreen); });
+}
+
+bool SdlDisplay::ShownSize(WindowHandle window, Size& size) {
+  std::lock_guard<std::mutex> guard(shownSizes_.lock);
+  auto it = shownSizes_.sizes.find(window);
+  if (it == shownSizes_.sizes.end()) return false;
+  size = it->second;
+  return true;
 }
 
 void SdlDisplay::RaiseWindow(WindowHandle window) {

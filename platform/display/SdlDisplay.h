@@ -18,10 +18,9 @@
 #include <thread>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/SdlWindowMap.h"
 
 namespace nvx::platform {
-
-class SdlWindowMap;
 
 class SdlDisplay final : public DisplayBackend {
  public:
@@ -39,6 +38,10 @@ class SdlDisplay final : public DisplayBackend {
   void WindowTitleChanged(WindowHandle window, const std::string& title) override;
   void Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) override;
   void RaiseWindow(WindowHandle window) override;
+  bool ScalesWindows() const override { return true; }
+  void WindowScaling(WindowHandle window, ScaleMode mode, int shownWidth, int shownHeight) override;
+  void WindowFullScreen(WindowHandle window, bool fullScreen) override;
+  bool ShownSize(WindowHandle window, Size& size) override;
   bool SetClipboardText(const std::string& text) override;
   bool GetClipboardText(std::string& text) override;
   void Stop() override;
@@ -82,6 +85,7 @@ class SdlDisplay final : public DisplayBackend {
   std::deque<Command> commands_;
   // Areas presented but not yet drawn, one Draw command queued for each.
   std::map<WindowHandle, Rect> pendingDraws_;
+  ShownSizes shownSizes_;
 };
 
 }  // namespace nvx::platform

@@ -32,6 +32,7 @@ int KeyCodeFromSdl(SDL_Keycode k) {
     case SDLK_RIGHT: return key::kRight;
     case SDLK_DOWN: return key::kDown;
     case SDLK_INSERT: return key::kInsert;
+    case SDLK_PRINTSCREEN: return key::kPrint;
     case SDLK_DELETE: return key::kDelete;
     default: return 0;
   }

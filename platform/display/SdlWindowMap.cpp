@@ -88,6 +88,7 @@ void SdlWindowMap::Create(const TopLevelInfo& info) {
   native.made = info;
   windows_[info.window] = native;
   bySdlId_[SDL_GetWindowID(sdl)] = info.window;
+  NoteShownSize(info.window, windows_[info.window]);
   // A dialog stays above the window it belongs to.
   if (info.exStyles & exstyle::kDialogModalFrame) {
     MarkAsModalDialog(sdl);
@@ -108,6 +109,10 @@ void SdlWindowMap::Destroy(WindowHandle window) {
   bySdlId_.erase(SDL_GetWindowID(native->sdl));
   DestroyNative(native->sdl);
   windows_.erase(window);
+  {
+    std::lock_guard<std::mutex> guard(shown_.lock);
+    shown_.sizes.erase(window);
+  }
   // Without a window manager the keyboard would go nowhere.
   Native* back = Find(owner);
   if (hadKeyboard && back) GiveKeyboard(*back);
@@ -169,10 +174,14 @@ void SdlWindowMap::Pressed(WindowHandle window) {
 void SdlWindowMap::Move(WindowHandle window, const Rect& windowRect, const Rect& clientRect) {
   Native* native = Find(window);
   if (!native) return;
+  // Full screen keeps the screen; the window comes back where it was.
+  if (native->fullScreen) return;
   native->client = clientRect;
   native->insets = InsetsOf(windowRect, clientRect);
   native->placedAt = SDL_GetTicks();
   SDL_SetWindowPosition(native->sdl, clientRect.left, clientRect.top);
+  // A scaled window keeps the size it is shown at.
+  if (native->mode != ScaleMode::Resize) return;
   SDL_SetWindowSize(native->sdl, std::max(clientRect.Width(), 1), std::max(clientRect.Height(), 1));
 }
 
@@ -190,6 +199,10 @@ void SdlWindowMap::Draw(WindowHandle window, const Rect* area) {
   SDL_Rect part{};
   FrameStore::Instance().Visit(window, [&](const Bitmap& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
+    if (native->mode != ScaleMode::Resize) {
+      drawn = DrawScaled(*native, target, frame, area, part);
+      return;
+    }
     const Rect r = area ? area->Intersect(Rect{0, 0, frame.width, frame.height})
                         : Rect{0, 0, frame.width, frame.height};
     if (r.IsEmpty()) return;
@@ -236,7 +249,10 @@ void SdlWindowMap::HandleWindowEvent(WindowHandle window, Native& native, const 
       ReportMoveSize(window, native, Rect::FromSize(e.data1, e.data2, c.Width(), c.Height()));
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      ReportMoveSize(window, native, Rect::FromSize(c.left, c.top, e.data1, e.data2));
+      NoteShownSize(window, native);
+      // A scaled window keeps its client size: only the picture grows.
+      if (native.mode == ScaleMode::Resize)
+        ReportMoveSize(window, native, Rect::FromSize(c.left, c.top, e.data1, e.data2));
       Draw(window);
       break;
     case SDL_WINDOWEVENT_EXPOSED: Draw(window); break;
@@ -256,19 +272,24 @@ void SdlWindowMap::HandleMouse(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION: {
       WindowHandle w = FromSdl(event.motion.windowID);
-      if (w) DisplayMouse(w, MouseAction::Move, MouseButton::None, event.motion.x, event.motion.y, modifiers);
+      const Native* native = Find(w);
+      if (!native) break;
+      const Point at = ToClient(*native, event.motion.x, event.motion.y);
+      DisplayMouse(w, MouseAction::Move, MouseButton::None, at.x, at.y, modifiers);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const SDL_MouseButtonEvent& b = event.button;
       WindowHandle w = FromSdl(b.windowID);
-      if (!w || ButtonOf(b.button) == MouseButton::None) break;
+      const Native* native = Find(w);
+      if (!native || ButtonOf(b.button) == MouseButton::None) break;
+      const Point at = ToClient(*native, b.x, b.y);
       if (event.type == SDL_MOUSEBUTTONDOWN) Pressed(w);
       MouseAction action = event.type == SDL_MOUSEBUTTONUP ? MouseAction::Up
                            : b.clicks == 2                 ? MouseAction::DoubleClick
                                                            : MouseAction::Down;
-      DisplayMouse(w, action, ButtonOf(b.button), b.x, b.y, modifiers);
+      DisplayMouse(w, action, ButtonOf(b.button), at.x, at.y, modifiers);
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -276,7 +297,10 @@ void SdlWindowMap::HandleMouse(const SDL_Event& event) {
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
       int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      if (w) DisplayMouse(w, MouseAction::Wheel, MouseButton::None, x, y, modifiers, notches * 120);
+      const Native* native = Find(w);
+      if (!native) break;
+      const Point at = ToClient(*native, x, y);
+      DisplayMouse(w, MouseAction::Wheel, MouseButton::None, at.x, at.y, modifiers, notches * 120);
       break;
     }
     default: break;
@@ -346,7 +370,8 @@ void SdlWindowMap::Handle(const SDL_Event& event) {
       if (!native || native->drops.empty()) break;
       int gx = 0, gy = 0;
       SDL_GetGlobalMouseState(&gx, &gy);
-      DisplayDropFiles(w, native->drops, gx - native->client.left, gy - native->client.top);
+      const Point at = ToClient(*native, gx - native->client.left, gy - native->client.top);
+      DisplayDropFiles(w, native->drops, at.x, at.y);
       native->drops.clear();
       break;
     }

@@ -92,6 +92,26 @@ unsigned long DestroyedX11Window(const SDL_Event& event) {
   return x.type == DestroyNotify ? x.xdestroywindow.window : 0;
 }
 
+// A window manager that follows the desktop conventions names its check
+// window on the root window.
+bool HasWindowManager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &after, &data) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
+}
+
 void MarkAsModalDialog(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -10,6 +10,10 @@ namespace nvx::platform {
 // Call while the window is still hidden.
 void MarkAsModalDialog(SDL_Window* window);
 
+// Whether a window manager carries out the window's requests (full screen
+// among them); true on other video drivers.
+bool HasWindowManager(SDL_Window* window);
+
 // Before SDL starts its video driver, so that SDL, which restores the
 // handler it found when it closes its connections, hands errors read then to
 // this one too. The X server answers BadWindow or BadDrawable to a request

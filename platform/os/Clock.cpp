@@ -19,4 +19,11 @@ uint32_t TickCount() {
   return static_cast<uint32_t>(ms);
 }
 
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
 }  // namespace nvx::platform

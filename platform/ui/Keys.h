@@ -23,11 +23,13 @@ constexpr int kLeft = 0x25;
 constexpr int kUp = 0x26;
 constexpr int kRight = 0x27;
 constexpr int kDown = 0x28;
+constexpr int kPrint = 0x2C;
 constexpr int kInsert = 0x2D;
 constexpr int kDelete = 0x2E;
 // '0'..'9' and 'A'..'Z' are their upper-case ASCII codes.
 constexpr int kF1 = 0x70;  // kF1 + n - 1 for Fn, up to F12
 constexpr int kF4 = 0x73;
+constexpr int kF12 = 0x7B;
 }  // namespace key
 
 // Modifier bits in the lparam of key and character messages.

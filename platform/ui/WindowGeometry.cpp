@@ -166,6 +166,18 @@ Rect GetWindowRect(WindowHandle handle) {
 
 Rect GetDesktopRect() { return Display().DesktopRect(); }
 
+bool DisplayScalesWindows() { return Display().ScalesWindows(); }
+
+void SetWindowScaling(WindowHandle topLevel, ScaleMode mode, int shownWidth, int shownHeight) {
+  if (IsWindow(topLevel) && !GetParent(topLevel)) Display().WindowScaling(topLevel, mode, shownWidth, shownHeight);
+}
+
+void SetWindowFullScreen(WindowHandle topLevel, bool fullScreen) {
+  if (IsWindow(topLevel) && !GetParent(topLevel)) Display().WindowFullScreen(topLevel, fullScreen);
+}
+
+bool GetWindowShownSize(WindowHandle topLevel, Size& size) { return Display().ShownSize(topLevel, size); }
+
 Point ClientToScreen(WindowHandle handle, Point p) {
   return WithWindow(handle, p, [&](Window& w) {
     Point o = WindowTable::ClientOriginInTop(w);

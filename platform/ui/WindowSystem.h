@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/canvas/Rect.h"
+#include "platform/display/WindowScaling.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MessageCodes.h"
 #include "platform/ui/WindowTypes.h"
@@ -60,6 +61,15 @@ Point ClientToScreen(WindowHandle window, Point p);
 Point ScreenToClient(WindowHandle window, Point p);
 // The window rectangle that gives the client rectangle for these styles.
 Rect AdjustWindowRect(const Rect& client, uint32_t styles, uint32_t exStyles);
+
+// ---- Scaled top-level windows (see DisplayBackend) --------------------
+// Whether the display shows windows at a size of their own.
+bool DisplayScalesWindows();
+void SetWindowScaling(WindowHandle topLevel, ScaleMode mode, int shownWidth, int shownHeight);
+void SetWindowFullScreen(WindowHandle topLevel, bool fullScreen);
+// The client size the window is shown at out of full screen; false when the
+// display does not say.
+bool GetWindowShownSize(WindowHandle topLevel, Size& size);
 
 bool SetWindowText(WindowHandle window, const char* text);
 std::string GetWindowText(WindowHandle window);

@@ -31,6 +31,7 @@ std::string ReadText(const fs::path& path) {
 // The installed "KVWindows.ini" with the options' timing in place of its own.
 std::string GuiIni(const InstalledGuiOptions& options) {
   std::string ini = ReadText(fs::path(BuildRoot()) / "System/Config/KVWindows.ini");
+  if (options.guiIni) ini = options.guiIni(ini);
   if (options.textCursorDelay <= 0) return ini;
   const std::string line = "TextCursorDelay = \"" + std::to_string(options.textCursorDelay) + "\"";
   const size_t key = ini.find("TextCursorDelay");
@@ -64,10 +65,13 @@ InstalledGui::InstalledGui(const InstalledGuiOptions& options) {
   kernel->WriteText("System/Config/KVWindows.ini", GuiIni(options));
   kernel->WriteText("System/Config/DrexEngine.ini", "[Screen]\nWidth = \"" + std::to_string(options.width) +
                                                         "\"\nHeight = \"" + std::to_string(options.height) +
-                                                        "\"\n[Frame]\nRate = \"0\"\n");
+                                                        "\"\n[Frame]\nRate = \"0\"\n[Window]\nScaling = \"" +
+                                                        options.scaling + "\"\n");
   engine = static_cast<IEngine*>(SpecialOf(kernel->StartDevice("DrexEngine")));
   if (!engine || !kernel->StartDevice("Sound") || !kernel->StartDevice("Keyboard") || !kernel->StartDevice("Mouse"))
     return;
+  for (const std::string& controller : options.controllers)
+    if (!kernel->StartDevice(controller)) return;
   guiDevice = static_cast<IGuiDevice*>(SpecialOf(kernel->StartDevice("KVWindows")));
   if (!guiDevice) return;
   gui = guiDevice->GetGui();

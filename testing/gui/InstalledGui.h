@@ -9,6 +9,7 @@
 // same on a slow machine as on a fast one.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testing/DeviceTestKernel.h"
 #include "platform/canvas/Bitmap.h"
@@ -23,6 +24,13 @@ struct InstalledGuiOptions {
   // Kernel time units between blinks of the text cursor; 0 keeps the
   // installed value. A long delay keeps a focused edit's cursor shown.
   int textCursorDelay = 0;
+  // How the engine window shows the screen ([Window] Scaling): "resize"
+  // lets a size given to the window change the screen.
+  const char* scaling = "fit";
+  // Controller devices started before the GUI, for a "KVWindows.ini" that names them.
+  std::vector<std::string> controllers = {};
+  // Makes the GUI's "KVWindows.ini" from the installed one; null keeps it.
+  std::string (*guiIni)(const std::string& installed) = nullptr;
 };
 
 class InstalledGui {

@@ -5,17 +5,11 @@
 #include <vector>
 
 #include "platform/dialogs/DialogTemplate.h"
+#include "platform/ui/ControlTable.h"
 
 namespace nvx::gallery {
 
-struct ControlSpec {
-  const char* className;
-  const char* text;
-  int id;
-  int x, y, width, height;
-  uint32_t styles;  // added to child and visible
-  uint32_t exStyles;
-};
+using platform::ControlSpec;
 
 constexpr int kClientWidth = 560;
 constexpr int kClientHeight = 372;

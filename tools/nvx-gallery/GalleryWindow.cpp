@@ -115,12 +115,9 @@ int GalleryWindow::Run() {
 
 void GalleryWindow::CreateControls() {
   Font font = Font::DefaultGui();
-  for (const ControlSpec& c : GalleryControls()) {
-    WindowHandle w = CreateWindow(c.className, c.text, style::kChild | style::kVisible | c.styles, c.exStyles, c.x, c.y,
-                                  c.width, c.height, window_, c.id, &gInstance, nullptr);
-    if (w) SetWindowFont(w, font, false);
-    else Say(std::string("cannot create the control ") + c.className + " \"" + c.text + "\"");
-  }
+  platform::CreateControls(window_, GalleryControls(), &gInstance, font, [](const ControlSpec& c) {
+    Say(std::string("cannot create the control ") + c.className + " \"" + c.text + "\"");
+  });
   SendMessage(Item(kUpDown), udm::kSetRange, 0, 99);
   SendMessage(Item(kUpDown), udm::kSetPos, 0, 5);
   ScrollInfo si;

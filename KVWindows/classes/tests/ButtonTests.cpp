@@ -94,6 +94,23 @@ TEST_F(ButtonTest, PushButtonDraggedOffAndReleasedReportsNothing) {
   }
 }
 
+// Only the leave cancels a press: moves off the button leave it pressed and
+// the release clicks wherever the pointer is.
+TEST_F(ButtonTest, AHeldPushButtonClicksOnAReleaseOffIt) {
+  for (GuiObject* button : {Text("OK"), Sprites(BUTTON_SPRITE)}) {
+    std::vector<Notice> notices;
+    gui->AddListener(button, RecordNotice, &notices);
+    PointerEvent at = Centre(button);
+    SendEvent(button, EvMouseDown, &at);
+    SendPointer(button, EvMouseMove, 300, 300);
+    EXPECT_EQ(Table(button)->IsChecked(button), 1);
+    SendPointer(button, EvMouseUp, 300, 300);
+    EXPECT_THAT(notices, testing::ElementsAre(Notice{button, BUTTON_CLICKED, 0}));
+    EXPECT_EQ(Table(button)->IsChecked(button), 0);
+    gui->DestroyObject(button);
+  }
+}
+
 TEST_F(ButtonTest, PressOutsideTheButtonIsIgnored) {
   GuiObject* button = Text("OK");
   std::vector<Notice> notices;

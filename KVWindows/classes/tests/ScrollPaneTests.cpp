@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "KVWindows/objects/ObjectModel.h"
 #include "KVWindows/render/Render.h"
@@ -321,8 +322,9 @@ TEST_F(ScrollPaneTest, AutomaticBarsFollowTheContentSize) {
   gui->SetHeight(content, 200);
   gui->GetClientScreenRect(pane, &client);
   EXPECT_EQ(client.x2, 109 - 3);
-  EXPECT_EQ(client.y2, 99);
+  EXPECT_EQ(client.y2, 99 - 3);  // 98 no longer fit beside the vertical bar
   EXPECT_EQ(ScrollPaneZone(pane, 108, 21), ZONE_UP_ARROW);
+  EXPECT_EQ(ScrollPaneZone(pane, 11, 98), ZONE_LEFT_ARROW);
   Table(pane)->ScrollToX(pane, 10);
   EXPECT_EQ(ScrollX(pane), 98 - 96);  // the view narrowed by the bar
 
@@ -337,6 +339,35 @@ TEST_F(ScrollPaneTest, AutomaticBarsFollowTheContentSize) {
   EXPECT_EQ(client.x2, 109);
   EXPECT_EQ(client.y2, 99);
   EXPECT_EQ(ScrollX(pane), 0);
+}
+
+// The pane's view is 99 x 79 without bars and a bar takes 3: content that
+// fits only without the other axis's bar gets its own bar as well.
+TEST_F(ScrollPaneTest, AutomaticBarsCountTheRoomTheOtherBarTakes) {
+  struct Case {
+    float contentW, contentH;
+    bool across, down;
+  };
+  const Case cases[] = {
+      {99, 79, false, false}, {96, 200, false, true}, {97, 200, true, true}, {200, 76, true, false},
+      {200, 77, true, true},  {100, 79, true, true},  {99, 80, true, true},
+  };
+  for (const Case& c : cases) {
+    GuiObject* pane = MakePane(SCROLL_AUTOMATIC, MakeContent(c.contentW, c.contentH));
+    std::string what = std::to_string(int(c.contentW)) + " x " + std::to_string(int(c.contentH));
+    GuiRect client{};
+    gui->GetClientScreenRect(pane, &client);
+    EXPECT_EQ(client.y2, c.across ? 99 - 3 : 99) << what;
+    EXPECT_EQ(client.x2, c.down ? 109 - 3 : 109) << what;
+    EXPECT_EQ(ScrollPaneZone(pane, 11, 98) == ZONE_LEFT_ARROW, c.across) << what;
+    EXPECT_EQ(ScrollPaneZone(pane, 108, 21) == ZONE_UP_ARROW, c.down) << what;
+    // Whatever cannot be seen can be scrolled to, and a bar is shown for it.
+    Table(pane)->ScrollToX(pane, 1000);
+    Table(pane)->ScrollToY(pane, 1000);
+    EXPECT_EQ(ScrollX(pane) > 0, c.across) << what;
+    EXPECT_EQ(ScrollY(pane) > 0, c.down) << what;
+    gui->DestroyObject(pane);
+  }
 }
 
 TEST_F(ScrollPaneTest, ContentThatShrinksLeavesTheViewAtItsEnd) {

@@ -472,13 +472,25 @@ TEST_F(FocusOutline, AFocusMovedByKeysIsOutlinedUntilTheMouseIsUsed) {
   // Drawn again in every frame that draws the button (SetFlags marked it for each buffer).
   EXPECT_EQ(Outlines(), std::vector<std::string>{line});
   EXPECT_TRUE(Outlines().empty()) << "a frame that changed nothing draws nothing";
-  ClickOn(second);  // a click on the focus itself: only the outline changes
-  ASSERT_EQ(gui->GetFocus(), second);
+  Press(KEY_TAB);  // round to the first button, under the cursor
+  ASSERT_EQ(gui->GetFocus(), first);
+  EXPECT_EQ(Outlines().size(), 1u);
+  Outlines();
+  // A click of the second button without a move, which the button takes
+  // no notice of: only the outline changes.
+  Mice().QueueButton(1, false, time += 10);
+  Mice().QueueButton(1, true, time += 10);
+  InputPass(time += 10);
+  ASSERT_EQ(gui->GetFocus(), first);
   EXPECT_FALSE(FocusShown());
   RecordingEngine::ClearCalls();
   RenderFrame(time += 10);
   EXPECT_TRUE(RecordingEngine::Lines({"DrawRectOutline"}).empty());
   EXPECT_FALSE(RecordingEngine::Lines({"DrawSprite", "DrawSpriteStretched"}).empty()) << "the button drawn without it";
+  Press(KEY_TAB);
+  ASSERT_TRUE(FocusShown());
+  ResetInput();  // the next program starts without it
+  EXPECT_FALSE(FocusShown());
 }
 
 TEST_F(FocusOutline, TheSchemesFocusColourWhenItHasOne) {

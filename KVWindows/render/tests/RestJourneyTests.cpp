@@ -42,7 +42,7 @@ Bitmap WithoutCursor(Bitmap frame, int x, int y) {
 class RestJourney : public ::testing::Test {
  protected:
   explicit RestJourney(int textCursorDelay = kSteadyTextCursor)
-      : installed(InstalledGuiOptions{.textCursorDelay = textCursorDelay}) {}
+      : installed(InstalledGuiOptions{.textCursorDelay = textCursorDelay, .scaling = "resize"}) {}
 
   void SetUp() override {
     ASSERT_TRUE(installed.Ready()) << installed.Printed();

@@ -296,6 +296,29 @@ TEST_F(SchemeFiles, TheDefaultColoursAndAnEmptyButtonFolder) {
   EXPECT_EQ(RecordingEngine::Count("CloseSpriteArchive"), 1);
 }
 
+// The focus outline's colour is optional: a value of four parts sets it,
+// anything else leaves the text colour.
+TEST_F(SchemeFiles, TheOptionalFocusColour) {
+  struct Case {
+    const char* line;
+    int16_t set;
+    float green;
+  };
+  const Case cases[] = {
+      {"Focus = \"0.1,0.9,0.2,1\"\n", 1, 0.9f}, {"Focus = \"0.1,0.9,0.2\"\n", 0, 0.2f}, {"", 0, 0.2f}};
+  for (const Case& c : cases) {
+    WriteScheme("focus.ini",
+                std::string("[General]\nName = \"Focus\"\nBackground = \"B\"\nFont = \"F\"\nSprites = \"S\"\n"
+                            "[Cursors]\n[PredefButtons]\n[Colors]\nText = \"0.1,0.2,0.3,1\"\n") +
+                    c.line);
+    ASSERT_TRUE(ListSchemes());
+    ASSERT_TRUE(LoadScheme("Focus")) << c.line;
+    EXPECT_EQ(LoadedScheme().focusColorSet, c.set) << c.line;
+    EXPECT_EQ(LoadedScheme().focusColor.g, c.green) << c.line;
+    FreeSchemes();
+  }
+}
+
 TEST_F(SchemeFiles, ABadButtonIsToldAndSkipped) {
   std::string text = kGoodScheme;
   text.replace(text.find("OK = "), 0,

@@ -233,6 +233,31 @@ const Journey kJourneys[] = {
      "click-at Drex-Engine 444 328",
      {"Message box \"QUESTION\" shown.", "Message box \"QUESTION\" answered Yes.", "Message box \"QUESTION\" shown.",
       "Message box \"QUESTION\" answered No."}},
+    // From the push button TAB visits the buttons window in reading order
+    // (the disabled button and the one without a mode skipped) and round;
+    // RETURN and SPACE press the focused button.
+    {"TabThroughTheButtonsWindow",
+     "click-at Drex-Engine 479 185\n"
+     "key-down Drex-Engine TAB\nkey-up Drex-Engine TAB\nkey-down Drex-Engine RETURN\nkey-up Drex-Engine RETURN\n"
+     "key-down Drex-Engine TAB\nkey-up Drex-Engine TAB\nkey-down Drex-Engine SPACE\nkey-up Drex-Engine SPACE\n"
+     "key-down Drex-Engine TAB\nkey-up Drex-Engine TAB\nkey-down Drex-Engine RETURN\nkey-up Drex-Engine RETURN\n"
+     "key-down Drex-Engine TAB\nkey-up Drex-Engine TAB\nkey-down Drex-Engine RETURN\nkey-up Drex-Engine RETURN\n"
+     "key-down Drex-Engine TAB\nkey-up Drex-Engine TAB\nkey-down Drex-Engine RETURN\nkey-up Drex-Engine RETURN\n"
+     "key-down Drex-Engine LSHIFT\nkey-down Drex-Engine TAB\nkey-up Drex-Engine TAB\nkey-up Drex-Engine LSHIFT\n"
+     "key-down Drex-Engine SPACE\nkey-up Drex-Engine SPACE",
+     {"Button \"Push me (Alt+P)\" clicked.", "Button \"Check box\" on.", "Button \"Box on the right\" on.",
+      "Button \"Toggle\" on.", "Button \"Done\" clicked.", "Button \"Push me (Alt+P)\" clicked.",
+      "Button \"Done\" clicked."}},
+    // The box is modal: TAB goes from the button that opened it to Yes, then
+    // No, and round to Yes.
+    {"TabInsideAMessageBox",
+     "click-at Drex-Engine 685 435\n"
+     "key-down Drex-Engine TAB\nkey-up Drex-Engine TAB\nkey-down Drex-Engine TAB\nkey-up Drex-Engine TAB\n"
+     "key-down Drex-Engine RETURN\nkey-up Drex-Engine RETURN\nclick-at Drex-Engine 685 435\n"
+     "key-down Drex-Engine TAB\nkey-up Drex-Engine TAB\nkey-down Drex-Engine TAB\nkey-up Drex-Engine TAB\n"
+     "key-down Drex-Engine TAB\nkey-up Drex-Engine TAB\nkey-down Drex-Engine RETURN\nkey-up Drex-Engine RETURN",
+     {"Message box \"QUESTION\" shown.", "Message box \"QUESTION\" answered No.", "Message box \"QUESTION\" shown.",
+      "Message box \"QUESTION\" answered Yes."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Widgets, GuiDemoJourney, ::testing::ValuesIn(kJourneys),

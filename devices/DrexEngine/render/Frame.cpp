@@ -21,12 +21,8 @@ void CopyRow(uint32_t* dst, const uint32_t* src, const int* columns, int count) 
   for (int i = 0; i < count; ++i) dst[i] = src[columns[i]] & 0xFFFFFF;
 }
 
-// The texels of the row are gathered first, so the blend runs on whole rows.
-void AlphaRow(uint32_t* dst, const uint32_t* src, const int* columns, int count) {
-  thread_local std::vector<uint32_t> texels;
-  texels.resize(size_t(count));
-  for (int i = 0; i < count; ++i) texels[size_t(i)] = src[columns[i]];
-  BlendRowOver(dst, texels.data(), count);
+void GatherRow(uint32_t* out, const uint32_t* src, const int* columns, int count) {
+  for (int i = 0; i < count; ++i) out[i] = src[columns[i]];
 }
 
 void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, uint32_t tint) {
@@ -36,6 +32,25 @@ void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, 
     uint32_t tinted = TintPixel(texel, tint);
     dst[i] = BlendPixel(dst[i], tinted, tinted >> 24);
   }
+}
+
+constexpr size_t kMostCalls = 1 << 16;
+constexpr size_t kMostCovers = 32;
+constexpr size_t kMostPieces = 32;
+constexpr int64_t kSmallestCover = 1024;  // pixels: smaller opaque calls cover nothing
+constexpr int64_t kSmallestCut = 256;     // pixels: smaller calls are drawn whole
+
+int64_t Area(const PixelRect& r) { return r.Empty() ? 0 : int64_t(r.Width()) * r.Height(); }
+
+bool Meet(const PixelRect& a, const PixelRect& b) { return !a.Intersect(b).Empty(); }
+
+// What is left of p outside o (which it meets): up to four bands.
+void CutAway(const PixelRect& p, const PixelRect& o, std::vector<PixelRect>& out) {
+  const PixelRect in = p.Intersect(o);
+  if (p.y1 < in.y1) out.push_back({p.x1, p.y1, p.x2, in.y1 - 1});
+  if (in.y2 < p.y2) out.push_back({p.x1, in.y2 + 1, p.x2, p.y2});
+  if (p.x1 < in.x1) out.push_back({p.x1, in.y1, in.x1 - 1, in.y2});
+  if (in.x2 < p.x2) out.push_back({in.x2 + 1, in.y1, p.x2, in.y2});
 }
 
 }  // namespace
@@ -49,15 +64,13 @@ void Frame::Resize(int width, int height) {
   clip_ = Screen();
   drawn_ = {};
   stale_ = {};
+  calls_.clear();  // they were drawing into the buffer the new size replaces
 }
 
 void Frame::WillDraw(const PixelRect& area, bool opaque) {
-  if (pixels_.pixels.empty()) pixels_ = platform::Bitmap(width_, height_, 0);
-  if (!stale_.Empty()) {
-    if (!(opaque && area.Contains(stale_)) && repair_) repair_(stale_, pixels_);
-    stale_ = {};
-  }
-  drawn_ = drawn_.Union(area);
+  if (stale_.Empty()) return;
+  if (!(opaque && area.Contains(stale_)) && repair_) repair_(stale_, pixels_);
+  stale_ = {};
 }
 
 PixelRect Frame::TakeDrawn() {
@@ -69,18 +82,19 @@ PixelRect Frame::TakeDrawn() {
 void Frame::SetClip(const PixelRect* clip) { clip_ = clip ? clip->Intersect(Screen()) : Screen(); }
 
 void Frame::BlendRow(uint32_t* row, int x1, int x2, uint32_t rgb, uint32_t alpha) {
-  if (alpha >= 255) {
-    std::fill(row + x1, row + x2 + 1, rgb);
-    return;
-  }
+  if (alpha >= 255) return FillRowOpaque(row + x1, x2 - x1 + 1, rgb);
   FillRowOver(row + x1, x2 - x1 + 1, rgb, alpha);
 }
 
 void Frame::Fill(const PixelRect& area, uint32_t rgb, uint32_t alpha) {
   PixelRect r = area.Intersect(clip_);
   if (r.Empty() || alpha == 0) return;
-  WillDraw(r, alpha >= 255);
-  for (int y = r.y1; y <= r.y2; ++y) BlendRow(pixels_.Row(y), r.x1, r.x2, rgb, alpha);
+  Call call;
+  call.visible = r;
+  call.opaque = alpha >= 255;
+  call.rgb = rgb;
+  call.alpha = alpha;
+  Keep(std::move(call));
 }
 
 void Frame::Outline(const PixelRect& area, uint32_t rgb, uint32_t alpha) {
@@ -90,6 +104,69 @@ void Frame::Outline(const PixelRect& area, uint32_t rgb, uint32_t alpha) {
   if (area.Height() <= 2) return;
   Fill({area.x1, area.y1 + 1, area.x1, area.y2 - 1}, rgb, alpha);
   if (area.x2 != area.x1) Fill({area.x2, area.y1 + 1, area.x2, area.y2 - 1}, rgb, alpha);
+}
+
+void Frame::Keep(Call call) {
+  drawn_ = drawn_.Union(call.visible);
+  calls_.push_back(std::move(call));
+  // A client that never ends its frame still has its calls drawn.
+  if (calls_.size() >= kMostCalls) Flush();
+}
+
+void Frame::FindPieces(Call& call) {
+  call.firstPiece = pieces_.size();
+  // A small call is drawn whole; so is one that no cover meets.
+  size_t first = covers_.size();
+  if (Area(call.visible) >= kSmallestCut)
+    for (size_t c = 0; c < covers_.size() && first == covers_.size(); ++c)
+      if (Meet(call.visible, covers_[c])) first = c;
+  if (first == covers_.size()) {
+    pieces_.push_back(call.visible);
+  } else {
+    left_.assign(1, call.visible);
+    for (size_t c = first; c < covers_.size(); ++c) {
+      next_.clear();
+      for (const PixelRect& piece : left_) {
+        if (Meet(piece, covers_[c])) CutAway(piece, covers_[c], next_);
+        else next_.push_back(piece);
+      }
+      left_.swap(next_);
+      if (left_.empty() || left_.size() > kMostPieces) break;
+    }
+    pieces_.insert(pieces_.end(), left_.begin(), left_.end());
+  }
+  call.endPiece = pieces_.size();
+  // The covers stay largest first: they leave the fewest pieces.
+  const int64_t area = Area(call.visible);
+  if (!call.opaque || area < kSmallestCover) return;
+  if (covers_.size() == kMostCovers) {
+    if (Area(covers_.back()) >= area) return;
+    covers_.pop_back();
+  }
+  auto at = std::find_if(covers_.begin(), covers_.end(), [area](const PixelRect& c) { return Area(c) < area; });
+  covers_.insert(at, call.visible);
+}
+
+void Frame::Flush() {
+  if (calls_.empty()) return;
+  if (pixels_.pixels.empty()) pixels_ = platform::Bitmap(width_, height_, 0);
+  // A stale area that some opaque call covers whole is all drawn over.
+  for (const Call& call : calls_)
+    if (call.opaque && call.visible.Contains(stale_)) stale_ = {};
+  // Back to front, each call is cut by the opaque calls after it.
+  covers_.clear();
+  pieces_.clear();
+  for (size_t i = calls_.size(); i-- > 0;) FindPieces(calls_[i]);
+  for (const Call& call : calls_)
+    for (size_t p = call.firstPiece; p < call.endPiece; ++p) Draw(call, pieces_[p]);
+  calls_.clear();
+}
+
+void Frame::Draw(const Call& call, const PixelRect& area) {
+  WillDraw(area, call.opaque);
+  written_ += uint64_t(Area(area));
+  if (call.image) return DrawImageIn(call.draw, area);
+  for (int y = area.y1; y <= area.y2; ++y) BlendRow(pixels_.Row(y), area.x1, area.x2, call.rgb, call.alpha);
 }
 
 // Unscaled draws take their rows straight from the source.
@@ -109,16 +186,28 @@ void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
   }
 }
 
-void Frame::DrawImage(const ImageDraw& d) {
+void Frame::DrawImage(ImageDraw d) {
   PixelRect visible = d.target.Intersect(clip_);
   if (visible.Empty() || d.source.Empty() || !d.level) return;
-  WillDraw(visible, d.mode == DrawMode::Opaque);
+  Call call;
+  call.visible = visible;
+  call.opaque = d.mode == DrawMode::Opaque;
+  call.image = true;
+  call.draw = std::move(d);
+  Keep(std::move(call));
+}
+
+// Where the target is cut by the clip, the source mapping stays that of the
+// whole target, so a draw in pieces gives the pixels of one draw.
+void Frame::DrawImageIn(const ImageDraw& d, const PixelRect& visible) {
   if (d.source.Width() == d.target.Width() && d.source.Height() == d.target.Height()) return DrawUnscaled(d, visible);
-  thread_local std::vector<int> columns;
-  thread_local std::vector<int> rows;
+  std::vector<int>& columns = columns_;
+  std::vector<int>& rows = rows_;
   MapAxis(d.source.x1, d.source.Width(), d.target.x1, d.target.Width(), visible.x1, visible.x2, columns);
   MapAxis(d.source.y1, d.source.Height(), d.target.y1, d.target.Height(), visible.y1, visible.y2, rows);
   const int count = visible.Width();
+  if (d.mode == DrawMode::Alpha) texels_.resize(size_t(count));
+  int gathered = -1;  // the source row whose texels are in texels_
   for (int y = visible.y1; y <= visible.y2; ++y) {
     const int row = rows[size_t(y - visible.y1)];
     const uint32_t* src = d.level->pixels + size_t(row) * size_t(d.level->width);
@@ -129,8 +218,13 @@ void Frame::DrawImage(const ImageDraw& d) {
       continue;
     }
     if (d.mode == DrawMode::Opaque) CopyRow(dst, src, columns.data(), count);
-    else if (d.mode == DrawMode::Alpha) AlphaRow(dst, src, columns.data(), count);
-    else TintRow(dst, src, columns.data(), count, d.tint);
+    else if (d.mode == DrawMode::Alpha) {
+      // The texels of the row are gathered first (once for rows that repeat
+      // it), so the blend runs on whole rows.
+      if (row != gathered) GatherRow(texels_.data(), src, columns.data(), count);
+      gathered = row;
+      BlendRowOver(dst, texels_.data(), count);
+    } else TintRow(dst, src, columns.data(), count, d.tint);
   }
 }
 

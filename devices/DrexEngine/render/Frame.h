@@ -3,6 +3,8 @@
 // clip every drawing call is cut to.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "formats/kvpic/Texture.h"
 #include "devices/DrexEngine/render/PixelRect.h"
@@ -25,14 +27,19 @@ struct ImageDraw {
   PixelRect source;  // inside the level
   PixelRect target;  // frame pixels; scaled when the sizes differ
   DrawMode mode = DrawMode::Opaque;
-  uint32_t tint = 0xFFFFFFFF;  // 0xAARRGGBB, for DrawMode::Tint
+  uint32_t tint = 0xFFFFFFFF;              // 0xAARRGGBB, for DrawMode::Tint
+  std::shared_ptr<const Texture> texture;  // keeps the level until it is drawn
 };
 
+// Drawing calls are kept until Flush, which draws each one only where no
+// later opaque call covers it (cut to what is left, through the clip), so
+// the pixels are exactly those of drawing every call in turn.
+//
 // The frame being drawn is one of two buffers; the other is on show. The
 // frame knows where it differs from the one on show (its stale area) and
 // takes that area from it through the repair function before the first
-// pixel of a frame is drawn, unless that first drawing covers the whole
-// stale area opaquely. So a client that draws only what changed always
+// pixel of a frame is drawn, unless an opaque call of the frame covers the
+// whole stale area. So a client that draws only what changed always
 // draws on the picture being shown, and nothing is copied when nothing is
 // drawn.
 class Frame {
@@ -54,18 +61,36 @@ class Frame {
 
   void Fill(const PixelRect& area, uint32_t rgb, uint32_t alpha);
   void Outline(const PixelRect& area, uint32_t rgb, uint32_t alpha);
-  void DrawImage(const ImageDraw& draw);
+  void DrawImage(ImageDraw draw);
+  // Draws the calls kept since the last flush.
+  void Flush();
 
   // The pixels drawn since the last call (their bounding rect); resets it.
+  // Calls not yet flushed count as drawn.
   PixelRect TakeDrawn();
+  // Pixels the calls flushed so far have written (a measure of overdraw).
+  uint64_t PixelsWritten() const { return written_; }
   // After a swap: the area where this buffer now differs from the shown one.
   void SetStale(const PixelRect& stale) { stale_ = stale; }
   const PixelRect& Stale() const { return stale_; }
 
  private:
+  struct Call {
+    PixelRect visible;  // cut to the clip
+    bool opaque = false;
+    bool image = false;
+    uint32_t rgb = 0, alpha = 0;  // a fill
+    ImageDraw draw;               // an image
+    size_t firstPiece = 0, endPiece = 0;
+  };
+  void Keep(Call call);
+  // The parts of the call's area no later opaque call covers, into pieces_.
+  void FindPieces(Call& call);
   // Called with the clipped area before pixels are written there.
   void WillDraw(const PixelRect& area, bool opaque);
+  void Draw(const Call& call, const PixelRect& area);
   void BlendRow(uint32_t* row, int x1, int x2, uint32_t rgb, uint32_t alpha);
+  void DrawImageIn(const ImageDraw& draw, const PixelRect& visible);
   void DrawUnscaled(const ImageDraw& draw, const PixelRect& visible);
 
   int width_;
@@ -75,6 +100,13 @@ class Frame {
   PixelRect drawn_;
   PixelRect stale_;
   Repair repair_;
+  std::vector<Call> calls_;
+  std::vector<PixelRect> pieces_;
+  std::vector<PixelRect> covers_;  // opaque areas drawn after the call being cut
+  std::vector<PixelRect> left_, next_;
+  std::vector<int> columns_, rows_;  // source columns and rows of a scaled draw
+  std::vector<uint32_t> texels_;     // a gathered source row
+  uint64_t written_ = 0;
 };
 
 }  // namespace nvx::drex

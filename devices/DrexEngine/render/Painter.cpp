@@ -47,14 +47,19 @@ const TextureLevel& NearestLevel(const Texture& texture, const PixelRect& source
 
 void DrawSprite(Frame& frame, const Sprite& sprite, int x, int y) {
   const PixelRect& s = sprite.source;
-  frame.DrawImage({&sprite.texture->Level(0), s, {x, y, x + s.Width() - 1, y + s.Height() - 1}, ModeOf(sprite)});
+  frame.DrawImage({&sprite.texture->Level(0),
+                   s,
+                   {x, y, x + s.Width() - 1, y + s.Height() - 1},
+                   ModeOf(sprite),
+                   0xFFFFFFFF,
+                   sprite.texture});
 }
 
 void DrawSpriteStretched(Frame& frame, const Sprite& sprite, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
   PixelRect source;
   const TextureLevel& level = NearestLevel(*sprite.texture, sprite.source, width, height, source);
-  frame.DrawImage({&level, source, {x, y, x + width - 1, y + height - 1}, ModeOf(sprite)});
+  frame.DrawImage({&level, source, {x, y, x + width - 1, y + height - 1}, ModeOf(sprite), 0xFFFFFFFF, sprite.texture});
 }
 
 void DrawPicture(Frame& frame, const Picture& picture, const PixelRect& target) {
@@ -63,7 +68,8 @@ void DrawPicture(Frame& frame, const Picture& picture, const PixelRect& target) 
   PixelRect whole{0, 0, texture.Width() - 1, texture.Height() - 1};
   PixelRect source;
   const TextureLevel& level = NearestLevel(texture, whole, target.Width(), target.Height(), source);
-  frame.DrawImage({&level, source, target, texture.hasAlpha ? DrawMode::Alpha : DrawMode::Opaque});
+  frame.DrawImage(
+      {&level, source, target, texture.hasAlpha ? DrawMode::Alpha : DrawMode::Opaque, 0xFFFFFFFF, picture.texture});
 }
 
 int TextWidth(const Font& font, std::string_view text) {
@@ -81,7 +87,7 @@ void DrawText(Frame& frame, const Font& font, std::string_view text, int x, int 
     const FontLetter& letter = font.file.letters[c];
     if (c != ' ' && letter.present && letter.width > 0) {
       PixelRect source{letter.x, letter.y, letter.x + letter.width - 1, letter.y + height - 1};
-      frame.DrawImage({&level, source, {x, y, x + letter.width - 1, y + height - 1}, mode, tint});
+      frame.DrawImage({&level, source, {x, y, x + letter.width - 1, y + height - 1}, mode, tint, font.texture});
     }
     x += LetterAdvance(font, c);
   }

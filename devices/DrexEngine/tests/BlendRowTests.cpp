@@ -83,6 +83,17 @@ TEST(BlendRows, FillRowOverEqualsBlendPixelForEveryAlpha) {
     }
 }
 
+TEST(BlendRows, FillRowOpaqueWritesTheColourOverExactlyTheRow) {
+  for (int offset = 0; offset < 4; ++offset)
+    for (int count : {0, 1, 3, 4, 5, 7, 8, 61}) {
+      std::vector<uint32_t> row(80, 0xDEADBEEF);
+      FillRowOpaque(row.data() + offset, count, 0x3F80C1);
+      for (int i = 0; i < int(row.size()); ++i)
+        ASSERT_EQ(row[size_t(i)], i >= offset && i < offset + count ? 0x3F80C1u : 0xDEADBEEFu)
+            << "pixel " << i << " of " << count << " at offset " << offset;
+    }
+}
+
 TEST(BlendRows, CopyRowOpaqueDropsTheAlphaByte) {
   const std::vector<uint32_t> src = {0xFF123456, 0x00ABCDEF, 0x80FFFFFF, 0x01000000, 0x7F010203};
   std::vector<uint32_t> dst(src.size() + 1, 0xDEADBEEF);

@@ -1,17 +1,28 @@
 #include "devices/DrexEngine/tests/EngineFixture.h"
 
 #include "shared/IComponent.h"
+#include "testing/SetupPageProbe.h"
 
 namespace nvx::drex::testing {
 
 void EngineFixture::SetUp() {
   kernel = std::make_unique<devices::testing::DeviceTestKernel>();
   WriteEngineTestContent(*kernel);
+  if (!ExtraIni().empty()) kernel->WriteText("System/Config/DrexEngine.ini", Ini() + ExtraIni());
   ClearPrinted();
+  Restart();
+}
+
+void EngineFixture::Restart() {
+  kernel->StopDevices();
   IDeviceComponent* device = kernel->StartDevice("DrexEngine");
   ASSERT_NE(device, nullptr) << Printed();
   engine = static_cast<IEngine*>(device->GetSpecialInterface());
   ASSERT_NE(engine, nullptr);
+}
+
+std::string EngineFixture::Ini() const {
+  return devices::testing::FileText(kernel->Path("System/Config/DrexEngine.ini"));
 }
 
 void EngineFixture::TearDown() { kernel.reset(); }

@@ -17,6 +17,11 @@ class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Lines added to the test content's DrexEngine.ini before the engine starts.
+  virtual std::string ExtraIni() const { return ""; }
+  // Stops the engine (it writes what it keeps) and starts it again.
+  void Restart();
+  std::string Ini() const;
 
   // Ends the frame and returns what the window shows (cursor included).
   platform::Bitmap Finish();

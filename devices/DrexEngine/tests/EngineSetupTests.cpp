@@ -36,9 +36,9 @@ class EngineSetupTest : public ::testing::Test {
   ISetup* setup = nullptr;
 };
 
-TEST_F(EngineSetupTest, PublishesTheGraphicGroupWithScreenSizeAndFrameRate) {
+TEST_F(EngineSetupTest, PublishesTheGraphicGroupWithScreenSizeFrameRateAndScaling) {
   ItemList* list = setup->GetEntries();
-  ASSERT_EQ(list->Count(), 5);
+  ASSERT_EQ(list->Count(), 6);
   auto* group = static_cast<SetupEntry*>(list->First());
   EXPECT_EQ(group->type, SE_GROUP);
   EXPECT_STREQ(group->value, "Graphic");
@@ -46,6 +46,38 @@ TEST_F(EngineSetupTest, PublishesTheGraphicGroupWithScreenSizeAndFrameRate) {
   EXPECT_STREQ(Entry("Screen size")->value, "640x480");
   EXPECT_EQ(Entry("Frames per second")->type, SE_NUMBER);
   EXPECT_STREQ(Entry("Frames per second")->value, "30|0|5|240");
+  EXPECT_EQ(Entry("Window scaling")->type, SE_CHOICE | SE_AT_NEXT_START);
+  EXPECT_STREQ(Entry("Window scaling")->value, "1|resize|fit|integer|") << "fit by default";
+}
+
+TEST_F(EngineSetupTest, AScalingIsWrittenForTheNextStartAndAnUnknownOneShowsTheOldAgain) {
+  EXPECT_EQ(Apply("Window scaling", "2|resize|fit|integer|"), 1);
+  EXPECT_NE(Ini().find("Scaling = \"integer\""), std::string::npos) << Ini();
+  EXPECT_STREQ(Entry("Window scaling")->value, "2|resize|fit|integer|");
+  EXPECT_EQ(Apply("Window scaling", "3|resize|fit|integer|stretch|"), 1);
+  EXPECT_STREQ(Entry("Window scaling")->value, "2|resize|fit|integer|");
+  EXPECT_NE(Ini().find("Scaling = \"integer\""), std::string::npos) << Ini();
+  EXPECT_EQ(Apply("Window scaling", "0|resize|fit|integer|"), 1);
+  EXPECT_NE(Ini().find("Scaling = \"resize\""), std::string::npos) << Ini();
+  kernel.StopDevices();
+  device = kernel.StartDevice("DrexEngine");
+  ASSERT_NE(device, nullptr);
+  setup = device->GetSetupInterface();
+  EXPECT_STREQ(Entry("Window scaling")->value, "0|resize|fit|integer|") << "read at the start";
+}
+
+TEST_F(EngineSetupTest, AnUnknownScalingInTheFileIsReportedAndFitIsUsed) {
+  kernel.StopDevices();
+  kernel.WriteText("System/Config/DrexEngine.ini", "[Window]\r\nScaling = \"stretch\"\r\n");
+  DeviceTestKernel::ClearPrinted();
+  device = kernel.StartDevice("DrexEngine");
+  ASSERT_NE(device, nullptr);
+  setup = device->GetSetupInterface();
+  EXPECT_NE(DeviceTestKernel::PrintedText().find(
+                "Drex-Engine: [Window] Scaling 'stretch' is not resize, fit or integer, using fit!\n"),
+            std::string::npos)
+      << DeviceTestKernel::PrintedText();
+  EXPECT_STREQ(Entry("Window scaling")->value, "1|resize|fit|integer|");
 }
 
 TEST_F(EngineSetupTest, AScreenSizeIsWrittenForTheNextStartAndABadOneShowsTheOldAgain) {

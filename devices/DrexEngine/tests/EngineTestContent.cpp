@@ -3,12 +3,13 @@
 #include "formats/kvbf/KvbfWriter.h"
 #include "formats/kvpic/KvpicWriter.h"
 #include "formats/kvs/KvsWriter.h"
-#include "tools/nvx-look/content/ContentWriter.h"
+#include "formats/kvpic/RgbaPicture.h"
+#include "formats/wad/ArchiveWriter.h"
 
 namespace nvx::drex::testing {
 namespace {
 
-using look::RgbaPicture;
+using kvpic::RgbaPicture;
 
 RgbaPicture TestPicture() {
   RgbaPicture p(32, 32);
@@ -70,14 +71,14 @@ kvs::SpriteEntry Sprite(const char* name, const char* texture, int x1, int y1, i
 
 std::vector<uint8_t> Picture(const RgbaPicture& picture, int levels) {
   std::vector<uint8_t> bytes;
-  look::EncodePicture(picture, levels, true, bytes, nullptr);
+  kvpic::EncodePicture(picture, levels, true, bytes, nullptr);
   return bytes;
 }
 
 }  // namespace
 
 void WriteEngineTestContent(const devices::testing::DeviceTestKernel& kernel) {
-  look::WriteWad(
+  wad::WriteWad(
       kernel.Kernel(), kernel.FileSystem(), kernel.Path("Data/Engine/Texture.wad"),
       {{"TEST", Picture(TestPicture(), 3)}, {"LEVELS", LevelsPicture()}, {"GLYPHS", Picture(GlyphPicture(), 1)}},
       nullptr);

@@ -1,8 +1,11 @@
 // The engine's window: it shows each finished frame (so an automation
-// snapshot pictures it), and when the user resizes it the screen follows
-// and the clients are told with code 4.
+// snapshot pictures it); when the user resizes it in the "resize" scaling
+// the screen follows and the clients are told with code 4, in the scaled
+// modes the screen stays. F12 and Print write screenshots, Alt+Enter
+// toggles full screen, and the window's state is kept for the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <thread>
 
 #include "devices/DrexEngine/tests/EngineFixture.h"
+#include "devices/DrexEngine/window/Screenshot.h"
 #include "platform/Clipboard.h"
 #include "platform/automation/Automation.h"
 #include "platform/canvas/Png.h"
@@ -61,7 +65,12 @@ TEST_F(EngineWindowTest, TheWindowShowsTheFinishedFrame) {
   EXPECT_EQ(tealPixels(), 64 * 64);
 }
 
-TEST_F(EngineWindowTest, AUserResizeChangesTheScreenAndNotifiesFour) {
+class ResizeModeTest : public EngineFixture {
+ protected:
+  std::string ExtraIni() const override { return "[Window]\nScaling = \"resize\"\n"; }
+};
+
+TEST_F(ResizeModeTest, AUserResizeChangesTheScreenAndNotifiesFour) {
   gLastCode = 0;
   ASSERT_TRUE(engine->AddNotify(RememberCode));
   const platform::WindowHandle window = engine->GetWindow();
@@ -79,6 +88,118 @@ TEST_F(EngineWindowTest, AUserResizeChangesTheScreenAndNotifiesFour) {
   EXPECT_EQ(width, 100.0f);
   EXPECT_EQ(height, 80.0f);
   engine->RemoveNotify(RememberCode);
+}
+
+// The default scaling shows the same screen larger: no code 4.
+TEST_F(EngineWindowTest, AUserResizeInTheFitScalingKeepsTheScreen) {
+  EXPECT_NE(Ini().find("Scaling = \"fit\""), std::string::npos) << "added with its default\n" << Ini();
+  gLastCode = 0;
+  ASSERT_TRUE(engine->AddNotify(RememberCode));
+  const platform::WindowHandle window = engine->GetWindow();
+  const platform::Rect before = platform::GetWindowRect(window);
+  platform::DisplayUserMoveSize(
+      window, platform::Rect::FromSize(before.left, before.top, before.Width() + 36, before.Height() + 16));
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (platform::GetClientRect(window).Width() != 100 && Clock::now() < deadline) std::this_thread::yield();
+  ASSERT_EQ(platform::GetClientRect(window).Width(), 100) << "the window thread took the size";
+  for (int i = 0; i < 3; ++i) {
+    engine->BeginFrame();
+    engine->EndFrame();
+  }
+  float width = 0, height = 0;
+  engine->GetScreenSize(&width, &height);
+  EXPECT_EQ(gLastCode.load(), 0);
+  EXPECT_EQ(width, 64.0f);
+  EXPECT_EQ(height, 64.0f);
+  engine->RemoveNotify(RememberCode);
+}
+
+std::vector<std::string> Screenshots(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void PressKey(platform::WindowHandle window, int key, int modifiers = 0) {
+  platform::DisplayKey(window, true, key, modifiers);
+  platform::DisplayKey(window, false, key, modifiers);
+  platform::automation::Automation::WaitHandled(window);
+}
+
+// F12 and Print write the frame as shown, the engine's arrow included, which
+// is what a snapshot of the window pictures; a name taken gets a number.
+TEST_F(EngineWindowTest, F12AndPrintWriteTheFrameAsShown) {
+  const EngineColor teal{0, 0.5f, 0.5f, 1};
+  engine->BeginFrame();
+  engine->Clear(&teal);
+  engine->SetCursorPos(20, 30);
+  ASSERT_EQ(Finish().GetPixel(40, 40), 0x008080u);
+  const platform::WindowHandle window = engine->GetWindow();
+  const std::string shot = kernel->Path("shot.png");
+  platform::Bitmap snapshot;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  do {
+    std::string error;
+    if (platform::automation::Automation::Snapshot("Drex-Engine", shot, &error, 1000))
+      platform::LoadPngFile(shot, snapshot);
+  } while ((snapshot.width != 64 || snapshot.GetPixel(40, 40) != 0x008080u) && Clock::now() < deadline);
+  ASSERT_EQ(snapshot.GetPixel(40, 40), 0x008080u);
+  ASSERT_NE(snapshot.GetPixel(21, 32), 0x008080u) << "the arrow is in the window";
+  ClearPrinted();
+  PressKey(window, platform::key::kF12);
+  PressKey(window, platform::key::kPrint);
+  const std::vector<std::string> names = Screenshots(kernel->Path("Screenshots"));
+  ASSERT_EQ(names.size(), 2u) << Printed();
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(name.rfind("NVX-", 0), 0u);
+    EXPECT_NE(Printed().find("Drex-Engine: Screenshot saved as Screenshots/" + name + "!\n"), std::string::npos)
+        << Printed();
+    platform::Bitmap written;
+    ASSERT_TRUE(platform::LoadPngFile(kernel->Path("Screenshots/" + name), written));
+    EXPECT_EQ(written.width, snapshot.width);
+    EXPECT_EQ(written.height, snapshot.height);
+    EXPECT_TRUE(written.pixels == snapshot.pixels) << "the screenshot is the frame in the window";
+  }
+}
+
+TEST(ScreenshotName, DateTimeAndNumber) {
+  std::tm t{};
+  t.tm_year = 2026 - 1900, t.tm_mon = 0, t.tm_mday = 5, t.tm_hour = 7, t.tm_min = 8, t.tm_sec = 9;
+  EXPECT_EQ(ScreenshotName(t, 1), "NVX-20260105-070809.png");
+  EXPECT_EQ(ScreenshotName(t, 2), "NVX-20260105-070809-2.png");
+  EXPECT_EQ(ScreenshotName(t, 13), "NVX-20260105-070809-13.png");
+}
+
+// A folder that cannot be made (a file is in its place) gives one line and
+// no screenshot.
+TEST_F(EngineWindowTest, AScreenshotThatCannotBeWrittenSaysWhy) {
+  kernel->WriteText("Screenshots", "a file, not a folder");
+  ClearPrinted();
+  PressKey(engine->GetWindow(), platform::key::kF12);
+  EXPECT_NE(Printed().find("Drex-Engine: Can't write the screenshot: the folder Screenshots could not be made!\n"),
+            std::string::npos)
+      << Printed();
+}
+
+// Alt+Enter toggles full screen once per press; the state is in
+// DrexEngine.ini after the engine stops and is taken at its next start.
+TEST_F(EngineWindowTest, AltEnterTogglesFullScreenAndTheStateIsKept) {
+  EXPECT_EQ(Ini().find("FullScreen"), std::string::npos);
+  PressKey(engine->GetWindow(), platform::key::kReturn);
+  Restart();
+  EXPECT_EQ(Ini().find("FullScreen"), std::string::npos) << "Enter alone does nothing";
+  PressKey(engine->GetWindow(), platform::key::kReturn, platform::keymod::kAlt);
+  Restart();
+  EXPECT_NE(Ini().find("FullScreen = \"1\""), std::string::npos) << Ini();
+  Restart();
+  EXPECT_NE(Ini().find("FullScreen = \"1\""), std::string::npos) << "kept while unchanged";
+  PressKey(engine->GetWindow(), platform::key::kReturn, platform::keymod::kAlt);
+  Restart();
+  EXPECT_NE(Ini().find("FullScreen = \"0\""), std::string::npos) << Ini();
 }
 
 TEST_F(EngineWindowTest, EndFramePacesToTheFrameRate) {

@@ -10,7 +10,7 @@
 #include "formats/kvs/KvsReader.h"
 #include "formats/kvbf/KvbfDecoder.h"
 #include "formats/kvpic/KvpicDecoder.h"
-#include "devices/Sound/WavDecoder.h"
+#include "formats/wav/WavDecoder.h"
 #include "shared/IFileSystem.h"
 
 namespace {
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     default: {
       std::vector<int16_t> samples;
-      Check(nvx::sound::DecodeWav(body, length, 22050, samples, &error), error);
+      Check(nvx::wav::DecodeWav(body, length, 22050, samples, &error), error);
       break;
     }
   }

@@ -32,7 +32,8 @@ ui::Rect KernelWindow(const char* title) {
 
 }  // namespace
 
-bool EngineWindow::Open(void* instance, int width, int height, std::string* error, const ui::Point* last) {
+bool EngineWindow::Open(void* instance, int width, int height, const WindowLook& look, std::string* error,
+                        const ui::Point* last) {
   Close();
   instance_ = instance;
   ui::WindowClassInfo info{kClassName, &EngineWindow::Proc, instance, ui::kNoBackground, 0};
@@ -42,7 +43,8 @@ bool EngineWindow::Open(void* instance, int width, int height, std::string* erro
   }
   std::promise<void> opened;
   std::future<void> created = opened.get_future();
-  thread_ = std::thread([this, instance, width, height, last, &opened] { Run(instance, width, height, last, opened); });
+  thread_ = std::thread(
+      [this, instance, width, height, look, last, &opened] { Run(instance, width, height, look, last, opened); });
   created.wait();
   if (window_) return true;
   Close();
@@ -50,18 +52,27 @@ bool EngineWindow::Open(void* instance, int width, int height, std::string* erro
   return false;
 }
 
-void EngineWindow::Run(void* instance, int width, int height, const ui::Point* last, std::promise<void>& opened) {
+void EngineWindow::Run(void* instance, int width, int height, const WindowLook& look, const ui::Point* last,
+                       std::promise<void>& opened) {
   ui::EnsureMessageQueue();
   shownWidth_ = width;
   shownHeight_ = height;
   ui::Rect frame = ui::AdjustWindowRect(ui::Rect::FromSize(0, 0, width, height), kStyles, 0);
+  frameExtra_ = {frame.Width() - width, frame.Height() - height};
+  scaling_ = ui::DisplayScalesWindows() ? look.scaling : ui::ScaleMode::Resize;
+  followsSize_ = look.scaling == ui::ScaleMode::Resize;
+  opened_ = ShownSizeFor(width, height, look);
   hasLast_ = last != nullptr;
   if (last) last_ = *last;
-  const ui::Point at = Placement(frame.Width(), frame.Height());
+  // Placed as large as it is shown; the window system keeps the screen's size.
+  const ui::Point at = Placement(opened_.width + frameExtra_.width, opened_.height + frameExtra_.height);
   SetPlaced(at);
   ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, at.x, at.y, frame.Width(),
                                              frame.Height(), ui::kNoWindow, 0, instance, this);
   window_ = window;
+  if (window && scaling_ != ui::ScaleMode::Resize)
+    ui::SetWindowScaling(window, scaling_, opened_.width, opened_.height);
+  if (window && look.fullScreen) SetFullScreen(true);
   if (window) ui::SetTimer(window, kSettleTimer, kSettleTickMs);
   opened.set_value();
   ui::Message message;
@@ -70,6 +81,44 @@ void EngineWindow::Run(void* instance, int width, int height, const ui::Point* l
     ui::DispatchMessage(message);
   }
   window_ = ui::kNoWindow;
+}
+
+// A size kept from before, else the largest whole multiple of the screen
+// that fits the desktop, frame included.
+ui::Size EngineWindow::ShownSizeFor(int width, int height, const WindowLook& look) const {
+  if (scaling_ == ui::ScaleMode::Resize) return {width, height};
+  const ui::Rect desktop = ui::GetDesktopRect();
+  if (look.shown.width > 0 && look.shown.height > 0)
+    return {std::min(look.shown.width, std::max(desktop.Width() - frameExtra_.width, 64)),
+            std::min(look.shown.height, std::max(desktop.Height() - frameExtra_.height, 64))};
+  const int k = ui::WholeMultipleThatFits(width, height, desktop.Width(), desktop.Height(), frameExtra_.width,
+                                          frameExtra_.height);
+  return {width * k, height * k};
+}
+
+ui::Size EngineWindow::ShownSize() const {
+  ui::Size size;
+  const ui::WindowHandle window = window_.load();
+  if (window && ui::GetWindowShownSize(window, size) && size.width > 0 && size.height > 0) return size;
+  return opened_;
+}
+
+void EngineWindow::SetFullScreen(bool fullScreen) {
+  const ui::WindowHandle window = window_.load();
+  if (!window || fullScreen_.load() == fullScreen) return;
+  if (fullScreen) {
+    const ui::Rect rect = ui::GetWindowRect(window);
+    windowedPlace_ = uint64_t(uint32_t(rect.left)) << 32 | uint32_t(rect.top);
+  }
+  fullScreen_ = fullScreen;
+  ui::SetWindowFullScreen(window, fullScreen);
+}
+
+bool EngineWindow::WindowedPlace(ui::Point* place) const {
+  if (!fullScreen_.load()) return Where(place);
+  const uint64_t both = windowedPlace_.load();
+  *place = {int32_t(uint32_t(both >> 32)), int32_t(uint32_t(both))};
+  return window_.load() != ui::kNoWindow;
 }
 
 ui::Point EngineWindow::Placement(int width, int height) const {
@@ -89,8 +138,9 @@ void EngineWindow::SettlePlace(ui::WindowHandle window) {
   if (!moved && KernelWindow(kProgramsTitle).IsEmpty() && ++settleTicks_ < kSettleTicks) return;
   settled_ = true;
   ui::KillTimer(window, kSettleTimer);
-  if (moved) return;
-  ui::Point better = Placement(rect.Width(), rect.Height());
+  if (moved || fullScreen_.load()) return;
+  const ui::Size shown = ShownSize();
+  ui::Point better = Placement(shown.width + frameExtra_.width, shown.height + frameExtra_.height);
   if (better == Placed()) return;
   SetPlaced(better);
   ui::MoveWindow(window, better.x, better.y, rect.Width(), rect.Height(), true);
@@ -160,7 +210,26 @@ void EngineWindow::Paint(ui::WindowHandle window) {
   ui::EndPaint(window, info);
 }
 
+// Alt+Enter and F12 (or Print) act once per press, however long held.
+bool EngineWindow::KeyDown(uint32_t code, ui::WParam key, bool down) {
+  const bool fullScreenKey = key == ui::key::kReturn && (code == ui::msg::kSysKeyDown || !down);
+  const bool screenshotKey = key == ui::key::kF12 || key == ui::key::kPrint;
+  const uint32_t bit = fullScreenKey ? 1 : screenshotKey ? 2 : 0;
+  if (!bit) return false;
+  if (!down) {
+    keysDown_ &= ~bit;
+    return false;
+  }
+  if (keysDown_ & bit) return true;
+  keysDown_ |= bit;
+  if (bit == 1) SetFullScreen(!fullScreen_.load());
+  else if (screenshot_) screenshot_();
+  return true;
+}
+
 void EngineWindow::Resized(int width, int height) {
+  // Only a window that shows the screen 1:1 changes the screen's size.
+  if (!followsSize_) return;
   if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return;
   if (width == shownWidth_ && height == shownHeight_) return;
   shownWidth_ = width;
@@ -179,6 +248,14 @@ ui::LResult EngineWindow::Proc(ui::WindowHandle window, uint32_t code, ui::WPara
     case ui::msg::kSize:
       if (wparam != ui::kSizeMinimized) WindowObject(window)->Resized(ui::LowWord(lparam), ui::HighWord(lparam));
       return 0;
+    case ui::msg::kKeyDown:
+    case ui::msg::kSysKeyDown:
+    case ui::msg::kKeyUp:
+    case ui::msg::kSysKeyUp: {
+      const bool down = code == ui::msg::kKeyDown || code == ui::msg::kSysKeyDown;
+      if (EngineWindow* self = WindowObject(window); self && self->KeyDown(code, wparam, down)) return 0;
+      return ui::DefWindowProc(window, code, wparam, lparam);
+    }
     case ui::msg::kMouseMove:
       // With no client drawing, the engine's cursor follows the mouse itself.
       if (EngineWindow* self = WindowObject(window); self->presentation_.ClientIsIdle()) {

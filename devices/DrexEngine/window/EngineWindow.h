@@ -10,11 +10,19 @@
 
 #include "devices/DrexEngine/window/Presentation.h"
 #include "platform/canvas/Rect.h"
+#include "platform/display/WindowScaling.h"
 #include "platform/ui/WindowTypes.h"
 
 namespace nvx::drex {
 
 constexpr const char* kEngineTitle = "Drex-Engine";
+
+// How the window shows the screen, and the size it was left at.
+struct WindowLook {
+  platform::ScaleMode scaling = platform::ScaleMode::Resize;
+  platform::Size shown;  // the client size it had; 0: the largest whole multiple that fits
+  bool fullScreen = false;
+};
 
 class EngineWindow {
  public:
@@ -23,10 +31,14 @@ class EngineWindow {
   EngineWindow(const EngineWindow&) = delete;
   EngineWindow& operator=(const EngineWindow&) = delete;
 
-  // A client area of width x height; false (with *error) when the window
-  // could not be made. It opens at last (its top-left corner) when given
-  // and clear of the console, else beside the console (WindowPlacement).
-  bool Open(void* instance, int width, int height, std::string* error, const platform::Point* last = nullptr);
+  // A client area of width x height (the screen); false (with *error) when
+  // the window could not be made. It opens at last (its top-left corner)
+  // when given and clear of the console, else beside the console
+  // (WindowPlacement). A display that scales windows shows it as the look
+  // says; Resize shows the screen 1:1, and the screen follows a size the
+  // user gives the window.
+  bool Open(void* instance, int width, int height, const WindowLook& look, std::string* error,
+            const platform::Point* last = nullptr);
   void Close();
   platform::WindowHandle Handle() const { return window_.load(); }
   // Where the window was opened, and where it lies now (top-left corners).
@@ -43,6 +55,16 @@ class EngineWindow {
   void ShowFrame();
   // The client size the user gave the window since the last call.
   bool TakeUserSize(int& width, int& height);
+  // Full screen on or off (any thread); Alt+Enter in the window toggles it.
+  void SetFullScreen(bool fullScreen);
+  bool FullScreen() const { return fullScreen_.load(); }
+  // The top-left corner out of full screen.
+  bool WindowedPlace(platform::Point* place) const;
+  // The client size the window is shown at out of full screen.
+  platform::Size ShownSize() const;
+  platform::Size OpenedSize() const { return opened_; }
+  // Called on the window's thread when F12 or Print is pressed in it.
+  void OnScreenshotKey(std::function<void()> take) { screenshot_ = std::move(take); }
   // Called on the window's thread when the user closes the window (its
   // close box, or the window system taking it away); the window stays.
   void OnCloseRequest(std::function<void()> request) { closeRequest_ = std::move(request); }
@@ -54,11 +76,14 @@ class EngineWindow {
  private:
   static platform::LResult Proc(platform::WindowHandle window, uint32_t code, platform::WParam wparam,
                                 platform::LParam lparam);
-  void Run(void* instance, int width, int height, const platform::Point* last, std::promise<void>& opened);
+  void Run(void* instance, int width, int height, const WindowLook& look, const platform::Point* last,
+           std::promise<void>& opened);
   void Paint(platform::WindowHandle window);
   platform::Point Placement(int width, int height) const;
   void SettlePlace(platform::WindowHandle window);
   void Resized(int width, int height);
+  platform::Size ShownSizeFor(int width, int height, const WindowLook& look) const;
+  bool KeyDown(uint32_t code, platform::WParam key, bool down);
 
   Presentation& presentation_;
   std::thread thread_;
@@ -81,6 +106,14 @@ class EngineWindow {
   int settleTicks_ = 0;                 // window thread only
   std::function<void()> closeRequest_;  // set before Open
   std::atomic<bool> closeAsked_{false};
+  platform::ScaleMode scaling_ = platform::ScaleMode::Resize;  // set before the thread starts
+  bool followsSize_ = true;                                    // the screen follows the window (Resize)
+  platform::Size opened_;                                      // the shown client size it opened at
+  platform::Size frameExtra_;                                  // the frame around the client area
+  std::atomic<bool> fullScreen_{false};
+  std::atomic<uint64_t> windowedPlace_{0};  // x << 32 | y before full screen
+  std::function<void()> screenshot_;        // set before Open
+  uint32_t keysDown_ = 0;                   // window thread only: the toggling keys held
 };
 
 }  // namespace nvx::drex

@@ -68,9 +68,11 @@ void Presentation::CopyShown(const PixelRect& area, platform::Bitmap& into) cons
   }
 }
 
-void Presentation::Resize(int, int) {
+void Presentation::Resize(int width, int height) {
   std::lock_guard guard(lock_);
   shown_ = platform::Bitmap();
+  width_ = width;
+  height_ = height;
 }
 
 PixelRect Presentation::CursorArea() const {
@@ -103,6 +105,16 @@ bool Presentation::ClientIsIdle() const {
 
 void Presentation::ComposeInto(platform::Bitmap& target) const {
   ComposeInto(target, {0, 0, target.width - 1, target.height - 1});
+}
+
+platform::Bitmap Presentation::Picture() const {
+  platform::Bitmap picture;
+  {
+    std::lock_guard guard(lock_);
+    picture = platform::Bitmap(width_, height_, 0);
+  }
+  ComposeInto(picture);
+  return picture;
 }
 
 void Presentation::ComposeInto(platform::Bitmap& target, const PixelRect& area) const {

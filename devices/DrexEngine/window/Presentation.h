@@ -35,7 +35,7 @@ CursorImage DefaultCursor();
 class Presentation {
  public:
   // The frame on show has no pixels until the first swap: it is black.
-  explicit Presentation(int, int) : cursor_(DefaultCursor()) {}
+  explicit Presentation(int width, int height) : cursor_(DefaultCursor()), width_(width), height_(height) {}
 
   // Swaps the finished frame in; the caller gets the frame shown before.
   void Swap(platform::Bitmap& finished);
@@ -53,6 +53,8 @@ class Presentation {
   bool ClientIsIdle() const;
   // The frame with the cursor drawn on it, cut or padded to the target.
   void ComposeInto(platform::Bitmap& target) const;
+  // The frame on show with the cursor drawn on it, as large as the screen.
+  platform::Bitmap Picture() const;
   // The same for the part of the target inside area only.
   void ComposeInto(platform::Bitmap& target, const PixelRect& area) const;
 
@@ -65,6 +67,8 @@ class Presentation {
   int cursorX_ = 0;
   int cursorY_ = 0;
   Clock::time_point lastClientCall_{};
+  int width_ = 0;  // the screen's size, also before the first frame
+  int height_ = 0;
 };
 
 }  // namespace nvx::drex

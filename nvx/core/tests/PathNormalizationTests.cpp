@@ -18,8 +18,21 @@ class PathNormalizationTest : public ScratchFolderFixture {
   }
 };
 
+// The folder above `path`, "/" above a top-level one.
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+// `name` in `dir`, without a doubled slash at the root.
+std::string In(const std::string& dir, const std::string& name) { return dir == "/" ? "/" + name : dir + "/" + name; }
+
 TEST_F(PathNormalizationTest, TableOfCases) {
-  // folder is /tmp/nvxcore-XXXXXX; its parent is /tmp.
+  // folder is a fresh scratch folder under $TMPDIR (or /tmp), at any depth.
+  const std::string parent = ParentOf(folder);
+  std::string pastTheRoot;
+  for (char c : folder + "/..")
+    if (c == '/') pastTheRoot += "../";
   struct Case {
     std::string path;
     std::string expected;
@@ -31,11 +44,11 @@ TEST_F(PathNormalizationTest, TableOfCases) {
       {"/abs/x.so", "/abs/x.so"},
       {"\\abs\\x.so", "/abs/x.so"},
       {"/", "/"},
-      {"..", "/tmp"},
-      {"../x.so", "/tmp/x.so"},
-      {"..\\x.so", "/tmp/x.so"},
-      {"../../x.so", "/x.so"},
-      {"../../../../x.so", "/x.so"},             // The root has no parent.
+      {"..", parent},
+      {"../x.so", In(parent, "x.so")},
+      {"..\\x.so", In(parent, "x.so")},
+      {"../../x.so", In(ParentOf(parent), "x.so")},
+      {pastTheRoot + "x.so", "/x.so"},           // The root has no parent.
       {"./x.so", folder + "/./x.so"},            // Single dots stay.
       {"sub/../x.so", folder + "/sub/../x.so"},  // Only leading steps climb.
       {"..x.so", folder + "/..x.so"},            // A name that begins with two dots.

@@ -84,6 +84,29 @@ TEST_F(AutomationTest, FindsWindowsAndControlsByTitleTextMnemonicAndId) {
   EXPECT_FALSE(Automation::HasText(top_, "nowhere"));
 }
 
+TEST_F(AutomationTest, WaitNoTextWaitsUntilNoWindowOfTheTitleShowsTheText) {
+  std::string error;
+  EXPECT_FALSE(Automation::WaitNoText(kTitle, "label", 50, &error));
+  EXPECT_EQ(error, "text \"label\" still shown in \"Automation Test\"");
+  EXPECT_TRUE(Automation::WaitNoText(kTitle, "nowhere", 50, &error));
+  EXPECT_TRUE(Automation::WaitNoText("No such window", "label", 50, &error));
+
+  // The text changes while the step waits.
+  WindowHandle label = Automation::FindControl(top_, "#103");
+  std::atomic<bool> waiting{false};
+  std::thread change([&] {
+    while (!waiting) std::this_thread::yield();
+    thread_->Run([&] { SetWindowText(label, "Another text"); });
+  });
+  waiting = true;
+  EXPECT_TRUE(Automation::WaitNoText(kTitle, "label", 5000, &error)) << error;
+  change.join();
+  // A hidden window shows nothing.
+  EXPECT_FALSE(Automation::WaitNoText(kTitle, "Another", 50, &error));
+  thread_->Run([&] { ShowWindow(top_, ShowCommand::Hide); });
+  EXPECT_TRUE(Automation::WaitNoText(kTitle, "Another", 50, &error)) << error;
+}
+
 TEST_F(AutomationTest, ClickArrivesAsAButtonClickOnTheOwningThread) {
   std::string error;
   ASSERT_TRUE(Automation::Click(kTitle, "Press me", &error)) << error;

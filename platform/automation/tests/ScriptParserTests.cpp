@@ -19,6 +19,8 @@ TEST(ScriptParser, ParsesEveryStepWithItsWords) {
       {"wait-window \"NVX Gallery\"", StepKind::WaitWindow, {"NVX Gallery"}, kDefaultWaitMs},
       {"wait-window Gallery 250", StepKind::WaitWindow, {"Gallery"}, 250},
       {"wait-text \"NVX Gallery\" \"clicked OK\" 100", StepKind::WaitText, {"NVX Gallery", "clicked OK"}, 100},
+      {"wait-no-text \"\" \"Please wait...\"", StepKind::WaitNoText, {"", "Please wait..."}, kDefaultWaitMs},
+      {"wait-no-text G gone 30", StepKind::WaitNoText, {"G", "gone"}, 30},
       {"click \"NVX Gallery\" &OK", StepKind::Click, {"NVX Gallery", "&OK"}, 0},
       {"click Gallery #1001", StepKind::Click, {"Gallery", "#1001"}, 0},
       {"select G \"List\" \"Item two\"", StepKind::Select, {"G", "List", "Item two"}, 0},
@@ -33,6 +35,9 @@ TEST(ScriptParser, ParsesEveryStepWithItsWords) {
       {"snapshot G \"out dir/g.png\"", StepKind::Snapshot, {"G", "out dir/g.png"}, 0},
       {"close \"NVX Gallery\"", StepKind::Close, {"NVX Gallery"}, 0},
       {"sleep 20", StepKind::Sleep, {}, 20},
+      {"pad-attach", StepKind::PadAttach, {}, 0},
+      {"pad-axis leftx -32768", StepKind::PadAxis, {"leftx", "-32768"}, 0},
+      {"pad-button DPAD_RIGHT down", StepKind::PadButton, {"DPAD_RIGHT", "down"}, 0},
       {"  type \"say \\\"hi\\\" \\\\ there\"  ", StepKind::Type, {"say \"hi\" \\ there"}, 0},
   };
   for (const GoodLine& c : cases) {
@@ -59,6 +64,13 @@ TEST(ScriptParser, RefusesBadLinesWithAReason) {
       {"answer cancel now", "wrong number of values for answer cancel"},
       {"type \"unclosed", "missing closing quote"},
       {"drop G", "usage: drop TITLE PATH..."},
+      {"wait-no-text G", "usage: wait-no-text TITLE TEXT [MS]"},
+      {"wait-no-text G x later", "'later' is not a number of milliseconds"},
+      {"pad-attach now", "usage: pad-attach"},
+      {"pad-axis LEFTZ 0", "unknown pad axis 'LEFTZ'"},
+      {"pad-axis LEFTX 40000", "'40000' is not an axis value"},
+      {"pad-button C down", "unknown pad button 'C'"},
+      {"pad-button A pressed", "a pad button goes down or up"},
   };
   for (const auto& [line, reason] : cases) {
     SCOPED_TRACE(line);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace nvx::sound {
+namespace nvx::wav {
 
 constexpr size_t kMaxWavSamples = size_t(1) << 25;  // about 25 minutes at 22050 Hz
 
@@ -24,4 +24,4 @@ bool ReadWavHead(const uint8_t* data, size_t size, int outputRate, WavHead& head
 // On failure out is empty and *error (may be null) says why.
 bool DecodeWav(const uint8_t* data, size_t size, int outputRate, std::vector<int16_t>& out, std::string* error);
 
-}  // namespace nvx::sound
+}  // namespace nvx::wav

@@ -1,8 +1,8 @@
-#include "devices/Sound/WavDecoder.h"
+#include "formats/wav/WavDecoder.h"
 
 #include <cstring>
 
-namespace nvx::sound {
+namespace nvx::wav {
 namespace {
 
 uint16_t Le16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
@@ -82,4 +82,4 @@ bool DecodeWav(const uint8_t* data, size_t size, int outputRate, std::vector<int
   return true;
 }
 
-}  // namespace nvx::sound
+}  // namespace nvx::wav
