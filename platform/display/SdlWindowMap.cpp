@@ -193,6 +193,11 @@ void SdlWindowMap::SetTitle(WindowHandle window, const std::string& title) {
 void SdlWindowMap::Draw(WindowHandle window, const Rect* area) {
   Native* native = Find(window);
   if (!native) return;
+  // A size change or exposure that came before the first picture is drawn
+  // with it: else the parts outside the frames drawn since (a scaled
+  // window's bars) would never be drawn.
+  if (native->wholeOwed) area = nullptr;
+  native->wholeOwed = !area;
   SDL_Surface* target = SDL_GetWindowSurface(native->sdl);
   if (!target) return;
   bool drawn = false;
@@ -217,6 +222,7 @@ void SdlWindowMap::Draw(WindowHandle window, const Rect* area) {
     drawn = true;
   });
   if (!drawn) return;
+  native->wholeOwed = false;
   if (area) SDL_UpdateWindowSurfaceRects(native->sdl, &part, 1);
   else SDL_UpdateWindowSurface(native->sdl);
 }

@@ -59,6 +59,7 @@ class SdlWindowMap {
     bool fullScreen = false;
     bool ownFullScreen = false;  // no window manager: the window itself covers the display
     SDL_Rect windowed{};         // where the window was before (own full screen)
+    bool wholeOwed = false;      // a whole drawing (bars and all) found no picture yet
   };
 
   static bool Placing(const Native& native);
