@@ -4,6 +4,7 @@
 
 #include "Setup/SetupGui.h"
 #include "Setup/SetupPage.h"
+#include "Setup/TextWrap.h"
 #include "shared/IController.h"
 
 namespace nvx::setup {
@@ -91,6 +92,32 @@ void RefreshPane(GuiObject* pane) {
   if (table) table->UpdateScrollPane(pane);
 }
 
+// The selected component's description in lines as wide as the Info pane
+// shows, narrowed again when a vertical bar takes room.
+void ShowDescription() {
+  DialogState& dialog = Dialog();
+  if (!dialog.description) return;
+  const char* text = dialog.selectedComponent ? dialog.selectedComponent->description : nullptr;
+  if (!text || !dialog.engine || !dialog.engine->GetTextWidth) {
+    dialog.gui->SetText(dialog.description, text ? text : "");
+    RefreshPane(dialog.descriptionPane);
+    return;
+  }
+  const auto font = dialog.gui->GetFont(dialog.description);
+  auto measure = [&](std::string_view line) { return dialog.engine->GetTextWidth(std::string(line).c_str(), font); };
+  // A label as wide as its text fits a view one pixel wider.
+  float width = dialog.gui->GetWidth(dialog.descriptionPane) - 1;
+  for (int round = 0; round < 2; ++round) {
+    dialog.gui->SetText(dialog.description, WrapLines(text, width, measure).c_str());
+    RefreshPane(dialog.descriptionPane);
+    GuiRect client{};
+    dialog.gui->GetClientScreenRect(dialog.descriptionPane, &client);
+    const float view = client.x2 - client.x1 - 1;
+    if (view >= width) break;
+    width = view;
+  }
+}
+
 SetupComponent* ComponentOfItem(int32_t index) {
   IListBox* list = ListOf(Dialog().componentList);
   int32_t id = 0;
@@ -159,6 +186,7 @@ void LayoutDesktop() {
   PlaceRect(dialog.pagePane, left, split, screen.x2 - 6, screen.y2 - 6);
   PlaceRect(dialog.descriptionPane, middle + 15, top, screen.x2 - 6, split - 10);
   PlaceRect(dialog.componentPane, left, top, middle, split - 10);
+  ShowDescription();
 }
 
 void ListComponent(const SetupComponent& component) {
@@ -196,8 +224,7 @@ void SelectComponent(SetupComponent* component) {
   if (!component || component == dialog.selectedComponent) return;
   FreeCurrentPage();
   dialog.selectedComponent = component;
-  dialog.gui->SetText(dialog.description, component->description);
-  RefreshPane(dialog.descriptionPane);
+  ShowDescription();
   dialog.page = BuildPage(component->setup);
   IScrollPane* pane = PaneOf(dialog.pagePane);
   if (dialog.page && pane) {

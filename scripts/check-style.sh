@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 
 # Commits up to this one were written before the check ran in the tests.
 FIRST_CHECKED_PARENT=2756df39d0
+# Merged before the commit-msg hook (scripts/commit-msg) was installed; a
+# published commit is not rewritten.
+KNOWN_LONG_SUBJECTS="c20ddb5"
 
 if ! git rev-parse --git-dir >/dev/null 2>&1; then
   echo "check-style: not a git checkout; nothing to check." >&2
@@ -31,7 +34,9 @@ fi
 rm -f /tmp/nvx-format.$$
 
 if git cat-file -e "$FIRST_CHECKED_PARENT^{commit}" 2>/dev/null; then
-  long="$(git log --format='%h %s' "$FIRST_CHECKED_PARENT..HEAD" | awk 'length($0) - index($0, " ") > 72')"
+  long="$(git log --format='%h %s' --abbrev=7 "$FIRST_CHECKED_PARENT..HEAD" |
+    awk -v known="$KNOWN_LONG_SUBJECTS" 'BEGIN { split(known, k, " "); for (i in k) skip[k[i]] = 1 }
+      !(substr($1, 1, 7) in skip) && length($0) - index($0, " ") > 72')"
   if [ -n "$long" ]; then
     echo "check-style: commit subjects longer than 72 characters:" >&2
     echo "$long" | sed 's/^/  /' >&2

@@ -165,6 +165,62 @@ TEST_F(SetupOnGuiTest, ThePanesShowScrollBarsOnlyForContentThatDoesNotFit) {
 
 // The setup desktop at widths from narrow to wide: the headings stand whole
 // above the frames of their panes, and no two frames overlap.
+// A description is broken into lines the Info pane shows whole, also when
+// it is tall enough for the vertical bar and after the desktop narrows;
+// only a word wider than the pane is left for the horizontal bar.
+TEST_F(SetupOnGuiTest, TheDescriptionIsWrappedToTheInfoPane) {
+  Dialog().guiDevice = kvwindows::test::TestGuiDevice();
+  ASSERT_TRUE(CreateDesktop());
+  CreateControls();
+  DialogState& dialog = Dialog();
+  auto layOut = [&](float width, float height) {
+    const GuiRect desk{0, 0, width - 1, height - 1};
+    gui->SetRect(dialog.desktop, &desk);
+    LayoutDesktop();
+  };
+  auto horizontalBar = [&] {
+    GuiRect whole{}, client{};
+    gui->GetScreenRect(dialog.descriptionPane, &whole);
+    gui->GetClientScreenRect(dialog.descriptionPane, &client);
+    return client.y2 < whole.y2;
+  };
+  auto shown = [&] { return std::string(gui->GetText(dialog.description)); };
+  auto asOneLine = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+  };
+  std::string sentence;
+  for (int word = 0; word < 12; ++word) sentence += (word ? " word" : "word") + std::to_string(word);
+  struct Case {
+    const char* what;
+    int sentences;
+    float width, height;
+  };
+  const Case cases[] = {{"a paragraph", 1, 800, 600}, {"a tall text", 8, 800, 600}, {"narrower", 8, 500, 400}};
+  for (const Case& c : cases) {
+    std::string text = sentence;
+    for (int i = 1; i < c.sentences; ++i) text += "\n" + sentence;
+    FakeComponent::Get(0).SetEntries(
+        {{nullptr, "System", SE_GROUP}, {nullptr, "Test", SE_TITLE}, {nullptr, text.c_str(), SE_DESCRIPTION}});
+    SetupComponent component{nullptr, FakeComponent::Get(0).Table(), "Test", text.c_str(), 1};
+    layOut(c.width, c.height);
+    SelectComponent(&component);
+    EXPECT_NE(shown(), text) << c.what;
+    EXPECT_EQ(asOneLine(shown()), asOneLine(text)) << c.what << ": the words and their order stay";
+    EXPECT_FALSE(horizontalBar()) << c.what;
+    dialog.selectedComponent = nullptr;
+    FreeCurrentPage();
+  }
+  const std::string wide(200, 'w');
+  SetupComponent component{nullptr, FakeComponent::Get(0).Table(), "Test", wide.c_str(), 1};
+  SelectComponent(&component);
+  EXPECT_EQ(shown(), wide);
+  EXPECT_TRUE(horizontalBar()) << "a word wider than the pane can be scrolled to";
+  dialog.selectedComponent = nullptr;
+  FreeCurrentPage();
+  DestroyDesktop();
+}
+
 TEST_F(SetupOnGuiTest, TheDesktopKeepsHeadingsAndFramesApartAtEveryWidth) {
   Dialog().guiDevice = kvwindows::test::TestGuiDevice();
   ASSERT_TRUE(CreateDesktop());
