@@ -35,6 +35,7 @@ void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, 
 }
 
 constexpr size_t kMostCalls = 1 << 16;
+constexpr int64_t kSpanGain = 4;  // columns per span from which a stretched row is drawn as spans
 constexpr size_t kMostCovers = 32;
 constexpr size_t kMostPieces = 32;
 constexpr int64_t kSmallestCover = 1024;  // pixels: smaller opaque calls cover nothing
@@ -171,6 +172,7 @@ void Frame::Draw(const Call& call, const PixelRect& area) {
 
 // Unscaled draws take their rows straight from the source.
 void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
+  if (d.mode != DrawMode::Opaque && d.level->runs) return DrawRuns(d, visible, nullptr);
   const int count = visible.Width();
   const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
   for (int y = visible.y1; y <= visible.y2; ++y) {
@@ -182,6 +184,54 @@ void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
       BlendRowOver(dst, src, count);
     } else {
       TintRowOver(dst, src, count, d.tint);
+    }
+  }
+}
+
+// Columns taken one to one, rows straight or through the row map: only the
+// texel runs of each source row are drawn, solid ones copied (white ones
+// under a solid tint filled with it), the rest blended.
+void Frame::DrawRuns(const ImageDraw& d, const PixelRect& visible, const int* rowMap) {
+  const kvpic::TexelRuns& runs = *d.level->runs;
+  const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
+  const int from = visible.x1 + dx, last = visible.x2 + dx;
+  const bool tintFills = (d.tint >> 24) == 255;
+  const uint32_t tintRgb = d.tint & 0xFFFFFF;
+  for (int y = visible.y1; y <= visible.y2; ++y) {
+    const int sy = rowMap ? rowMap[y - visible.y1] : y + dy;
+    const uint32_t* src = d.level->pixels + size_t(sy) * size_t(d.level->width);
+    uint32_t* row = pixels_.Row(y);
+    for (const kvpic::TexelRun *r = runs.Find(sy, from), *end = runs.RowEnd(sy); r != end && r->from <= last; ++r) {
+      const int s = std::max(r->from, from), count = std::min(r->to, last + 1) - s;
+      uint32_t* dst = row + (s - dx);
+      if (d.mode == DrawMode::Alpha) {
+        if (r->kind == kvpic::RunKind::Blend) BlendRowOver(dst, src + s, count);
+        else CopyRowOpaque(dst, src + s, count);
+      } else if (tintFills && r->kind == kvpic::RunKind::White) {
+        FillRowOpaque(dst, count, tintRgb);
+      } else {
+        TintRowOver(dst, src + s, count, d.tint);
+      }
+    }
+  }
+}
+
+// A source texel stretched over several columns is one colour over them.
+void Frame::DrawSpans(const ImageDraw& d, const PixelRect& visible, const int* rowMap) {
+  for (int y = visible.y1; y <= visible.y2; ++y) {
+    const int sy = rowMap[y - visible.y1];
+    const uint32_t* src = d.level->pixels + size_t(sy) * size_t(d.level->width);
+    uint32_t* dst = pixels_.Row(y) + visible.x1;
+    if (d.mode == DrawMode::Opaque && y > visible.y1 && rowMap[y - visible.y1 - 1] == sy) {
+      std::copy(pixels_.Row(y - 1) + visible.x1, pixels_.Row(y - 1) + visible.x2 + 1, dst);
+      continue;
+    }
+    for (const Span& span : spans_) {
+      uint32_t texel = src[span.column];
+      if (d.mode == DrawMode::Tint) texel = TintPixel(texel, d.tint);
+      const uint32_t alpha = d.mode == DrawMode::Opaque ? 255 : texel >> 24;
+      if (alpha == 255) FillRowOpaque(dst + span.at, span.count, texel & 0xFFFFFF);
+      else if (alpha != 0) FillRowOver(dst + span.at, span.count, texel & 0xFFFFFF, alpha);
     }
   }
 }
@@ -206,6 +256,16 @@ void Frame::DrawImageIn(const ImageDraw& d, const PixelRect& visible) {
   MapAxis(d.source.x1, d.source.Width(), d.target.x1, d.target.Width(), visible.x1, visible.x2, columns);
   MapAxis(d.source.y1, d.source.Height(), d.target.y1, d.target.Height(), visible.y1, visible.y2, rows);
   const int count = visible.Width();
+  // Stretched only upwards and downwards, the columns are the texture's own.
+  if (d.source.Width() == d.target.Width() && d.mode != DrawMode::Opaque && d.level->runs)
+    return DrawRuns(d, visible, rows.data());
+  // Stretched sideways, runs of columns repeat one texel.
+  spans_.clear();
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && columns[size_t(i)] == columns[size_t(i - 1)]) ++spans_.back().count;
+    else spans_.push_back({i, 1, columns[size_t(i)]});
+  }
+  if (int64_t(spans_.size()) * kSpanGain <= count) return DrawSpans(d, visible, rows.data());
   if (d.mode == DrawMode::Alpha) texels_.resize(size_t(count));
   int gathered = -1;  // the source row whose texels are in texels_
   for (int y = visible.y1; y <= visible.y2; ++y) {

@@ -92,6 +92,8 @@ class Frame {
   void BlendRow(uint32_t* row, int x1, int x2, uint32_t rgb, uint32_t alpha);
   void DrawImageIn(const ImageDraw& draw, const PixelRect& visible);
   void DrawUnscaled(const ImageDraw& draw, const PixelRect& visible);
+  void DrawRuns(const ImageDraw& draw, const PixelRect& visible, const int* rowMap);
+  void DrawSpans(const ImageDraw& draw, const PixelRect& visible, const int* rowMap);
 
   int width_;
   int height_;
@@ -106,6 +108,10 @@ class Frame {
   std::vector<PixelRect> left_, next_;
   std::vector<int> columns_, rows_;  // source columns and rows of a scaled draw
   std::vector<uint32_t> texels_;     // a gathered source row
+  struct Span {
+    int at, count, column;  // destination columns from the visible left edge, one source column
+  };
+  std::vector<Span> spans_;
   uint64_t written_ = 0;
 };
 
