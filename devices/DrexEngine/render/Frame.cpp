@@ -66,6 +66,7 @@ void Frame::Resize(int width, int height) {
   drawn_ = {};
   stale_ = {};
   calls_.clear();  // they were drawing into the buffer the new size replaces
+  glyphs_.clear();
 }
 
 void Frame::WillDraw(const PixelRect& area, bool opaque) {
@@ -161,11 +162,13 @@ void Frame::Flush() {
   for (const Call& call : calls_)
     for (size_t p = call.firstPiece; p < call.endPiece; ++p) Draw(call, pieces_[p]);
   calls_.clear();
+  glyphs_.clear();
 }
 
 void Frame::Draw(const Call& call, const PixelRect& area) {
   WillDraw(area, call.opaque);
   written_ += uint64_t(Area(area));
+  if (call.endGlyph > call.firstGlyph) return DrawGlyphsIn(call, area);
   if (call.image) return DrawImageIn(call.draw, area);
   for (int y = area.y1; y <= area.y2; ++y) BlendRow(pixels_.Row(y), area.x1, area.x2, call.rgb, call.alpha);
 }
@@ -245,6 +248,45 @@ void Frame::DrawImage(ImageDraw d) {
   call.image = true;
   call.draw = std::move(d);
   Keep(std::move(call));
+}
+
+void Frame::DrawGlyphs(ImageDraw d, const std::vector<Glyph>& glyphs) {
+  PixelRect visible = d.target.Intersect(clip_);
+  if (visible.Empty() || glyphs.empty() || !d.level) return;
+  Call call;
+  call.visible = visible;
+  call.image = true;
+  call.draw = std::move(d);
+  call.firstGlyph = glyphs_.size();
+  glyphs_.insert(glyphs_.end(), glyphs.begin(), glyphs.end());
+  call.endGlyph = glyphs_.size();
+  Keep(std::move(call));
+}
+
+// The texels of every letter are laid side by side in a row, clear between
+// them: a clear texel leaves its pixel as it is, so the row blends as the
+// letters would one by one.
+void Frame::DrawGlyphsIn(const Call& call, const PixelRect& visible) {
+  const ImageDraw& d = call.draw;
+  const int count = visible.Width();
+  texels_.resize(size_t(count));
+  const Glyph* first = glyphs_.data() + call.firstGlyph;
+  const Glyph* end = glyphs_.data() + call.endGlyph;
+  // Only the letters inside the visible columns.
+  while (first != end && first->x + first->width <= visible.x1) ++first;
+  while (end != first && (end - 1)->x > visible.x2) --end;
+  for (int y = visible.y1; y <= visible.y2; ++y) {
+    std::fill(texels_.begin(), texels_.end(), 0u);
+    const int row = y - d.target.y1;
+    for (const Glyph* g = first; g != end; ++g) {
+      const int from = std::max(g->x, visible.x1), to = std::min(g->x + g->width - 1, visible.x2);
+      if (from > to) continue;
+      const uint32_t* src = d.level->pixels + size_t(g->sourceY + row) * size_t(d.level->width) +
+                            size_t(g->sourceX + (from - g->x));
+      std::copy(src, src + (to - from + 1), texels_.data() + (from - visible.x1));
+    }
+    TintRowOver(pixels_.Row(y) + visible.x1, texels_.data(), count, d.tint);
+  }
 }
 
 // Where the target is cut by the clip, the source mapping stays that of the
