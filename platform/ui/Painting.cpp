@@ -126,6 +126,18 @@ void ValidateLocked(Window& w) {
   w.erase = false;
 }
 
+uint64_t PaintsBegun(WindowHandle window) {
+  std::lock_guard lock(WindowTable::Lock());
+  Window* w = WindowTable::Get(window);
+  return w ? w->paintsBegun : 0;
+}
+
+void ValidateIfUnpainted(WindowHandle window, uint64_t paintsBefore) {
+  std::lock_guard lock(WindowTable::Lock());
+  Window* w = WindowTable::Get(window);
+  if (w && w->paintsBegun == paintsBefore) ValidateLocked(*w);
+}
+
 bool InvalidateRect(WindowHandle window, const Rect* rect, bool erase) {
   std::shared_ptr<MessageQueue> queue;
   {
@@ -188,11 +200,9 @@ void PaintTree(WindowHandle window) {
     bool needs = WithWindow(h, false,
                             [](Window& w) { return !w.invalid.IsEmpty() && WindowTable::IsReallyVisible(w); });
     if (!needs) continue;
+    const uint64_t paints = PaintsBegun(h);
     SendMessage(h, msg::kPaint);
-    WithWindow(h, 0, [](Window& w) {
-      ValidateLocked(w);
-      return 0;
-    });
+    ValidateIfUnpainted(h, paints);
   }
 }
 
@@ -241,6 +251,7 @@ Canvas* BeginPaint(WindowHandle window, PaintInfo& info) {
   info.erase = w->erase;
   Rect frameArea = w->invalid;
   ValidateLocked(*w);
+  ++w->paintsBegun;
 
   auto canvas = std::make_unique<Canvas>(*top->surface);
   Point origin = WindowTable::ClientOriginInTop(*w);

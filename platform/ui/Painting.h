@@ -22,5 +22,11 @@ void PaintNow(WindowHandle window);
 // higher siblings it overlaps. Lock held.
 void InvalidateLocked(Window& w, const Rect& area, bool erase);
 void ValidateLocked(Window& w);
+// After a paint message: a procedure that did not paint must not be asked
+// again and again, while an area another thread made invalid during the
+// paint stays invalid for the next one. paintsBefore: PaintsBegun before
+// the message.
+uint64_t PaintsBegun(WindowHandle window);
+void ValidateIfUnpainted(WindowHandle window, uint64_t paintsBefore);
 
 }  // namespace nvx::platform

@@ -39,6 +39,7 @@ struct Window {
   intptr_t userData = 0;
   Rect invalid;  // client coordinates
   bool erase = false;
+  uint64_t paintsBegun = 0;  // BeginPaint calls: tells a paint's sender whether the procedure painted
   bool destroying = false;
   std::shared_ptr<ControlState> control;
 

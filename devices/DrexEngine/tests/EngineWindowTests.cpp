@@ -45,17 +45,24 @@ TEST_F(EngineWindowTest, TheWindowShowsTheFinishedFrame) {
   const std::string path = kernel->Path("shot.png");
   platform::Bitmap shot;
   const auto deadline = Clock::now() + std::chrono::seconds(10);
-  // The window paints on its own thread: wait until the snapshot shows the frame.
+  // The window paints on its own thread, and may paint the frame in more
+  // than one piece (the cursor's old place may be painted before the rest):
+  // wait until the snapshot shows all of it.
+  auto tealPixels = [&shot] {
+    int count = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) count += shot.GetPixel(x, y) == 0x008080u;
+    return count;
+  };
   do {
     std::string error;
     if (platform::automation::Automation::Snapshot("Drex-Engine", path, &error, 1000))
       platform::LoadPngFile(path, shot);
-    if (shot.width == 64 && shot.GetPixel(10, 10) == 0x008080u) break;
+    if (shot.width == 64 && tealPixels() == 64 * 64) break;
     std::this_thread::yield();
   } while (Clock::now() < deadline);
   ASSERT_EQ(shot.width, 64);
-  EXPECT_EQ(shot.GetPixel(10, 10), 0x008080u);
-  EXPECT_EQ(shot.GetPixel(63, 63), 0x008080u);
+  EXPECT_EQ(tealPixels(), 64 * 64);
 }
 
 class ResizeModeTest : public EngineFixture {

@@ -112,6 +112,44 @@ TEST(Paint, InvalidationLeadsToOnePaintAndValidates) {
   DestroyWindow(top);
 }
 
+// An area made invalid while the window paints (by another thread, as the
+// engine's frames are) is painted next; the end of the paint message does
+// not wipe it out. Through the message loop and through UpdateWindow.
+int gInvalidateWhilePainting = 0;
+LResult InvalidatingProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
+  if (code != msg::kPaint) return DefWindowProc(w, code, wparam, lparam);
+  ++gPaints[w];
+  PaintInfo info;
+  BeginPaint(w, info);
+  if (gInvalidateWhilePainting > 0) {
+    --gInvalidateWhilePainting;
+    Rect part{5, 5, 20, 20};
+    InvalidateRect(w, &part, false);
+  }
+  EndPaint(w, info);
+  return 0;
+}
+
+TEST(Paint, AnAreaMadeInvalidDuringAPaintIsPaintedNext) {
+  WindowClassInfo info;
+  info.name = "PaintInvalidating";
+  info.proc = InvalidatingProc;
+  ASSERT_TRUE(RegisterWindowClass(info));
+  WindowHandle top = MakeTopLevel(100, 100);
+  WindowHandle child = MakeControl(top, "PaintInvalidating", "", 0, 10, 10, 50, 50, 1);
+  Pump();
+  for (bool throughUpdate : {false, true}) {
+    SCOPED_TRACE(throughUpdate ? "UpdateWindow" : "message loop");
+    gPaints[child] = 0;
+    gInvalidateWhilePainting = 1;
+    InvalidateRect(child, nullptr, false);
+    if (throughUpdate) UpdateWindow(top);
+    Pump();
+    EXPECT_EQ(gPaints[child], 2);
+  }
+  DestroyWindow(top);
+}
+
 // A long column of children in one pane: only the rows in view are painted,
 // and the rows that scrolling brings into view are painted then.
 TEST(Paint, OnlyChildrenInViewArePainted) {
