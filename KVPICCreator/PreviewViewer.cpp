@@ -24,15 +24,24 @@ struct ViewerState {
   WindowHandle canvas = kNoWindow;
   WindowHandle across = kNoWindow;  // horizontal bar
   WindowHandle down = kNoWindow;    // vertical bar
+  WindowHandle corner = kNoWindow;  // covers the canvas between two bars
   int x = 0;
   int y = 0;
 };
 
 ViewerState* StateOf(WindowHandle window) { return reinterpret_cast<ViewerState*>(GetWindowUserData(window)); }
 
-Rect ViewArea(WindowHandle viewer) {
+PreviewBars BarsOf(WindowHandle viewer, const ViewerState& state) {
   Rect client = GetClientRect(viewer);
-  return Rect::FromSize(0, 0, std::max(0, client.Width() - kBar), std::max(0, client.Height() - kBar));
+  return BarsFor(client.Width(), client.Height(), state.layout.canvasWidth, state.layout.canvasHeight, kBar);
+}
+
+// The client less the bars the canvas needs.
+Rect ViewArea(WindowHandle viewer, const ViewerState& state) {
+  Rect client = GetClientRect(viewer);
+  PreviewBars bars = BarsOf(viewer, state);
+  return Rect::FromSize(0, 0, std::max(0, client.Width() - (bars.down ? kBar : 0)),
+                        std::max(0, client.Height() - (bars.across ? kBar : 0)));
 }
 
 void PaintLevels(WindowHandle canvas, const ViewerState& state) {
@@ -52,7 +61,7 @@ void PaintLevels(WindowHandle canvas, const ViewerState& state) {
 
 // Positions stay within 0 ... canvas size - view size.
 void ScrollTo(WindowHandle viewer, ViewerState& state, int x, int y) {
-  Rect view = ViewArea(viewer);
+  Rect view = ViewArea(viewer, state);
   state.x = std::clamp(x, 0, std::max(0, state.layout.canvasWidth - view.Width()));
   state.y = std::clamp(y, 0, std::max(0, state.layout.canvasHeight - view.Height()));
   SendMessage(state.across, sbm::kSetPos, WParam(state.x), 1);
@@ -61,7 +70,7 @@ void ScrollTo(WindowHandle viewer, ViewerState& state, int x, int y) {
 }
 
 void Scrolled(WindowHandle viewer, ViewerState& state, bool vertical, WParam request) {
-  Rect view = ViewArea(viewer);
+  Rect view = ViewArea(viewer, state);
   int page = vertical ? view.Height() : view.Width();
   int pos = vertical ? state.y : state.x;
   switch (LowWord(intptr_t(request))) {
@@ -85,10 +94,16 @@ void SetRange(WindowHandle bar, int size, int page) {
   SendMessage(bar, sbm::kSetInfo, sif::kRange | sif::kPage, LParam(&info));
 }
 
+// A bar shows only when there is something to scroll that way.
 void Resized(WindowHandle viewer, ViewerState& state) {
-  Rect view = ViewArea(viewer);
+  Rect view = ViewArea(viewer, state);
+  PreviewBars bars = BarsOf(viewer, state);
   MoveWindow(state.across, 0, view.Height(), view.Width(), kBar, true);
   MoveWindow(state.down, view.Width(), 0, kBar, view.Height(), true);
+  ShowWindow(state.across, bars.across ? ShowCommand::Show : ShowCommand::Hide);
+  ShowWindow(state.down, bars.down ? ShowCommand::Show : ShowCommand::Hide);
+  MoveWindow(state.corner, view.Width(), view.Height(), kBar, kBar, true);
+  ShowWindow(state.corner, bars.across && bars.down ? ShowCommand::Show : ShowCommand::Hide);
   SetRange(state.across, state.layout.canvasWidth, view.Width());
   SetRange(state.down, state.layout.canvasHeight, view.Height());
   ScrollTo(viewer, state, state.x, state.y);
@@ -140,6 +155,7 @@ unsigned CreatePreviewViewer(unsigned parent, int id, void* instance, const Pict
                                viewer, 0, instance, nullptr);
   state->down = CreateWindow(kScrollBarClass, "", style::kChild | style::kVisible | sbs::kVertical, 0, 0, 0, 0, 0,
                              viewer, 0, instance, nullptr);
+  state->corner = CreateWindow(kStaticClass, "", style::kChild, 0, 0, 0, 0, 0, viewer, 0, instance, nullptr);
   SetWindowUserData(state->canvas, intptr_t(state));
   SetWindowUserData(viewer, intptr_t(state));
   Resized(viewer, *state);

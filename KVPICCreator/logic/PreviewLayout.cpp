@@ -20,4 +20,14 @@ PreviewLayout LayOutPreview(int pictureWidth, int pictureHeight, int imageCount,
   return layout;
 }
 
+PreviewBars BarsFor(int clientWidth, int clientHeight, int canvasWidth, int canvasHeight, int bar) {
+  PreviewBars bars;
+  // Each bar can only make the other one needed; two rounds settle it.
+  for (int round = 0; round < 2; ++round) {
+    bars.across = canvasWidth > clientWidth - (bars.down ? bar : 0);
+    bars.down = canvasHeight > clientHeight - (bars.across ? bar : 0);
+  }
+  return bars;
+}
+
 }  // namespace nvx::kvpic

@@ -22,4 +22,12 @@ struct PreviewLayout {
 // width plus 5 wide when there is an alpha channel.
 PreviewLayout LayOutPreview(int pictureWidth, int pictureHeight, int imageCount, bool withAlpha);
 
+// The scroll bars a canvas needs in a client of that size: only where it
+// does not fit, counting the room the other bar (`bar` thick) takes.
+struct PreviewBars {
+  bool across = false;  // horizontal, along the bottom
+  bool down = false;    // vertical, along the right edge
+};
+PreviewBars BarsFor(int clientWidth, int clientHeight, int canvasWidth, int canvasHeight, int bar);
+
 }  // namespace nvx::kvpic

@@ -93,6 +93,9 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
                  "snapshot \"Created Mipmaps\" " +
                  dir.File("preview.png") +
                  "\n"
+                 "snapshot \"Created Mipmaps\" " +
+                 dir.File("viewer.png") +
+                 " #1100\n"
                  "answer save-file " +
                  dir.File("window.kvp") +
                  "\n"
@@ -141,6 +144,17 @@ TEST_F(KvpicWindowRun, ADroppedBitmapWithAlphaAndThreeLevelsIsTheToolsPicture) {
     EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF) << x;
     EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF) << x;
   }
+  // The levels fit the viewer: no scroll bar along its right or bottom
+  // edge (16 wide, inside its border), only the background.
+  Bitmap viewer;
+  ASSERT_TRUE(platform::LoadPngFile(dir.File("viewer.png"), viewer, nullptr));
+  ASSERT_GT(viewer.width, 85 + 2 + 16);
+  ASSERT_GT(viewer.height, 52 + 2 + 16);
+  int marked = 0;
+  for (int y = 1; y < viewer.height - 1; ++y)
+    for (int x = 1; x < viewer.width - 1; ++x)
+      if ((x >= viewer.width - 17 || y >= viewer.height - 17) && (viewer.GetPixel(x, y) & 0xFFFFFF) != face) ++marked;
+  EXPECT_EQ(marked, 0) << "pixels of an idle scroll bar";
 }
 
 // A person's steps with no pause between them: the click that gives the

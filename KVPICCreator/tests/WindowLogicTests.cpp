@@ -33,5 +33,23 @@ TEST(PreviewLayout, LevelsStackWithFivePixelGaps) {
   EXPECT_EQ(plain.canvasHeight, 5);
 }
 
+// A client of 100 x 80 and bars 16 thick: a bar comes where the canvas does
+// not fit, and the room it takes can make the other one needed.
+TEST(PreviewLayout, BarsOnlyWhereTheCanvasDoesNotFit) {
+  struct Case {
+    int canvasWidth, canvasHeight;
+    bool across, down;
+  };
+  const Case cases[] = {
+      {100, 80, false, false}, {101, 10, true, false}, {10, 81, false, true}, {85, 200, true, true},
+      {84, 200, false, true},  {200, 64, true, false}, {200, 65, true, true}, {0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    PreviewBars bars = BarsFor(100, 80, c.canvasWidth, c.canvasHeight, 16);
+    EXPECT_EQ(bars.across, c.across) << c.canvasWidth << " x " << c.canvasHeight;
+    EXPECT_EQ(bars.down, c.down) << c.canvasWidth << " x " << c.canvasHeight;
+  }
+}
+
 }  // namespace
 }  // namespace nvx::kvpic

@@ -195,6 +195,9 @@ void SdlWindowMap::Draw(WindowHandle window, const Rect* area) {
   if (!native) return;
   SDL_Surface* target = SDL_GetWindowSurface(native->sdl);
   if (!target) return;
+  // A new surface (first drawing, or the window changed size before a
+  // frame was there) gets the whole picture and its bars once.
+  if (native->wholeDrawnAt.x != target->w || native->wholeDrawnAt.y != target->h) area = nullptr;
   bool drawn = false;
   SDL_Rect part{};
   FrameStore::Instance().Visit(window, [&](const Bitmap& frame) {
@@ -217,8 +220,12 @@ void SdlWindowMap::Draw(WindowHandle window, const Rect* area) {
     drawn = true;
   });
   if (!drawn) return;
-  if (area) SDL_UpdateWindowSurfaceRects(native->sdl, &part, 1);
-  else SDL_UpdateWindowSurface(native->sdl);
+  if (area) {
+    SDL_UpdateWindowSurfaceRects(native->sdl, &part, 1);
+  } else {
+    native->wholeDrawnAt = SDL_Point{target->w, target->h};
+    SDL_UpdateWindowSurface(native->sdl);
+  }
 }
 
 void SdlWindowMap::Raise(WindowHandle window) {

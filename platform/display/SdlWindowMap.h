@@ -59,6 +59,7 @@ class SdlWindowMap {
     bool fullScreen = false;
     bool ownFullScreen = false;  // no window manager: the window itself covers the display
     SDL_Rect windowed{};         // where the window was before (own full screen)
+    SDL_Point wholeDrawnAt{};    // surface size of the last whole drawing: a part alone leaves the rest unpainted
   };
 
   static bool Placing(const Native& native);

@@ -274,13 +274,10 @@ LResult DispatchMessage(const Message& message) {
     WindowHandle top = GetTopLevel(message.window);
     if (IsDialogMessage(top, message)) return 0;
   }
+  const uint64_t paints = message.code == msg::kPaint ? PaintsBegun(message.window) : 0;
   LResult r = CallWindow(message.window, message.code, message.wparam, message.lparam);
   if (message.code == msg::kDropFiles) delete reinterpret_cast<DroppedFiles*>(message.lparam);
-  if (message.code == msg::kPaint) {
-    // A procedure that did not paint must not be asked again and again.
-    std::lock_guard lock(WindowTable::Lock());
-    if (Window* w = WindowTable::Get(message.window)) ValidateLocked(*w);
-  }
+  if (message.code == msg::kPaint) ValidateIfUnpainted(message.window, paints);
   return r;
 }
 

@@ -39,6 +39,7 @@ struct Window {
   intptr_t userData = 0;
   Rect invalid;  // client coordinates
   bool erase = false;
+  uint64_t paintsBegun = 0;  // BeginPaint calls: tells a paint's sender whether the procedure painted
   bool destroying = false;
   std::shared_ptr<ControlState> control;
 
@@ -46,6 +47,7 @@ struct Window {
   std::unique_ptr<Bitmap> surface;  // the client area
   Rect dirty;                       // surface area painted but not presented
   WindowHandle lastFocus = kNoWindow;
+  bool paintOnDemand = false;  // painted only when asked (SetPaintOnDemand)
 
   bool IsChild() const { return (styles & style::kChild) != 0; }
   bool Visible() const { return (styles & style::kVisible) != 0; }
