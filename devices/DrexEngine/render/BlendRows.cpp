@@ -45,11 +45,23 @@ inline void BlendFour(uint32_t* dst, const uint32_t* src) {
 
 // TintPixel is MulDiv255 of each channel with the tint's (white letters
 // included: MulDiv255(255, x) is x), and a clear texel blends to nothing.
-inline void TintFour(uint32_t* dst, const uint32_t* src, __m128i tints) {
+// Under a solid tint (colour: its channels, for both pixels) four white
+// texels are the tint itself with their own alpha, so only the blend is left.
+inline void TintFour(uint32_t* dst, const uint32_t* src, __m128i tints, const __m128i* colour) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) return;
+  __m128i alpha = _mm_srli_epi32(s, 24);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
   const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  const __m128i ones = _mm_set1_epi32(-1);
+  if (colour && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s, _mm_set1_epi32(int(0xFF000000u))), ones)) == 0xFFFF) {
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i low = BlendHalf(*colour, _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(alpha, alpha));
+    const __m128i high = BlendHalf(*colour, _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(alpha, alpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0x00FFFFFF)));
+    return;
+  }
   __m128i halves[2];
   for (int h = 0; h < 2; ++h) {
     const __m128i texels = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
@@ -126,9 +138,11 @@ void TintRowOver(uint32_t* dst, const uint32_t* src, int count, uint32_t tint) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i tints = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), _mm_setzero_si128());  // both pixels' channels
-  for (; i + 4 <= count; i += 4) TintFour(dst + i, src + i, tints);
+  const __m128i* colour = (tint >> 24) == 255 ? &tints : nullptr;
+  for (; i + 4 <= count; i += 4) TintFour(dst + i, src + i, tints, colour);
   if (i < count)
-    OnTail(dst + i, src + i, count - i, [tints](uint32_t* d, const uint32_t* s) { TintFour(d, s, tints); });
+    OnTail(dst + i, src + i, count - i,
+           [tints, colour](uint32_t* d, const uint32_t* s) { TintFour(d, s, tints, colour); });
 #else
   for (; i < count; ++i) {
     if ((src[i] >> 24) == 0) continue;

@@ -35,6 +35,7 @@ void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, 
 }
 
 constexpr size_t kMostCalls = 1 << 16;
+constexpr int64_t kSpanGain = 4;  // columns per span from which a stretched row is drawn as spans
 constexpr size_t kMostCovers = 32;
 constexpr size_t kMostPieces = 32;
 constexpr int64_t kSmallestCover = 1024;  // pixels: smaller opaque calls cover nothing
@@ -65,6 +66,7 @@ void Frame::Resize(int width, int height) {
   drawn_ = {};
   stale_ = {};
   calls_.clear();  // they were drawing into the buffer the new size replaces
+  glyphs_.clear();
 }
 
 void Frame::WillDraw(const PixelRect& area, bool opaque) {
@@ -160,17 +162,20 @@ void Frame::Flush() {
   for (const Call& call : calls_)
     for (size_t p = call.firstPiece; p < call.endPiece; ++p) Draw(call, pieces_[p]);
   calls_.clear();
+  glyphs_.clear();
 }
 
 void Frame::Draw(const Call& call, const PixelRect& area) {
   WillDraw(area, call.opaque);
   written_ += uint64_t(Area(area));
+  if (call.endGlyph > call.firstGlyph) return DrawGlyphsIn(call, area);
   if (call.image) return DrawImageIn(call.draw, area);
   for (int y = area.y1; y <= area.y2; ++y) BlendRow(pixels_.Row(y), area.x1, area.x2, call.rgb, call.alpha);
 }
 
 // Unscaled draws take their rows straight from the source.
 void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
+  if (d.mode != DrawMode::Opaque && d.level->runs) return DrawRuns(d, visible, nullptr);
   const int count = visible.Width();
   const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
   for (int y = visible.y1; y <= visible.y2; ++y) {
@@ -186,6 +191,54 @@ void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
   }
 }
 
+// Columns taken one to one, rows straight or through the row map: only the
+// texel runs of each source row are drawn, solid ones copied (white ones
+// under a solid tint filled with it), the rest blended.
+void Frame::DrawRuns(const ImageDraw& d, const PixelRect& visible, const int* rowMap) {
+  const kvpic::TexelRuns& runs = *d.level->runs;
+  const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
+  const int from = visible.x1 + dx, last = visible.x2 + dx;
+  const bool tintFills = (d.tint >> 24) == 255;
+  const uint32_t tintRgb = d.tint & 0xFFFFFF;
+  for (int y = visible.y1; y <= visible.y2; ++y) {
+    const int sy = rowMap ? rowMap[y - visible.y1] : y + dy;
+    const uint32_t* src = d.level->pixels + size_t(sy) * size_t(d.level->width);
+    uint32_t* row = pixels_.Row(y);
+    for (const kvpic::TexelRun *r = runs.Find(sy, from), *end = runs.RowEnd(sy); r != end && r->from <= last; ++r) {
+      const int s = std::max(r->from, from), count = std::min(r->to, last + 1) - s;
+      uint32_t* dst = row + (s - dx);
+      if (d.mode == DrawMode::Alpha) {
+        if (r->kind == kvpic::RunKind::Blend) BlendRowOver(dst, src + s, count);
+        else CopyRowOpaque(dst, src + s, count);
+      } else if (tintFills && r->kind == kvpic::RunKind::White) {
+        FillRowOpaque(dst, count, tintRgb);
+      } else {
+        TintRowOver(dst, src + s, count, d.tint);
+      }
+    }
+  }
+}
+
+// A source texel stretched over several columns is one colour over them.
+void Frame::DrawSpans(const ImageDraw& d, const PixelRect& visible, const int* rowMap) {
+  for (int y = visible.y1; y <= visible.y2; ++y) {
+    const int sy = rowMap[y - visible.y1];
+    const uint32_t* src = d.level->pixels + size_t(sy) * size_t(d.level->width);
+    uint32_t* dst = pixels_.Row(y) + visible.x1;
+    if (d.mode == DrawMode::Opaque && y > visible.y1 && rowMap[y - visible.y1 - 1] == sy) {
+      std::copy(pixels_.Row(y - 1) + visible.x1, pixels_.Row(y - 1) + visible.x2 + 1, dst);
+      continue;
+    }
+    for (const Span& span : spans_) {
+      uint32_t texel = src[span.column];
+      if (d.mode == DrawMode::Tint) texel = TintPixel(texel, d.tint);
+      const uint32_t alpha = d.mode == DrawMode::Opaque ? 255 : texel >> 24;
+      if (alpha == 255) FillRowOpaque(dst + span.at, span.count, texel & 0xFFFFFF);
+      else if (alpha != 0) FillRowOver(dst + span.at, span.count, texel & 0xFFFFFF, alpha);
+    }
+  }
+}
+
 void Frame::DrawImage(ImageDraw d) {
   PixelRect visible = d.target.Intersect(clip_);
   if (visible.Empty() || d.source.Empty() || !d.level) return;
@@ -197,6 +250,45 @@ void Frame::DrawImage(ImageDraw d) {
   Keep(std::move(call));
 }
 
+void Frame::DrawGlyphs(ImageDraw d, const std::vector<Glyph>& glyphs) {
+  PixelRect visible = d.target.Intersect(clip_);
+  if (visible.Empty() || glyphs.empty() || !d.level) return;
+  Call call;
+  call.visible = visible;
+  call.image = true;
+  call.draw = std::move(d);
+  call.firstGlyph = glyphs_.size();
+  glyphs_.insert(glyphs_.end(), glyphs.begin(), glyphs.end());
+  call.endGlyph = glyphs_.size();
+  Keep(std::move(call));
+}
+
+// The texels of every letter are laid side by side in a row, clear between
+// them: a clear texel leaves its pixel as it is, so the row blends as the
+// letters would one by one.
+void Frame::DrawGlyphsIn(const Call& call, const PixelRect& visible) {
+  const ImageDraw& d = call.draw;
+  const int count = visible.Width();
+  texels_.resize(size_t(count));
+  const Glyph* first = glyphs_.data() + call.firstGlyph;
+  const Glyph* end = glyphs_.data() + call.endGlyph;
+  // Only the letters inside the visible columns.
+  while (first != end && first->x + first->width <= visible.x1) ++first;
+  while (end != first && (end - 1)->x > visible.x2) --end;
+  for (int y = visible.y1; y <= visible.y2; ++y) {
+    std::fill(texels_.begin(), texels_.end(), 0u);
+    const int row = y - d.target.y1;
+    for (const Glyph* g = first; g != end; ++g) {
+      const int from = std::max(g->x, visible.x1), to = std::min(g->x + g->width - 1, visible.x2);
+      if (from > to) continue;
+      const uint32_t* src = d.level->pixels + size_t(g->sourceY + row) * size_t(d.level->width) +
+                            size_t(g->sourceX + (from - g->x));
+      std::copy(src, src + (to - from + 1), texels_.data() + (from - visible.x1));
+    }
+    TintRowOver(pixels_.Row(y) + visible.x1, texels_.data(), count, d.tint);
+  }
+}
+
 // Where the target is cut by the clip, the source mapping stays that of the
 // whole target, so a draw in pieces gives the pixels of one draw.
 void Frame::DrawImageIn(const ImageDraw& d, const PixelRect& visible) {
@@ -206,6 +298,16 @@ void Frame::DrawImageIn(const ImageDraw& d, const PixelRect& visible) {
   MapAxis(d.source.x1, d.source.Width(), d.target.x1, d.target.Width(), visible.x1, visible.x2, columns);
   MapAxis(d.source.y1, d.source.Height(), d.target.y1, d.target.Height(), visible.y1, visible.y2, rows);
   const int count = visible.Width();
+  // Stretched only upwards and downwards, the columns are the texture's own.
+  if (d.source.Width() == d.target.Width() && d.mode != DrawMode::Opaque && d.level->runs)
+    return DrawRuns(d, visible, rows.data());
+  // Stretched sideways, runs of columns repeat one texel.
+  spans_.clear();
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && columns[size_t(i)] == columns[size_t(i - 1)]) ++spans_.back().count;
+    else spans_.push_back({i, 1, columns[size_t(i)]});
+  }
+  if (int64_t(spans_.size()) * kSpanGain <= count) return DrawSpans(d, visible, rows.data());
   if (d.mode == DrawMode::Alpha) texels_.resize(size_t(count));
   int gathered = -1;  // the source row whose texels are in texels_
   for (int y = visible.y1; y <= visible.y2; ++y) {

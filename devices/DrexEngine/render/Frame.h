@@ -31,6 +31,14 @@ struct ImageDraw {
   std::shared_ptr<const Texture> texture;  // keeps the level until it is drawn
 };
 
+// A letter of a text: its left column in the frame, its top-left texel and
+// width in the font's level.
+struct Glyph {
+  int x = 0;
+  int sourceX = 0, sourceY = 0;
+  int width = 0;
+};
+
 // Drawing calls are kept until Flush, which draws each one only where no
 // later opaque call covers it (cut to what is left, through the clip), so
 // the pixels are exactly those of drawing every call in turn.
@@ -62,6 +70,9 @@ class Frame {
   void Fill(const PixelRect& area, uint32_t rgb, uint32_t alpha);
   void Outline(const PixelRect& area, uint32_t rgb, uint32_t alpha);
   void DrawImage(ImageDraw draw);
+  // Tinted letters side by side (none overlapping), rows of the target's
+  // height: one call, each row blended whole.
+  void DrawGlyphs(ImageDraw draw, const std::vector<Glyph>& glyphs);
   // Draws the calls kept since the last flush.
   void Flush();
 
@@ -82,6 +93,7 @@ class Frame {
     uint32_t rgb = 0, alpha = 0;  // a fill
     ImageDraw draw;               // an image
     size_t firstPiece = 0, endPiece = 0;
+    size_t firstGlyph = 0, endGlyph = 0;  // letters of a text, in glyphs_
   };
   void Keep(Call call);
   // The parts of the call's area no later opaque call covers, into pieces_.
@@ -92,6 +104,9 @@ class Frame {
   void BlendRow(uint32_t* row, int x1, int x2, uint32_t rgb, uint32_t alpha);
   void DrawImageIn(const ImageDraw& draw, const PixelRect& visible);
   void DrawUnscaled(const ImageDraw& draw, const PixelRect& visible);
+  void DrawGlyphsIn(const Call& call, const PixelRect& visible);
+  void DrawRuns(const ImageDraw& draw, const PixelRect& visible, const int* rowMap);
+  void DrawSpans(const ImageDraw& draw, const PixelRect& visible, const int* rowMap);
 
   int width_;
   int height_;
@@ -106,6 +121,11 @@ class Frame {
   std::vector<PixelRect> left_, next_;
   std::vector<int> columns_, rows_;  // source columns and rows of a scaled draw
   std::vector<uint32_t> texels_;     // a gathered source row
+  struct Span {
+    int at, count, column;  // destination columns from the visible left edge, one source column
+  };
+  std::vector<Span> spans_;
+  std::vector<Glyph> glyphs_;
   uint64_t written_ = 0;
 };
 

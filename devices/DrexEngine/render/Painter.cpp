@@ -82,6 +82,24 @@ void DrawText(Frame& frame, const Font& font, std::string_view text, int x, int 
   const TextureLevel& level = font.texture->Level(0);
   const int height = font.file.letterHeight;
   const DrawMode mode = font.texture->hasAlpha ? DrawMode::Tint : DrawMode::Opaque;
+  // Tinted letters that never overlap are one call, drawn a whole row at a time.
+  if (mode == DrawMode::Tint && font.file.letterSpacing >= 0) {
+    std::vector<Glyph> glyphs;
+    int right = x - 1;
+    for (char ch : text) {
+      const auto c = static_cast<unsigned char>(ch);
+      const FontLetter& letter = font.file.letters[c];
+      if (c != ' ' && letter.present && letter.width > 0) {
+        glyphs.push_back({x, letter.x, letter.y, letter.width});
+        right = x + letter.width - 1;
+      }
+      x += LetterAdvance(font, c);
+    }
+    if (glyphs.empty() || height <= 0) return;
+    const PixelRect box{glyphs.front().x, y, right, y + height - 1};
+    frame.DrawGlyphs({&level, {0, 0, 0, 0}, box, mode, tint, font.texture}, glyphs);
+    return;
+  }
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     const FontLetter& letter = font.file.letters[c];

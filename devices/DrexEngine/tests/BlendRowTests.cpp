@@ -67,6 +67,34 @@ TEST(BlendRows, TintRowOverEqualsTintThenBlendForEveryAlpha) {
   }
 }
 
+// Letters are white with their coverage in alpha: four white texels in a
+// row take a shorter way under a solid tint, with the same results.
+TEST(BlendRows, TintRowOverOfWhiteLettersEqualsTintThenBlend) {
+  std::mt19937 random(13);
+  std::vector<uint32_t> src, dst;
+  for (uint32_t a = 0; a < 256; ++a) {
+    src.push_back(a << 24 | 0xFFFFFF);
+    dst.push_back(random() & 0xFFFFFF);
+  }
+  for (int i = 0; i < 64; ++i) {  // quads that are nearly white, or white next to clear
+    src.push_back(i % 5 == 0 ? (random() & 0xFF000000) | 0xFFFFFE : (i % 7 == 0 ? 0 : (random() | 0xFFFFFF)));
+    dst.push_back(random() & 0xFFFFFF);
+  }
+  for (uint32_t tint : {0xFFFFFFFFu, 0xFF000000u, 0xFF3F80C1u, 0xFEFF0000u}) {
+    for (int offset = 0; offset < 4; ++offset) {
+      const int count = int(src.size()) - offset - offset % 3;
+      std::vector<uint32_t> blended(dst.begin() + offset, dst.end());
+      TintRowOver(blended.data(), src.data() + offset, count, tint);
+      for (int i = 0; i < int(blended.size()); ++i) {
+        const uint32_t texel = src[size_t(i + offset)], frame = dst[size_t(i + offset)];
+        const uint32_t tinted = TintPixel(texel, tint);
+        const uint32_t want = i < count && (texel >> 24) != 0 ? BlendPixel(frame, tinted, tinted >> 24) : frame;
+        ASSERT_EQ(blended[size_t(i)], want) << "pixel " << i << " tint " << std::hex << tint;
+      }
+    }
+  }
+}
+
 TEST(BlendRows, FillRowOverEqualsBlendPixelForEveryAlpha) {
   std::mt19937 random(5);
   std::vector<uint32_t> dst;
