@@ -28,8 +28,11 @@ std::vector<uint32_t> RandomTexels(std::mt19937& random, int count) {
     for (int i = 0; i < length; ++i) {
       const uint32_t rgb = random() & 0xFFFFFF;
       const uint32_t alpha = 1 + random() % 254;
-      texels.push_back(kind == 0 ? rgb : kind == 1 ? 0xFF000000u | rgb : kind == 2 ? 0xFFFFFFFFu
-                                                         : kind == 3 ? alpha << 24 | 0xFFFFFF : alpha << 24 | rgb);
+      texels.push_back(kind == 0   ? rgb
+                       : kind == 1 ? 0xFF000000u | rgb
+                       : kind == 2 ? 0xFFFFFFFFu
+                       : kind == 3 ? alpha << 24 | 0xFFFFFF
+                                   : alpha << 24 | rgb);
     }
   }
   texels.resize(size_t(count));
@@ -56,8 +59,8 @@ int MapTo(int start, int size, int targetStart, int targetSize, int d) {
 }
 
 // The plain definition of a draw.
-void DrawPlain(std::vector<uint32_t>& frame, const PixelRect& clip, const TextureLevel& level,
-               const PixelRect& source, const PixelRect& target, DrawMode mode, uint32_t tint) {
+void DrawPlain(std::vector<uint32_t>& frame, const PixelRect& clip, const TextureLevel& level, const PixelRect& source,
+               const PixelRect& target, DrawMode mode, uint32_t tint) {
   const PixelRect visible = target.Intersect(clip).Intersect({0, 0, kWidth - 1, kHeight - 1});
   for (int y = visible.y1; y <= visible.y2; ++y)
     for (int x = visible.x1; x <= visible.x2; ++x) {
@@ -90,6 +93,17 @@ struct Scene {
     clip = r.Intersect(frame.Screen());
   }
 };
+
+// An opaque fill large enough to cut the calls before it.
+void CoverPart(Scene& scene, std::mt19937& random) {
+  const int x = int(random() % kWidth) - 16, y = int(random() % kHeight) - 16;
+  const PixelRect cover{x, y, x + 32 + int(random() % 30), y + 32 + int(random() % 30)};
+  const uint32_t rgb = random() & 0xFFFFFF;
+  scene.frame.Fill(cover, rgb, 255);
+  const PixelRect r = cover.Intersect(scene.clip);
+  for (int py = r.y1; py <= r.y2; ++py)
+    for (int px = r.x1; px <= r.x2; ++px) scene.plain[size_t(py) * kWidth + size_t(px)] = rgb;
+}
 
 uint32_t RandomTint(std::mt19937& random) {
   switch (random() % 4) {
@@ -124,6 +138,7 @@ TEST(FrameRuns, RandomDrawsGiveThePlainPixels) {
       const uint32_t tint = RandomTint(random);
       scene.frame.DrawImage({&level, source, target, mode, tint, texture});
       DrawPlain(scene.plain, scene.clip, level, source, target, mode, tint);
+      if (random() % 4 == 0) CoverPart(scene, random);
     }
     scene.frame.Flush();
     ASSERT_EQ(scene.frame.Pixels().pixels, scene.plain) << "round " << round;
@@ -172,6 +187,7 @@ TEST(FrameRuns, TextGivesThePixelsOfItsLettersOneByOne) {
         }
         at += (drawn || (c != ' ' && letter.present) ? letter.width : font.file.spaceWidth) + font.file.letterSpacing;
       }
+      if (random() % 3 == 0) CoverPart(scene, random);
     }
     scene.frame.Flush();
     ASSERT_EQ(scene.frame.Pixels().pixels, scene.plain) << "round " << round;
