@@ -175,7 +175,6 @@ void Frame::Draw(const Call& call, const PixelRect& area) {
 
 // Unscaled draws take their rows straight from the source.
 void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
-  if (d.mode != DrawMode::Opaque && d.level->runs) return DrawRuns(d, visible, nullptr);
   const int count = visible.Width();
   const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
   for (int y = visible.y1; y <= visible.y2; ++y) {
@@ -187,34 +186,6 @@ void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
       BlendRowOver(dst, src, count);
     } else {
       TintRowOver(dst, src, count, d.tint);
-    }
-  }
-}
-
-// Columns taken one to one, rows straight or through the row map: only the
-// texel runs of each source row are drawn, solid ones copied (white ones
-// under a solid tint filled with it), the rest blended.
-void Frame::DrawRuns(const ImageDraw& d, const PixelRect& visible, const int* rowMap) {
-  const kvpic::TexelRuns& runs = *d.level->runs;
-  const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
-  const int from = visible.x1 + dx, last = visible.x2 + dx;
-  const bool tintFills = (d.tint >> 24) == 255;
-  const uint32_t tintRgb = d.tint & 0xFFFFFF;
-  for (int y = visible.y1; y <= visible.y2; ++y) {
-    const int sy = rowMap ? rowMap[y - visible.y1] : y + dy;
-    const uint32_t* src = d.level->pixels + size_t(sy) * size_t(d.level->width);
-    uint32_t* row = pixels_.Row(y);
-    for (const kvpic::TexelRun *r = runs.Find(sy, from), *end = runs.RowEnd(sy); r != end && r->from <= last; ++r) {
-      const int s = std::max(r->from, from), count = std::min(r->to, last + 1) - s;
-      uint32_t* dst = row + (s - dx);
-      if (d.mode == DrawMode::Alpha) {
-        if (r->kind == kvpic::RunKind::Blend) BlendRowOver(dst, src + s, count);
-        else CopyRowOpaque(dst, src + s, count);
-      } else if (tintFills && r->kind == kvpic::RunKind::White) {
-        FillRowOpaque(dst, count, tintRgb);
-      } else {
-        TintRowOver(dst, src + s, count, d.tint);
-      }
     }
   }
 }
@@ -298,9 +269,6 @@ void Frame::DrawImageIn(const ImageDraw& d, const PixelRect& visible) {
   MapAxis(d.source.x1, d.source.Width(), d.target.x1, d.target.Width(), visible.x1, visible.x2, columns);
   MapAxis(d.source.y1, d.source.Height(), d.target.y1, d.target.Height(), visible.y1, visible.y2, rows);
   const int count = visible.Width();
-  // Stretched only upwards and downwards, the columns are the texture's own.
-  if (d.source.Width() == d.target.Width() && d.mode != DrawMode::Opaque && d.level->runs)
-    return DrawRuns(d, visible, rows.data());
   // Stretched sideways, runs of columns repeat one texel.
   spans_.clear();
   for (int i = 0; i < count; ++i) {

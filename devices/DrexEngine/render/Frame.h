@@ -105,7 +105,6 @@ class Frame {
   void DrawImageIn(const ImageDraw& draw, const PixelRect& visible);
   void DrawUnscaled(const ImageDraw& draw, const PixelRect& visible);
   void DrawGlyphsIn(const Call& call, const PixelRect& visible);
-  void DrawRuns(const ImageDraw& draw, const PixelRect& visible, const int* rowMap);
   void DrawSpans(const ImageDraw& draw, const PixelRect& visible, const int* rowMap);
 
   int width_;

@@ -1,5 +1,5 @@
-// The fast ways of drawing images (texel runs, stretched texels as spans,
-// the letters of a text as one row) give exactly the pixels of the plain
+// The fast ways of drawing images (stretched texels as spans, the letters
+// of a text as one row) give exactly the pixels of the plain
 // definition: each target pixel takes the source texel its position maps
 // to, copied, blended by its alpha or tinted and blended. Random textures
 // of clear, solid, white and translucent stretches, random draws, clips and
@@ -39,7 +39,7 @@ std::vector<uint32_t> RandomTexels(std::mt19937& random, int count) {
   return texels;
 }
 
-// A texture of one level with its runs, as a converted level with alpha has.
+// A texture of one level with alpha, converted.
 std::shared_ptr<Texture> RandomTexture(std::mt19937& random, int width, int height) {
   std::vector<uint32_t> texels = RandomTexels(random, width * height);
   kvpic::TextureWords words(texels.size());
@@ -120,7 +120,6 @@ TEST(FrameRuns, RandomDrawsGiveThePlainPixels) {
     const int w = 1 + int(random() % 40), h = 1 + int(random() % 24);
     auto texture = RandomTexture(random, w, h);
     const TextureLevel& level = texture->Level(0);
-    ASSERT_NE(level.runs, nullptr);
     for (int call = 0; call < 6; ++call) {
       if (random() % 3 == 0) {
         const int x = int(random() % kWidth) - 8, y = int(random() % kHeight) - 8;
