@@ -52,6 +52,9 @@ bool ConsoleWindow::Create() {
   main_ = CreateWindow("NVXConsole", "NVX-Console", style::kOverlappedWindow, 0, x, y, 500, 400, kNoWindow, 0,
                        &gInstanceTag, nullptr);
   if (main_ == kNoWindow) return false;
+  // Where nobody sees it, the console is painted only when it is read.
+  const bool unseen = !DisplayShowsWindows();
+  if (unseen) SetPaintOnDemand(main_, true);
   Rect client = GetClientRect(main_);
   pane_ = CreateWindow("MyOutput", "", style::kChild | style::kVisible, 0, 0, 0, client.Width() - kScrollWidth,
                        client.Height() - kEntryHeight, main_, 1, &gInstanceTag, nullptr);
@@ -68,7 +71,7 @@ bool ConsoleWindow::Create() {
   SetWindowFont(entry_, font_, false);
   SetWindowText(entry_, "");
   ShowWindow(main_, ShowCommand::Show);
-  UpdateWindow(main_);
+  if (!unseen) UpdateWindow(main_);
   return true;
 }
 

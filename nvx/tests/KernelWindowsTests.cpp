@@ -18,6 +18,9 @@
 #include "nvx/programs/ProgramListScroll.h"
 #include "platform/Clipboard.h"
 #include "platform/automation/Automation.h"
+#include "platform/automation/WindowPicture.h"
+#include "platform/canvas/SystemColors.h"
+#include "platform/display/FrameStore.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MessageCodes.h"
@@ -214,6 +217,69 @@ TEST(KernelWindowsTest, ConsoleScrollsBackAThousandLines) {
   EXPECT_EQ(window.ViewEnd(), console.ScrollBack().total);
   console.Print("follows\n");
   EXPECT_EQ(window.ViewEnd(), console.ScrollBack().total) << "at the bottom it follows the output";
+
+  console.SetView(nullptr);
+  window.Destroy();
+  console.Destroy();
+}
+
+// Where nobody sees it the console paints nothing while lines come, and a
+// read of its picture (as a snapshot makes it) shows every line then, the
+// same picture as a console that painted all along.
+TEST(KernelWindowsTest, AConsoleNobodySeesIsPaintedWhenItIsRead) {
+  ASSERT_FALSE(platform::DisplayShowsWindows());
+  TestTree tree;
+  core::InitKernelTable(tree.Root().c_str(), tree.Config().c_str());
+  Console& console = Console::Instance();
+  ASSERT_TRUE(console.Create(core::NextTableCopy(), core::MasterTable()));
+  core::RefreshRing();
+  ConsoleWindow window(core::MasterTable());
+  ASSERT_TRUE(window.Create());
+  console.SetView(&window);
+  const platform::WindowHandle main = window.MainWindowHandle();
+  for (int i = 0; i < 3; i++) console.Print(("first " + std::to_string(i) + "\n").c_str());
+  LoopWaiter::DispatchAll();
+  EXPECT_EQ(platform::FrameStore::Instance().Serial(main), 0u) << "nothing painted for nobody";
+
+  auto read = [&] {
+    platform::UpdateWindow(main);
+    platform::Bitmap picture;
+    EXPECT_TRUE(platform::automation::WindowPicture(main, picture));
+    return picture;
+  };
+  // The rows of the pane with text in them, 12 pixels a line.
+  const uint32_t paper = platform::GetSystemColor(platform::SystemColor::Window);
+  auto linesWithText = [&](const platform::Bitmap& picture) {
+    const platform::Bitmap pane = platform::automation::ControlPart(picture, main, window.Pane());
+    int lines = 0;
+    for (int line = 0; (line + 1) * 12 <= pane.height; line++) {
+      bool text = false;
+      for (int y = line * 12; y < (line + 1) * 12 && !text; y++)
+        for (int x = 0; x < pane.width && !text; x++) text = pane.GetPixel(x, y) != paper;
+      lines += text;
+    }
+    return lines;
+  };
+  const platform::Bitmap first = read();
+  const int shownFirst = linesWithText(first);
+  EXPECT_GE(shownFirst, 3);
+  const unsigned afterRead = platform::FrameStore::Instance().Serial(main);
+  EXPECT_GT(afterRead, 0u);
+
+  for (int i = 0; i < 2; i++) console.Print(("second " + std::to_string(i) + "\n").c_str());
+  LoopWaiter::DispatchAll();
+  EXPECT_EQ(platform::FrameStore::Instance().Serial(main), afterRead);
+  const platform::Bitmap second = read();
+  const int room = platform::GetClientRect(window.Pane()).Height() / 12;
+  EXPECT_EQ(linesWithText(second), std::min(shownFirst + 2, room)) << "the lines printed since are shown";
+  EXPECT_NE(second.pixels, first.pixels);
+
+  ASSERT_TRUE(platform::SetPaintOnDemand(main, false));
+  platform::InvalidateRect(main, nullptr, true);
+  LoopWaiter::DispatchAll();
+  platform::Bitmap painted;
+  ASSERT_TRUE(platform::FrameStore::Instance().Copy(main, painted));
+  EXPECT_EQ(painted.pixels, second.pixels) << "the same as painted by the message loop";
 
   console.SetView(nullptr);
   window.Destroy();

@@ -43,14 +43,14 @@ Font::Font(std::string_view name, int height, int weight)
 
 Font Font::DefaultGui() { return Font(); }
 
-int Font::Height() const { return face_->Metrics().height; }
+int Font::Height() const { return face_->Sizes().height; }
 bool Font::Bold() const { return face_->Bold(); }
 bool Font::Valid() const { return face_->Valid(); }
-int Font::LineHeight() const { return face_->Metrics().lineHeight; }
-int Font::Ascent() const { return face_->Metrics().ascent; }
-int Font::Descent() const { return face_->Metrics().descent; }
+int Font::LineHeight() const { return face_->Sizes().lineHeight; }
+int Font::Ascent() const { return face_->Sizes().ascent; }
+int Font::Descent() const { return face_->Sizes().descent; }
 int Font::AverageCharWidth() const { return face_->Metrics().averageCharWidth; }
-int Font::MaxCharWidth() const { return face_->Metrics().maxCharWidth; }
+int Font::MaxCharWidth() const { return face_->Sizes().maxCharWidth; }
 int Font::CharWidth(uint32_t codepoint) const { return codepoint < 32 ? 0 : face_->Advance(codepoint); }
 const Glyph* Font::GlyphFor(uint32_t codepoint) const { return face_->GlyphFor(codepoint); }
 

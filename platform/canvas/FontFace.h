@@ -36,6 +36,9 @@ class FontFace {
   bool Valid() const { return impl_ != nullptr; }
   bool Bold() const { return bold_; }
   const FontMetrics& Metrics();
+  // The same without the average width, which only Metrics measures: the
+  // other sizes are known from the start.
+  const FontMetrics& Sizes() const { return metrics_; }
   // Thread-safe; the glyph lives as long as the face.
   const Glyph* GlyphFor(uint32_t codepoint);
   int Advance(uint32_t codepoint);

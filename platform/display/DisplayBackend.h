@@ -35,6 +35,8 @@ class DisplayBackend {
   virtual const char* Name() const = 0;
   // The usable desktop area in desktop coordinates.
   virtual Rect DesktopRect() = 0;
+  // Whether anybody can see the windows (false: frames are only read).
+  virtual bool ShowsWindows() const { return true; }
 
   virtual void WindowCreated(const TopLevelInfo& info) = 0;
   virtual void WindowDestroyed(WindowHandle window) = 0;

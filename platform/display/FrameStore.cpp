@@ -14,6 +14,7 @@ void FrameStore::Store(WindowHandle window, const Bitmap& surface, const Rect& d
   std::lock_guard<std::mutex> guard(lock_);
   Frame& frame = frames_[window];
   ++frame.serial;
+  frame.fetch = nullptr;
   if (frame.pixels.width != surface.width || frame.pixels.height != surface.height) {
     frame.pixels = surface;
     return;
@@ -24,19 +25,44 @@ void FrameStore::Store(WindowHandle window, const Bitmap& surface, const Rect& d
   }
 }
 
-bool FrameStore::Copy(WindowHandle window, Bitmap& out) const {
+void FrameStore::StoreWithout(WindowHandle window, Fetch fetch) {
   std::lock_guard<std::mutex> guard(lock_);
-  auto it = frames_.find(window);
-  if (it == frames_.end()) return false;
-  out = it->second.pixels;
-  return true;
+  Frame& frame = frames_[window];
+  ++frame.serial;
+  frame.fetch = fetch;
+  frame.pixels = Bitmap();
+}
+
+bool FrameStore::Copy(WindowHandle window, Bitmap& out) const {
+  Fetch fetch = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = frames_.find(window);
+    if (it == frames_.end()) return false;
+    if (!it->second.fetch) {
+      out = it->second.pixels;
+      return true;
+    }
+    fetch = it->second.fetch;
+  }
+  return fetch(window, out);  // unlocked: the window's thread stores while it presents
 }
 
 bool FrameStore::Visit(WindowHandle window, const std::function<void(const Bitmap&)>& use) const {
-  std::lock_guard<std::mutex> guard(lock_);
-  auto it = frames_.find(window);
-  if (it == frames_.end()) return false;
-  use(it->second.pixels);
+  Fetch fetch = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = frames_.find(window);
+    if (it == frames_.end()) return false;
+    if (!it->second.fetch) {
+      use(it->second.pixels);
+      return true;
+    }
+    fetch = it->second.fetch;
+  }
+  Bitmap fetched;
+  if (!fetch(window, fetched)) return false;
+  use(fetched);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/display/HeadlessDisplay.h"
 
 #include "platform/display/FrameStore.h"
+#include "platform/ui/Painting.h"
 
 namespace nvx::platform {
 namespace {
@@ -15,8 +16,10 @@ struct Registrar {
 
 void HeadlessDisplay::WindowDestroyed(WindowHandle window) { FrameStore::Instance().Forget(window); }
 
-void HeadlessDisplay::Present(WindowHandle window, const Bitmap& surface, const Rect& dirty) {
-  FrameStore::Instance().Store(window, surface, dirty);
+// Nobody sees the frame: its pixels stay in the window's surface until a
+// reader asks for them.
+void HeadlessDisplay::Present(WindowHandle window, const Bitmap&, const Rect&) {
+  FrameStore::Instance().StoreWithout(window, &CopyPresented);
 }
 
 }  // namespace nvx::platform

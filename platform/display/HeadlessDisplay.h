@@ -12,6 +12,7 @@ class HeadlessDisplay final : public DisplayBackend {
 
   const char* Name() const override { return "headless"; }
   Rect DesktopRect() override { return Rect{0, 0, kDesktopWidth, kDesktopHeight}; }
+  bool ShowsWindows() const override { return false; }
   void WindowCreated(const TopLevelInfo&) override {}
   void WindowDestroyed(WindowHandle window) override;
   void WindowShown(WindowHandle, bool, bool) override {}

@@ -145,9 +145,23 @@ bool InvalidateRect(WindowHandle window, const Rect* rect, bool erase) {
     Window* w = WindowTable::Get(window);
     if (!w) return false;
     InvalidateLocked(*w, rect ? *rect : FullRectInClient(*w), erase);
-    queue = w->queue;
+    const Window* top = WindowTable::TopOf(w);
+    if (!top || !top->paintOnDemand) queue = w->queue;
   }
   if (queue) queue->Wake();
+  return true;
+}
+
+bool SetPaintOnDemand(WindowHandle topLevel, bool onDemand) {
+  std::shared_ptr<MessageQueue> queue;
+  {
+    std::lock_guard lock(WindowTable::Lock());
+    Window* w = WindowTable::Get(topLevel);
+    if (!w || w->IsChild()) return false;
+    w->paintOnDemand = onDemand;
+    queue = w->queue;
+  }
+  if (queue && !onDemand) queue->Wake();  // what waited is painted now
   return true;
 }
 
@@ -155,7 +169,7 @@ bool FindWindowToPaint(uint32_t threadId, const std::unordered_set<WindowHandle>
   std::lock_guard lock(WindowTable::Lock());
   for (WindowHandle h : WindowTable::TopLevels()) {
     Window* top = WindowTable::Get(h);
-    if (!top || top->threadId != threadId) continue;
+    if (!top || top->threadId != threadId || top->paintOnDemand) continue;
     if (Window* found = FirstToPaint(*top, filter)) {
       out = found->handle;
       return true;
@@ -228,6 +242,28 @@ bool PresentNow(WindowHandle topLevel) {
     top->dirty = Rect{};
   }
   Display().Present(topLevel, *surface, dirty);
+  return true;
+}
+
+// What was painted but not presented yet is presented first, so that the
+// copy is the frame presented last.
+bool CopyPresented(WindowHandle topLevel, Bitmap& out) {
+  const uint32_t thread = WithWindow(topLevel, 0u, [](Window& w) { return w.IsChild() ? 0u : w.threadId; });
+  if (!thread) return false;
+  if (thread != CurrentThreadId()) return SendMessage(topLevel, privmsg::kCopyPresented, 0, LParam(&out)) != 0;
+  const Bitmap* surface = nullptr;
+  Rect dirty;
+  {
+    std::lock_guard lock(WindowTable::Lock());
+    Window* top = WindowTable::Get(topLevel);
+    if (!top || !top->surface) return false;
+    surface = top->surface.get();
+    dirty = top->dirty;
+    top->dirty = Rect{};
+  }
+  // The surface belongs to this thread: it stays put without the lock.
+  if (!dirty.IsEmpty()) Display().Present(topLevel, *surface, dirty);
+  out = *surface;
   return true;
 }
 

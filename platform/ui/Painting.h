@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "platform/canvas/Bitmap.h"
 #include "platform/ui/WindowTypes.h"
 
 namespace nvx::platform {
@@ -18,6 +19,9 @@ bool FindWindowToPaint(uint32_t threadId, const std::unordered_set<WindowHandle>
 void PresentPaintedWindows(uint32_t threadId);
 // Paints the window and its descendants now, on the calling (owning) thread.
 void PaintNow(WindowHandle window);
+// Copies the frame the top-level window presented last (from any thread:
+// the copy is made on the owning one); false when it has no surface.
+bool CopyPresented(WindowHandle topLevel, Bitmap& out);
 // Marks an area (client coordinates of w) invalid, with the children and
 // higher siblings it overlaps. Lock held.
 void InvalidateLocked(Window& w, const Rect& area, bool erase);

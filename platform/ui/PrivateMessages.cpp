@@ -31,6 +31,7 @@ LResult HandlePrivateMessage(WindowHandle window, uint32_t code, WParam wparam, 
       }
       return 1;
     }
+    case privmsg::kCopyPresented: return CopyPresented(window, *reinterpret_cast<Bitmap*>(lparam)) ? 1 : 0;
     default: return 0;
   }
 }

@@ -19,6 +19,7 @@ constexpr uint32_t kSetFocus = msg::kPrivate + 6;
 constexpr uint32_t kUserMoveSize = msg::kPrivate + 7;  // wparam: MakeParam(x, y); lparam: MakeParam(w, h)
 constexpr uint32_t kActivate = msg::kPrivate + 8;      // wparam: 1 active
 constexpr uint32_t kRepaintAll = msg::kPrivate + 9;
+constexpr uint32_t kCopyPresented = msg::kPrivate + 10;  // lparam: Bitmap*
 constexpr uint32_t kLast = msg::kPrivate + 0xFF;
 }  // namespace privmsg
 

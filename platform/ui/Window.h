@@ -47,6 +47,7 @@ struct Window {
   std::unique_ptr<Bitmap> surface;  // the client area
   Rect dirty;                       // surface area painted but not presented
   WindowHandle lastFocus = kNoWindow;
+  bool paintOnDemand = false;  // painted only when asked (SetPaintOnDemand)
 
   bool IsChild() const { return (styles & style::kChild) != 0; }
   bool Visible() const { return (styles & style::kVisible) != 0; }

@@ -168,6 +168,8 @@ Rect GetDesktopRect() { return Display().DesktopRect(); }
 
 bool DisplayScalesWindows() { return Display().ScalesWindows(); }
 
+bool DisplayShowsWindows() { return Display().ShowsWindows(); }
+
 void SetWindowScaling(WindowHandle topLevel, ScaleMode mode, int shownWidth, int shownHeight) {
   if (IsWindow(topLevel) && !GetParent(topLevel)) Display().WindowScaling(topLevel, mode, shownWidth, shownHeight);
 }

@@ -62,6 +62,10 @@ Point ScreenToClient(WindowHandle window, Point p);
 // The window rectangle that gives the client rectangle for these styles.
 Rect AdjustWindowRect(const Rect& client, uint32_t styles, uint32_t exStyles);
 
+// Whether anybody sees the windows: false on a display that only keeps
+// their frames for readers (headless).
+bool DisplayShowsWindows();
+
 // ---- Scaled top-level windows (see DisplayBackend) --------------------
 // Whether the display shows windows at a size of their own.
 bool DisplayScalesWindows();
@@ -122,6 +126,10 @@ bool UpdateWindow(WindowHandle window);
 // presents it, also when nothing in it changed, so that the display counts a
 // frame (a frame shown unchanged presents an empty dirty area).
 bool PresentNow(WindowHandle topLevel);
+// A top-level window that nobody looks at can leave its painting until it
+// is read: the message loop then never paints it (nor wakes for it), only
+// UpdateWindow does, as a snapshot does before it takes the picture.
+bool SetPaintOnDemand(WindowHandle topLevel, bool onDemand);
 Canvas* BeginPaint(WindowHandle window, PaintInfo& info);
 void EndPaint(WindowHandle window, PaintInfo& info);
 

@@ -18,6 +18,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/canvas/Png.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/FrameStore.h"
 #include "platform/Module.h"
 #include "platform/ui/WindowSystem.h"
 #include "shared/ProgramNote.h"
@@ -69,6 +70,34 @@ class ResizeModeTest : public EngineFixture {
  protected:
   std::string ExtraIni() const override { return "[Window]\nScaling = \"resize\"\n"; }
 };
+
+// Where nobody sees it the window paints only for a frame or a reader: the
+// black screen it opens with is never painted, and the frame a reader
+// copies from the window's thread is the one ReadFrame gives.
+TEST_F(EngineWindowTest, WhereNobodySeesItTheWindowPaintsForFramesAndReaders) {
+  ASSERT_FALSE(platform::DisplayShowsWindows());
+  const platform::WindowHandle window = engine->GetWindow();
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(platform::FrameStore::Instance().Serial(window), 0u) << "nothing painted before the first frame";
+  const EngineColor teal{0, 0.5f, 0.5f, 1};
+  const EngineRect box{8, 8, 24, 20};
+  const EngineColor red{1, 0, 0, 1};
+  engine->BeginFrame();
+  engine->Clear(&teal);
+  engine->FillRect(&red, &box, 1);
+  engine->EndFrame();
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (platform::FrameStore::Instance().Serial(window) == 0 && Clock::now() < deadline) std::this_thread::yield();
+  ASSERT_EQ(platform::FrameStore::Instance().Serial(window), 1u);
+  std::vector<uint32_t> read(64 * 64);
+  ASSERT_TRUE(engine->ReadFrame(read.data(), int(read.size())));
+  platform::Bitmap shown;
+  ASSERT_TRUE(platform::FrameStore::Instance().Copy(window, shown));
+  EXPECT_EQ(shown.width, 64);
+  EXPECT_EQ(shown.pixels, read);
+  EXPECT_EQ(shown.GetPixel(40, 40), 0x008080u);
+  EXPECT_EQ(shown.GetPixel(20, 15), 0xFF0000u);
+}
 
 TEST_F(ResizeModeTest, AUserResizeChangesTheScreenAndNotifiesFour) {
   gLastCode = 0;

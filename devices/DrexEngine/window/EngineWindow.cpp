@@ -70,6 +70,8 @@ void EngineWindow::Run(void* instance, int width, int height, const WindowLook& 
   ui::WindowHandle window = ui::CreateWindow(kClassName, kEngineTitle, kStyles, 0, at.x, at.y, frame.Width(),
                                              frame.Height(), ui::kNoWindow, 0, instance, this);
   window_ = window;
+  // Where nobody sees it the window is painted for frames and readers only.
+  if (window && !ui::DisplayShowsWindows()) ui::SetPaintOnDemand(window, true);
   if (window && scaling_ != ui::ScaleMode::Resize)
     ui::SetWindowScaling(window, scaling_, opened_.width, opened_.height);
   if (window && look.fullScreen) SetFullScreen(true);

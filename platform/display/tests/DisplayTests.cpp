@@ -154,16 +154,21 @@ TEST(FrameStore, KeepsTheLastFrameAndCopiesOnlyWhatChanged) {
   EXPECT_FALSE(store.Copy(kWindow, out));
 }
 
-TEST(HeadlessDisplay, PresentedFramesCanBeReadBack) {
+// Headless, a frame is counted and its pixels stay with the window (the
+// window-system tests read them back): a handle that is no window has none.
+TEST(HeadlessDisplay, CountsFramesAndKeepsNoPixels) {
   HeadlessDisplay headless;
   constexpr WindowHandle kWindow = 0x7F0002;
   EXPECT_EQ(headless.DesktopRect(), (Rect{0, 0, 1024, 768}));
+  EXPECT_FALSE(headless.ShowsWindows());
   headless.Present(kWindow, Bitmap(3, 3, 0xABCDEF), Rect{0, 0, 3, 3});
+  headless.Present(kWindow, Bitmap(3, 3, 0xABCDEF), Rect{});
+  EXPECT_EQ(FrameStore::Instance().Serial(kWindow), 2u);
   Bitmap out;
-  ASSERT_TRUE(FrameStore::Instance().Copy(kWindow, out));
-  EXPECT_EQ(out.GetPixel(2, 2), 0xABCDEFu);
-  headless.WindowDestroyed(kWindow);
   EXPECT_FALSE(FrameStore::Instance().Copy(kWindow, out));
+  EXPECT_FALSE(FrameStore::Instance().Visit(kWindow, [](const Bitmap&) {}));
+  headless.WindowDestroyed(kWindow);
+  EXPECT_EQ(FrameStore::Instance().Serial(kWindow), 0u);
 }
 
 TEST(SdlDisplay, RefusesToStartWithoutAnXServer) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -25,6 +27,35 @@ LResult BlackProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
 }
 
 std::map<WindowHandle, int> gPaints;  // main thread only
+uint32_t gColour = 0;                 // main thread only
+
+// Counts its paints and fills its client area with gColour.
+LResult ColourProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
+  if (code != msg::kPaint) return DefWindowProc(w, code, wparam, lparam);
+  ++gPaints[w];
+  PaintInfo info;
+  if (Canvas* c = BeginPaint(w, info)) c->FillRect(GetClientRect(w), gColour);
+  EndPaint(w, info);
+  return 0;
+}
+
+WindowHandle MakeColourWindow() {
+  static const bool registered = [] {
+    WindowClassInfo info;
+    info.name = "PaintColour";
+    info.proc = ColourProc;
+    return RegisterWindowClass(info);
+  }();
+  EXPECT_TRUE(registered);
+  return CreateWindow("PaintColour", "Colour", style::kOverlappedWindow | style::kVisible, 0, 10, 10, 160, 120,
+                      kNoWindow, 0, nullptr, nullptr);
+}
+
+bool AllOf(const Bitmap& frame, uint32_t colour) {
+  for (uint32_t pixel : frame.pixels)
+    if (pixel != colour) return false;
+  return !frame.pixels.empty();
+}
 
 // Counts its paints and paints itself black.
 LResult CountingProc(WindowHandle w, uint32_t code, WParam wparam, LParam lparam) {
@@ -182,4 +213,83 @@ TEST(Paint, OnlyChildrenInViewArePainted) {
   }
   DestroyWindow(top);
   EXPECT_TRUE(UnregisterWindowClass("PaintCounting", nullptr));
+}
+
+// Where nobody sees the windows the frame store keeps no pixels of its own:
+// a reader gets the frame presented last from the window, on the window's
+// thread; what was painted but not presented yet is presented first, as one
+// frame.
+TEST(Paint, AFrameNobodySeesIsCopiedFromItsWindow) {
+  ASSERT_FALSE(DisplayShowsWindows());
+  gColour = 0x112233;
+  WindowHandle top = MakeColourWindow();
+  Pump();
+  const unsigned first = FrameStore::Instance().Serial(top);
+  ASSERT_GT(first, 0u);
+  Bitmap frame;
+  ASSERT_TRUE(FrameStore::Instance().Copy(top, frame));
+  EXPECT_EQ(frame.width, GetClientRect(top).Width());
+  EXPECT_EQ(frame.height, GetClientRect(top).Height());
+  EXPECT_TRUE(AllOf(frame, 0x112233));
+
+  gColour = 0x445566;
+  InvalidateRect(top, nullptr, false);
+  Message paint;
+  ASSERT_TRUE(PeekMessage(paint));
+  ASSERT_EQ(paint.code, msg::kPaint);
+  DispatchMessage(paint);  // painted, not presented yet
+  std::atomic<bool> read{false};
+  Bitmap fromThread;
+  bool copied = false;
+  unsigned serialAtRead = 0;
+  std::thread reader([&] {
+    copied = FrameStore::Instance().Copy(top, fromThread);
+    serialAtRead = FrameStore::Instance().Serial(top);
+    read = true;
+  });
+  while (!read) Pump();  // the copy is made here, on the window's thread
+  reader.join();
+  Pump();
+  ASSERT_TRUE(copied);
+  EXPECT_TRUE(AllOf(fromThread, 0x445566));
+  EXPECT_EQ(serialAtRead, first + 1) << "what the reader got was presented";
+  EXPECT_EQ(FrameStore::Instance().Serial(top), first + 1) << "the paint is presented once, not again";
+  DestroyWindow(top);
+  EXPECT_FALSE(FrameStore::Instance().Copy(top, frame));
+}
+
+// A window painted on demand waits, invalid, until it is updated: the loop
+// neither paints nor presents it.
+TEST(Paint, AWindowPaintedOnDemandWaitsForUpdateWindow) {
+  gColour = 0x0000FF;
+  WindowHandle top = MakeColourWindow();
+  Pump();
+  ASSERT_TRUE(SetPaintOnDemand(top, true));
+  gPaints.clear();
+  const unsigned shown = FrameStore::Instance().Serial(top);
+  gColour = 0x00FF00;
+  InvalidateRect(top, nullptr, true);
+  Pump();
+  EXPECT_EQ(gPaints[top], 0);
+  EXPECT_EQ(FrameStore::Instance().Serial(top), shown);
+  Bitmap frame;
+  ASSERT_TRUE(FrameStore::Instance().Copy(top, frame));
+  EXPECT_TRUE(AllOf(frame, 0x0000FF)) << "the frame presented last";
+
+  EXPECT_TRUE(UpdateWindow(top));
+  EXPECT_EQ(gPaints[top], 1);
+  EXPECT_EQ(FrameStore::Instance().Serial(top), shown + 1);
+  ASSERT_TRUE(FrameStore::Instance().Copy(top, frame));
+  EXPECT_TRUE(AllOf(frame, 0x00FF00));
+
+  gColour = 0xFF0000;
+  InvalidateRect(top, nullptr, true);
+  ASSERT_TRUE(SetPaintOnDemand(top, false));
+  Pump();
+  EXPECT_EQ(gPaints[top], 2) << "painted by the loop again";
+  ASSERT_TRUE(FrameStore::Instance().Copy(top, frame));
+  EXPECT_TRUE(AllOf(frame, 0xFF0000));
+  EXPECT_FALSE(SetPaintOnDemand(MakeControl(top, RecorderClass(), "", 0, 0, 0, 10, 10, 1), true))
+      << "only a top-level window";
+  DestroyWindow(top);
 }
