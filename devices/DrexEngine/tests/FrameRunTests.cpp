@@ -120,19 +120,32 @@ TEST(FrameRuns, RandomDrawsGiveThePlainPixels) {
     const int w = 1 + int(random() % 40), h = 1 + int(random() % 24);
     auto texture = RandomTexture(random, w, h);
     const TextureLevel& level = texture->Level(0);
+    std::vector<PixelRect> earlier;  // source and target of each draw
     for (int call = 0; call < 6; ++call) {
       if (random() % 3 == 0) {
         const int x = int(random() % kWidth) - 8, y = int(random() % kHeight) - 8;
         scene.SetClip({x, y, x + int(random() % 80), y + int(random() % 60)});
       }
       const int sx = int(random() % uint32_t(w)), sy = int(random() % uint32_t(h));
-      const PixelRect source{sx, sy, sx + int(random() % uint32_t(w - sx)), sy + int(random() % uint32_t(h - sy))};
+      PixelRect source{sx, sy, sx + int(random() % uint32_t(w - sx)), sy + int(random() % uint32_t(h - sy))};
       // As large, stretched either way or both, or shrunk.
       const int shape = int(random() % 4);
-      const int tw = shape == 0 || shape == 2 ? source.Width() : 1 + int(random() % 70);
-      const int th = shape == 0 || shape == 1 ? source.Height() : 1 + int(random() % 50);
+      int tw = shape == 0 || shape == 2 ? source.Width() : 1 + int(random() % 70);
+      int th = shape == 0 || shape == 1 ? source.Height() : 1 + int(random() % 50);
+      // A draw again, elsewhere (its stretched texels are kept).
+      if (!earlier.empty() && random() % 3 == 0) {
+        const PixelRect* again = &earlier[2 * (random() % (earlier.size() / 2))];
+        source = again[0];
+        // Or the same size from texels beside.
+        if (random() % 2 && source.x2 + 1 < w) source = {source.x1 + 1, source.y1, source.x2 + 1, source.y2};
+        tw = again[1].Width();
+        th = again[1].Height();
+      }
       const int tx = int(random() % (kWidth + 20)) - 10, ty = int(random() % (kHeight + 20)) - 10;
       const PixelRect target{tx, ty, tx + tw - 1, ty + th - 1};
+      earlier.push_back(source);
+      earlier.push_back(target);
+      if (random() % 5 == 0) scene.frame.Flush();
       const DrawMode mode = DrawMode(random() % 3);
       const uint32_t tint = RandomTint(random);
       scene.frame.DrawImage({&level, source, target, mode, tint, texture});
