@@ -254,8 +254,10 @@ void Frame::DrawGlyphsIn(const Call& call, const PixelRect& visible) {
   // Only the letters inside the visible columns.
   while (first != end && first->x + first->width <= visible.x1) ++first;
   while (end != first && (end - 1)->x > visible.x2) --end;
+  // Every row has its letters in the same columns, so the clear between
+  // them stays clear.
+  std::fill(texels_.begin(), texels_.end(), 0u);
   for (int y = visible.y1; y <= visible.y2; ++y) {
-    std::fill(texels_.begin(), texels_.end(), 0u);
     const int row = y - d.target.y1;
     for (const Glyph* g = first; g != end; ++g) {
       const int from = std::max(g->x, visible.x1), to = std::min(g->x + g->width - 1, visible.x2);
@@ -317,19 +319,24 @@ void Frame::DrawScaled(const ImageDraw& d, const PixelRect& visible, const uint3
 // whole target, so a draw in pieces gives the pixels of one draw.
 void Frame::DrawImageIn(const ImageDraw& d, const PixelRect& visible) {
   if (d.source.Width() == d.target.Width() && d.source.Height() == d.target.Height()) return DrawUnscaled(d, visible);
+  const int count = visible.Width();
+  // Stretched sideways four times or more, runs of columns repeat one texel;
+  // other stretches come again often enough to keep their texels.
+  const bool spans = int64_t(d.source.Width()) * kSpanGain <= d.target.Width();
+  if (!spans)
+    if (const uint32_t* scaled = ScaledTexels(d, visible)) return DrawScaled(d, visible, scaled);
   std::vector<int>& columns = columns_;
   std::vector<int>& rows = rows_;
   MapAxis(d.source.x1, d.source.Width(), d.target.x1, d.target.Width(), visible.x1, visible.x2, columns);
   MapAxis(d.source.y1, d.source.Height(), d.target.y1, d.target.Height(), visible.y1, visible.y2, rows);
-  const int count = visible.Width();
-  // Stretched sideways, runs of columns repeat one texel.
-  spans_.clear();
-  for (int i = 0; i < count; ++i) {
-    if (i > 0 && columns[size_t(i)] == columns[size_t(i - 1)]) ++spans_.back().count;
-    else spans_.push_back({i, 1, columns[size_t(i)]});
+  if (spans) {
+    spans_.clear();
+    for (int i = 0; i < count; ++i) {
+      if (i > 0 && columns[size_t(i)] == columns[size_t(i - 1)]) ++spans_.back().count;
+      else spans_.push_back({i, 1, columns[size_t(i)]});
+    }
+    return DrawSpans(d, visible, rows.data());
   }
-  if (int64_t(spans_.size()) * kSpanGain <= count) return DrawSpans(d, visible, rows.data());
-  if (const uint32_t* scaled = ScaledTexels(d, visible)) return DrawScaled(d, visible, scaled);
   if (d.mode == DrawMode::Alpha) texels_.resize(size_t(count));
   int gathered = -1;  // the source row whose texels are in texels_
   for (int y = visible.y1; y <= visible.y2; ++y) {
