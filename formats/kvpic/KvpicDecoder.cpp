@@ -53,12 +53,7 @@ void ConvertPixels(uint32_t* words, size_t count, bool hasAlpha) {
 
 const TextureLevel& Texture::Level(size_t level) const {
   const TextureLevel& l = levels_[level];
-  std::call_once(converted_[level], [&] {
-    ConvertPixels(const_cast<uint32_t*>(l.pixels), l.Count(), hasAlpha);
-    if (!hasAlpha) return;
-    runs_[level].Build(l.pixels, l.width, l.height);
-    const_cast<TextureLevel&>(l).runs = &runs_[level];
-  });
+  std::call_once(converted_[level], [&] { ConvertPixels(const_cast<uint32_t*>(l.pixels), l.Count(), hasAlpha); });
   return l;
 }
 
@@ -67,7 +62,6 @@ void Texture::Assign(bool alpha, std::vector<TextureLevel> sizes, TextureWords w
   levels_ = std::move(sizes);
   words_ = std::move(words);
   converted_ = std::make_unique<std::once_flag[]>(levels_.size());
-  runs_ = std::make_unique<TexelRuns[]>(levels_.size());
   size_t at = 0;
   for (TextureLevel& level : levels_) {
     level.pixels = words_.data() + at;

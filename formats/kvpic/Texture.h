@@ -1,9 +1,8 @@
 #pragma once
 // A KVPIC picture in memory: the full-size image and its mip-map levels,
 // each pixel 0xAARRGGBB. The pixels stay as the file has them until a level
-// is first asked for; only that level is then converted, in place (and,
-// with alpha, cut into texel runs), so a level that is never drawn costs
-// nothing beyond its bytes.
+// is first asked for; only that level is then converted, in place, so a
+// level that is never drawn costs nothing beyond its bytes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "formats/UnfilledAllocator.h"
-#include "formats/kvpic/TexelRuns.h"
 
 namespace nvx::kvpic {
 
@@ -19,7 +17,6 @@ struct TextureLevel {
   int width = 0;
   int height = 0;
   const uint32_t* pixels = nullptr;  // rows from the top
-  const TexelRuns* runs = nullptr;   // with alpha: the rows cut into runs, once converted
 
   uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
   size_t Count() const { return size_t(width) * size_t(height); }
@@ -52,8 +49,7 @@ class Texture {
  private:
   std::vector<TextureLevel> levels_;
   std::unique_ptr<std::once_flag[]> converted_;
-  std::unique_ptr<TexelRuns[]> runs_;  // per level, built when it is converted
-  TextureWords words_;                 // converted in place, level by level
+  TextureWords words_;  // converted in place, level by level
 };
 
 }  // namespace nvx::kvpic

@@ -35,7 +35,11 @@ void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, 
 }
 
 constexpr size_t kMostCalls = 1 << 16;
-constexpr int64_t kSpanGain = 4;  // columns per span from which a stretched row is drawn as spans
+constexpr int64_t kSpanGain = 4;
+constexpr int64_t kMostScaledTexels = 1 << 20;  // kept stretched texels, all draws together
+constexpr size_t kMostScaled = 16;
+constexpr uint64_t kScaledFrames =
+    2;  // flushes a stretched draw is kept without being drawn  // columns per span from which a stretched row is drawn as spans
 constexpr size_t kMostCovers = 32;
 constexpr size_t kMostPieces = 32;
 constexpr int64_t kSmallestCover = 1024;  // pixels: smaller opaque calls cover nothing
@@ -66,6 +70,7 @@ void Frame::Resize(int width, int height) {
   drawn_ = {};
   stale_ = {};
   calls_.clear();  // they were drawing into the buffer the new size replaces
+  scaled_.clear();
   glyphs_.clear();
 }
 
@@ -163,6 +168,9 @@ void Frame::Flush() {
     for (size_t p = call.firstPiece; p < call.endPiece; ++p) Draw(call, pieces_[p]);
   calls_.clear();
   glyphs_.clear();
+  // Stretched texels not drawn in the last frames are let go, and their textures with them.
+  ++flushes_;
+  std::erase_if(scaled_, [this](const Scaled& s) { return s.used + kScaledFrames < flushes_; });
 }
 
 void Frame::Draw(const Call& call, const PixelRect& area) {
@@ -175,7 +183,6 @@ void Frame::Draw(const Call& call, const PixelRect& area) {
 
 // Unscaled draws take their rows straight from the source.
 void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
-  if (d.mode != DrawMode::Opaque && d.level->runs) return DrawRuns(d, visible, nullptr);
   const int count = visible.Width();
   const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
   for (int y = visible.y1; y <= visible.y2; ++y) {
@@ -187,34 +194,6 @@ void Frame::DrawUnscaled(const ImageDraw& d, const PixelRect& visible) {
       BlendRowOver(dst, src, count);
     } else {
       TintRowOver(dst, src, count, d.tint);
-    }
-  }
-}
-
-// Columns taken one to one, rows straight or through the row map: only the
-// texel runs of each source row are drawn, solid ones copied (white ones
-// under a solid tint filled with it), the rest blended.
-void Frame::DrawRuns(const ImageDraw& d, const PixelRect& visible, const int* rowMap) {
-  const kvpic::TexelRuns& runs = *d.level->runs;
-  const int dx = d.source.x1 - d.target.x1, dy = d.source.y1 - d.target.y1;
-  const int from = visible.x1 + dx, last = visible.x2 + dx;
-  const bool tintFills = (d.tint >> 24) == 255;
-  const uint32_t tintRgb = d.tint & 0xFFFFFF;
-  for (int y = visible.y1; y <= visible.y2; ++y) {
-    const int sy = rowMap ? rowMap[y - visible.y1] : y + dy;
-    const uint32_t* src = d.level->pixels + size_t(sy) * size_t(d.level->width);
-    uint32_t* row = pixels_.Row(y);
-    for (const kvpic::TexelRun *r = runs.Find(sy, from), *end = runs.RowEnd(sy); r != end && r->from <= last; ++r) {
-      const int s = std::max(r->from, from), count = std::min(r->to, last + 1) - s;
-      uint32_t* dst = row + (s - dx);
-      if (d.mode == DrawMode::Alpha) {
-        if (r->kind == kvpic::RunKind::Blend) BlendRowOver(dst, src + s, count);
-        else CopyRowOpaque(dst, src + s, count);
-      } else if (tintFills && r->kind == kvpic::RunKind::White) {
-        FillRowOpaque(dst, count, tintRgb);
-      } else {
-        TintRowOver(dst, src + s, count, d.tint);
-      }
     }
   }
 }
@@ -275,8 +254,10 @@ void Frame::DrawGlyphsIn(const Call& call, const PixelRect& visible) {
   // Only the letters inside the visible columns.
   while (first != end && first->x + first->width <= visible.x1) ++first;
   while (end != first && (end - 1)->x > visible.x2) --end;
+  // Every row has its letters in the same columns, so the clear between
+  // them stays clear.
+  std::fill(texels_.begin(), texels_.end(), 0u);
   for (int y = visible.y1; y <= visible.y2; ++y) {
-    std::fill(texels_.begin(), texels_.end(), 0u);
     const int row = y - d.target.y1;
     for (const Glyph* g = first; g != end; ++g) {
       const int from = std::max(g->x, visible.x1), to = std::min(g->x + g->width - 1, visible.x2);
@@ -289,25 +270,73 @@ void Frame::DrawGlyphsIn(const Call& call, const PixelRect& visible) {
   }
 }
 
+// The texels of a stretched draw at the target size, kept while the same
+// draw comes again (textures never change); null for a draw not kept.
+const uint32_t* Frame::ScaledTexels(const ImageDraw& d, const PixelRect& visible) {
+  const int64_t area = Area(d.target);
+  if (!d.texture || area > kMostScaledTexels) return nullptr;
+  for (Scaled& s : scaled_) {
+    if (s.level == d.level && s.texture == d.texture && s.source == d.source && s.width == d.target.Width() &&
+        s.height == d.target.Height()) {
+      s.used = flushes_;
+      return s.texels.data();
+    }
+  }
+  // A draw mostly cut away is not worth stretching whole.
+  if (Area(visible) * 4 < area) return nullptr;
+  // The least recently used make room.
+  int64_t kept = area;
+  for (const Scaled& s : scaled_) kept += int64_t(s.texels.size());
+  while (!scaled_.empty() && (kept > kMostScaledTexels || scaled_.size() >= kMostScaled)) {
+    auto oldest = std::min_element(scaled_.begin(), scaled_.end(),
+                                   [](const Scaled& a, const Scaled& b) { return a.used < b.used; });
+    kept -= int64_t(oldest->texels.size());
+    scaled_.erase(oldest);
+  }
+  Scaled s{d.texture, d.level, d.source, d.target.Width(), d.target.Height(), {}, flushes_};
+  MapAxis(d.source.x1, d.source.Width(), d.target.x1, d.target.Width(), d.target.x1, d.target.x2, columns_);
+  MapAxis(d.source.y1, d.source.Height(), d.target.y1, d.target.Height(), d.target.y1, d.target.y2, rows_);
+  s.texels.resize(size_t(area));
+  for (int y = 0; y < s.height; ++y)
+    GatherRow(s.texels.data() + size_t(y) * size_t(s.width),
+              d.level->pixels + size_t(rows_[size_t(y)]) * size_t(d.level->width), columns_.data(), s.width);
+  scaled_.push_back(std::move(s));
+  return scaled_.back().texels.data();
+}
+
+void Frame::DrawScaled(const ImageDraw& d, const PixelRect& visible, const uint32_t* scaled) {
+  const int count = visible.Width(), width = d.target.Width();
+  for (int y = visible.y1; y <= visible.y2; ++y) {
+    const uint32_t* src = scaled + size_t(y - d.target.y1) * size_t(width) + size_t(visible.x1 - d.target.x1);
+    uint32_t* dst = pixels_.Row(y) + visible.x1;
+    if (d.mode == DrawMode::Opaque) CopyRowOpaque(dst, src, count);
+    else if (d.mode == DrawMode::Alpha) BlendRowOver(dst, src, count);
+    else TintRowOver(dst, src, count, d.tint);
+  }
+}
+
 // Where the target is cut by the clip, the source mapping stays that of the
 // whole target, so a draw in pieces gives the pixels of one draw.
 void Frame::DrawImageIn(const ImageDraw& d, const PixelRect& visible) {
   if (d.source.Width() == d.target.Width() && d.source.Height() == d.target.Height()) return DrawUnscaled(d, visible);
+  const int count = visible.Width();
+  // Stretched sideways four times or more, runs of columns repeat one texel;
+  // other stretches come again often enough to keep their texels.
+  const bool spans = int64_t(d.source.Width()) * kSpanGain <= d.target.Width();
+  if (!spans)
+    if (const uint32_t* scaled = ScaledTexels(d, visible)) return DrawScaled(d, visible, scaled);
   std::vector<int>& columns = columns_;
   std::vector<int>& rows = rows_;
   MapAxis(d.source.x1, d.source.Width(), d.target.x1, d.target.Width(), visible.x1, visible.x2, columns);
   MapAxis(d.source.y1, d.source.Height(), d.target.y1, d.target.Height(), visible.y1, visible.y2, rows);
-  const int count = visible.Width();
-  // Stretched only upwards and downwards, the columns are the texture's own.
-  if (d.source.Width() == d.target.Width() && d.mode != DrawMode::Opaque && d.level->runs)
-    return DrawRuns(d, visible, rows.data());
-  // Stretched sideways, runs of columns repeat one texel.
-  spans_.clear();
-  for (int i = 0; i < count; ++i) {
-    if (i > 0 && columns[size_t(i)] == columns[size_t(i - 1)]) ++spans_.back().count;
-    else spans_.push_back({i, 1, columns[size_t(i)]});
+  if (spans) {
+    spans_.clear();
+    for (int i = 0; i < count; ++i) {
+      if (i > 0 && columns[size_t(i)] == columns[size_t(i - 1)]) ++spans_.back().count;
+      else spans_.push_back({i, 1, columns[size_t(i)]});
+    }
+    return DrawSpans(d, visible, rows.data());
   }
-  if (int64_t(spans_.size()) * kSpanGain <= count) return DrawSpans(d, visible, rows.data());
   if (d.mode == DrawMode::Alpha) texels_.resize(size_t(count));
   int gathered = -1;  // the source row whose texels are in texels_
   for (int y = visible.y1; y <= visible.y2; ++y) {

@@ -105,7 +105,8 @@ class Frame {
   void DrawImageIn(const ImageDraw& draw, const PixelRect& visible);
   void DrawUnscaled(const ImageDraw& draw, const PixelRect& visible);
   void DrawGlyphsIn(const Call& call, const PixelRect& visible);
-  void DrawRuns(const ImageDraw& draw, const PixelRect& visible, const int* rowMap);
+  const uint32_t* ScaledTexels(const ImageDraw& draw, const PixelRect& visible);
+  void DrawScaled(const ImageDraw& draw, const PixelRect& visible, const uint32_t* scaled);
   void DrawSpans(const ImageDraw& draw, const PixelRect& visible, const int* rowMap);
 
   int width_;
@@ -126,6 +127,17 @@ class Frame {
   };
   std::vector<Span> spans_;
   std::vector<Glyph> glyphs_;
+  // Stretched draws that come again, at their target size.
+  struct Scaled {
+    std::shared_ptr<const Texture> texture;  // kept alive, so the level stays
+    const TextureLevel* level;
+    PixelRect source;
+    int width, height;
+    std::vector<uint32_t> texels;
+    uint64_t used;  // the flush it was last drawn in
+  };
+  std::vector<Scaled> scaled_;
+  uint64_t flushes_ = 0;
   uint64_t written_ = 0;
 };
 

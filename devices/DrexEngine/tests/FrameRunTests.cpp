@@ -1,5 +1,5 @@
-// The fast ways of drawing images (texel runs, stretched texels as spans,
-// the letters of a text as one row) give exactly the pixels of the plain
+// The fast ways of drawing images (stretched texels as spans, the letters
+// of a text as one row) give exactly the pixels of the plain
 // definition: each target pixel takes the source texel its position maps
 // to, copied, blended by its alpha or tinted and blended. Random textures
 // of clear, solid, white and translucent stretches, random draws, clips and
@@ -28,15 +28,18 @@ std::vector<uint32_t> RandomTexels(std::mt19937& random, int count) {
     for (int i = 0; i < length; ++i) {
       const uint32_t rgb = random() & 0xFFFFFF;
       const uint32_t alpha = 1 + random() % 254;
-      texels.push_back(kind == 0 ? rgb : kind == 1 ? 0xFF000000u | rgb : kind == 2 ? 0xFFFFFFFFu
-                                                         : kind == 3 ? alpha << 24 | 0xFFFFFF : alpha << 24 | rgb);
+      texels.push_back(kind == 0   ? rgb
+                       : kind == 1 ? 0xFF000000u | rgb
+                       : kind == 2 ? 0xFFFFFFFFu
+                       : kind == 3 ? alpha << 24 | 0xFFFFFF
+                                   : alpha << 24 | rgb);
     }
   }
   texels.resize(size_t(count));
   return texels;
 }
 
-// A texture of one level with its runs, as a converted level with alpha has.
+// A texture of one level with alpha, converted.
 std::shared_ptr<Texture> RandomTexture(std::mt19937& random, int width, int height) {
   std::vector<uint32_t> texels = RandomTexels(random, width * height);
   kvpic::TextureWords words(texels.size());
@@ -56,8 +59,8 @@ int MapTo(int start, int size, int targetStart, int targetSize, int d) {
 }
 
 // The plain definition of a draw.
-void DrawPlain(std::vector<uint32_t>& frame, const PixelRect& clip, const TextureLevel& level,
-               const PixelRect& source, const PixelRect& target, DrawMode mode, uint32_t tint) {
+void DrawPlain(std::vector<uint32_t>& frame, const PixelRect& clip, const TextureLevel& level, const PixelRect& source,
+               const PixelRect& target, DrawMode mode, uint32_t tint) {
   const PixelRect visible = target.Intersect(clip).Intersect({0, 0, kWidth - 1, kHeight - 1});
   for (int y = visible.y1; y <= visible.y2; ++y)
     for (int x = visible.x1; x <= visible.x2; ++x) {
@@ -91,6 +94,17 @@ struct Scene {
   }
 };
 
+// An opaque fill large enough to cut the calls before it.
+void CoverPart(Scene& scene, std::mt19937& random) {
+  const int x = int(random() % kWidth) - 16, y = int(random() % kHeight) - 16;
+  const PixelRect cover{x, y, x + 32 + int(random() % 30), y + 32 + int(random() % 30)};
+  const uint32_t rgb = random() & 0xFFFFFF;
+  scene.frame.Fill(cover, rgb, 255);
+  const PixelRect r = cover.Intersect(scene.clip);
+  for (int py = r.y1; py <= r.y2; ++py)
+    for (int px = r.x1; px <= r.x2; ++px) scene.plain[size_t(py) * kWidth + size_t(px)] = rgb;
+}
+
 uint32_t RandomTint(std::mt19937& random) {
   switch (random() % 4) {
     case 0: return 0xFFFFFFFFu;
@@ -106,24 +120,37 @@ TEST(FrameRuns, RandomDrawsGiveThePlainPixels) {
     const int w = 1 + int(random() % 40), h = 1 + int(random() % 24);
     auto texture = RandomTexture(random, w, h);
     const TextureLevel& level = texture->Level(0);
-    ASSERT_NE(level.runs, nullptr);
+    std::vector<PixelRect> earlier;  // source and target of each draw
     for (int call = 0; call < 6; ++call) {
       if (random() % 3 == 0) {
         const int x = int(random() % kWidth) - 8, y = int(random() % kHeight) - 8;
         scene.SetClip({x, y, x + int(random() % 80), y + int(random() % 60)});
       }
       const int sx = int(random() % uint32_t(w)), sy = int(random() % uint32_t(h));
-      const PixelRect source{sx, sy, sx + int(random() % uint32_t(w - sx)), sy + int(random() % uint32_t(h - sy))};
+      PixelRect source{sx, sy, sx + int(random() % uint32_t(w - sx)), sy + int(random() % uint32_t(h - sy))};
       // As large, stretched either way or both, or shrunk.
       const int shape = int(random() % 4);
-      const int tw = shape == 0 || shape == 2 ? source.Width() : 1 + int(random() % 70);
-      const int th = shape == 0 || shape == 1 ? source.Height() : 1 + int(random() % 50);
+      int tw = shape == 0 || shape == 2 ? source.Width() : 1 + int(random() % 70);
+      int th = shape == 0 || shape == 1 ? source.Height() : 1 + int(random() % 50);
+      // A draw again, elsewhere (its stretched texels are kept).
+      if (!earlier.empty() && random() % 3 == 0) {
+        const PixelRect* again = &earlier[2 * (random() % (earlier.size() / 2))];
+        source = again[0];
+        // Or the same size from texels beside.
+        if (random() % 2 && source.x2 + 1 < w) source = {source.x1 + 1, source.y1, source.x2 + 1, source.y2};
+        tw = again[1].Width();
+        th = again[1].Height();
+      }
       const int tx = int(random() % (kWidth + 20)) - 10, ty = int(random() % (kHeight + 20)) - 10;
       const PixelRect target{tx, ty, tx + tw - 1, ty + th - 1};
+      earlier.push_back(source);
+      earlier.push_back(target);
+      if (random() % 5 == 0) scene.frame.Flush();
       const DrawMode mode = DrawMode(random() % 3);
       const uint32_t tint = RandomTint(random);
       scene.frame.DrawImage({&level, source, target, mode, tint, texture});
       DrawPlain(scene.plain, scene.clip, level, source, target, mode, tint);
+      if (random() % 4 == 0) CoverPart(scene, random);
     }
     scene.frame.Flush();
     ASSERT_EQ(scene.frame.Pixels().pixels, scene.plain) << "round " << round;
@@ -172,6 +199,7 @@ TEST(FrameRuns, TextGivesThePixelsOfItsLettersOneByOne) {
         }
         at += (drawn || (c != ' ' && letter.present) ? letter.width : font.file.spaceWidth) + font.file.letterSpacing;
       }
+      if (random() % 3 == 0) CoverPart(scene, random);
     }
     scene.frame.Flush();
     ASSERT_EQ(scene.frame.Pixels().pixels, scene.plain) << "round " << round;
