@@ -45,7 +45,8 @@ TEST(WindowPlacement, BesideTheConsoleNeverOverIt) {
 }
 
 // Wherever the console lies: when the desktop has a place clear of it
-// (found by trying every place on an 8-pixel grid), the window gets one.
+// (found by trying every place on an 8-pixel grid), the window gets one,
+// and FitsClearOfConsole says whether there is one.
 TEST(WindowPlacement, AClearPlaceIsFoundWhereverThereIsOne) {
   const Rect desktop{0, 0, 1920, 1080};
   const int w = 806, h = 630;
@@ -57,6 +58,7 @@ TEST(WindowPlacement, AClearPlaceIsFoundWhereverThereIsOne) {
       for (int px = 0; px + w <= 1920 && !exists; px += 8)
         for (int py = 0; py + h <= 1080 && !exists; py += 8)
           exists = Rect::FromSize(px, py, w, h).Intersect(input.console).IsEmpty();
+      EXPECT_EQ(FitsClearOfConsole(input), exists) << x << ", " << y;
       Point p = PlaceEngineWindow(input);
       Rect window = Rect::FromSize(p.x, p.y, w, h);
       EXPECT_TRUE(window.left >= 0 && window.top >= 0 && window.right <= 1920 && window.bottom <= 1080)

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The engine window shown scaled on a virtual X server of 2048 x 1600,
-# without a window manager or with openbox, pictured from the X server by
+# The engine window shown scaled on a virtual X server of 2600 x 1600
+# (room for twice the screen beside the console), without a window manager or with openbox, pictured from the X server by
 # xwd and driven by xdotool with GuiDemo:
 #   - "fit" (the installed setting) opens at twice the screen, 1600 x 1200;
 #     the window shows the frame at exactly twice its size, which is the
@@ -39,6 +39,15 @@ fi
 ini="$work/tree/System/Config/DrexEngine.ini"
 shots="$work/tree/Screenshots"
 size() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h}'; }
+# left top right bottom of a window on the screen
+box() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$NF} /Absolute upper-left Y:/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, x + w, y + h}'
+}
+apart() {
+  set -- $(box "$1") $(box "$2")
+  [ "$3" -le "$5" ] || [ "$7" -le "$1" ] || [ "$4" -le "$6" ] || [ "$8" -le "$2" ]
+}
 wait_size() {
   for i in $(seq 1 200); do
     [ "$(size "$1")" = "$2" ] && return 0
@@ -85,6 +94,8 @@ quit() {
 start_nvx GuiDemo
 win=$(x_window Drex-Engine) || fail "the Drex-Engine window did not appear"
 wait_size "$win" 1600x1200
+console=$(x_window NVX-Console) || fail "the console window did not appear"
+apart "$win" "$console" || fail "the engine window $(box "$win") covers the console $(box "$console")"
 wait_for "GuiDemo: Desktop front to back:" 1
 compare "$win" fit 2 0 0
 xdotool mousemove --window "$win" 959 371 click 1
@@ -115,8 +126,8 @@ xdotool mousemove --window "$win" 1009 421 click 1
 wait_for 'GuiDemo: Button "Push me (Alt+P)" clicked.' 1
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key alt+Return
-wait_size "$win" 2048x1600
-compare "$win" fullscreen 2 224 200
+wait_size "$win" 2600x1600
+compare "$win" fullscreen 2 500 200
 quit "$win"
 grep -q 'FullScreen = "1"' "$ini" || fail "full screen was not kept: $(cat "$ini")"
 echo "integer: $(cat "$work/integer.check")"
@@ -125,7 +136,7 @@ echo "full screen: $(cat "$work/fullscreen.check")"
 # The next start is in full screen; Alt+Enter gives the window back.
 start_nvx GuiDemo
 win=$(x_window Drex-Engine) || fail "the Drex-Engine window did not appear"
-wait_size "$win" 2048x1600
+wait_size "$win" 2600x1600
 wait_for "GuiDemo: Desktop front to back:" 1
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key alt+Return
@@ -142,7 +153,7 @@ wait_size "$win" 800x600
 wait_for "GuiDemo: Desktop front to back:" 1
 quit "$win"
 INSIDE
-xvfb-run -a -n $((100 + ($$ + 750) % 800)) -s "-screen 0 2048x1600x24 -noreset" sh "$work/inside.sh" "$work" "$check" \
+xvfb-run -a -n $((100 + ($$ + 750) % 800)) -s "-screen 0 2600x1600x24 -noreset" sh "$work/inside.sh" "$work" "$check" \
   "$manager" > "$work/result" 2>&1
 status=$?
 cat "$work/result"

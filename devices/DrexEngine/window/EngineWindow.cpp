@@ -86,15 +86,24 @@ void EngineWindow::Run(void* instance, int width, int height, const WindowLook& 
 }
 
 // A size kept from before, else the largest whole multiple of the screen
-// that fits the desktop, frame included.
+// that fits the desktop, frame included, and leaves the console clear.
 ui::Size EngineWindow::ShownSizeFor(int width, int height, const WindowLook& look) const {
   if (scaling_ == ui::ScaleMode::Resize) return {width, height};
   const ui::Rect desktop = ui::GetDesktopRect();
   if (look.shown.width > 0 && look.shown.height > 0)
     return {std::min(look.shown.width, std::max(desktop.Width() - frameExtra_.width, 64)),
             std::min(look.shown.height, std::max(desktop.Height() - frameExtra_.height, 64))};
-  const int k = ui::WholeMultipleThatFits(width, height, desktop.Width(), desktop.Height(), frameExtra_.width,
-                                          frameExtra_.height);
+  int k = ui::WholeMultipleThatFits(width, height, desktop.Width(), desktop.Height(), frameExtra_.width,
+                                    frameExtra_.height);
+  // Smaller rather than over the console.
+  while (k > 1 && !FitsClearOfConsole({desktop,
+                                       KernelWindow("NVX-Console"),
+                                       {},
+                                       width * k + frameExtra_.width,
+                                       height * k + frameExtra_.height,
+                                       false,
+                                       {}}))
+    --k;
   return {width * k, height * k};
 }
 

@@ -60,7 +60,19 @@ std::vector<Rect> Grid(const PlacementInput& in) {
   return places;
 }
 
+bool ClearOfConsole(const Rect& r, const PlacementInput& in) {
+  return Inside(r, in.desktop) && Overlap(r, in.console) == 0;
+}
+
 }  // namespace
+
+bool FitsClearOfConsole(const PlacementInput& in) {
+  if (in.console.IsEmpty()) return true;
+  for (const std::vector<Rect>& places : {Candidates(in), Grid(in)})
+    for (const Rect& r : places)
+      if (ClearOfConsole(r, in)) return true;
+  return false;
+}
 
 Point PlaceEngineWindow(const PlacementInput& in) {
   const Rect last = Rect::FromSize(in.last.x, in.last.y, in.width, in.height);
@@ -78,8 +90,7 @@ Point PlaceEngineWindow(const PlacementInput& in) {
   for (bool clearOfPrograms : {true, false})
     for (const std::vector<Rect>* places : {&sides, &grid})
       for (const Rect& r : *places)
-        if (Inside(r, in.desktop) && Overlap(r, in.console) == 0 && (!clearOfPrograms || Overlap(r, in.programs) == 0))
-          return {r.left, r.top};
+        if (ClearOfConsole(r, in) && (!clearOfPrograms || Overlap(r, in.programs) == 0)) return {r.left, r.top};
   std::vector<Rect> places;
   for (const Rect& side : sides) places.push_back(Clamp(side, in.desktop));
   places.insert(places.end(), grid.begin(), grid.end());

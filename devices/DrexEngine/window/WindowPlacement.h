@@ -24,4 +24,8 @@ constexpr int kPlacementGap = 8;
 // The top-left corner of the window.
 platform::Point PlaceEngineWindow(const PlacementInput& input);
 
+// Whether the window has a place on the desktop clear of the console
+// (always, without a console).
+bool FitsClearOfConsole(const PlacementInput& input);
+
 }  // namespace nvx::drex
