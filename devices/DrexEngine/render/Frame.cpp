@@ -35,11 +35,10 @@ void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, 
 }
 
 constexpr size_t kMostCalls = 1 << 16;
-constexpr int64_t kSpanGain = 4;
+constexpr int64_t kSpanGain = 4;                // stretched this many times sideways, a row is drawn as spans
 constexpr int64_t kMostScaledTexels = 1 << 20;  // kept stretched texels, all draws together
 constexpr size_t kMostScaled = 16;
-constexpr uint64_t kScaledFrames =
-    2;  // flushes a stretched draw is kept without being drawn  // columns per span from which a stretched row is drawn as spans
+constexpr uint64_t kScaledFrames = 2;  // flushes a stretched draw is kept without being drawn
 constexpr size_t kMostCovers = 32;
 constexpr size_t kMostPieces = 32;
 constexpr int64_t kSmallestCover = 1024;  // pixels: smaller opaque calls cover nothing
