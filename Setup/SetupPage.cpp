@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Setup/RangeRelease.h"
 #include "Setup/SetupGui.h"
+#include "Setup/TextWrap.h"
 #include "shared/SetupValues.h"
 
 namespace nvx::setup {
@@ -53,11 +55,6 @@ void FillCheck(SetupRow& row, float y) {
   row.controls[0] = AddCheckBox(row, 1, y, entry.name ? entry.name : "", entry.value[0] == '1');
 }
 
-void FillInfo(SetupRow& row, float y) {
-  const SetupEntry& entry = *row.entry;
-  row.controls[0] = AddLabel(row, 1, y, std::string(entry.name ? entry.name : "") + ": " + entry.value);
-}
-
 void FillChoice(SetupRow& row, float y) {
   const SetupEntry& entry = *row.entry;
   row.controls[0] = AddLabel(row, 1, y + 2, std::string(entry.name ? entry.name : "") + ":");
@@ -100,6 +97,24 @@ float TextWidth(const char* text, GuiObject* fontOf) {
   IEngine* engine = Dialog().engine;
   if (!engine) return 0;
   return engine->GetTextWidth(text, Dialog().gui->GetFont(fontOf));
+}
+
+// A line of information wider than the page pane shows is broken at its
+// blanks into lines that fit (a pad's list of buttons).
+void FillInfo(SetupRow& row, float y) {
+  const SetupEntry& entry = *row.entry;
+  const std::string text = std::string(entry.name ? entry.name : "") + ": " + entry.value;
+  GuiObject* label = AddLabel(row, 1, y, text);
+  row.controls[0] = label;
+  DialogState& dialog = Dialog();
+  if (!label || !dialog.pagePane || !dialog.engine || !dialog.engine->GetTextWidth) return;
+  GuiRect client{};
+  dialog.gui->GetClientScreenRect(dialog.pagePane, &client);
+  // The label stands at x 1 and the page is 2 wider than its rows.
+  const float width = client.x2 - client.x1 - 3;
+  if (width <= 0 || RectOf(label).x2 <= width) return;
+  const auto measure = [&](std::string_view line) { return TextWidth(std::string(line).c_str(), label); };
+  dialog.gui->SetText(label, WrapLines(text, width, measure).c_str());
 }
 
 float FontHeight(GuiObject* fontOf) {

@@ -16,6 +16,10 @@ function(nvx_module name subdir)
     LIBRARY_OUTPUT_DIRECTORY ${NVX_ROOT}/${subdir}
     CXX_VISIBILITY_PRESET hidden
     BUILD_RPATH "${NVX_ROOT}/lib")
+  # A module's calls to its own functions (the shared code linked into it
+  # among them) stay inside it: no look-up when it is loaded, and never a
+  # copy of the kernel's or another module's instead.
+  target_link_options(${name} PRIVATE "LINKER:-Bsymbolic-functions")
   target_link_libraries(${name} PRIVATE nvxshared nvxplatform)
   add_dependencies(nvx_system ${name})
 endfunction()

@@ -16,8 +16,12 @@
 namespace nvx::platform {
 
 enum class FileMode {
-  Read,       // Existing file, read only.
-  Write,      // Created or truncated, write only.
+  Read,   // Existing file, read only.
+  Write,  // Created or truncated, write only.
+  // Created or written over in place, write only; Close cuts the file at
+  // the position reached. The same file as Write gives, but a file that
+  // keeps its size keeps its blocks (no freeing and flushing of them).
+  Overwrite,
   ReadWrite,  // Existing file, read and write.
 };
 
@@ -75,7 +79,8 @@ class FileStream {
   bool canRead_ = false;
   bool canWrite_ = false;
   bool seekable_ = true;
-  bool lostWrite_ = false;  // A flush failed since Open.
+  bool lostWrite_ = false;   // A flush failed since Open.
+  bool cutAtClose_ = false;  // FileMode::Overwrite
   int64_t position_ = 0;
   // Reading stops at an end once met, as long as nothing moves the
   // position or writes: a file that grows meanwhile is read after a seek.

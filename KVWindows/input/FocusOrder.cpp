@@ -1,6 +1,7 @@
 // The focus moved by the keyboard: the objects of the focus's top window
-// (or of the modal object) that can take it, in reading order, and the
-// step to the next or the previous of them.
+// (or of the modal object, or those on the desktop outside every window)
+// that can take it, in reading order, and the step to the next or the
+// previous of them.
 #include <algorithm>
 #include <vector>
 
@@ -28,12 +29,16 @@ struct Place {
   bool stop;  // false only for the focus itself when it takes no part
 };
 
+bool IsWindow(GuiObject* object) { return QueryObject(object, QueryType) == GUI_WINDOW; }
+
 // Depth first in the order the children were added (back to front), so
 // that objects on one place keep the order they were made in; hidden
-// objects hide their subtree.
-void Collect(GuiObject* object, GuiObject* focus, std::vector<Place>& places) {
+// objects hide their subtree, and so do windows below the root when
+// `outsideWindows` (the desktop's own objects).
+void Collect(GuiObject* object, GuiObject* focus, std::vector<Place>& places, bool outsideWindows = false) {
   IGui* gui = Gui();
   if (!object || IsDestroyed(object) || !(object->flags & GF_VISIBLE)) return;
+  if (outsideWindows && IsWindow(object)) return;
   const bool stop = (object->flags & GF_ENABLED) && TakesPart(object);
   if (stop || object == focus) {
     GuiRect rect{};
@@ -41,12 +46,15 @@ void Collect(GuiObject* object, GuiObject* focus, std::vector<Place>& places) {
     places.push_back({.object = object, .rect = rect, .stop = stop});
   }
   for (ItemNode* node = object->children.last; node; node = node->previous)
-    Collect(static_cast<GuiObject*>(node->item), focus, places);
+    Collect(static_cast<GuiObject*>(node->item), focus, places, outsideWindows);
 }
 
-bool HasStops(GuiObject* object) {
+bool HasStops(GuiObject* object, bool outsideWindows = false) {
   std::vector<Place> places;
-  Collect(object, nullptr, places);
+  if (!outsideWindows) Collect(object, nullptr, places);
+  else
+    for (ItemNode* node = object->children.last; node; node = node->previous)
+      Collect(static_cast<GuiObject*>(node->item), nullptr, places, true);
   return !places.empty();
 }
 
@@ -59,28 +67,35 @@ bool Within(GuiObject* object, GuiObject* root) {
 // Top to bottom, then left to right, by the places on the screen.
 std::vector<Place> InReadingOrder(GuiObject* root, GuiObject* focus) {
   std::vector<Place> places;
-  Collect(root, focus, places);
+  if (root != Gui()->GetDesktop()) Collect(root, focus, places);
+  else
+    for (ItemNode* node = root->children.last; node; node = node->previous)
+      Collect(static_cast<GuiObject*>(node->item), focus, places, true);
   std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
     return a.rect.y1 != b.rect.y1 ? a.rect.y1 < b.rect.y1 : a.rect.x1 < b.rect.x1;
   });
   return places;
 }
 
-// The modal object while one is shown, else the focus's window.
+// The modal object while one is shown, else the focus's window; a focus
+// outside every window takes turns with the desktop's other objects outside
+// every window (a desktop of panels and panes has no windows at all).
 GuiObject* CycleRoot(GuiObject* focus) {
   if (GuiObject* modal = ModalRoot()) return modal;
   GuiObject* desktop = Gui()->GetDesktop();
   if (!desktop) return nullptr;
   GuiObject* top = focus;
   while (top && top->parent && top->parent != desktop) top = top->parent;
-  if (top && top->parent == desktop && HasStops(top)) return top;
-  // A focus outside every window (a program's key object, or none): the
-  // front-most window that has something to focus.
+  const bool onDesktop = top && top->parent == desktop;
+  if (onDesktop && IsWindow(top) && HasStops(top)) return top;
+  if ((onDesktop || focus == desktop) && !IsWindow(top) && HasStops(desktop, true)) return desktop;
+  // A focus outside every window with nothing beside it (a program's key
+  // object, or none): the front-most window that has something to focus.
   for (ItemNode* node = desktop->children.first; node; node = node->next) {
     auto* child = static_cast<GuiObject*>(node->item);
-    if (HasStops(child)) return child;
+    if (IsWindow(child) && HasStops(child)) return child;
   }
-  return nullptr;
+  return HasStops(desktop, true) ? desktop : nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Setup/tests/FakeComponents.h"
 
+#include <algorithm>
+
 namespace nvx::setup::test {
 namespace {
 
@@ -40,7 +42,8 @@ void FakeComponent::SetEntries(const std::vector<EntryText>& texts) {
   buffers_.clear();
   for (const EntryText& text : texts) {
     std::vector<char> buffer(text.value.begin(), text.value.end());
-    buffer.resize(64, '\0');
+    // Room to write a value back, and a terminator after a long one.
+    buffer.resize(std::max<size_t>(buffer.size() + 1, 64), '\0');
     buffers_.push_back(std::move(buffer));
   }
   for (size_t i = 0; i < texts.size(); ++i)

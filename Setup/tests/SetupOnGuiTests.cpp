@@ -163,6 +163,34 @@ TEST_F(SetupOnGuiTest, ThePanesShowScrollBarsOnlyForContentThatDoesNotFit) {
   DestroyDesktop();
 }
 
+// A line of information wider than the page pane (a pad's list of buttons)
+// is broken into lines the pane shows whole; the next row stands below it.
+TEST_F(SetupOnGuiTest, ALongInfoLineIsBrokenToThePagePane) {
+  Dialog().guiDevice = kvwindows::test::TestGuiDevice();
+  ASSERT_TRUE(CreateDesktop());
+  CreateControls();
+  DialogState& dialog = Dialog();
+  const GuiRect desk{0, 0, 799, 599};
+  gui->SetRect(dialog.desktop, &desk);
+  LayoutDesktop();
+  std::string buttons;
+  for (int i = 0; i < 20; ++i) buttons += (i ? ", BUTTON" : "BUTTON") + std::to_string(i);
+  ASSERT_TRUE(Build({{"Short", "one line", SE_INFO}, {"Buttons", buttons.c_str(), SE_INFO}, {"Fast", "1", SE_CHECK}}));
+  PaneOf(dialog.pagePane)->SetContent(dialog.pagePane, page->object);
+  EXPECT_EQ(gui->GetText(Control(0, 0)), std::string("Short: one line"));
+  std::string shown = gui->GetText(Control(1, 0));
+  EXPECT_NE(shown.find('\n'), std::string::npos) << shown;
+  std::replace(shown.begin(), shown.end(), '\n', ' ');
+  EXPECT_EQ(shown, "Buttons: " + buttons) << "the words and their order stay";
+  EXPECT_GT(Rect(Control(2, 0)).y1, Rect(Control(1, 0)).y2);
+  GuiRect whole{}, client{};
+  gui->GetScreenRect(dialog.pagePane, &whole);
+  gui->GetClientScreenRect(dialog.pagePane, &client);
+  EXPECT_EQ(client.y2, whole.y2) << "no horizontal bar";
+  PaneOf(dialog.pagePane)->SetContent(dialog.pagePane, nullptr);
+  DestroyDesktop();
+}
+
 // The setup desktop at widths from narrow to wide: the headings stand whole
 // above the frames of their panes, and no two frames overlap.
 // A description is broken into lines the Info pane shows whole, also when

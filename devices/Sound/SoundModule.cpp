@@ -45,14 +45,22 @@ void ApplySettings(const nvx::sound::SoundSettings& settings) {
   gSound->output->SetVolume(gSound->Heard());
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+// A file's bytes in a buffer that the read fills (not zeroed first).
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
+  const uint8_t* data() const { return bytes.get(); }
+};
+
+bool ReadFile(const std::string& path, FileBytes& out) {
   IFileSystem* fs = gKernel->GetFileSystem();
   const int size = fs->IsFile(path.c_str()) ? fs->GetFileSize(path.c_str()) : -1;
   if (size < 0 || size > kMaxWavFile) return false;
   FileHandle* file = fs->OpenRead(path.c_str());
   if (!file) return false;
-  out.resize(size_t(size));
-  const bool read = size == 0 || fs->Read(file, out.data(), size) == size;
+  out.bytes.reset(new uint8_t[size_t(size)]);
+  out.size = size_t(size);
+  const bool read = size == 0 || fs->Read(file, out.bytes.get(), size) == size;
   fs->Close(file);
   return read;
 }
@@ -64,15 +72,15 @@ NvxFlag Play(MusicId tune) {
     nvx::Say(gKernel, "Sound: There is no tune %d!\n", int(tune));
     return 0;
   }
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   std::vector<int16_t> samples;
   nvx::wav::WavHead head;
   std::string why = "the file could not be read";
   // Without a sound card the tune is checked and timed, never decoded.
   const bool silent = gSound->output->Silent();
   if (!ReadFile(*path, bytes) ||
-      !(silent ? nvx::wav::ReadWavHead(bytes.data(), bytes.size(), nvx::platform::kAudioRate, head, &why)
-               : nvx::wav::DecodeWav(bytes.data(), bytes.size(), nvx::platform::kAudioRate, samples, &why))) {
+      !(silent ? nvx::wav::ReadWavHead(bytes.data(), bytes.size, nvx::platform::kAudioRate, head, &why)
+               : nvx::wav::DecodeWav(bytes.data(), bytes.size, nvx::platform::kAudioRate, samples, &why))) {
     nvx::Say(gKernel, "Sound: Can't play '%s': %s!\n", path->c_str(), why.c_str());
     return 0;
   }

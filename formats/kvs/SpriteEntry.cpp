@@ -11,10 +11,10 @@ void SpriteEntry::SetRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   SetInt16At(70, y2);
 }
 
-std::string SpriteEntry::TextAt(int offset) const {
+std::string_view SpriteEntry::ViewAt(int offset) const {
   const uint8_t* start = bytes_.data() + offset;
   const uint8_t* end = std::find(start, start + kSpriteNameSize, uint8_t(0));
-  return std::string(start, end);
+  return std::string_view(reinterpret_cast<const char*>(start), size_t(end - start));
 }
 
 void SpriteEntry::SetTextAt(int offset, const std::string& text) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace nvx::kvs {
 
@@ -21,6 +22,8 @@ class SpriteEntry {
   const Bytes& Raw() const { return bytes_; }
 
   std::string Name() const { return TextAt(0); }
+  // The same, read in place: valid while the entry lives and is unchanged.
+  std::string_view NameView() const { return ViewAt(0); }
   std::string Texture() const { return TextAt(32); }
   // At most 31 characters are kept; the bytes behind the terminator stay.
   void SetName(const std::string& name) { SetTextAt(0, name); }
@@ -35,7 +38,8 @@ class SpriteEntry {
   void SetAlphaBlending(bool on) { SetInt16At(72, on ? 1 : 0); }
 
  private:
-  std::string TextAt(int offset) const;
+  std::string TextAt(int offset) const { return std::string(ViewAt(offset)); }
+  std::string_view ViewAt(int offset) const;
   void SetTextAt(int offset, const std::string& text);
   int16_t Int16At(int offset) const { return int16_t(bytes_[size_t(offset)] | bytes_[size_t(offset) + 1] << 8); }
   void SetInt16At(int offset, int16_t value);

@@ -3,7 +3,7 @@
 // walk over thousands of nearby records costs a few large reads instead of
 // a seek and a read each.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "shared/IFileSystem.h"
 
@@ -23,7 +23,8 @@ class RecordWindow {
 
   IFileSystem* fs_;
   FileHandle* file_;
-  std::vector<uint8_t> window_;
+  std::unique_ptr<uint8_t[]> window_;  // kWindowSize bytes, filled by the reads
+  size_t held_ = 0;                    // bytes of the window read from start_ on
   uint64_t start_ = 0;
 };
 

@@ -184,7 +184,7 @@ void Kernel::WriteRunFile() {
     bytes[4 + i] = static_cast<unsigned char>(window >> (8 * i));
   }
   platform::FileStream file;
-  if (file.Open("run.dat", platform::FileMode::Write)) file.Write(bytes, sizeof bytes);
+  if (file.Open("run.dat", platform::FileMode::Overwrite)) file.Write(bytes, sizeof bytes);
 }
 
 void Kernel::BuildConfigDir() {

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ int OpenFlags(FileMode mode) {
   switch (mode) {
     case FileMode::Read: return O_RDONLY;
     case FileMode::Write: return O_WRONLY | O_CREAT | O_TRUNC;
+    case FileMode::Overwrite: return O_WRONLY | O_CREAT;
     case FileMode::ReadWrite: return O_RDWR;
   }
   return O_RDONLY;
@@ -36,8 +38,9 @@ bool FileStream::Open(const char* path, FileMode mode) {
   if (fd < 0) return false;
   Reset();
   fd_ = fd;
-  canRead_ = mode != FileMode::Write;
+  canRead_ = mode == FileMode::Read || mode == FileMode::ReadWrite;
   canWrite_ = mode != FileMode::Read;
+  cutAtClose_ = mode == FileMode::Overwrite;
   return true;
 }
 
@@ -46,6 +49,7 @@ void FileStream::Reset() {
   canRead_ = canWrite_ = false;
   seekable_ = true;
   lostWrite_ = false;
+  cutAtClose_ = false;
   position_ = 0;
   endSeenAt_ = -1;
   readLength_ = 0;
@@ -57,6 +61,10 @@ void FileStream::Reset() {
 bool FileStream::Close() {
   if (fd_ < 0) return false;
   bool flushed = Flush();
+  if (cutAtClose_) {
+    struct stat st;
+    if (fstat(fd_, &st) != 0 || (st.st_size > position_ && ftruncate(fd_, off_t(position_)) != 0)) flushed = false;
+  }
   bool closed = ::close(fd_) == 0;
   bool ok = flushed && closed && !lostWrite_;
   Reset();

@@ -261,6 +261,35 @@ TEST_F(FocusFixture, AFocusOutsideEveryWindowLeavesForTheFrontWindow) {
   EXPECT_EQ(Visits(1), std::vector<GuiObject*>{only});
 }
 
+// A desktop of panels and panes without windows (as the setup's): the
+// objects outside every window take turns, windows beside them keep their
+// own, and a window's focus never leaves for them.
+TEST_F(FocusFixture, ObjectsOutsideEveryWindowTakeTurnsAmongThemselves) {
+  StartInput();
+  GuiObject* desktop = gui->GetDesktop();
+  GuiObject* column = Create(GUI_PANEL, desktop, 0, 0, 100, 300, nullptr);
+  GuiObject* first = Button(column, "first", 5, 5);
+  GuiObject* done = Button(desktop, "done", 5, 280);
+  const ScrollPaneParams paneParams{.bars = 0, .content = nullptr, .repeatDelay = 100, .arrowSpeed = 10};
+  GuiObject* pane = Create(GUI_SCROLL_PANE, desktop, 110, 20, 200, 100, &paneParams);
+  const ListParams listParams{.sortMode = LIST_UNSORTED, .capacity = 4, .multiSelect = 0, .opaque = 0};
+  GuiObject* list = Create(GUI_LIST, pane, 0, 0, 80, 20, &listParams);
+  static_cast<IScrollPane*>(gui->GetClassI(pane))->SetContent(pane, list);
+  GuiObject* window = Window(400, 20);
+  GuiObject* inWindow = Button(window, "in window", 10, 10);
+  GuiObject* alsoInWindow = Button(window, "also in window", 10, 40);
+  ASSERT_TRUE(gui->SetFocus(list));
+  EXPECT_EQ(Visits(3), (std::vector<GuiObject*>{done, first, list}));
+  EXPECT_EQ(Visits(1, true), std::vector<GuiObject*>{first});
+  ASSERT_TRUE(gui->SetFocus(inWindow));
+  EXPECT_EQ(Visits(2), (std::vector<GuiObject*>{alsoInWindow, inWindow}));
+  // Without a window, no focus starts from the top.
+  gui->DestroyObject(window);
+  gui->SetFocus(nullptr);
+  ASSERT_EQ(gui->GetFocus(), nullptr);
+  EXPECT_EQ(Visits(1), std::vector<GuiObject*>{first});
+}
+
 // --- keys kept and keys after the move -----------------------------------
 
 TEST_F(FocusFixture, AnObjectOrKeyGroupThatTakesTabKeepsIt) {

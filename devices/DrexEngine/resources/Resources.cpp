@@ -1,6 +1,7 @@
 #include "devices/DrexEngine/resources/Resources.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "formats/kvs/KvsReader.h"
 #include "formats/kvpic/KvpicDecoder.h"
@@ -11,6 +12,13 @@ namespace {
 std::string Upper(std::string text) {
   for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
   return text;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
 }
 
 bool Fail(std::string* error, const std::string& why) {
@@ -97,9 +105,8 @@ int Resources::OpenArchive(const std::string& name, std::string* error) {
 int Resources::LoadSprite(int archiveHandle, const std::string& name, std::string* error) {
   SpriteArchive* archive = archives_.Get(archiveHandle);
   if (!archive) return Fail(error, "no sprite archive is open under handle " + std::to_string(archiveHandle)), -1;
-  const std::string key = Upper(name);
   for (const kvs::SpriteEntry& entry : archive->entries) {
-    if (Upper(entry.Name()) != key) continue;
+    if (!SameIgnoringCase(entry.NameView(), name)) continue;
     Sprite sprite{LoadTexture(entry.Texture(), error), {}, entry.AlphaBlending() != 0};
     if (!sprite.texture) return -1;
     if (!RectInside(entry, *sprite.texture, sprite.source))

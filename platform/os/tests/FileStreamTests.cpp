@@ -95,6 +95,42 @@ TEST(OsFileStream, EachModeRefusesWhatItWasNotOpenedFor) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
 }
 
+// Overwrite leaves the same file as Write: the bytes written and nothing
+// of what was there before, whether the old file was longer, as long, shorter
+// or missing; reading is refused; a file of the same size keeps its inode.
+TEST(OsFileStream, OverwriteLeavesWhatWriteLeaves) {
+  struct Case {
+    const char* old;  // null: no file
+    std::string written;
+  };
+  const Case cases[] = {{"a much longer old content", "12345678"},
+                        {"abcdefgh", "12345678"},
+                        {"ab", "12345678"},
+                        {nullptr, "12345678"},
+                        {"old", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old ? c.old : "(none)");
+    ScratchFolder scratch;
+    std::string path = scratch.File("f");
+    if (c.old) scratch.Write("f", c.old);
+    struct stat before {};
+    const bool existed = stat(path.c_str(), &before) == 0;
+    FileStream stream;
+    ASSERT_TRUE(stream.Open(path.c_str(), FileMode::Overwrite));
+    char buffer[4];
+    EXPECT_EQ(stream.Read(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(stream.Write(c.written.data(), c.written.size()), c.written.size());
+    EXPECT_TRUE(stream.Close());
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.written);
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    if (existed) {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+  }
+}
+
 TEST(OsFileStream, BytesBeyondTheEndReadAsAGapOfZerosBeforeAndAfterTheFlush) {
   ScratchFolder scratch;
   std::string path = scratch.File("gap");
