@@ -35,11 +35,12 @@ void TintRow(uint32_t* dst, const uint32_t* src, const int* columns, int count, 
 }
 
 constexpr size_t kMostCalls = 1 << 16;
-constexpr int64_t kSpanGain = 4;
+constexpr int64_t kSpanGain = 4;                // stretched this many times sideways, a row is drawn as spans
 constexpr int64_t kMostScaledTexels = 1 << 20;  // kept stretched texels, all draws together
 constexpr size_t kMostScaled = 16;
-constexpr uint64_t kScaledFrames =
-    2;  // flushes a stretched draw is kept without being drawn  // columns per span from which a stretched row is drawn as spans
+constexpr uint64_t kScaledFrames = 2;         // flushes a stretched draw is kept without being drawn
+constexpr int64_t kMostLaidTexels = 1 << 19;  // kept texts, all together
+constexpr size_t kMostLaid = 512;
 constexpr size_t kMostCovers = 32;
 constexpr size_t kMostPieces = 32;
 constexpr int64_t kSmallestCover = 1024;  // pixels: smaller opaque calls cover nothing
@@ -72,6 +73,8 @@ void Frame::Resize(int width, int height) {
   calls_.clear();  // they were drawing into the buffer the new size replaces
   scaled_.clear();
   glyphs_.clear();
+  laid_.clear();
+  laidTexels_ = 0;
 }
 
 void Frame::WillDraw(const PixelRect& area, bool opaque) {
@@ -171,6 +174,11 @@ void Frame::Flush() {
   // Stretched texels not drawn in the last frames are let go, and their textures with them.
   ++flushes_;
   std::erase_if(scaled_, [this](const Scaled& s) { return s.used + kScaledFrames < flushes_; });
+  std::erase_if(laid_, [this](const auto& entry) {
+    if (entry.second.used + kScaledFrames >= flushes_) return false;
+    laidTexels_ -= int64_t(entry.second.texels.size());
+    return true;
+  });
 }
 
 void Frame::Draw(const Call& call, const PixelRect& area) {
@@ -248,6 +256,13 @@ void Frame::DrawGlyphs(ImageDraw d, const std::vector<Glyph>& glyphs) {
 void Frame::DrawGlyphsIn(const Call& call, const PixelRect& visible) {
   const ImageDraw& d = call.draw;
   const int count = visible.Width();
+  if (const uint32_t* laid = LaidText(call)) {
+    // Tinted already: BlendPixel by each texel's own alpha is the tinted blend.
+    for (int y = visible.y1; y <= visible.y2; ++y)
+      BlendRowOver(pixels_.Row(y) + visible.x1,
+                   laid + size_t(y - d.target.y1) * size_t(d.target.Width()) + size_t(visible.x1 - d.target.x1), count);
+    return;
+  }
   texels_.resize(size_t(count));
   const Glyph* first = glyphs_.data() + call.firstGlyph;
   const Glyph* end = glyphs_.data() + call.endGlyph;
@@ -268,6 +283,54 @@ void Frame::DrawGlyphsIn(const Call& call, const PixelRect& visible) {
     }
     TintRowOver(pixels_.Row(y) + visible.x1, texels_.data(), count, d.tint);
   }
+}
+
+// The letters of a text laid out and tinted over its whole box, kept while
+// the same text in the same colour comes again; null for a text not kept.
+const uint32_t* Frame::LaidText(const Call& call) {
+  const ImageDraw& d = call.draw;
+  const int64_t area = Area(d.target);
+  if (!d.texture || area > kMostLaidTexels / 8) return nullptr;
+  const Glyph* glyphs = glyphs_.data() + call.firstGlyph;
+  const size_t count = call.endGlyph - call.firstGlyph;
+  uint64_t key = uint64_t(d.tint) * 0x9E3779B97F4A7C15ull ^ uint64_t(d.target.Width()) << 32 ^
+                 uint64_t(d.target.Height());
+  for (size_t i = 0; i < count; ++i)
+    key = (key ^ uint64_t(glyphs[i].x - d.target.x1) << 40 ^ uint64_t(glyphs[i].sourceX) << 20 ^
+           uint64_t(glyphs[i].sourceY) ^ uint64_t(glyphs[i].width) << 56) *
+          0x100000001B3ull;
+  auto same = [&](const Laid& t) {
+    if (t.level != d.level || t.texture != d.texture || t.tint != d.tint || t.width != d.target.Width() ||
+        t.height != d.target.Height() || t.glyphs.size() != count)
+      return false;
+    for (size_t i = 0; i < count; ++i) {
+      const Glyph& a = t.glyphs[i];
+      const Glyph& b = glyphs[i];
+      if (a.x != b.x - d.target.x1 || a.sourceX != b.sourceX || a.sourceY != b.sourceY || a.width != b.width)
+        return false;
+    }
+    return true;
+  };
+  for (auto [at, end] = laid_.equal_range(key); at != end; ++at) {
+    if (!same(at->second)) continue;
+    at->second.used = flushes_;
+    return at->second.texels.data();
+  }
+  if (laid_.size() >= kMostLaid || laidTexels_ + area > kMostLaidTexels) return nullptr;  // full until they age
+  Laid t{d.texture, d.level, d.tint, d.target.Width(), d.target.Height(), {}, {}, flushes_};
+  t.texels.assign(size_t(area), 0u);
+  for (size_t i = 0; i < count; ++i) {
+    Glyph g = glyphs[i];
+    g.x -= d.target.x1;
+    t.glyphs.push_back(g);
+    for (int y = 0; y < t.height; ++y) {
+      const uint32_t* src = d.level->pixels + size_t(g.sourceY + y) * size_t(d.level->width) + size_t(g.sourceX);
+      uint32_t* out = t.texels.data() + size_t(y) * size_t(t.width) + size_t(g.x);
+      for (int x = 0; x < g.width; ++x) out[x] = (src[x] >> 24) == 0 ? 0u : TintPixel(src[x], d.tint);
+    }
+  }
+  laidTexels_ += area;
+  return laid_.emplace(key, std::move(t))->second.texels.data();
 }
 
 // The texels of a stretched draw at the target size, kept while the same

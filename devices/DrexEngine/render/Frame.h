@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/kvpic/Texture.h"
@@ -105,6 +106,7 @@ class Frame {
   void DrawImageIn(const ImageDraw& draw, const PixelRect& visible);
   void DrawUnscaled(const ImageDraw& draw, const PixelRect& visible);
   void DrawGlyphsIn(const Call& call, const PixelRect& visible);
+  const uint32_t* LaidText(const Call& call);
   const uint32_t* ScaledTexels(const ImageDraw& draw, const PixelRect& visible);
   void DrawScaled(const ImageDraw& draw, const PixelRect& visible, const uint32_t* scaled);
   void DrawSpans(const ImageDraw& draw, const PixelRect& visible, const int* rowMap);
@@ -137,6 +139,18 @@ class Frame {
     uint64_t used;  // the flush it was last drawn in
   };
   std::vector<Scaled> scaled_;
+  // Texts that come again, laid out and tinted.
+  struct Laid {
+    std::shared_ptr<const Texture> texture;
+    const TextureLevel* level;
+    uint32_t tint;
+    int width, height;
+    std::vector<Glyph> glyphs;  // x from the box's left edge
+    std::vector<uint32_t> texels;
+    uint64_t used;
+  };
+  std::unordered_multimap<uint64_t, Laid> laid_;
+  int64_t laidTexels_ = 0;
   uint64_t flushes_ = 0;
   uint64_t written_ = 0;
 };

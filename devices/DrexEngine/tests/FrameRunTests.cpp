@@ -177,15 +177,23 @@ TEST(FrameRuns, TextGivesThePixelsOfItsLettersOneByOne) {
       letter.y = uint16_t(random() % 5);
     }
     const TextureLevel& level = texture->Level(0);
-    for (int call = 0; call < 4; ++call) {
+    std::string text;
+    uint32_t tint = 0;
+    for (int call = 0; call < 6; ++call) {
       if (random() % 2) {
         const int x = int(random() % kWidth) - 8, y = int(random() % kHeight) - 8;
         scene.SetClip({x, y, x + int(random() % 90), y + int(random() % 60)});
       }
-      std::string text;
-      for (int i = int(random() % 12); i > 0; --i) text += char(random() % 4 == 0 ? ' ' : 'a' + random() % 26);
+      // Now and then the text before again (it is kept laid out), in its
+      // colour or another, elsewhere or after a flush.
+      const bool again = call > 0 && random() % 2;
+      if (!again) {
+        text.clear();
+        for (int i = int(random() % 12); i > 0; --i) text += char(random() % 4 == 0 ? ' ' : 'a' + random() % 26);
+      }
+      if (!again || random() % 2) tint = RandomTint(random);
+      if (again && random() % 3 == 0) scene.frame.Flush();
       const int x = int(random() % kWidth) - 20, y = int(random() % kHeight) - 6;
-      const uint32_t tint = RandomTint(random);
       DrawText(scene.frame, font, text, x, y, tint);
       int at = x;
       for (char ch : text) {
