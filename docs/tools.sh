@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the pictures of the tool windows and of the setup desktop in docs/:
 # arcbrowser.png, kvbfcreator.png, kvbf-params.png, kvscreator.png,
-# setup-graphic.png, setup-kvwindows.png.
+# kvpic-preview.png, setup-graphic.png, setup-kvwindows.png.
 # Run from the repository root after a build: sh docs/tools.sh
 set -e
 root=build/root
@@ -30,6 +30,30 @@ for y in range(h):
 data = b"".join(reversed(rows))
 head = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(data), 0, 0, 54, 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
 open(sys.argv[1], "wb").write(head + data)
+PY
+
+# A wall of blue bricks and an alpha bitmap of a light band, 96 x 64.
+python3 - "$work/bricks.bmp" "$work/band.bmp" <<'PY'
+import struct, sys
+w, h = 96, 64
+def write(path, colour):
+    rows = []
+    for y in range(h):
+        row = bytearray()
+        for x in range(w):
+            row += bytes(colour(x, y))
+        rows.append(bytes(row))
+    data = b"".join(reversed(rows))
+    head = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(data), 0, 0, 54, 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    open(path, "wb").write(head + data)
+def brick(x, y):
+    joint = y % 8 == 7 or (x + (8 if (y // 8) % 2 else 0)) % 16 == 15
+    return (0x90, 0x90, 0x90) if joint else (0xC8 - (x * 7 + y * 13) % 24, 0x50, 0x30)
+def band(x, y):
+    v = 255 - abs(x - w // 2) * 255 // (w // 2)
+    return (v, v, v)
+write(sys.argv[1], brick)
+write(sys.argv[2], band)
 PY
 
 run() {  # entry, script text
@@ -106,6 +130,25 @@ wait-text $w WOOD
 snapshot $w $PWD/docs/kvscreator.png
 answer messagebox NO
 click $w Quit
+"
+
+w='"KVPIC Creator 1.0"'
+run KVPICCreator "wait-window $w 10000
+answer messagebox YES
+answer open-file $work/band.bmp
+drop $w $work/bricks.bmp
+wait-window \"Create Mipmaps \"
+click \"Create Mipmaps \" #1010
+key HOME
+key DELETE
+type 4
+click \"Create Mipmaps \" OK
+wait-window \"Created Mipmaps\"
+snapshot \"Created Mipmaps\" $PWD/docs/kvpic-preview.png
+answer save-file $work/bricks.kvp
+click \"Created Mipmaps\" OK
+wait-window $w
+close $w
 "
 
 # The setup: the "Graphic" group with the engine's page, then KV Windows.
