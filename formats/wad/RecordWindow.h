@@ -22,7 +22,7 @@ class RecordWindow {
 
  private:
   static constexpr uint32_t kWindowSize = 1 << 16;
-  static constexpr uint32_t kFirstWindow = 1 << 12;
+  static constexpr uint32_t kFirstWindow = 1 << 9;
 
   IFileSystem* fs_;
   FileHandle* file_;

@@ -52,9 +52,9 @@ TEST(RecordWindow, GivesTheFileBytesWhereverTheWalkGoes) {
     Result result;
   };
   const Case cases[] = {
-      {0, 52, Result::Read},           {52, 52, Result::Read},         {250000, 16, Result::Read},
-      {4090, 52, Result::Read},        {299990, 10, Result::Read},     {299990, 11, Result::Short},
-      {100, 70000, Result::Short},     {300000, 1, Result::Short},     {uint64_t(INT_MAX) + 1, 4, Result::Unreachable},
+      {0, 52, Result::Read},       {52, 52, Result::Read},     {250000, 16, Result::Read},
+      {4090, 52, Result::Read},    {299990, 10, Result::Read}, {299990, 11, Result::Short},
+      {100, 70000, Result::Short}, {300000, 1, Result::Short}, {uint64_t(INT_MAX) + 1, 4, Result::Unreachable},
       {120000, 52, Result::Read},
   };
   for (const Case& c : cases) {
@@ -73,17 +73,19 @@ TEST(RecordWindow, ReadsLittleForFarRecordsAndFewTimesForARun) {
   {
     RecordWindow window(&fs, nullptr);
     uint8_t record[52];
-    for (uint64_t offset : {92u, 524438u, 1048836u, 3000000u}) EXPECT_EQ(window.ReadAt(offset, record, 52), Result::Read);
+    for (uint64_t offset : {92u, 524438u, 1048836u, 3000000u})
+      EXPECT_EQ(window.ReadAt(offset, record, 52), Result::Read);
     EXPECT_EQ(gFile.reads.size(), 4u);
-    for (int count : gFile.reads) EXPECT_LE(count, 4096);
+    for (int count : gFile.reads) EXPECT_LE(count, 1024);
   }
   gFile.reads.clear();
   {
     RecordWindow window(&fs, nullptr);
     uint8_t record[52];
-    for (uint64_t offset = 92; offset < 92 + 52 * 40000; offset += 52) ASSERT_EQ(window.ReadAt(offset, record, 52), Result::Read);
-    // 2 MB of records: a handful of reads to reach the widest window, then one per 64 KB.
-    EXPECT_LE(gFile.reads.size(), 5u + 52u * 40000u / 65536u + 1u);
+    for (uint64_t offset = 92; offset < 92 + 52 * 40000; offset += 52)
+      ASSERT_EQ(window.ReadAt(offset, record, 52), Result::Read);
+    // 2 MB of records: a few reads to reach the widest window, then one per 64 KB.
+    EXPECT_LE(gFile.reads.size(), 8u + 52u * 40000u / 65536u + 1u);
     EXPECT_EQ(*std::max_element(gFile.reads.begin(), gFile.reads.end()), 65536);
   }
 }
