@@ -47,13 +47,16 @@ void AddRow(IDeviceComponent* device, const char* label) {
          .controller = static_cast<IController*>(device->GetSpecialInterface()),
          .readPosition = 0,
          .repeatDeadlines = nullptr,
-         .repeatCount = 0};
+         .repeatCount = 0,
+         .keyStates = nullptr};
   const int32_t buttons = row.controller && row.controller->GetButtons ? row.controller->GetButtons().count : 0;
   if (buttons > 0) {
-    row.repeatDeadlines = static_cast<uint32_t*>(Device().kernel->Alloc(buttons * int(sizeof(uint32_t))));
+    const size_t bytes = size_t(buttons) * (sizeof(uint32_t) + 1);
+    row.repeatDeadlines = static_cast<uint32_t*>(Device().kernel->Alloc(int(bytes)));
     if (row.repeatDeadlines) {
-      std::memset(row.repeatDeadlines, 0, size_t(buttons) * sizeof(uint32_t));
+      std::memset(row.repeatDeadlines, 0, bytes);
       row.repeatCount = buttons;
+      row.keyStates = reinterpret_cast<uint8_t*>(row.repeatDeadlines + buttons);
     }
   }
   if (SameIgnoringCase(label, "Keyboard")) keyboardRow = rowCount;

@@ -91,8 +91,10 @@ void ResetInput() {
   pointer.focusShown = false;
   ControllerEntry* rows = ControllerRows();
   for (int i = 0; i < ControllerCount(); ++i)
-    for (int32_t button = 0; rows[i].repeatDeadlines && button < rows[i].repeatCount; ++button)
+    for (int32_t button = 0; rows[i].repeatDeadlines && button < rows[i].repeatCount; ++button) {
       rows[i].repeatDeadlines[button] = 0;
+      if (rows[i].keyStates[button] & kKeyDown) rows[i].keyStates[button] = kKeyHeldOver;
+    }
 }
 
 int32_t ModifierFlags() { return pointer.modifiers; }

@@ -49,12 +49,16 @@ void Collect(GuiObject* object, GuiObject* focus, std::vector<Place>& places, bo
     Collect(static_cast<GuiObject*>(node->item), focus, places, outsideWindows);
 }
 
-bool HasStops(GuiObject* object, bool outsideWindows = false) {
+// The root's subtree; the desktop's without its windows.
+void CollectFrom(GuiObject* root, GuiObject* focus, std::vector<Place>& places) {
+  if (root != Gui()->GetDesktop()) return Collect(root, focus, places);
+  for (ItemNode* node = root->children.last; node; node = node->previous)
+    Collect(static_cast<GuiObject*>(node->item), focus, places, true);
+}
+
+bool HasStops(GuiObject* root) {
   std::vector<Place> places;
-  if (!outsideWindows) Collect(object, nullptr, places);
-  else
-    for (ItemNode* node = object->children.last; node; node = node->previous)
-      Collect(static_cast<GuiObject*>(node->item), nullptr, places, true);
+  CollectFrom(root, nullptr, places);
   return !places.empty();
 }
 
@@ -67,10 +71,7 @@ bool Within(GuiObject* object, GuiObject* root) {
 // Top to bottom, then left to right, by the places on the screen.
 std::vector<Place> InReadingOrder(GuiObject* root, GuiObject* focus) {
   std::vector<Place> places;
-  if (root != Gui()->GetDesktop()) Collect(root, focus, places);
-  else
-    for (ItemNode* node = root->children.last; node; node = node->previous)
-      Collect(static_cast<GuiObject*>(node->item), focus, places, true);
+  CollectFrom(root, focus, places);
   std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
     return a.rect.y1 != b.rect.y1 ? a.rect.y1 < b.rect.y1 : a.rect.x1 < b.rect.x1;
   });
@@ -88,14 +89,14 @@ GuiObject* CycleRoot(GuiObject* focus) {
   while (top && top->parent && top->parent != desktop) top = top->parent;
   const bool onDesktop = top && top->parent == desktop;
   if (onDesktop && IsWindow(top) && HasStops(top)) return top;
-  if ((onDesktop || focus == desktop) && !IsWindow(top) && HasStops(desktop, true)) return desktop;
+  if ((onDesktop || focus == desktop) && !IsWindow(top) && HasStops(desktop)) return desktop;
   // A focus outside every window with nothing beside it (a program's key
   // object, or none): the front-most window that has something to focus.
   for (ItemNode* node = desktop->children.first; node; node = node->next) {
     auto* child = static_cast<GuiObject*>(node->item);
     if (IsWindow(child) && HasStops(child)) return child;
   }
-  return HasStops(desktop, true) ? desktop : nullptr;
+  return HasStops(desktop) ? desktop : nullptr;
 }
 
 }  // namespace

@@ -17,8 +17,13 @@ struct ControllerEntry {
   IController* controller;
   int32_t readPosition;       // button events consumed in this pass
   uint32_t* repeatDeadlines;  // one per button; 0: not repeating
-  int32_t repeatCount;        // buttons the deadlines were made for
+  int32_t repeatCount;        // buttons the deadlines and the states were made for
+  uint8_t* keyStates;         // one per button, in the deadlines' block: kKeyDown, kKeyHeldOver
 };
+
+// A button is down; it was down when the last program ended, so its
+// release belongs to that program.
+constexpr uint8_t kKeyDown = 1, kKeyHeldOver = 2;
 
 struct InputBinding {
   IController* controller;  // null: unset

@@ -83,8 +83,19 @@ void TakeAsKey(const ControllerEntry& row, const ButtonEvent& event) {
     row.repeatDeadlines[event.button] = event.time + uint32_t(Device().settings.keyRepeatDelay);
 }
 
+// The release of a button held while the last program ended is that
+// program's (the ESC that ended it must not leave the next one at once).
+bool HeldOver(const ControllerEntry& row, const ButtonEvent& event) {
+  if (!row.keyStates || event.button < 0 || event.button >= row.repeatCount) return false;
+  uint8_t& state = row.keyStates[event.button];
+  const bool heldOver = event.up && (state & kKeyHeldOver);
+  state = event.up ? 0 : kKeyDown;
+  return heldOver;
+}
+
 void TakeButtonEvent(const ControllerEntry& row, const ButtonEvent& event, PointerEvent& pointer) {
   const bool up = event.up != 0;
+  if (HeldOver(row, event)) return;
   if (TakeModifierEvent(row.controller, event.button, up)) return;
   // While the focus is shown, a button bound to a mouse button and to the
   // focus too (a pad's) acts on the focus.

@@ -47,6 +47,16 @@ int ReadSide(ConfigFile& file, const char* key) {
   return side >= 64 && side <= kMaxWindowSide ? side : 0;
 }
 
+// A place kept by an earlier start: a whole number a desktop can have.
+bool ReadPlace(ConfigFile& file, const char* key, int& place) {
+  const char* text = file.Get("Window", key);
+  if (!text || !IsNumber(text)) return false;
+  const long value = std::strtol(text, nullptr, 10);
+  if (value < -4L * kMaxWindowSide || value > 4L * kMaxWindowSide) return false;
+  place = int(value);
+  return true;
+}
+
 void WriteWindowValue(IKernel* kernel, const char* key, int value) {
   OwnedConfigFile file;
   if (!devices::OpenDeviceIni(kernel, "DrexEngine.ini", file)) return;
@@ -63,13 +73,8 @@ EngineSettings ReadEngineSettings(IKernel* kernel) {
   settings.width = ReadBounded(*file.Get(), w, "Screen", "Width", settings.width, 64, 4096);
   settings.height = ReadBounded(*file.Get(), w, "Screen", "Height", settings.height, 64, 4096);
   settings.frameRate = ReadBounded(*file.Get(), w, "Frame", "Rate", settings.frameRate, 0, 1000);
-  const char* x = file->Get("Window", "X");
-  const char* y = file->Get("Window", "Y");
-  if (x && y) {
-    settings.hasWindowPosition = true;
-    settings.windowX = std::atoi(x);
-    settings.windowY = std::atoi(y);
-  }
+  settings.hasWindowPosition = ReadPlace(*file.Get(), "X", settings.windowX) &&
+                               ReadPlace(*file.Get(), "Y", settings.windowY);
   settings.scaling = ReadScaling(*file.Get(), w);
   settings.windowWidth = ReadSide(*file.Get(), "Width");
   settings.windowHeight = ReadSide(*file.Get(), "Height");

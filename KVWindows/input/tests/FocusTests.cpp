@@ -313,6 +313,31 @@ TEST_F(FocusFixture, AnObjectOrKeyGroupThatTakesTabKeepsIt) {
   EXPECT_EQ(RecordingClass::LogOf("group EvKeyDown").size(), 1u);
 }
 
+// The release of a key held while a program ended (the ESC that ended it)
+// belongs to that program: the next one's hot key never hears it, only
+// its own press and release of the key.
+TEST_F(FocusFixture, AKeyHeldWhileAProgramEndsIsNotReleasedIntoTheNext) {
+  StartInput();
+  GuiObject* first = Window(20, 20);
+  ASSERT_TRUE(gui->SetFocus(Button(first, "first program", 10, 10)));
+  Keys().QueueButton(KEY_A, false, time += 10);
+  InputPass(time += 10);
+  gui->DestroyObject(first);
+  ResetInput();
+  GuiObject* next = Window(20, 20);
+  gui->SetFlags(next, GF_KEYGROUP, GF_KEYGROUP);
+  GuiObject* done = Button(next, "done", 10, 10);
+  const GuiHotKey hotKey{.key = KEY_A, .modifiers = 0};
+  static_cast<IButton*>(gui->GetClassI(done))->SetHotKey(done, &hotKey);
+  ASSERT_TRUE(gui->SetFocus(done));
+  heard.clear();
+  Keys().QueueButton(KEY_A, true, time += 10);
+  InputPass(time += 10);
+  EXPECT_TRUE(heard.empty()) << "the release of the key the last program saw go down";
+  Press(KEY_A);
+  EXPECT_EQ(heard, (std::vector<std::pair<GuiObject*, int32_t>>{{done, BUTTON_CLICKED}}));
+}
+
 TEST_F(FocusFixture, CtrlTabAndAltTabMoveNothing) {
   StartInput("LeftAlt = \"Keys.LALT\"\n");
   GuiObject* window = Window(20, 20);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "devices/DrexEngine/EngineSettings.h"
 #include "testing/DeviceTestKernel.h"
 #include "testing/SetupPageProbe.h"
 #include "shared/ISetup.h"
@@ -78,6 +79,30 @@ TEST_F(EngineSetupTest, AnUnknownScalingInTheFileIsReportedAndFitIsUsed) {
             std::string::npos)
       << DeviceTestKernel::PrintedText();
   EXPECT_STREQ(Entry("Window scaling")->value, "1|resize|fit|integer|");
+}
+
+// The place kept by an earlier start is taken only as two whole numbers a
+// desktop can have; anything else is no place.
+TEST_F(EngineSetupTest, TheKeptWindowPlaceIsTakenOnlyAsTwoNumbersInReach) {
+  struct Case {
+    const char *x, *y;
+    bool taken;
+    int wantX, wantY;
+  };
+  const Case cases[] = {{"-40", "30", true, -40, 30},        {"99999999999", "10", false, 0, 0},
+                        {"10", "-99999999999", false, 0, 0}, {"abc", "10", false, 0, 0},
+                        {"12px", "10", false, 0, 0},         {"", "10", false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.x) + ", " + c.y);
+    kernel.WriteText("System/Config/DrexEngine.ini",
+                     std::string("[Window]\r\nX = \"") + c.x + "\"\r\nY = \"" + c.y + "\"\r\n");
+    const EngineSettings settings = ReadEngineSettings(kernel.Kernel());
+    EXPECT_EQ(settings.hasWindowPosition, c.taken);
+    if (c.taken) {
+      EXPECT_EQ(settings.windowX, c.wantX);
+      EXPECT_EQ(settings.windowY, c.wantY);
+    }
+  }
 }
 
 TEST_F(EngineSetupTest, AScreenSizeIsWrittenForTheNextStartAndABadOneShowsTheOldAgain) {
