@@ -65,6 +65,22 @@ bool ReadFile(const std::string& path, FileBytes& out) {
   return read;
 }
 
+// The head of a tune that plays silently: its chunk heads and format are
+// read, its samples never.
+bool ReadHead(const std::string& path, nvx::wav::WavHead& head, std::string* why) {
+  IFileSystem* fs = gKernel->GetFileSystem();
+  const int size = fs->IsFile(path.c_str()) ? fs->GetFileSize(path.c_str()) : -1;
+  if (size < 0 || size > kMaxWavFile) return false;
+  FileHandle* file = fs->OpenRead(path.c_str());
+  if (!file) return false;
+  const nvx::wav::WavReader read = [&](size_t offset, uint8_t* to, size_t count) {
+    return fs->Seek(file, int(offset)) && fs->Read(file, to, int(count)) == int(count);
+  };
+  const bool checked = nvx::wav::ReadWavHead(read, size_t(size), nvx::platform::kAudioRate, head, why);
+  fs->Close(file);
+  return checked;
+}
+
 NvxFlag Play(MusicId tune) {
   std::lock_guard guard(gSound->lock);
   const std::string* path = gSound->library.PathOf(tune);
@@ -76,11 +92,11 @@ NvxFlag Play(MusicId tune) {
   std::vector<int16_t> samples;
   nvx::wav::WavHead head;
   std::string why = "the file could not be read";
-  // Without a sound card the tune is checked and timed, never decoded.
+  // Without a sound card the tune is checked and timed, never read whole.
   const bool silent = gSound->output->Silent();
-  if (!ReadFile(*path, bytes) ||
-      !(silent ? nvx::wav::ReadWavHead(bytes.data(), bytes.size, nvx::platform::kAudioRate, head, &why)
-               : nvx::wav::DecodeWav(bytes.data(), bytes.size, nvx::platform::kAudioRate, samples, &why))) {
+  if (silent ? !ReadHead(*path, head, &why)
+             : !ReadFile(*path, bytes) ||
+                   !nvx::wav::DecodeWav(bytes.data(), bytes.size, nvx::platform::kAudioRate, samples, &why)) {
     nvx::Say(gKernel, "Sound: Can't play '%s': %s!\n", path->c_str(), why.c_str());
     return 0;
   }

@@ -33,23 +33,30 @@ int Sample(const uint8_t* frame, const Format& f) {
 
 // Everything about a WAV file but its samples: the file is checked as
 // DecodeWav checks it.
-bool ReadWavHead(const uint8_t* data, size_t size, int outputRate, WavHead& head, std::string* error) {
+bool ReadWavHead(const WavReader& read, size_t size, int outputRate, WavHead& head, std::string* error) {
   std::vector<int16_t> none;
   head = WavHead{};
-  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+  uint8_t riff[12];
+  if (size >= 12 && !read(0, riff, 12)) return Fail(error, "the file could not be read", none);
+  if (size < 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
     return Fail(error, "not a WAV file", none);
   Format format;
-  const uint8_t* samples = nullptr;
+  size_t sampleOffset = 0;
+  bool hasSamples = false;
   size_t sampleBytes = 0;
   for (size_t pos = 12; pos + 8 <= size;) {
-    const uint32_t length = Le32(data + pos + 4);
-    const uint8_t* body = data + pos + 8;
+    uint8_t chunk[8];
+    if (!read(pos, chunk, 8)) return Fail(error, "the file could not be read", none);
+    const uint32_t length = Le32(chunk + 4);
     if (length > size - pos - 8) return Fail(error, "a chunk runs past the end of the file", none);
-    if (std::memcmp(data + pos, "fmt ", 4) == 0 && length >= 16) {
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16) {
+      uint8_t body[16];
+      if (!read(pos + 8, body, 16)) return Fail(error, "the file could not be read", none);
       if (Le16(body) != 1) return Fail(error, "only PCM samples can be played", none);
       format = {Le16(body + 2), Le32(body + 4), Le16(body + 14)};
-    } else if (std::memcmp(data + pos, "data", 4) == 0) {
-      samples = body;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      sampleOffset = pos + 8;
+      hasSamples = true;
       sampleBytes = length;
     }
     pos += 8 + size_t(length) + (length & 1);
@@ -57,13 +64,21 @@ bool ReadWavHead(const uint8_t* data, size_t size, int outputRate, WavHead& head
   if (format.channels < 1 || format.channels > 2 || (format.bits != 8 && format.bits != 16) || format.rate < 1000 ||
       format.rate > 192000)
     return Fail(error, "the sample format is not 8 or 16 bits, mono or stereo", none);
-  if (!samples) return Fail(error, "the file holds no samples", none);
+  if (!hasSamples) return Fail(error, "the file holds no samples", none);
   const size_t frameBytes = size_t(format.channels) * format.bits / 8;
   const size_t frames = sampleBytes / frameBytes;
   const size_t count = size_t(uint64_t(frames) * uint64_t(outputRate) / format.rate);
   if (count > kMaxWavSamples) return Fail(error, "the tune is too long", none);
-  head = {format.channels, format.rate, format.bits, size_t(samples - data), count};
+  head = {format.channels, format.rate, format.bits, sampleOffset, count};
   return true;
+}
+
+bool ReadWavHead(const uint8_t* data, size_t size, int outputRate, WavHead& head, std::string* error) {
+  const WavReader fromBuffer = [&](size_t offset, uint8_t* to, size_t count) {
+    std::memcpy(to, data + offset, count);
+    return true;
+  };
+  return ReadWavHead(fromBuffer, size, outputRate, head, error);
 }
 
 bool DecodeWav(const uint8_t* data, size_t size, int outputRate, std::vector<int16_t>& out, std::string* error) {

@@ -3,6 +3,7 @@
 // rate up to 192 kHz) into 16-bit mono samples at the output's rate.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct WavHead {
 
 // Checks the file as DecodeWav does, without producing the samples.
 bool ReadWavHead(const uint8_t* data, size_t size, int outputRate, WavHead& head, std::string* error);
+
+// Fills `to` with `count` bytes of the file from `offset`; false when it can't.
+using WavReader = std::function<bool(size_t offset, uint8_t* to, size_t count)>;
+
+// The same check on a file of `size` bytes that is read piece by piece: only
+// the chunk heads and the format are read, never the samples. A failed read
+// fails with "the file could not be read".
+bool ReadWavHead(const WavReader& read, size_t size, int outputRate, WavHead& head, std::string* error);
 
 // On failure out is empty and *error (may be null) says why.
 bool DecodeWav(const uint8_t* data, size_t size, int outputRate, std::vector<int16_t>& out, std::string* error);

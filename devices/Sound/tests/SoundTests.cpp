@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "testing/DeviceTestKernel.h"
+#include "testing/TestKernel.h"
 #include "testing/WavBytes.h"
 #include "shared/ISound.h"
 
@@ -49,6 +50,34 @@ TEST_F(SoundDevice, FindsTheTuneByNameAndPlaysIt) {
   sound->StopMusic();
   EXPECT_EQ(sound->IsMusicPlaying(), 0);
   EXPECT_EQ(DeviceTestKernel::PrintedText().find("Sound:"), std::string::npos) << DeviceTestKernel::PrintedText();
+}
+
+// The file system the device sees, counting the bytes read through it.
+int gBytesRead = 0;
+IFileSystem* gReal = nullptr;
+IFileSystem gCounting;
+int CountedRead(FileHandle* file, void* buffer, int count) {
+  const int got = gReal->Read(file, buffer, count);
+  if (got > 0) gBytesRead += got;
+  return got;
+}
+
+// With no sound output the tune is checked and timed from its chunk heads:
+// its samples are never read.
+TEST_F(SoundDevice, ASilentTuneIsPlayedWithoutReadingItsSamples) {
+  MusicDir* themes = sound->OpenMusicDir("Themes");
+  const MusicId tune = sound->FindMusic(themes, "To the sea");
+  sound->CloseMusicDir(themes);
+  gReal = kernel.FileSystem();
+  gCounting = *gReal;
+  gCounting.Read = CountedRead;
+  gBytesRead = 0;
+  test::TestKernel::SetFileSystem(&gCounting);
+  EXPECT_EQ(sound->PlayMusic(tune), 1) << DeviceTestKernel::PrintedText();
+  test::TestKernel::SetFileSystem(kernel.FileSystem());
+  EXPECT_EQ(sound->IsMusicPlaying(), 1);
+  EXPECT_GT(gBytesRead, 0);
+  EXPECT_LT(gBytesRead, 100);  // the file holds 44100 bytes of samples
 }
 
 TEST_F(SoundDevice, BadFoldersAndTunesFailWithOneLine) {
