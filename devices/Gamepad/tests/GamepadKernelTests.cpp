@@ -40,9 +40,11 @@ TEST(GamepadKernel, TheDemoIsDrivenByAPadThroughTheInstalledBinding) {
   const char* root = std::getenv("NVX_ROOT");
   fsys::copy(fsys::path(root ? root : "root") / "Data", tree.Path("Data"), fsys::copy_options::recursive);
   tree.Write("System/Config/KVWindows.ini", WithThePadBinding(tree.Read("System/Config/KVWindows.ini")));
-  // 2000 pixels a second: half a second crosses the screen.
-  tree.Write("System/Config/Gamepad.ini", "[Axes]\nSpeed = \"2000.0000\"\nDeadZone = \"0.2000\"\n");
-  const std::string frames = "wait-frames Drex-Engine 3 20000\n", hold = "wait-frames Drex-Engine 40 20000\n";
+  // The stick moves the cursor by the time it is held: 120 frames (two
+  // seconds) at 5000 pixels a second cross the screen many times over,
+  // whatever the frames' pace on a loaded machine.
+  tree.Write("System/Config/Gamepad.ini", "[Axes]\nSpeed = \"5000.0000\"\nDeadZone = \"0.2000\"\n");
+  const std::string frames = "wait-frames Drex-Engine 3 20000\n", hold = "wait-frames Drex-Engine 120 20000\n";
   const auto snapshot = [&](const char* name) { return "snapshot Drex-Engine " + tree.Path(name) + "\n"; };
   const auto stick = [](int x, int y) {
     return "pad-axis LEFTX " + std::to_string(x) + "\npad-axis LEFTY " + std::to_string(y) + "\n";
