@@ -220,6 +220,17 @@ void PaintTree(WindowHandle window) {
   }
 }
 
+// The top-level window's surface and the area painted since it was last
+// presented, which is cleared; null without a surface.
+const Bitmap* TakeDirtySurface(WindowHandle topLevel, Rect& dirty) {
+  std::lock_guard lock(WindowTable::Lock());
+  Window* top = WindowTable::Get(topLevel);
+  if (!top || !top->surface) return nullptr;
+  dirty = top->dirty;
+  top->dirty = Rect{};
+  return top->surface.get();
+}
+
 }  // namespace
 
 void PaintNow(WindowHandle window) {
@@ -231,16 +242,9 @@ bool PresentNow(WindowHandle topLevel) {
   const uint32_t thread = WithWindow(topLevel, 0u, [](Window& w) { return w.IsChild() ? 0u : w.threadId; });
   if (!thread || thread != CurrentThreadId()) return false;
   PaintTree(topLevel);
-  const Bitmap* surface = nullptr;
   Rect dirty;
-  {
-    std::lock_guard lock(WindowTable::Lock());
-    Window* top = WindowTable::Get(topLevel);
-    if (!top || !top->surface) return false;
-    surface = top->surface.get();
-    dirty = top->dirty;
-    top->dirty = Rect{};
-  }
+  const Bitmap* surface = TakeDirtySurface(topLevel, dirty);
+  if (!surface) return false;
   Display().Present(topLevel, *surface, dirty);
   return true;
 }
@@ -251,16 +255,9 @@ bool CopyPresented(WindowHandle topLevel, Bitmap& out) {
   const uint32_t thread = WithWindow(topLevel, 0u, [](Window& w) { return w.IsChild() ? 0u : w.threadId; });
   if (!thread) return false;
   if (thread != CurrentThreadId()) return SendMessage(topLevel, privmsg::kCopyPresented, 0, LParam(&out)) != 0;
-  const Bitmap* surface = nullptr;
   Rect dirty;
-  {
-    std::lock_guard lock(WindowTable::Lock());
-    Window* top = WindowTable::Get(topLevel);
-    if (!top || !top->surface) return false;
-    surface = top->surface.get();
-    dirty = top->dirty;
-    top->dirty = Rect{};
-  }
+  const Bitmap* surface = TakeDirtySurface(topLevel, dirty);
+  if (!surface) return false;
   // The surface belongs to this thread: it stays put without the lock.
   if (!dirty.IsEmpty()) Display().Present(topLevel, *surface, dirty);
   out = *surface;
