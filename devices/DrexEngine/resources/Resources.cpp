@@ -93,10 +93,10 @@ int Resources::OpenArchive(const std::string& name, std::string* error) {
   if (!CheckName(name, error)) return 0;
   const std::string file = name + ".KVS";
   std::string why;
-  std::vector<uint8_t> probe;
-  if (!files_.ReadFile(file, probe, &why)) return Fail(error, "the file " + file + " " + why), 0;
+  std::vector<uint8_t> bytes;
+  if (!files_.ReadFile(file, bytes, &why)) return Fail(error, "the file " + file + " " + why), 0;
   SpriteArchive archive;
-  if (!kvs::ReadKvs(*files_.FileSystem(), nullptr, files_.PathOf(file).c_str(), archive.entries))
+  if (!kvs::ParseKvs(bytes.data(), bytes.size(), archive.entries))
     return Fail(error, "the file " + file + " is damaged"), 0;
   int handle = archives_.Add(std::move(archive));
   return handle > 0 ? handle : (Fail(error, "too many sprite archives are open"), 0);

@@ -112,6 +112,56 @@ TEST_F(EngineFailures, DamagedFilesFailWithOneLine) {
   EXPECT_GE(engine->LoadFont("Tiny"), 0) << "the engine keeps working: " << Printed();
 }
 
+// Counts the opens of files whose path ends in the watched name, for as
+// long as it lives.
+class OpenCounter {
+ public:
+  OpenCounter(IFileSystem* fs, std::string ending) : fs_(fs), open_(fs->OpenRead) {
+    ending_ = std::move(ending);
+    count_ = 0;
+    base_ = open_;
+    fs_->OpenRead = Count;
+  }
+  ~OpenCounter() { fs_->OpenRead = open_; }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+  int Opens() const { return count_; }
+
+ private:
+  static FileHandle* Count(const char* path) {
+    const std::string text = path ? path : "";
+    if (text.size() >= ending_.size() && text.compare(text.size() - ending_.size(), ending_.size(), ending_) == 0)
+      ++count_;
+    return base_(path);
+  }
+  static inline std::string ending_;
+  static inline int count_ = 0;
+  static inline FileHandle* (*base_)(const char*) = nullptr;
+  IFileSystem* fs_;
+  FileHandle* (*open_)(const char*);
+};
+
+TEST_F(EngineFailures, AnArchiveAndADamagedOneAreEachReadOnce) {
+  kernel->Write("Data/Engine/Bad.KVS", ChainOutOfFile());
+  const struct {
+    const char* name;
+    bool opens;
+  } cases[] = {{"Test", true}, {"Bad", false}};
+  for (const auto& c : cases) {
+    OpenCounter counter(kernel->FileSystem(), std::string(c.name) + ".KVS");
+    ClearPrinted();
+    const int archive = engine->OpenSpriteArchive(c.name);
+    EXPECT_EQ(archive != 0, c.opens) << c.name << ": " << Printed();
+    EXPECT_EQ(counter.Opens(), 1) << c.name;
+    if (archive) {
+      EXPECT_GE(engine->LoadSprite(archive, "SOLID"), 0) << Printed();
+      engine->CloseSpriteArchive(archive);
+    } else {
+      EXPECT_EQ(CountLines(Printed(), "Drex-Engine: "), 1) << Printed();
+    }
+  }
+}
+
 TEST_F(EngineFailures, AMissingTextureArchiveFailsEveryTextureWithOneLine) {
   ASSERT_EQ(std::remove(kernel->Path("Data/Engine/Texture.wad").c_str()), 0);
   ClearPrinted();

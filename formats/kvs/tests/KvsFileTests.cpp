@@ -143,6 +143,9 @@ TEST(KvsReader, RefusesBrokenFilesWithTheirLine) {
     ASSERT_GE(printed.size(), std::strlen(c.line)) << c.label;
     EXPECT_EQ(printed.substr(printed.size() - std::strlen(c.line)), c.line) << c.label;
     EXPECT_EQ(printed.find("Successfully"), std::string::npos) << c.label;
+    sprites.resize(1);
+    EXPECT_FALSE(ParseKvs(c.bytes.data(), c.bytes.size(), sprites)) << c.label;
+    EXPECT_TRUE(sprites.empty()) << c.label;
   }
 }
 
@@ -202,7 +205,28 @@ TEST(KvsReader, SurvivesDamagedFiles) {
     if (!ok) {
       EXPECT_TRUE(read.empty()) << round;
     }
+    // Bytes read before give what the file gives.
+    std::vector<SpriteEntry> parsed;
+    EXPECT_EQ(ParseKvs(bad.data(), bad.size(), parsed), ok) << round;
+    ASSERT_EQ(parsed.size(), read.size()) << round;
+    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(parsed[i].Raw(), read[i].Raw()) << round << " " << i;
   }
+}
+
+TEST(KvsReader, BytesReadBeforeGiveTheSpritesOfTheFile) {
+  std::vector<SpriteEntry> sprites(3);
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    sprites[i].SetName("P" + std::to_string(i));
+    sprites[i].SetRect(int(i), 2, 3, 4);
+  }
+  const std::vector<uint8_t> good = EncodeKvs(sprites);
+  std::vector<SpriteEntry> parsed;
+  ASSERT_TRUE(ParseKvs(good.data(), good.size(), parsed));
+  ASSERT_EQ(parsed.size(), sprites.size());
+  for (size_t i = 0; i < sprites.size(); ++i) EXPECT_EQ(parsed[i].Raw(), sprites[i].Raw()) << i;
+  // One byte short of the last record is a broken chain.
+  EXPECT_FALSE(ParseKvs(good.data(), good.size() - 1, parsed));
+  EXPECT_TRUE(parsed.empty());
 }
 
 }  // namespace
